@@ -1,0 +1,70 @@
+# Target helpers. Every folder of the tree is one library; tests, fuzz targets and benchmarks
+# are executables next to it in tests/, fuzz/ and bench/.
+
+set(HX_WARNINGS -Wall -Wextra -Werror)
+
+# hx_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+function(hx_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${HX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# hx_executable(<name> SOURCES ... [DEPS ...])
+function(hx_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${HX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+endfunction()
+
+# hx_test(<name> SOURCES ... [DEPS ...] [ENV VAR=value ...])
+# One executable, one CTest entry; it runs in its own empty temporary folder.
+function(hx_test name)
+  if(NOT HX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_SHARED_DIR="${HX_SHARED_DIR}"
+    HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${workdir}/xdg;XDG_RUNTIME_DIR=${workdir}/run;${A_ENV}")
+endfunction()
+
+# hx_fuzz(<name> SOURCES ... [DEPS ...] CORPUS <folder>)
+# With HX_FUZZ (clang) the target is a libFuzzer binary; otherwise it links a small driver that
+# runs every file of the seed corpus once, which CTest does on each test run.
+function(hx_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(HX_FUZZ)
+    hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    hx_executable(${name} SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp DEPS ${A_DEPS})
+  endif()
+  if(HX_TESTS)
+    add_test(NAME ${name}_corpus COMMAND ${name} ${A_CORPUS})
+    set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT
+      "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  endif()
+endfunction()
+
+# hx_bench(<name> SOURCES ... [DEPS ...]): built with the tree, run by hand.
+function(hx_bench name)
+  if(NOT HX_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+    HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_SHARED_DIR="${HX_SHARED_DIR}")
+endfunction()
