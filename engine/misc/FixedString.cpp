@@ -1,0 +1,228 @@
+#include "engine/misc/FixedString.h"
+
+#include "engine/misc/DiagnosticsHook.h"
+
+namespace hx
+{
+namespace
+{
+std::uint16_t ReadUnit(int width, const unsigned char* p)
+{
+    return width == 1 ? p[0] : std::uint16_t(p[0] | (p[1] << 8));
+}
+
+void WriteUnit(int width, unsigned char* p, std::uint16_t unit)
+{
+    p[0] = std::uint8_t(unit & 0xFF);
+    if (width == 2)
+    {
+        p[1] = std::uint8_t(unit >> 8);
+    }
+}
+
+// Characters of a NUL-terminated text; unaligned wide texts are fine.
+std::size_t TextLength(int width, const void* text)
+{
+    const auto* p = static_cast<const unsigned char*>(text);
+    std::size_t n = 0;
+    while (ReadUnit(width, p + n * width) != 0)
+    {
+        ++n;
+    }
+    return n;
+}
+
+int Sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+} // namespace
+
+std::uint16_t FixedString::UnitAt(int width, std::size_t i) const
+{
+    return ReadUnit(width, TextBytes() + i * width);
+}
+
+bool FixedString::StoreText(int width, std::size_t at, const void* text, std::size_t count)
+{
+    // Names never reach their capacity in shipped data, but content is outside input: cut, log, go on.
+    const std::size_t room = Capacity() == 0 ? 0 : std::size_t(Capacity()) - 1;
+    bool fits = true;
+    if (at > room)
+    {
+        at = room;
+    }
+    if (at + count > room)
+    {
+        hx::misc::ReportDiagnostic("misc", 2, "name cut at capacity %u (%zu characters given)",
+                                   unsigned(Capacity()), at + count);
+        count = room - at;
+        fits = false;
+    }
+    if (Capacity() == 0)
+    {
+        SetLengthField(0);
+        SetCachedHash(0);
+        return false;
+    }
+    unsigned char* dst = TextBytes();
+    if (count > 0)
+    {
+        std::memmove(dst + at * width, text, count * width);
+    }
+    WriteUnit(width, dst + (at + count) * width, 0);
+    SetLengthField(std::uint16_t(at + count));
+    SetCachedHash(0);
+    return fits;
+}
+
+bool FixedString::Assign(int width, const void* text)
+{
+    return StoreText(width, 0, text, TextLength(width, text));
+}
+
+bool FixedString::AssignText(int width, const void* text, std::size_t count)
+{
+    return StoreText(width, 0, text, count);
+}
+
+bool FixedString::AppendText(int width, const void* text)
+{
+    return StoreText(width, Length(), text, TextLength(width, text));
+}
+
+bool FixedString::AppendKey(int width, const FixedString& other)
+{
+    std::size_t count = other.Length();
+    // A damaged key may claim more characters than it holds; never read past its text area.
+    if (other.Capacity() > 0 && count > std::size_t(other.Capacity()) - 1)
+    {
+        count = std::size_t(other.Capacity()) - 1;
+    }
+    return StoreText(width, Length(), other.TextBytes(), count);
+}
+
+void FixedString::Clear(int width)
+{
+    SetLengthField(0);
+    SetCachedHash(0);
+    if (Capacity() > 0)
+    {
+        WriteUnit(width, TextBytes(), 0);
+    }
+}
+
+std::uint16_t FixedString::ComputeHash(const void* bytes, std::size_t byteCount)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::uint16_t h = 0;
+    for (std::size_t i = 0; i < byteCount; i += 2)
+    {
+        // An odd count pairs the last byte with the terminator that follows it, which is 0.
+        const std::uint16_t unit = std::uint16_t(p[i] | (i + 1 < byteCount ? p[i + 1] << 8 : 0));
+        h = std::uint16_t(std::uint16_t((h >> 1) | (h << 15)) + unit);
+    }
+    return h == 0 ? 1 : h;
+}
+
+std::uint16_t FixedString::HashOrCompute(int width) const
+{
+    const std::uint16_t stored = CachedHash();
+    return stored != 0 ? stored : ComputeHash(TextBytes(), std::size_t(Length()) * width);
+}
+
+std::uint16_t FixedString::UpdateHash(int width)
+{
+    const std::uint16_t h = ComputeHash(TextBytes(), std::size_t(Length()) * width);
+    SetCachedHash(h);
+    return h;
+}
+
+bool FixedString::Equals(int width, FixedString& other)
+{
+    if (Length() != other.Length())
+    {
+        return false;
+    }
+    if (CachedHash() == 0)
+    {
+        UpdateHash(width);
+    }
+    if (other.CachedHash() == 0)
+    {
+        other.UpdateHash(width);
+    }
+    return CachedHash() == other.CachedHash() && Compare(width, other) == 0;
+}
+
+bool FixedString::Equals(int width, const FixedString& other) const
+{
+    if (Length() != other.Length())
+    {
+        return false;
+    }
+    return HashOrCompute(width) == other.HashOrCompute(width) && Compare(width, other) == 0;
+}
+
+int FixedString::Compare(int width, const FixedString& other) const
+{
+    // By the other key's length rather than its terminator: the same order for sound keys, and a
+    // damaged key without a terminator is never read past its stated length.
+    const std::size_t a = Length();
+    const std::size_t b = other.Length();
+    const std::size_t n = a < b ? a : b;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const int d = int(UnitAt(width, i)) - int(other.UnitAt(width, i));
+        if (d != 0)
+        {
+            return Sign(d);
+        }
+    }
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
+int FixedString::CompareText(int width, const void* text) const
+{
+    const auto* t = static_cast<const unsigned char*>(text);
+    const std::size_t a = Length();
+    for (std::size_t i = 0; i < a; ++i)
+    {
+        const std::uint16_t u = ReadUnit(width, t + i * width);
+        if (u == 0)
+        {
+            return 1;
+        }
+        const int d = int(UnitAt(width, i)) - int(u);
+        if (d != 0)
+        {
+            return Sign(d);
+        }
+    }
+    return ReadUnit(width, t + a * width) == 0 ? 0 : -1;
+}
+
+int FixedString::Find(int width, const void* text, int start) const
+{
+    const auto* t = static_cast<const unsigned char*>(text);
+    const std::size_t n = TextLength(width, text);
+    const std::size_t len = Length();
+    if (start < 0)
+    {
+        start = 0;
+    }
+    for (std::size_t i = std::size_t(start); i + n <= len; ++i)
+    {
+        std::size_t k = 0;
+        while (k < n && UnitAt(width, i + k) == ReadUnit(width, t + k * width))
+        {
+            ++k;
+        }
+        if (k == n)
+        {
+            return int(i);
+        }
+    }
+    return -1;
+}
+} // namespace hx

@@ -1,0 +1,44 @@
+#include "engine/misc/StringPool.h"
+
+#include "engine/misc/BlockArena.h"
+
+namespace hx
+{
+namespace
+{
+// A pooled key is laid out by hand in arena memory; this gives access to the header operations.
+class PooledKey : public FixedString
+{
+public:
+    explicit PooledKey(std::uint16_t capacity) : FixedString(capacity) {}
+};
+} // namespace
+
+CStringPool& CStringPool::Instance()
+{
+    static CStringPool* pool = new CStringPool();
+    return *pool;
+}
+
+FixedString* CStringPool::Intern(const FixedString& key)
+{
+    auto found = m_Keys.lower_bound(const_cast<FixedString*>(&key));
+    if (found != m_Keys.end() && !Less(&key, *found))
+    {
+        return *found;
+    }
+    const std::uint16_t length = key.Length();
+    const std::uint16_t capacity = std::uint16_t(length + 1 < 2 ? 2 : length + 1);
+    const std::uint32_t size = std::uint32_t(FixedString::kHeaderSize) + (length == 0 ? 2u : length + 1u);
+    void* memory = ArenaAlloc(size);
+    if (memory == nullptr)
+    {
+        return nullptr;
+    }
+    auto* pooled = new (memory) PooledKey(capacity);
+    pooled->AssignText(1, key.TextBytes(), length);
+    pooled->SetCachedHash(key.CachedHash());
+    m_Keys.insert(found, pooled);
+    return pooled;
+}
+} // namespace hx

@@ -1,0 +1,258 @@
+#include "engine/misc/FixedString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/misc/DiagnosticsHook.h"
+
+namespace hx
+{
+namespace
+{
+std::vector<std::string> g_Reports;
+void Collect(const char* category, int level, const char* text)
+{
+    g_Reports.push_back(std::string(category) + "/" + std::to_string(level) + "/" + text);
+}
+
+TEST(FixedStringHash, MatchesTheGivenExamples)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::uint16_t hash;
+    };
+    const Case cases[] = {
+        {"narrow abc", {'a', 'b', 'c'}, 0xB193},
+        {"wide abc", {'a', 0, 'b', 0, 'c', 0}, 0x40AC},
+        {"empty", {}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FixedString::ComputeHash(c.bytes.data(), c.bytes.size()), c.hash) << c.what;
+    }
+    NameKey narrow("abc");
+    EXPECT_EQ(narrow.UpdateHash(), 0xB193);
+    EXPECT_EQ(narrow.CachedHash(), 0xB193);
+    PathKey wide(u"abc");
+    EXPECT_EQ(wide.UpdateHash(), 0x40AC);
+    NameKey empty("");
+    EXPECT_EQ(empty.UpdateHash(), 1);
+}
+
+TEST(FixedStringHash, ZeroResultIsStoredAsOne)
+{
+    // Units 0x0000 hash to 0, which would read as "not computed".
+    const unsigned char zeros[4] = {0, 0, 0, 0};
+    EXPECT_EQ(FixedString::ComputeHash(zeros, sizeof(zeros)), 1);
+}
+
+TEST(FixedStringLayout, StandardKeyIsItsFileImage)
+{
+    NameKey key("abc");
+    key.UpdateHash();
+    unsigned char image[96];
+    std::memcpy(image, static_cast<const void*>(&key), sizeof(image));
+    const unsigned char header[12] = {3, 0, 88, 0, 0x93, 0xB1, 0, 0, 'a', 'b', 'c', 0};
+    EXPECT_EQ(std::memcmp(image, header, sizeof(header)), 0);
+    EXPECT_EQ(key.ByteSize(1), 96u);
+
+    PathKey wide(u"hi");
+    const auto* w = reinterpret_cast<const unsigned char*>(&wide);
+    const unsigned char wideHeader[14] = {2, 0, 0, 1, 0, 0, 0, 0, 'h', 0, 'i', 0, 0, 0};
+    EXPECT_EQ(std::memcmp(w, wideHeader, sizeof(wideHeader)), 0);
+    EXPECT_EQ(static_cast<const void*>(wide.c_str()), static_cast<const void*>(wide.TextBytes()));
+}
+
+TEST(FixedStringLayout, KeyReadInPlaceFromUnalignedBytes)
+{
+    // Keys in files sit at any offset; reading one there must not depend on alignment.
+    alignas(4) unsigned char file[1 + 96] = {};
+    NameKey source("sprite");
+    source.UpdateHash();
+    std::memcpy(file + 1, static_cast<const void*>(&source), 96);
+    const auto* inPlace = reinterpret_cast<const FixedString*>(file + 1);
+    EXPECT_EQ(inPlace->Length(), 6);
+    EXPECT_TRUE(source.Equals(*inPlace));
+    EXPECT_EQ(inPlace->Compare(1, source), 0);
+}
+
+TEST(FixedStringWrite, AssignAppendAndClear)
+{
+    NameKey key("ab");
+    key.UpdateHash();
+    EXPECT_TRUE(key.Append("cd"));
+    EXPECT_EQ(key.View(), "abcd");
+    EXPECT_EQ(key.CachedHash(), 0) << "a write drops the cached hash";
+    NameKey tail("ef");
+    EXPECT_TRUE(key.Append(tail));
+    EXPECT_EQ(key.View(), "abcdef");
+    EXPECT_EQ(key.c_str()[6], '\0');
+    EXPECT_TRUE(key.AssignText(1, "xyz123", 3));
+    EXPECT_EQ(key.View(), "xyz");
+    EXPECT_EQ(key.c_str()[3], '\0');
+    key.Clear();
+    EXPECT_EQ(key.Length(), 0);
+    EXPECT_EQ(key.c_str()[0], '\0');
+    EXPECT_EQ(key.Capacity(), 88) << "capacity is never changed by the operations";
+
+    WideTextKey wide(u"ab");
+    wide.Append(u"c");
+    EXPECT_EQ(wide.View(), u"abc");
+    wide.ClearWide();
+    EXPECT_TRUE(wide.Empty());
+}
+
+TEST(FixedStringWrite, CopyCarriesTheHash)
+{
+    NameKey a("copied");
+    a.UpdateHash();
+    NameKey b(a);
+    EXPECT_EQ(b.CachedHash(), a.CachedHash());
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(a)), 0);
+    NameKey c;
+    c = a;
+    EXPECT_EQ(c.View(), "copied");
+    EXPECT_EQ(c.CachedHash(), a.CachedHash());
+}
+
+TEST(FixedStringWrite, TooLongTextIsCutAtCapacityAndLogged)
+{
+    misc::SetDiagnosticsSink(&Collect);
+    g_Reports.clear();
+    const std::string longText(200, 'x');
+    GroupNameKey group(longText.c_str());
+    EXPECT_EQ(group.Length(), 23);
+    EXPECT_EQ(group.c_str()[23], '\0');
+    ASSERT_EQ(g_Reports.size(), 1u);
+    EXPECT_NE(g_Reports[0].find("capacity 24"), std::string::npos) << g_Reports[0];
+
+    GroupNameKey almost(std::string(20, 'a').c_str());
+    EXPECT_FALSE(almost.Append("bbbbbb"));
+    EXPECT_EQ(almost.View(), std::string(20, 'a') + "bbb");
+    EXPECT_TRUE(GroupNameKey().Set(std::string(23, 'z').c_str())) << "capacity - 1 characters fit";
+    EXPECT_EQ(g_Reports.size(), 2u);
+
+    // A damaged key claiming more characters than its capacity is not read past its text.
+    NameKey damaged("abc");
+    damaged.SetLengthField(500);
+    NameKey target;
+    target.Append(damaged);
+    EXPECT_EQ(target.Length(), 87);
+    misc::SetDiagnosticsSink(nullptr);
+}
+
+TEST(FixedStringEquals, EqualityRules)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"abc", "abc", true}, {"abc", "abd", false}, {"ab", "abc", false},
+        {"", "", true},       {"abc", "ABC", false},
+    };
+    for (const Case& c : cases)
+    {
+        NameKey a(c.a);
+        NameKey b(c.b);
+        EXPECT_EQ(a.Equals(b), c.equal) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(FixedStringEquals, BytesBehindTheTerminatorDoNotMatter)
+{
+    NameKey a("abcdef");
+    NameKey b("abcxyz");
+    a.AssignText(1, "abc", 3);
+    b.AssignText(1, "abc", 3);
+    EXPECT_NE(std::memcmp(a.c_str(), b.c_str(), 7), 0);
+    EXPECT_TRUE(a.Equals(b));
+}
+
+TEST(FixedStringEquals, CachesHashesInBothKeys)
+{
+    NameKey a("cache me");
+    NameKey b("cache me");
+    ASSERT_EQ(a.CachedHash(), 0);
+    ASSERT_EQ(b.CachedHash(), 0);
+    EXPECT_TRUE(a.Equals(b));
+    EXPECT_NE(a.CachedHash(), 0);
+    EXPECT_EQ(b.CachedHash(), a.CachedHash());
+}
+
+TEST(FixedStringEquals, ConstKeyIsNeverWritten)
+{
+    // A key in a read-only mapping may carry no hash; comparing with it must not store one there.
+    NameKey stored("in pack");
+    const FixedString& readOnly = stored;
+    NameKey probe("in pack");
+    EXPECT_TRUE(probe.Equals(readOnly));
+    EXPECT_EQ(stored.CachedHash(), 0);
+    NameKey other("in pock");
+    EXPECT_FALSE(other.Equals(readOnly));
+}
+
+TEST(FixedStringEquals, WideKeys)
+{
+    PathKey a(u"textures/a.png");
+    PathKey b(u"textures/a.png");
+    PathKey c(u"textures/b.png");
+    EXPECT_TRUE(a.Equals(b));
+    EXPECT_FALSE(a.Equals(c));
+}
+
+TEST(FixedStringCompare, OrdersByUnsignedUnitsWithPrefixesFirst)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"ab", "abc", -1}, {"abc", "ab", 1}, {"abc", "abc", 0}, {"", "a", -1},
+        {"\xE9", "z", 1},  {"a", "B", 1},    {"b", "a", 1},     {"Z", "a", -1},
+    };
+    for (const Case& c : cases)
+    {
+        NameKey a(c.a);
+        NameKey b(c.b);
+        EXPECT_EQ(a.Compare(b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.CompareText(c.b), c.order) << c.a << " vs text " << c.b;
+    }
+    PathKey high(u"\u00E9");
+    PathKey low(u"z");
+    EXPECT_EQ(high.Compare(low), 1);
+    PathKey top(u"\uFFFF");
+    EXPECT_EQ(top.CompareText(u"\u8000"), 1) << "16-bit units compare unsigned";
+}
+
+TEST(FixedStringFind, FindsFromTheStartIndex)
+{
+    NameKey key("abcabc");
+    struct Case
+    {
+        const char* needle;
+        int start;
+        int index;
+    };
+    const Case cases[] = {
+        {"bc", 0, 1},     {"bc", 2, 4},       {"bc", 5, -1}, {"x", 0, -1},
+        {"abcabc", 0, 0}, {"abcabcd", 0, -1}, {"c", 5, 5},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(key.Find(c.needle, c.start), c.index) << c.needle << " from " << c.start;
+    }
+    PathKey wide(u"a/b/c");
+    EXPECT_EQ(wide.Find(u"/", 2), 3);
+}
+} // namespace
+} // namespace hx
