@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace hx
+{
+
+// One decoded picture: rows from the top, each pixel the little-endian value 0xAARRGGBB (bytes B, G, R,
+// A in memory), the layout the A8R8G8B8 texture format takes without conversion.
+struct ImageBuffer
+{
+    ImageBuffer() = default;
+    ~ImageBuffer() = default;
+    ImageBuffer(const ImageBuffer&) = delete;
+    ImageBuffer& operator=(const ImageBuffer&) = delete;
+
+    // Replaces the pixels by width x height zeroed ones; false (and empty) when the size is refused.
+    bool Allocate(uint32_t width, uint32_t height);
+    void Clear();
+
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    std::unique_ptr<uint32_t[]> m_Pixels;
+};
+
+namespace misc::imagelib
+{
+// Largest side any decoder accepts. It keeps width x height x 4 far inside size_t and inside what a
+// texture can be, so a forged header cannot make an allocation wrap or explode.
+inline constexpr uint32_t kMaxImageSide = 8192;
+} // namespace misc::imagelib
+
+} // namespace hx

@@ -1,0 +1,97 @@
+#include "tools/pvr/PvrWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <lzo/lzo1x.h>
+
+namespace hx::tools
+{
+
+namespace
+{
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = uint8_t(value >> (8 * i));
+}
+} // namespace
+
+uint32_t PvrBitsPerPixel(uint32_t pixelType)
+{
+    switch (pixelType)
+    {
+    case 5:
+    case 18:
+        return 32;
+    case 24:
+        return 2;
+    case 25:
+    case 32:
+    case 54:
+        return 4;
+    case 34:
+    case 36:
+        return 8;
+    default:
+        return 16;
+    }
+}
+
+std::vector<uint8_t> WritePvr(const PvrImage& image)
+{
+    std::vector<uint8_t> out(52, 0);
+    PutU32(out, 0, 52);
+    PutU32(out, 4, image.m_Height);
+    PutU32(out, 8, image.m_Width);
+    PutU32(out, 12, 0);
+    PutU32(out, 16, image.m_PixelType);
+    PutU32(out, 20, uint32_t(image.m_Data.size()));
+    PutU32(out, 24, image.m_BitsPerPixel);
+    std::memcpy(out.data() + 44, "PVR!", 4);
+    PutU32(out, 48, 1);
+    out.insert(out.end(), image.m_Data.begin(), image.m_Data.end());
+    return out;
+}
+
+std::vector<uint8_t> PackPvrLzo(const std::vector<uint8_t>& pvrFile)
+{
+    if (lzo_init() != LZO_E_OK)
+        return {};
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    // LZO's documented worst case for incompressible input.
+    std::vector<uint8_t> out(pvrFile.size() + pvrFile.size() / 16 + 64 + 3 + 8);
+    lzo_uint packed = 0;
+    if (lzo1x_1_compress(pvrFile.data(), pvrFile.size(), out.data(), &packed, work.data()) != LZO_E_OK)
+        return {};
+    out.resize(packed + 8);
+    for (int i = 0; i < 4; ++i)
+        out[packed + i] = 0;
+    PutU32(out, packed + 4, uint32_t(pvrFile.size()));
+    return out;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    uint8_t chunk[65536];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace hx::tools
