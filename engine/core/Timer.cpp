@@ -1,0 +1,32 @@
+#include "engine/core/Timer.h"
+
+#include "engine/core/TimeSystem.h"
+#include "engine/core/TimerGroup.h"
+
+namespace hx
+{
+CTimer* CTimer::Clone(CTimerGroup* group) const
+{
+    CTimerGroup* target = group != nullptr ? group : m_Group;
+    CTimer* copy = target->System().CreateTimer(target);
+    copy->m_Elapsed = m_Elapsed;
+    copy->m_Delta = m_Delta;
+    copy->m_PauseCount = m_PauseCount;
+    copy->m_Speed = m_Speed;
+    return copy;
+}
+
+std::uint8_t CTimer::Pause(bool pause)
+{
+    // Saturates rather than wrapping to 0, which would silently resume.
+    if (pause && m_PauseCount != 255)
+    {
+        ++m_PauseCount;
+    }
+    else if (!pause && m_PauseCount != 0)
+    {
+        --m_PauseCount;
+    }
+    return m_PauseCount;
+}
+} // namespace hx
