@@ -1,0 +1,316 @@
+#include "engine/graphics/StringTable.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/misc/TextConversion.h"
+#include "engine/misc/XmlReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace hx
+{
+namespace
+{
+constexpr std::size_t kHeaderBytes = 8;
+constexpr std::size_t kEntryBytes = 8;
+constexpr std::size_t kMissCapacity = 255;
+
+std::uint32_t ReadU32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+void WriteU32(unsigned char* p, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::int32_t ReadI32(const unsigned char* p)
+{
+    return static_cast<std::int32_t>(ReadU32(p));
+}
+
+// The decimal conversion of the id attribute: optional blanks and sign, then digits; 0 when there
+// are none. Values beyond the 32-bit range stop at its ends rather than wrapping.
+std::int32_t ParseId(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::int64_t(1) << 32);
+    if (negative)
+        value = -value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+struct XmlCollector
+{
+    // A separate flag rather than a sentinel id, so that id -1 is a string like any other.
+    bool haveId = false;
+    std::int32_t currentId = 0;
+    // The text delivered for the element open at each depth (valid until the next element starts).
+    std::array<std::string, kXmlMaxDepth> texts;
+    std::array<bool, kXmlMaxDepth> hasText{};
+    std::vector<std::pair<std::int32_t, WString>> pairs;
+};
+
+bool IsIdName(XmlSpan name)
+{
+    return name.length == 2 && (name.data[0] == 'i' || name.data[0] == 'I') &&
+           (name.data[1] == 'd' || name.data[1] == 'D');
+}
+
+void OnStart(void* user, XmlStackEntry*, int depth)
+{
+    static_cast<XmlCollector*>(user)->hasText[static_cast<std::size_t>(depth)] = false;
+}
+
+void OnAttribute(void* user, XmlStackEntry*, int, XmlSpan name, XmlSpan value, bool)
+{
+    if (!IsIdName(name))
+        return;
+    auto& collector = *static_cast<XmlCollector*>(user);
+    // The id is read as a standard 88-byte name key would hold it.
+    collector.currentId = ParseId(std::string_view(value.data, std::min<std::size_t>(value.length, 87)));
+    collector.haveId = true;
+}
+
+void OnText(void* user, XmlStackEntry* stack, int depth, bool)
+{
+    auto& collector = *static_cast<XmlCollector*>(user);
+    const auto d = static_cast<std::size_t>(depth);
+    collector.texts[d].assign(stack[depth].text, stack[depth].textLength);
+    collector.hasText[d] = true;
+}
+
+void OnEnd(void* user, XmlStackEntry*, int depth)
+{
+    auto& collector = *static_cast<XmlCollector*>(user);
+    if (!collector.haveId)
+        return;
+    const auto d = static_cast<std::size_t>(depth);
+    collector.pairs.emplace_back(collector.currentId,
+                                 collector.hasText[d] ? Utf8ToWide(collector.texts[d]) : WString());
+    collector.haveId = false;
+}
+
+WChar* MissBuffer()
+{
+    static WChar buffer[kMissCapacity + 1] = {};
+    return buffer;
+}
+
+// Reads a loose file whole; false when it does not exist or cannot be read.
+bool ReadFile(const char* path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+} // namespace
+
+CStringTable& CStringTable::Instance()
+{
+    static CStringTable* table = new CStringTable();
+    return *table;
+}
+
+CStringTable::CStringTable() = default;
+CStringTable::~CStringTable() = default;
+
+void CStringTable::Clear()
+{
+    m_Image.clear();
+    m_Count = 0;
+}
+
+bool CStringTable::IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
+{
+    if (bytes == nullptr || size < kHeaderBytes || ReadU32(bytes) != magic)
+        return false;
+    const std::size_t count = ReadU32(bytes + 4);
+    if (count > (size - kHeaderBytes) / kEntryBytes)
+        return false;
+    const std::size_t textsBegin = kHeaderBytes + count * kEntryBytes;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const unsigned char* entry = bytes + kHeaderBytes + i * kEntryBytes;
+        if (i > 0 && ReadI32(entry) < ReadI32(entry - kEntryBytes))
+            return false;
+        const std::size_t offset = ReadU32(entry + 4);
+        // Texts are handed out in place as 16-bit units, so they must be aligned and terminated.
+        if (offset < textsBegin || offset % 2 != 0 || offset >= size)
+            return false;
+        std::size_t at = offset;
+        while (at + 1 < size && (bytes[at] | bytes[at + 1]) != 0)
+            at += 2;
+        if (at + 1 >= size)
+            return false;
+    }
+    return true;
+}
+
+bool CStringTable::BuildImageFromXml(const char* xml, std::size_t size, std::vector<unsigned char>& image)
+{
+    XmlCollector collector;
+    if (!ParseXml(xml, size, &collector, &OnStart, &OnAttribute, nullptr, &OnEnd, &OnText))
+        return false;
+    std::stable_sort(collector.pairs.begin(), collector.pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t total = kHeaderBytes + collector.pairs.size() * kEntryBytes;
+    for (const auto& pair : collector.pairs)
+        total += (pair.second.size() + 1) * 2;
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    image.assign(total, 0);
+    WriteU32(image.data(), kUtf16Magic);
+    WriteU32(image.data() + 4, static_cast<std::uint32_t>(collector.pairs.size()));
+    std::size_t offset = kHeaderBytes + collector.pairs.size() * kEntryBytes;
+    for (std::size_t i = 0; i < collector.pairs.size(); ++i)
+    {
+        const auto& [id, text] = collector.pairs[i];
+        unsigned char* entry = image.data() + kHeaderBytes + i * kEntryBytes;
+        WriteU32(entry, static_cast<std::uint32_t>(id));
+        WriteU32(entry + 4, static_cast<std::uint32_t>(offset));
+        for (const WChar unit : text)
+        {
+            image[offset++] = static_cast<unsigned char>(unit & 0xFF);
+            image[offset++] = static_cast<unsigned char>(unit >> 8);
+        }
+        offset += 2;
+    }
+    return true;
+}
+
+bool CStringTable::UseImage(std::vector<unsigned char> image)
+{
+    m_Image = std::move(image);
+    m_Count = ReadU32(m_Image.data() + 4);
+    return true;
+}
+
+void CStringTable::Load()
+{
+    Clear();
+    std::vector<unsigned char> bytes;
+    std::uint32_t magic = kBindumpMagic;
+    bool opened = ReadFile(kBindumpPath, bytes);
+    if (!opened)
+    {
+        magic = kUtf16Magic;
+        opened = ReadFile(kUtf16Path, bytes);
+    }
+    if (opened)
+    {
+        if (IsValidImage(bytes.data(), bytes.size(), magic))
+        {
+            UseImage(std::move(bytes));
+            return;
+        }
+        ShowMessage("Error", "strings.bindump is corrupted or contains wrong encoding.");
+    }
+    std::vector<unsigned char> image;
+    if (!ReadFile(kXmlPath, bytes) ||
+        !BuildImageFromXml(reinterpret_cast<const char*>(bytes.data()), bytes.size(), image))
+    {
+        CLog::Instance().Write("StringTable", kLogError, "Failed to load StringTable data");
+        return;
+    }
+    UseImage(std::move(image));
+}
+
+const WChar* CStringTable::GetString(int id) const
+{
+    if (m_Count > 0)
+    {
+        // The first entry not below id, so duplicates resolve to the first in file order.
+        std::size_t lo = 0;
+        std::size_t hi = m_Count;
+        while (lo < hi)
+        {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (ReadI32(m_Image.data() + kHeaderBytes + mid * kEntryBytes) < id)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const unsigned char* entry = m_Image.data() + kHeaderBytes + lo * kEntryBytes;
+        if (lo < m_Count && ReadI32(entry) == id)
+            return reinterpret_cast<const WChar*>(m_Image.data() + ReadU32(entry + 4));
+    }
+    char narrow[kMissCapacity + 1];
+    std::snprintf(narrow, sizeof(narrow), "! string %i is not found !", id);
+    WChar* miss = MissBuffer();
+    std::size_t i = 0;
+    for (; narrow[i] != '\0'; ++i)
+        miss[i] = static_cast<WChar>(static_cast<unsigned char>(narrow[i]));
+    miss[i] = 0;
+    return miss;
+}
+
+WString CStringTable::ExpandReferences(WStringView text) const
+{
+    WString out;
+    out.reserve(text.size());
+    bool inReference = false;
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const WChar c = text[i];
+        if (inReference)
+        {
+            if (c >= u'0' && c <= u'9')
+            {
+                // Long digit runs stop at the largest id instead of overflowing.
+                value =
+                    std::min<std::int64_t>(value * 10 + (c - u'0'), std::numeric_limits<std::int32_t>::max());
+                ++i;
+                continue;
+            }
+            out += GetString(static_cast<int>(value));
+            inReference = false;
+            continue; // the same character again, outside a reference
+        }
+        if (c == u'$' && i + 1 < text.size() && text[i + 1] == u'$')
+        {
+            out += u'$';
+            i += 2;
+            continue;
+        }
+        if (c == u'$')
+        {
+            inReference = true;
+            value = 0;
+        }
+        else
+            out += c;
+        ++i;
+    }
+    if (inReference)
+        out += GetString(static_cast<int>(value));
+    return out;
+}
+
+WString CStringTable::ExpandReferencesNarrow(std::string_view text) const
+{
+    return ExpandReferences(AnsiToWide(text));
+}
+} // namespace hx

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/misc/WideChar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace hx
+{
+// The localized string table: player-visible texts by integer id, and the expansion of "$<id>"
+// references inside texts. The image comes from the prebuilt "properties/strings.bindump", else
+// "properties/strings.xml.bin_utf16le", else it is built from "properties/strings.xml".
+//
+// Image layout (little-endian, the same in both prebuilt files and in memory): u32 magic, u32 count
+// n, n entries {i32 id, u32 byte offset of the text from the image start} sorted by id, then the
+// UTF-16LE texts, each ending in a zero unit. Main thread only.
+class CStringTable
+{
+public:
+    static constexpr std::uint32_t kBindumpMagic = 0x01363153; // "S16" and version 1
+    static constexpr std::uint32_t kUtf16Magic = 0x4C363153;   // "S16L"
+    static constexpr const char* kBindumpPath = "properties/strings.bindump";
+    static constexpr const char* kUtf16Path = "properties/strings.xml.bin_utf16le";
+    static constexpr const char* kXmlPath = "properties/strings.xml";
+
+    // The process-wide table, empty until Load.
+    static CStringTable& Instance();
+
+    CStringTable();
+    ~CStringTable();
+    CStringTable(const CStringTable&) = delete;
+    CStringTable& operator=(const CStringTable&) = delete;
+
+    // Takes the first prebuilt file that exists when its whole image checks out; a damaged one
+    // shows "strings.bindump is corrupted or contains wrong encoding." and the XML source is used.
+    // With no usable file the table stays empty (log "Failed to load StringTable data").
+    void Load();
+
+    // The zero-terminated text of id, inside the image; for an unknown id the miss text
+    // "! string <id> is not found !", which the next miss overwrites. With duplicate ids the first
+    // in file order is found.
+    const WChar* GetString(int id) const;
+
+    // "$12" becomes string 12, "$$" one "$", "$" not followed by a digit string 0. Expanded strings
+    // are not expanded again.
+    WString ExpandReferences(WStringView text) const;
+    // The same for narrow text, which is taken in the ANSI code page (UTF-8 here).
+    WString ExpandReferencesNarrow(std::string_view text) const;
+
+    std::size_t GetCount() const { return m_Count; }
+
+    // Builds the image (magic kUtf16Magic) of a strings XML document; false when the document is
+    // broken. Shared with the content baker, so the cache files match what the engine would build.
+    static bool BuildImageFromXml(const char* xml, std::size_t size, std::vector<unsigned char>& image);
+    // Whether bytes hold a whole, consistent image with that magic: counts, offsets, terminators and
+    // the order of the ids are checked against the bytes there.
+    static bool IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic);
+
+private:
+    bool UseImage(std::vector<unsigned char> image);
+    void Clear();
+
+    std::vector<unsigned char> m_Image;
+    std::size_t m_Count = 0;
+};
+} // namespace hx
