@@ -1,0 +1,319 @@
+#include "engine/graphics/ResourcesTable.h"
+
+#include "engine/core/Log.h"
+#include "engine/graphics/ResourcesXml.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace hx
+{
+
+namespace
+{
+uint32_t ReadU32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+struct Layout
+{
+    uint64_t surfaces = 0;
+    uint64_t groups = 0;
+    uint64_t index = 0;
+    uint64_t images = 0; // first byte behind the index
+};
+
+Layout ComputeLayout(uint32_t s, uint32_t g, uint32_t i)
+{
+    Layout l;
+    l.surfaces = kResourcesHeaderSize;
+    l.groups = l.surfaces + uint64_t(s) * sizeof(SurfaceRecord);
+    l.index = l.groups + uint64_t(g) * sizeof(GroupRecord);
+    l.images = l.index + uint64_t(i) * sizeof(ImageIndexRecord);
+    return l;
+}
+
+bool KeyIsSound(const FixedString& key, uint16_t capacity)
+{
+    if (key.Capacity() != capacity || key.Length() >= capacity)
+        return false;
+    const uint16_t stored = key.CachedHash();
+    return stored == 0 || stored == FixedString::ComputeHash(key.TextBytes(), key.Length());
+}
+
+bool Fail(std::string* reason, const char* text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+bool IsRecordOffset(uint64_t offset, uint64_t first, uint32_t count, size_t recordSize)
+{
+    return offset >= first && offset < first + uint64_t(count) * recordSize &&
+           (offset - first) % recordSize == 0;
+}
+
+bool ImageIsSound(const ImageInfo& info, const Layout& l, uint32_t s, uint32_t g)
+{
+    if (!KeyIsSound(info.m_Id, NameKey::kCapacity))
+        return false;
+    if (info.m_SurfaceOffset != 0 &&
+        !IsRecordOffset(info.m_SurfaceOffset, l.surfaces, s, sizeof(SurfaceRecord)))
+        return false;
+    if (info.m_GroupOffset != 0 && !IsRecordOffset(info.m_GroupOffset, l.groups, g, sizeof(GroupRecord)))
+        return false;
+    if (info.m_DelayCount > kImageMaxDelays || info.m_SequenceLength > kImageMaxSequence)
+        return false;
+    // Delays are indexed by frame number, so every frame the sequence names needs a delay slot.
+    for (int k = 0; k < info.m_SequenceLength; ++k)
+        if (info.m_Sequence[k] >= kImageMaxDelays)
+            return false;
+    const UVRect* frames = info.Frames();
+    for (uint32_t f = 0; f < info.m_FrameCount; ++f)
+        if (!std::isfinite(frames[f].left) || !std::isfinite(frames[f].top) ||
+            !std::isfinite(frames[f].right) || !std::isfinite(frames[f].bottom))
+            return false;
+    return true;
+}
+} // namespace
+
+CResourcesTable& CResourcesTable::Instance()
+{
+    static CResourcesTable table;
+    return table;
+}
+
+CResourcesTable::~CResourcesTable()
+{
+    Release();
+}
+
+void CResourcesTable::Release()
+{
+    if (m_MappedFrom)
+        m_MappedFrom->UnmapFile(m_View);
+    m_MappedFrom = nullptr;
+    m_View = {};
+    m_Owned.reset();
+    m_Data = nullptr;
+    m_Size = 0;
+}
+
+bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::string* reason)
+{
+    if (!data || size < kResourcesHeaderSize)
+        return Fail(reason, "shorter than its header");
+    if (ReadU32(data) != kResourcesMagic)
+        return Fail(reason, "wrong magic");
+    const uint32_t s = ReadU32(data + 4);
+    const uint32_t g = ReadU32(data + 8);
+    const uint32_t n = ReadU32(data + 12);
+    const Layout l = ComputeLayout(s, g, n);
+    if (l.images > size)
+        return Fail(reason, "record counts exceed the file");
+
+    const auto* surfaces = reinterpret_cast<const SurfaceRecord*>(data + l.surfaces);
+    for (uint32_t k = 0; k < s; ++k)
+    {
+        if (!KeyIsSound(surfaces[k].m_Path, SurfacePathKey::kCapacity))
+            return Fail(reason, "damaged surface path");
+        if (k > 0 && surfaces[k - 1].m_Path.Compare(surfaces[k].m_Path) > 0)
+            return Fail(reason, "surfaces out of order");
+    }
+    const auto* groups = reinterpret_cast<const GroupRecord*>(data + l.groups);
+    for (uint32_t k = 0; k < g; ++k)
+    {
+        if (!KeyIsSound(groups[k].m_Id, NameKey::kCapacity))
+            return Fail(reason, "damaged group id");
+        if (groups[k].m_ParentOffset != 0 &&
+            !IsRecordOffset(groups[k].m_ParentOffset, l.groups, g, sizeof(GroupRecord)))
+            return Fail(reason, "group parent outside the groups");
+    }
+    const auto* index = reinterpret_cast<const ImageIndexRecord*>(data + l.index);
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const ImageIndexRecord& rec = index[k];
+        if (!KeyIsSound(rec.m_Id, NameKey::kCapacity))
+            return Fail(reason, "damaged image id");
+        if (k > 0 && index[k - 1].m_Id.Compare(rec.m_Id) >= 0)
+            return Fail(reason, "image index out of order");
+        if (rec.m_GroupOffset != 0 && !IsRecordOffset(rec.m_GroupOffset, l.groups, g, sizeof(GroupRecord)))
+            return Fail(reason, "image group outside the groups");
+        const uint64_t at = rec.m_ImageOffset;
+        if (at < l.images || at % 4 != 0 || at + sizeof(ImageInfo) > size)
+            return Fail(reason, "image record outside the file");
+        const auto* info = reinterpret_cast<const ImageInfo*>(data + at);
+        if (at + ImageInfo::ByteSize(info->m_FrameCount) > size)
+            return Fail(reason, "image frames outside the file");
+        if (!ImageIsSound(*info, l, s, g))
+            return Fail(reason, "damaged image record");
+    }
+    return true;
+}
+
+bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::string_view path)
+{
+    Release();
+    misc::imagelib::FileView view;
+    if (!files.MapFile(path, view))
+        return BuildFromXml(files, "properties/resources.xml");
+    std::string reason;
+    if (!ValidateBlock(view.m_Data, view.m_Size, &reason))
+    {
+        const unsigned version = view.m_Size >= 4 ? unsigned(view.m_Data[3]) : 0;
+        CLog::Instance().Write("texman", kLogError,
+                               "Textures bindump is corrupted or has another version. Current revision: %u, "
+                               "bindump's revision%u",
+                               1u, version);
+        if (version == (kResourcesMagic >> 24))
+            CLog::Instance().Write("texman", kLogError, "%.*s: %s", int(path.size()), path.data(),
+                                   reason.c_str());
+        files.UnmapFile(view);
+        return false;
+    }
+    m_MappedFrom = &files;
+    m_View = view;
+    m_Data = view.m_Data;
+    m_Size = view.m_Size;
+    return true;
+}
+
+bool CResourcesTable::BuildFromXml(misc::imagelib::CFileViewSource& files, std::string_view path)
+{
+    Release();
+    misc::imagelib::FileView view;
+    if (!files.MapFile(path, view))
+        return false;
+    const bool ok = BuildFromXmlText(files, reinterpret_cast<const char*>(view.m_Data), view.m_Size, path);
+    files.UnmapFile(view);
+    return ok;
+}
+
+bool CResourcesTable::BuildFromXmlText(misc::imagelib::CFileViewSource& files, const char* text, size_t size,
+                                       std::string_view nameForLog)
+{
+    Release();
+    std::vector<uint8_t> block;
+    CResourcesXmlBuilder builder(files, nameForLog);
+    if (!builder.Build(text, size, block))
+        return false;
+    std::string reason;
+    if (!ValidateBlock(block.data(), block.size(), &reason))
+    {
+        // The builder only makes sound blocks; this guards against its own faults.
+        CLog::Instance().Write("texman", kLogError, "resources built from %.*s are inconsistent: %s",
+                               int(nameForLog.size()), nameForLog.data(), reason.c_str());
+        return false;
+    }
+    m_Owned.reset(new uint8_t[block.size()]);
+    std::memcpy(m_Owned.get(), block.data(), block.size());
+    m_Data = m_Owned.get();
+    m_Size = block.size();
+    return true;
+}
+
+uint32_t CResourcesTable::GetSurfaceCount() const
+{
+    return m_Data ? ReadU32(m_Data + 4) : 0;
+}
+
+uint32_t CResourcesTable::GetGroupCount() const
+{
+    return m_Data ? ReadU32(m_Data + 8) : 0;
+}
+
+uint32_t CResourcesTable::GetImageCount() const
+{
+    return m_Data ? ReadU32(m_Data + 12) : 0;
+}
+
+const SurfaceRecord* CResourcesTable::GetSurface(uint32_t index) const
+{
+    if (index >= GetSurfaceCount())
+        return nullptr;
+    return reinterpret_cast<const SurfaceRecord*>(m_Data + kResourcesHeaderSize) + index;
+}
+
+const GroupRecord* CResourcesTable::GetGroup(uint32_t index) const
+{
+    if (index >= GetGroupCount())
+        return nullptr;
+    const Layout l = ComputeLayout(GetSurfaceCount(), GetGroupCount(), GetImageCount());
+    return reinterpret_cast<const GroupRecord*>(m_Data + l.groups) + index;
+}
+
+const ImageIndexRecord* CResourcesTable::GetIndexRecord(uint32_t index) const
+{
+    if (index >= GetImageCount())
+        return nullptr;
+    const Layout l = ComputeLayout(GetSurfaceCount(), GetGroupCount(), GetImageCount());
+    return reinterpret_cast<const ImageIndexRecord*>(m_Data + l.index) + index;
+}
+
+int CResourcesTable::SurfaceIndexAt(uint32_t offset) const
+{
+    const Layout l = ComputeLayout(GetSurfaceCount(), GetGroupCount(), GetImageCount());
+    if (!m_Data || !IsRecordOffset(offset, l.surfaces, GetSurfaceCount(), sizeof(SurfaceRecord)))
+        return -1;
+    return int((offset - l.surfaces) / sizeof(SurfaceRecord));
+}
+
+const SurfaceRecord* CResourcesTable::SurfaceAt(uint32_t offset) const
+{
+    const int index = SurfaceIndexAt(offset);
+    return index < 0 ? nullptr : GetSurface(uint32_t(index));
+}
+
+const GroupRecord* CResourcesTable::GroupAt(uint32_t offset) const
+{
+    const Layout l = ComputeLayout(GetSurfaceCount(), GetGroupCount(), GetImageCount());
+    if (!m_Data || !IsRecordOffset(offset, l.groups, GetGroupCount(), sizeof(GroupRecord)))
+        return nullptr;
+    return reinterpret_cast<const GroupRecord*>(m_Data + offset);
+}
+
+const ImageInfo* CResourcesTable::ImageAt(const ImageIndexRecord& index) const
+{
+    return m_Data ? reinterpret_cast<const ImageInfo*>(m_Data + index.m_ImageOffset) : nullptr;
+}
+
+const ImageIndexRecord* CResourcesTable::FindImage(const NameKey& id) const
+{
+    const uint32_t count = GetImageCount();
+    if (count == 0)
+        return nullptr;
+    const ImageIndexRecord* records = GetIndexRecord(0);
+    int lo = 0;
+    int hi = int(count) - 1;
+    if (count >= 2)
+    {
+        while (lo <= hi)
+        {
+            const int mid = (lo + hi) / 2;
+            if (records[mid].m_Id.Equals(id))
+                return &records[mid];
+            if (records[mid].m_Id.Compare(id) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+    }
+    // lo can stand one past the last record when the id sorts behind all of them.
+    if (lo < int(count) && records[lo].m_Id.Equals(id))
+        return &records[lo];
+    return nullptr;
+}
+
+int CResourcesTable::GetImageNumber(const ImageIndexRecord* record) const
+{
+    const ImageIndexRecord* first = GetIndexRecord(0);
+    if (!record || !first || record < first || record >= first + GetImageCount())
+        return -1;
+    return int(record - first);
+}
+
+} // namespace hx
