@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/TimeSystem.h"
 #include "engine/sound/DeferredMessages.h"
 #include "engine/sound/openalpool/DeviceChangeNotifier.h"
 
@@ -24,7 +25,6 @@ std::atomic<ALCdevice*> g_device{nullptr};
 std::atomic<ALCcontext*> g_context{nullptr};
 std::mutex g_configMutex;
 COpenALPool::DeviceOpener g_opener;
-std::function<int()> g_clock;
 COpenALPool* g_pool = nullptr;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -77,18 +77,11 @@ bool CheckAlc(ALCdevice* device, int line)
         }                                                                                                    \
     } while (0)
 
+// The engine clock's current time as last published by the main thread; the device change reads
+// it from the notifier's thread.
 int CurrentTime()
 {
-    std::function<int()> clock;
-    {
-        std::lock_guard lock(g_configMutex);
-        clock = g_clock;
-    }
-    if (clock)
-        return clock();
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
+    return static_cast<int>(CTimeSystem::GetPublishedTime());
 }
 
 ALenum FormatOf(const COggVorbisStream& stream)
@@ -184,12 +177,6 @@ void COpenALPool::SetDeviceOpener(DeviceOpener opener)
 {
     std::lock_guard lock(g_configMutex);
     g_opener = std::move(opener);
-}
-
-void COpenALPool::SetClock(std::function<int()> clock)
-{
-    std::lock_guard lock(g_configMutex);
-    g_clock = std::move(clock);
 }
 
 bool COpenALPool::HasDevice()

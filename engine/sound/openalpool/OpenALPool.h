@@ -82,9 +82,6 @@ public:
     };
     static void SetDeviceOpener(DeviceOpener opener);
 
-    // Where the device change reads the engine clock's current time (ms). Set once at start-up.
-    static void SetClock(std::function<int()> clock);
-
     // Opens the default device and makes a context; true when audio works. With create (the first
     // call) it also builds the pool, starts the streaming thread and registers for device changes,
     // whether or not a device was found.

@@ -192,6 +192,32 @@ inline double MaxError(const std::vector<int16_t>& rendered, const std::vector<i
     return worst;
 }
 
+// The mixer delays what it renders by a few frames and starts and stops sources with a short
+// ramp, so rendered audio is compared with the file at the best offset in [lo, hi] (reference
+// index = rendered index + offset), leaving out the first frames. Returns the largest deviation
+// of rendered from k * reference at that offset.
+inline double BestMatch(const std::vector<int16_t>& rendered, const std::vector<int16_t>& reference, long lo,
+                        long hi, double k, size_t skip = 64)
+{
+    double best = 1e9;
+    for (long offset = lo; offset <= hi; ++offset)
+    {
+        double worst = 0.0;
+        for (size_t i = skip; i < rendered.size() && worst < best; ++i)
+        {
+            const long j = long(i) + offset;
+            if (j < 0 || j >= long(reference.size()))
+            {
+                worst = 1e9;
+                break;
+            }
+            worst = std::max(worst, std::abs(rendered[i] - k * reference[size_t(j)]));
+        }
+        best = std::min(best, worst);
+    }
+    return best;
+}
+
 // The pool on a loopback device, made once per test process.
 inline void EnsureLoopbackPool()
 {
