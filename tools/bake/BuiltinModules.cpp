@@ -1,0 +1,11 @@
+#include "tools/bake/BakeRegistry.h"
+#include "tools/bake/StringsBakeModule.h"
+
+namespace hx::bake
+{
+void RegisterBuiltinModules(CBakeRegistry& registry)
+{
+    // One line per cache format, in the order they bake.
+    registry.Register(std::make_unique<CStringsBakeModule>());
+}
+} // namespace hx::bake

@@ -1,0 +1,60 @@
+#include "tools/bake/StringsBakeModule.h"
+
+#include "engine/graphics/StringTable.h"
+#include "tools/bake/BakeOutput.h"
+
+#include <system_error>
+
+namespace hx::bake
+{
+const char* CStringsBakeModule::Description() const
+{
+    return "properties/strings.xml -> properties/strings.xml.bin_utf16le and properties/strings.bindump";
+}
+
+bool CStringsBakeModule::Bake(const BakeContext& context)
+{
+    const std::filesystem::path source = context.contentRoot / CStringTable::kXmlPath;
+    std::error_code code;
+    if (!std::filesystem::exists(source, code))
+    {
+        context.Report("strings: no " + source.string() + ", nothing to bake");
+        return true;
+    }
+    std::vector<unsigned char> xml;
+    if (!ReadSourceFile(source, xml))
+    {
+        context.Report("strings: cannot read " + source.string());
+        return false;
+    }
+    std::vector<unsigned char> image;
+    if (!CStringTable::BuildImageFromXml(reinterpret_cast<const char*>(xml.data()), xml.size(), image))
+    {
+        context.Report("strings: " + source.string() + " is not a complete XML document");
+        return false;
+    }
+    // The two caches differ only in their magic.
+    std::vector<unsigned char> bindump = image;
+    for (int i = 0; i < 4; ++i)
+        bindump[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(CStringTable::kBindumpMagic >> (8 * i));
+
+    const std::pair<const char*, const std::vector<unsigned char>*> outputs[] = {
+        {CStringTable::kUtf16Path, &image},
+        {CStringTable::kBindumpPath, &bindump},
+    };
+    for (const auto& [relative, bytes] : outputs)
+    {
+        std::string error;
+        const std::filesystem::path target = context.outputRoot / relative;
+        if (!WriteCacheFile(target, *bytes, error))
+        {
+            context.Report("strings: " + error);
+            return false;
+        }
+        context.Report("strings: wrote " + target.string() + " (" + std::to_string(bytes->size()) +
+                       " bytes)");
+    }
+    return true;
+}
+} // namespace hx::bake
