@@ -138,8 +138,9 @@ CStringTable::~CStringTable() = default;
 
 void CStringTable::Clear()
 {
-    m_Image.clear();
+    m_Image = nullptr;
     m_Count = 0;
+    m_OwnedImage.clear();
 }
 
 bool CStringTable::IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
@@ -200,10 +201,25 @@ bool CStringTable::BuildImageFromXml(const char* xml, std::size_t size, std::vec
     return true;
 }
 
-bool CStringTable::UseImage(std::vector<unsigned char> image)
+bool CStringTable::UseImageInPlace(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
 {
-    m_Image = std::move(image);
-    m_Count = ReadU32(m_Image.data() + 4);
+    // Texts are handed out as pointers to 16-bit units inside the image.
+    if (reinterpret_cast<std::uintptr_t>(bytes) % alignof(WChar) != 0 || !IsValidImage(bytes, size, magic))
+        return false;
+    Clear();
+    m_Image = bytes;
+    m_Count = ReadU32(bytes + 4);
+    return true;
+}
+
+bool CStringTable::UseImage(std::vector<unsigned char> image, std::uint32_t magic)
+{
+    if (!IsValidImage(image.data(), image.size(), magic))
+        return false;
+    Clear();
+    m_OwnedImage = std::move(image);
+    m_Image = m_OwnedImage.data();
+    m_Count = ReadU32(m_Image + 4);
     return true;
 }
 
@@ -220,11 +236,8 @@ void CStringTable::Load()
     }
     if (opened)
     {
-        if (IsValidImage(bytes.data(), bytes.size(), magic))
-        {
-            UseImage(std::move(bytes));
+        if (UseImage(std::move(bytes), magic))
             return;
-        }
         ShowMessage("Error", "strings.bindump is corrupted or contains wrong encoding.");
     }
     std::vector<unsigned char> image;
@@ -234,7 +247,7 @@ void CStringTable::Load()
         CLog::Instance().Write("StringTable", kLogError, "Failed to load StringTable data");
         return;
     }
-    UseImage(std::move(image));
+    UseImage(std::move(image), kUtf16Magic);
 }
 
 const WChar* CStringTable::GetString(int id) const
@@ -247,14 +260,14 @@ const WChar* CStringTable::GetString(int id) const
         while (lo < hi)
         {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (ReadI32(m_Image.data() + kHeaderBytes + mid * kEntryBytes) < id)
+            if (ReadI32(m_Image + kHeaderBytes + mid * kEntryBytes) < id)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        const unsigned char* entry = m_Image.data() + kHeaderBytes + lo * kEntryBytes;
+        const unsigned char* entry = m_Image + kHeaderBytes + lo * kEntryBytes;
         if (lo < m_Count && ReadI32(entry) == id)
-            return reinterpret_cast<const WChar*>(m_Image.data() + ReadU32(entry + 4));
+            return reinterpret_cast<const WChar*>(m_Image + ReadU32(entry + 4));
     }
     char narrow[kMissCapacity + 1];
     std::snprintf(narrow, sizeof(narrow), "! string %i is not found !", id);

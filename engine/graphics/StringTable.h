@@ -51,6 +51,11 @@ public:
 
     std::size_t GetCount() const { return m_Count; }
 
+    // Takes bytes as the table's image when they hold a whole, valid image with that magic; false
+    // leaves the table as it was. In place: the bytes must outlive the table (a pack file view).
+    bool UseImageInPlace(const unsigned char* bytes, std::size_t size, std::uint32_t magic);
+    bool UseImage(std::vector<unsigned char> image, std::uint32_t magic);
+
     // Builds the image (magic kUtf16Magic) of a strings XML document; false when the document is
     // broken. Shared with the content baker, so the cache files match what the engine would build.
     static bool BuildImageFromXml(const char* xml, std::size_t size, std::vector<unsigned char>& image);
@@ -59,10 +64,11 @@ public:
     static bool IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic);
 
 private:
-    bool UseImage(std::vector<unsigned char> image);
     void Clear();
 
-    std::vector<unsigned char> m_Image;
+    const unsigned char* m_Image = nullptr;
     std::size_t m_Count = 0;
+    // The image when the table built or copied it itself; empty for one used in place.
+    std::vector<unsigned char> m_OwnedImage;
 };
 } // namespace hx
