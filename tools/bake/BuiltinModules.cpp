@@ -1,4 +1,5 @@
 #include "tools/bake/BakeRegistry.h"
+#include "tools/bake/ResourcesBakeModule.h"
 #include "tools/bake/StringsBakeModule.h"
 
 namespace hx::bake
@@ -7,5 +8,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
 {
     // One line per cache format, in the order they bake.
     registry.Register(std::make_unique<CStringsBakeModule>());
+    registry.Register(std::make_unique<CResourcesBakeModule>());
 }
 } // namespace hx::bake
