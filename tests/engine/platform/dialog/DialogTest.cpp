@@ -1,0 +1,90 @@
+#include "engine/platform/dialog/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace hx::platform
+{
+namespace
+{
+TEST(Dialog, HeadlessBoxesAreRecordedAndAnsweredAtOnce)
+{
+    ASSERT_TRUE(IsDialogHeadless()) << "tests run on SDL's offscreen driver";
+    TakeShownDialogs();
+    EXPECT_EQ(ShowMessageDialog("Error", "file missing"), DialogAnswer::Ok);
+    EXPECT_EQ(ShowMessageDialog("Message", "second"), DialogAnswer::Ok);
+    const auto shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[0].text, "file missing");
+    EXPECT_FALSE(shown[0].displayed);
+    EXPECT_EQ(shown[1].caption, "Message");
+    EXPECT_TRUE(TakeShownDialogs().empty()) << "taking forgets them";
+}
+
+TEST(Dialog, HeadlessDecision)
+{
+    // Without a display server no box can show, whatever the driver.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_TRUE(IsDialogHeadless());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("DISPLAY", ":99", 1);
+    EXPECT_TRUE(IsDialogHeadless()) << "the dummy driver cannot show a box";
+    ForceDialogHeadless(true);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_TRUE(IsDialogHeadless()) << "forced for tests";
+    ForceDialogHeadless(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (saved.empty())
+    {
+        unsetenv("DISPLAY");
+    }
+    else
+    {
+        setenv("DISPLAY", saved.c_str(), 1);
+    }
+}
+
+TEST(Dialog, BoxesFromSeveralThreads)
+{
+    TakeShownDialogs();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            []
+            {
+                for (int i = 0; i < 25; ++i)
+                {
+                    ShowMessageDialog("Warning", "from a worker");
+                }
+            });
+    }
+    for (std::thread& t : threads)
+    {
+        t.join();
+    }
+    EXPECT_EQ(TakeShownDialogs().size(), 100u);
+}
+
+TEST(Dialog, RecordKeepsOnlyTheLatestBoxes)
+{
+    TakeShownDialogs();
+    for (int i = 0; i < 300; ++i)
+    {
+        ShowMessageDialog("Error", std::to_string(i));
+    }
+    const auto shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 256u);
+    EXPECT_EQ(shown.back().text, "299");
+    EXPECT_EQ(shown.front().text, "44");
+}
+} // namespace
+} // namespace hx::platform
