@@ -60,6 +60,11 @@ std::string ToUtf8(const WChar* text)
     return out;
 }
 
+const char* NarrowOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 // Turns a wide printf format and its arguments into UTF-8 text: %s takes a WChar text, the other
 // conversions are printed by the C library one at a time.
 std::string FormatWideToUtf8(const WChar* format, va_list args)
@@ -101,7 +106,10 @@ std::string FormatWideToUtf8(const WChar* format, va_list args)
         case 's':
         case 'S':
         {
-            const std::string text = ToUtf8(va_arg(args, const WChar*));
+            // In a wide format %s and %ls take wide text; %S and %hs take narrow (UTF-8) text.
+            const bool narrow = conv == 'S' || spec.find('h') != std::string::npos;
+            const std::string text = narrow ? std::string(NarrowOrEmpty(va_arg(args, const char*)))
+                                            : ToUtf8(va_arg(args, const WChar*));
             spec.back() = 's';
             for (char drop : {'l', 'h'})
             {
@@ -115,9 +123,14 @@ std::string FormatWideToUtf8(const WChar* format, va_list args)
             }
             break;
         }
+        case 'c':
+        {
+            const WChar unit[2] = {WChar(va_arg(args, int)), 0};
+            out += ToUtf8(unit);
+            break;
+        }
         case 'd':
         case 'i':
-        case 'c':
             if (isLongLong)
                 std::snprintf(piece, sizeof(piece), spec.c_str(), va_arg(args, long long));
             else if (isLong)

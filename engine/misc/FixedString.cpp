@@ -32,6 +32,12 @@ std::size_t TextLength(int width, const void* text)
     return n;
 }
 
+// Equal lengths assumed: equal texts are equal bytes, whatever the width.
+bool SameText(int width, const FixedString& a, const FixedString& b)
+{
+    return std::memcmp(a.TextBytes(), b.TextBytes(), std::size_t(a.Length()) * width) == 0;
+}
+
 int Sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -152,7 +158,7 @@ bool FixedString::Equals(int width, FixedString& other)
     {
         other.UpdateHash(width);
     }
-    return CachedHash() == other.CachedHash() && Compare(width, other) == 0;
+    return CachedHash() == other.CachedHash() && SameText(width, *this, other);
 }
 
 bool FixedString::Equals(int width, const FixedString& other) const
@@ -161,7 +167,7 @@ bool FixedString::Equals(int width, const FixedString& other) const
     {
         return false;
     }
-    return HashOrCompute(width) == other.HashOrCompute(width) && Compare(width, other) == 0;
+    return HashOrCompute(width) == other.HashOrCompute(width) && SameText(width, *this, other);
 }
 
 int FixedString::Compare(int width, const FixedString& other) const
@@ -171,6 +177,16 @@ int FixedString::Compare(int width, const FixedString& other) const
     const std::size_t a = Length();
     const std::size_t b = other.Length();
     const std::size_t n = a < b ? a : b;
+    if (width == 1)
+    {
+        // Bytes compare as unsigned in memcmp, which is the order wanted.
+        const int d = std::memcmp(TextBytes(), other.TextBytes(), n);
+        if (d != 0)
+        {
+            return Sign(d);
+        }
+        return a == b ? 0 : (a < b ? -1 : 1);
+    }
     for (std::size_t i = 0; i < n; ++i)
     {
         const int d = int(UnitAt(width, i)) - int(other.UnitAt(width, i));

@@ -76,7 +76,12 @@ TEST_F(LogTest, WideFormatPrintsUtf8)
 {
     CLog::Instance().WriteW("font", 1, u"file %s (%d) %5.2f%%", u"sch\u00F6n.xml", 12, 1.5);
     CLog::Instance().Flush();
-    EXPECT_NE(Read().find("[font][1]: file sch\xC3\xB6n.xml (12)  1.50%\n"), std::string::npos) << Read();
+    CLog::Instance().WriteW("font", 1, u"%S|%hs|%ls|%c|%-4s|%x|%lld", "narrow", "also", u"wide", u'\u00E9',
+                            u"ab", 255u, -5ll);
+    CLog::Instance().Flush();
+    const std::string text = Read();
+    EXPECT_NE(text.find("[font][1]: file sch\xC3\xB6n.xml (12)  1.50%\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[font][1]: narrow|also|wide|\xC3\xA9|ab  |ff|-5\n"), std::string::npos) << text;
 }
 
 TEST_F(LogTest, WritesWithoutAnOpenFileAreIgnored)

@@ -8,6 +8,9 @@
 
 #include "engine/misc/DiagnosticsHook.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace hx
 {
 namespace
@@ -197,6 +200,26 @@ TEST(FixedStringEquals, ConstKeyIsNeverWritten)
     EXPECT_EQ(stored.CachedHash(), 0);
     NameKey other("in pock");
     EXPECT_FALSE(other.Equals(readOnly));
+}
+
+TEST(FixedStringEquals, KeyInReadOnlyMemoryWithoutHash)
+{
+    // A damaged pack directory may hold a key with hash 0 in a read-only mapping.
+    const long page = sysconf(_SC_PAGESIZE);
+    void* memory =
+        mmap(nullptr, std::size_t(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    NameKey image("textures/a.png");
+    std::memcpy(memory, static_cast<const void*>(&image), sizeof(image));
+    ASSERT_EQ(mprotect(memory, std::size_t(page), PROT_READ), 0);
+    const auto* mapped = static_cast<const FixedString*>(memory);
+    NameKey probe("textures/a.png");
+    probe.UpdateHash();
+    EXPECT_TRUE(probe.Equals(*mapped));
+    EXPECT_EQ(probe.Compare(*mapped), 0);
+    EXPECT_FALSE(NameKey("textures/b.png").Equals(*mapped));
+    EXPECT_EQ(mapped->CachedHash(), 0);
+    munmap(memory, std::size_t(page));
 }
 
 TEST(FixedStringEquals, WideKeys)
