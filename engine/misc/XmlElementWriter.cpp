@@ -16,9 +16,12 @@ CXmlElementWriter::CXmlElementWriter(CXmlWriter& writer, const char* name) : m_N
 
 void CXmlElementWriter::WriteAttribute(const char* name, const char* value)
 {
+    // Escaped all the same: ids and numbers pass unchanged, and a value that came back from a
+    // tampered file with a quote in it cannot break the document and lose the rest of it.
+    const std::string text = XmlEscape(value);
     m_Writer.Append(name);
     m_Writer.Append("=\"");
-    m_Writer.Append(value);
+    m_Writer.Append(text.data(), static_cast<std::ptrdiff_t>(text.size()));
     m_Writer.Append("\" ");
 }
 

@@ -13,7 +13,7 @@ class CXmlElementWriter
 public:
     CXmlElementWriter(CXmlWriter& writer, const char* name);
 
-    // The value is written as given: the caller guarantees it needs no escaping (ids, numbers).
+    // A narrow value (ids, numbers), escaped so that no value can break the document.
     void WriteAttribute(const char* name, const char* value);
     // The value is converted to UTF-8 and escaped, so any player text survives.
     void WriteAttributeW(const char* name, WStringView value);

@@ -58,13 +58,15 @@ TEST_F(XmlWriterTest, WritesAnAttributeElementAsOneLine)
     CXmlWriter writer(true);
     CXmlElementWriter element(writer, "GameSettings");
     element.WriteAttribute("volume", "80");
+    element.WriteAttribute("uid", "a\"b");
     element.WriteAttributeW("name", u"<Anna & \"Bo\">\t");
     element.Close();
     element.Close();
     ASSERT_TRUE(writer.SaveToFile(PathW("settings.xml")));
-    EXPECT_EQ(ReadFile(m_Dir / "settings.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<GameSettings volume=\"80\" name=\"&lt;Anna &amp; &quot;Bo&quot;&gt;&#x09;\" />\n");
+    EXPECT_EQ(
+        ReadFile(m_Dir / "settings.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<GameSettings volume=\"80\" uid=\"a&quot;b\" name=\"&lt;Anna &amp; &quot;Bo&quot;&gt;&#x09;\" />\n");
     EXPECT_FALSE(fs::exists(m_Dir / "settings.xml.tmp"));
 }
 
