@@ -99,6 +99,18 @@ void OnText(void* user, XmlStackEntry* stack, int depth, bool)
     collector.hasText[d] = true;
 }
 
+// Line breaks inside a text read as LF, whichever way the file ends its lines.
+WString TextToWide(const std::string& utf8)
+{
+    WString wide = Utf8ToWide(utf8);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        if (!(wide[i] == u'\r' && i + 1 < wide.size() && wide[i + 1] == u'\n'))
+            wide[out++] = wide[i];
+    wide.resize(out);
+    return wide;
+}
+
 void OnEnd(void* user, XmlStackEntry*, int depth)
 {
     auto& collector = *static_cast<XmlCollector*>(user);
@@ -106,7 +118,7 @@ void OnEnd(void* user, XmlStackEntry*, int depth)
         return;
     const auto d = static_cast<std::size_t>(depth);
     collector.pairs.emplace_back(collector.currentId,
-                                 collector.hasText[d] ? Utf8ToWide(collector.texts[d]) : WString());
+                                 collector.hasText[d] ? TextToWide(collector.texts[d]) : WString());
     collector.haveId = false;
 }
 

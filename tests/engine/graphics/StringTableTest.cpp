@@ -91,6 +91,7 @@ const char* const kXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<strings
                          "  <string id=\"2\">second</string>\r\n"
                          "  <string id=\"-1\">minus one</string>\r\n"
                          "  <string id=\"9\"/>\r\n"
+                         "  <string id=\"20\">two\r\nlines\r</string>\r\n"
                          "  <string other=\"1\">no id</string>\r\n"
                          "</strings>\r\n";
 
@@ -99,7 +100,8 @@ TEST_F(StringTableTest, BuildsFromXmlWhenNoCacheExists)
     Write(CStringTable::kXmlPath, kXml);
     CStringTable table;
     table.Load();
-    EXPECT_EQ(table.GetCount(), 6u);
+    EXPECT_EQ(table.GetCount(), 7u);
+    EXPECT_EQ(Get(table, 20), u"two\nlines\r");
     EXPECT_EQ(Get(table, 7), u"Hello");
     EXPECT_EQ(Get(table, -3), u"Gr\u00fc\u00df & \u20AC");
     EXPECT_EQ(Get(table, 2), u"first"); // duplicates keep file order, the first is found
