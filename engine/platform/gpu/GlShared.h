@@ -1,0 +1,152 @@
+#pragma once
+
+// Inside the GPU layer only: the GL entry points and the state one device shares with the
+// textures, surfaces and queries it made.
+
+#include "engine/platform/gpu/GpuTypes.h"
+
+#include <GL/glcorearb.h>
+
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+
+namespace hx::platform::gpu
+{
+
+class CGpuTexture;
+class CGpuSurface;
+
+#define HX_GL_FUNCTIONS(X)                                                                                   \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                                                                       \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                     \
+    X(PFNGLGETERRORPROC, GetError)                                                                           \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                                         \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                 \
+    X(PFNGLCOLORMASKPROC, ColorMask)                                                                         \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
+    X(PFNGLFLUSHPROC, Flush)                                                                                 \
+    X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
+    X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                   \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                     \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                               \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                     \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                                         \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                       \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM2IPROC, Uniform2i)                                                                         \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
+    X(PFNGLUNIFORM3IVPROC, Uniform3iv)                                                                       \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                               \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
+
+struct GlApi
+{
+#define HX_GL_MEMBER(type, name) type name = nullptr;
+    HX_GL_FUNCTIONS(HX_GL_MEMBER)
+#undef HX_GL_MEMBER
+    bool Load();
+};
+
+// One texture stage as the device sees it.
+struct StageStates
+{
+    std::array<uint32_t, 12> values{}; // indexed by StageState
+    std::array<uint32_t, 8> sampler{}; // indexed by SamplerState
+    CGpuTexture* texture = nullptr;    // holds a reference
+};
+
+struct GlShared
+{
+    GlApi gl;
+    bool alive = false; // false once the device (and its context) is gone
+    void* window = nullptr;
+    void* context = nullptr;
+
+    // device status
+    enum class Status
+    {
+        Ok,
+        Lost,
+        NotReset
+    } status = Status::Ok;
+    uint32_t failResets = 0;
+    bool queriesSupported = true;
+    bool driverCompression = false; // the driver has S3TC
+    bool compressionAllowed = true;
+    uint32_t pitchPadding = 0;
+    bool inScene = false;
+
+    // back buffer
+    uint32_t width = 0;
+    uint32_t height = 0;
+    GLuint backTexture = 0;
+    GLuint backFramebuffer = 0;
+    uint32_t backBufferRefs = 0;
+
+    // pipeline objects
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    std::array<GLuint, kStageCount> samplers{};
+    GLint uTargetSize = -1;
+    GLint uHasTex = -1;
+    GLint uColorOp = -1;
+    GLint uAlphaOp = -1;
+
+    // states
+    std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates{};
+    std::array<StageStates, kStageCount> stages{};
+    CGpuSurface* renderTarget = nullptr; // holds a reference; null = back buffer
+    bool pipelineDirty = true;
+
+    std::unordered_set<CGpuTexture*> liveTextures;
+    uint32_t liveRenderTargets = 0;
+    DeviceCounters counters;
+};
+
+} // namespace hx::platform::gpu

@@ -1,0 +1,846 @@
+#include "engine/platform/gpu/GpuDevice.h"
+
+#include "engine/platform/gpu/GlShared.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace hx::platform::gpu
+{
+namespace
+{
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uTargetSize;
+out vec4 vColor;
+out vec2 vUv;
+void main()
+{
+    // The engine moves every vertex by -0.5 for pixel centres on whole coordinates; GL's
+    // centres sit on halves, so the half pixel goes back here. Row 0 of the target is y = 0.
+    vec2 p = (aPosition.xy + 0.5) * 2.0 / uTargetSize - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+    vColor = aColor;
+    vUv = aUv;
+}
+)";
+
+// Two fixed-function texture stages: per stage an operation over two arguments, for colour and
+// for alpha. Operation 1 disables, 2 and 3 select an argument, 4 multiplies. Argument 2 is the
+// stage's texture, 1 the result so far, 0 the vertex colour.
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+uniform ivec2 uHasTex;
+uniform ivec3 uColorOp[2];
+uniform ivec3 uAlphaOp[2];
+out vec4 fragColor;
+vec4 Arg(int a, vec4 tex, vec4 cur)
+{
+    return a == 2 ? tex : (a == 1 ? cur : vColor);
+}
+vec4 Combine(int op, vec4 a1, vec4 a2, vec4 cur)
+{
+    if (op == 2) return a1;
+    if (op == 3) return a2;
+    if (op == 4) return a1 * a2;
+    return cur;
+}
+void main()
+{
+    vec4 tex[2];
+    tex[0] = uHasTex.x != 0 ? texture(uTex0, vUv) : vec4(1.0);
+    tex[1] = uHasTex.y != 0 ? texture(uTex1, vUv) : vec4(1.0);
+    vec4 cur = vColor;
+    for (int s = 0; s < 2; ++s)
+    {
+        if (uColorOp[s].x == 1) break;
+        vec4 c = Combine(uColorOp[s].x, Arg(uColorOp[s].y, tex[s], cur), Arg(uColorOp[s].z, tex[s], cur), cur);
+        vec4 a = Combine(uAlphaOp[s].x, Arg(uAlphaOp[s].y, tex[s], cur), Arg(uAlphaOp[s].z, tex[s], cur), cur);
+        cur = vec4(c.rgb, a.a);
+    }
+    fragColor = cur;
+}
+)";
+
+GLuint Compile(GlApi& gl, GLenum kind, const char* source)
+{
+    GLuint shader = gl.CreateShader(kind);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gpu: shader does not compile: %s", log);
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum BlendToGl(uint32_t factor)
+{
+    switch (factor)
+    {
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLint FilterToGl(uint32_t filter)
+{
+    return filter == kFilterLinear ? GL_LINEAR : GL_NEAREST;
+}
+
+GLint AddressToGl(uint32_t address)
+{
+    return address == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+size_t Index(RenderState s)
+{
+    return static_cast<size_t>(s);
+}
+
+bool HasExtension(GlApi& gl, const char* name)
+{
+    GLint count = 0;
+    gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        const char* ext = reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (ext != nullptr && std::strcmp(ext, name) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool GlApi::Load()
+{
+    bool ok = true;
+#define HX_GL_LOAD(type, name)                                                                               \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
+    ok = ok && name != nullptr;
+    HX_GL_FUNCTIONS(HX_GL_LOAD)
+#undef HX_GL_LOAD
+    return ok;
+}
+
+CGpuDevice::CGpuDevice(std::shared_ptr<GlShared> shared) : m_Shared(std::move(shared)) {}
+
+std::unique_ptr<CGpuDevice> CGpuDevice::Create(NativeWindow window, const PresentParams& params,
+                                               Result& result)
+{
+    if (window == nullptr)
+    {
+        result = kInvalidCall;
+        return nullptr;
+    }
+    std::unique_ptr<CGpuDevice> device(new CGpuDevice(std::make_shared<GlShared>()));
+    device->m_Shared->window = window;
+    if (!device->Init(params, result))
+    {
+        return nullptr;
+    }
+    result = kOk;
+    return device;
+}
+
+bool CGpuDevice::Init(const PresentParams& params, Result& result)
+{
+    GlShared& s = *m_Shared;
+    auto* window = reinterpret_cast<SDL_Window*>(s.window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    s.context = SDL_GL_CreateContext(window);
+    if (s.context == nullptr)
+    {
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gpu: no OpenGL 3.3 core context: %s", SDL_GetError());
+        result = kNotAvailable;
+        return false;
+    }
+    if (!s.gl.Load())
+    {
+        SDL_GL_DeleteContext(s.context);
+        s.context = nullptr;
+        result = kNotAvailable;
+        return false;
+    }
+    s.alive = true;
+    SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
+    GlApi& gl = s.gl;
+    s.driverCompression = HasExtension(gl, "GL_EXT_texture_compression_s3tc");
+
+    GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs == 0 || fs == 0)
+    {
+        result = kNotAvailable;
+        return false;
+    }
+    s.program = gl.CreateProgram();
+    gl.AttachShader(s.program, vs);
+    gl.AttachShader(s.program, fs);
+    gl.LinkProgram(s.program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        result = kNotAvailable;
+        return false;
+    }
+    gl.UseProgram(s.program);
+    gl.Uniform1i(gl.GetUniformLocation(s.program, "uTex0"), 0);
+    gl.Uniform1i(gl.GetUniformLocation(s.program, "uTex1"), 1);
+    s.uTargetSize = gl.GetUniformLocation(s.program, "uTargetSize");
+    s.uHasTex = gl.GetUniformLocation(s.program, "uHasTex");
+    s.uColorOp = gl.GetUniformLocation(s.program, "uColorOp");
+    s.uAlphaOp = gl.GetUniformLocation(s.program, "uAlphaOp");
+
+    gl.GenVertexArrays(1, &s.vertexArray);
+    gl.BindVertexArray(s.vertexArray);
+    gl.GenBuffers(1, &s.vertexBuffer);
+    gl.GenSamplers(GLsizei(kStageCount), s.samplers.data());
+    gl.Disable(GL_DITHER);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BlendEquation(GL_FUNC_ADD);
+
+    if (!ResizeBackBuffer(params))
+    {
+        result = kInvalidCall;
+        return false;
+    }
+    ApplyWindowMode(params);
+    RestoreDefaultStates();
+    return true;
+}
+
+CGpuDevice::~CGpuDevice()
+{
+    GlShared& s = *m_Shared;
+    DropBindings();
+    // The holder of the device can outlive SDL at process exit: then there is no context left
+    // and every GL object went with it.
+    bool haveContext = s.alive && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (haveContext)
+    {
+        GlApi& gl = s.gl;
+        for (CGpuTexture* texture : s.liveTextures)
+        {
+            texture->DestroyGlObjects();
+        }
+        gl.DeleteSamplers(GLsizei(kStageCount), s.samplers.data());
+        gl.DeleteBuffers(1, &s.vertexBuffer);
+        gl.DeleteVertexArrays(1, &s.vertexArray);
+        gl.DeleteProgram(s.program);
+        gl.DeleteFramebuffers(1, &s.backFramebuffer);
+        gl.DeleteTextures(1, &s.backTexture);
+    }
+    s.alive = false;
+    if (haveContext && s.context != nullptr)
+    {
+        SDL_GL_DeleteContext(s.context);
+    }
+    s.context = nullptr;
+}
+
+bool CGpuDevice::ResizeBackBuffer(const PresentParams& params)
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    uint32_t width = params.backBufferWidth;
+    uint32_t height = params.backBufferHeight;
+    if (params.windowed && (width == 0 || height == 0))
+    {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(reinterpret_cast<SDL_Window*>(s.window), &w, &h);
+        width = uint32_t(w > 0 ? w : 1);
+        height = uint32_t(h > 0 ? h : 1);
+    }
+    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+    {
+        return false;
+    }
+    if (s.backTexture == 0)
+    {
+        gl.GenTextures(1, &s.backTexture);
+        gl.GenFramebuffers(1, &s.backFramebuffer);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, s.backTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                  nullptr);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, s.backFramebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.backTexture, 0);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        return false;
+    }
+    s.width = width;
+    s.height = height;
+    s.pipelineDirty = true;
+    return true;
+}
+
+void CGpuDevice::ApplyWindowMode(const PresentParams& params)
+{
+    auto* window = reinterpret_cast<SDL_Window*>(m_Shared->window);
+    if (params.windowed)
+    {
+        SDL_SetWindowFullscreen(window, 0);
+        return;
+    }
+    SDL_DisplayMode mode = {};
+    mode.w = int(params.backBufferWidth);
+    mode.h = int(params.backBufferHeight);
+    // A driver without mode switching (the headless one) keeps the window as it is; the back
+    // buffer still has the requested size, so drawing is the same.
+    SDL_SetWindowDisplayMode(window, &mode);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+}
+
+void CGpuDevice::DropBindings()
+{
+    GlShared& s = *m_Shared;
+    for (StageStates& stage : s.stages)
+    {
+        if (CGpuTexture* texture = std::exchange(stage.texture, nullptr))
+        {
+            texture->Release();
+        }
+    }
+    if (CGpuSurface* target = std::exchange(s.renderTarget, nullptr))
+    {
+        target->Release();
+    }
+    s.pipelineDirty = true;
+}
+
+void CGpuDevice::RestoreDefaultStates()
+{
+    GlShared& s = *m_Shared;
+    DropBindings();
+    s.renderStates = {};
+    s.renderStates[Index(RenderState::SrcBlend)] = kBlendOne;
+    s.renderStates[Index(RenderState::DestBlend)] = kBlendZero;
+    s.renderStates[Index(RenderState::Lighting)] = 1;
+    s.renderStates[Index(RenderState::ZEnable)] = 1;
+    s.renderStates[Index(RenderState::ZWriteEnable)] = 1;
+    s.renderStates[Index(RenderState::CullMode)] = 2;
+    s.renderStates[Index(RenderState::Clipping)] = 1;
+    for (uint32_t i = 0; i < kStageCount; ++i)
+    {
+        StageStates& stage = s.stages[i];
+        stage.values = {};
+        stage.values[size_t(StageState::ColorOp)] = i == 0 ? kOpModulate : kOpDisable;
+        stage.values[size_t(StageState::ColorArg1)] = kArgTexture;
+        stage.values[size_t(StageState::ColorArg2)] = kArgCurrent;
+        stage.values[size_t(StageState::AlphaOp)] = i == 0 ? kOpSelectArg1 : kOpDisable;
+        stage.values[size_t(StageState::AlphaArg1)] = kArgTexture;
+        stage.values[size_t(StageState::AlphaArg2)] = kArgCurrent;
+        stage.sampler = {};
+        stage.sampler[size_t(SamplerState::AddressU)] = kAddressWrap;
+        stage.sampler[size_t(SamplerState::AddressV)] = kAddressWrap;
+        stage.sampler[size_t(SamplerState::MagFilter)] = kFilterPoint;
+        stage.sampler[size_t(SamplerState::MinFilter)] = kFilterPoint;
+        stage.sampler[size_t(SamplerState::MipFilter)] = kFilterNone;
+    }
+    s.pipelineDirty = true;
+}
+
+Result CGpuDevice::Reset(const PresentParams& params)
+{
+    GlShared& s = *m_Shared;
+    if (s.status == GlShared::Status::Lost)
+    {
+        return kDeviceLost;
+    }
+    // The device's own bindings go with the reset; what others still hold makes it fail.
+    DropBindings();
+    if (s.liveRenderTargets != 0 || s.backBufferRefs != 0)
+    {
+        return kInvalidCall;
+    }
+    if (s.failResets != 0)
+    {
+        --s.failResets;
+        return kInvalidCall;
+    }
+    if (!ResizeBackBuffer(params))
+    {
+        return kInvalidCall;
+    }
+    ApplyWindowMode(params);
+    SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
+    RestoreDefaultStates();
+    s.inScene = false;
+    s.status = GlShared::Status::Ok;
+    ++s.counters.resets;
+    return kOk;
+}
+
+Result CGpuDevice::TestCooperativeLevel() const
+{
+    switch (m_Shared->status)
+    {
+    case GlShared::Status::Lost:
+        return kDeviceLost;
+    case GlShared::Status::NotReset:
+        return kDeviceNotReset;
+    default:
+        return kOk;
+    }
+}
+
+Result CGpuDevice::GetCaps(DeviceCaps& caps) const
+{
+    GLint size = 0;
+    m_Shared->gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    caps.maxTextureWidth = uint32_t(size);
+    caps.maxTextureHeight = uint32_t(size);
+    caps.compressedTextures = m_Shared->driverCompression;
+    caps.eventQueries = m_Shared->queriesSupported;
+    return kOk;
+}
+
+GpuRef<CGpuSurface> CGpuDevice::GetBackBuffer()
+{
+    return GpuRef<CGpuSurface>::Adopt(new CGpuSurface(m_Shared, {}));
+}
+
+uint32_t CGpuDevice::GetBackBufferWidth() const
+{
+    return m_Shared->width;
+}
+uint32_t CGpuDevice::GetBackBufferHeight() const
+{
+    return m_Shared->height;
+}
+
+Result CGpuDevice::BeginScene()
+{
+    GlShared& s = *m_Shared;
+    if (s.status != GlShared::Status::Ok)
+    {
+        return kDeviceLost;
+    }
+    if (s.inScene)
+    {
+        return kInvalidCall;
+    }
+    s.inScene = true;
+    return kOk;
+}
+
+Result CGpuDevice::EndScene()
+{
+    if (!m_Shared->inScene)
+    {
+        return kInvalidCall;
+    }
+    m_Shared->inScene = false;
+    return kOk;
+}
+
+void CGpuDevice::BindTarget()
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    CGpuTexture* target = s.renderTarget != nullptr ? s.renderTarget->GetTexture() : nullptr;
+    if (target != nullptr && target->m_GlFramebuffer != 0)
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target->m_GlFramebuffer);
+        gl.Viewport(0, 0, GLsizei(target->GetWidth()), GLsizei(target->GetHeight()));
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.Uniform2f(s.uTargetSize, float(target->GetWidth()), float(target->GetHeight()));
+    }
+    else
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, s.backFramebuffer);
+        gl.Viewport(0, 0, GLsizei(s.width), GLsizei(s.height));
+        // The back buffer has no alpha of its own: it keeps reading as opaque.
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        gl.Uniform2f(s.uTargetSize, float(s.width), float(s.height));
+    }
+}
+
+Result CGpuDevice::Clear(uint32_t argb)
+{
+    GlShared& s = *m_Shared;
+    if (s.status != GlShared::Status::Ok)
+    {
+        return kDeviceLost;
+    }
+    GlApi& gl = s.gl;
+    gl.UseProgram(s.program);
+    BindTarget();
+    bool backBuffer = s.renderTarget == nullptr || s.renderTarget->IsBackBuffer();
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(float((argb >> 16) & 255) / 255.0f, float((argb >> 8) & 255) / 255.0f,
+                  float(argb & 255) / 255.0f, backBuffer ? 1.0f : float(argb >> 24) / 255.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    s.pipelineDirty = true;
+    ++s.counters.clears;
+    return kOk;
+}
+
+Result CGpuDevice::Present()
+{
+    GlShared& s = *m_Shared;
+    if (s.status != GlShared::Status::Ok)
+    {
+        return kDeviceLost;
+    }
+    GlApi& gl = s.gl;
+    auto* window = reinterpret_cast<SDL_Window*>(s.window);
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The back buffer is kept top-down; the window's row 0 is at the bottom.
+    gl.BlitFramebuffer(0, 0, GLint(s.width), GLint(s.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    s.pipelineDirty = true;
+    ++s.counters.presents;
+    return kOk;
+}
+
+Result CGpuDevice::SetRenderState(RenderState state, uint32_t value)
+{
+    if (Index(state) >= Index(RenderState::Count))
+    {
+        return kInvalidCall;
+    }
+    m_Shared->renderStates[Index(state)] = value;
+    m_Shared->pipelineDirty = true;
+    ++m_Shared->counters.renderStateSends;
+    return kOk;
+}
+
+Result CGpuDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value)
+{
+    size_t index = size_t(state);
+    if (stage >= kStageCount || index >= m_Shared->stages[0].values.size())
+    {
+        return kInvalidCall;
+    }
+    m_Shared->stages[stage].values[index] = value;
+    m_Shared->pipelineDirty = true;
+    ++m_Shared->counters.stageStateSends;
+    return kOk;
+}
+
+Result CGpuDevice::SetSamplerState(uint32_t stage, SamplerState state, uint32_t value)
+{
+    size_t index = size_t(state);
+    if (stage >= kStageCount || index >= m_Shared->stages[0].sampler.size())
+    {
+        return kInvalidCall;
+    }
+    m_Shared->stages[stage].sampler[index] = value;
+    m_Shared->pipelineDirty = true;
+    ++m_Shared->counters.samplerStateSends;
+    return kOk;
+}
+
+Result CGpuDevice::SetVertexFormat(uint32_t format)
+{
+    return format == 0x1C4 ? kOk : kInvalidCall;
+}
+
+Result CGpuDevice::SetTexture(uint32_t stage, CGpuTexture* texture)
+{
+    if (stage >= kStageCount)
+    {
+        return kInvalidCall;
+    }
+    if (texture != nullptr)
+    {
+        texture->AddRef();
+    }
+    if (CGpuTexture* old = std::exchange(m_Shared->stages[stage].texture, texture))
+    {
+        old->Release();
+    }
+    m_Shared->pipelineDirty = true;
+    ++m_Shared->counters.textureSets;
+    return kOk;
+}
+
+Result CGpuDevice::SetPixelShader(CGpuPixelShader* shader)
+{
+    return shader == nullptr ? kOk : kInvalidCall;
+}
+
+Result CGpuDevice::SetRenderTarget(CGpuSurface* surface)
+{
+    if (surface != nullptr && surface->IsBackBuffer())
+    {
+        surface = nullptr;
+    }
+    if (surface != nullptr)
+    {
+        surface->AddRef();
+    }
+    if (CGpuSurface* old = std::exchange(m_Shared->renderTarget, surface))
+    {
+        old->Release();
+    }
+    m_Shared->pipelineDirty = true;
+    return kOk;
+}
+
+void CGpuDevice::PrepareDraw()
+{
+    GlShared& s = *m_Shared;
+    if (!s.pipelineDirty)
+    {
+        return;
+    }
+    GlApi& gl = s.gl;
+    gl.UseProgram(s.program);
+    gl.BindVertexArray(s.vertexArray);
+    BindTarget();
+    if (s.renderStates[Index(RenderState::AlphaBlendEnable)] != 0)
+    {
+        gl.Enable(GL_BLEND);
+    }
+    else
+    {
+        gl.Disable(GL_BLEND);
+    }
+    gl.BlendFunc(BlendToGl(s.renderStates[Index(RenderState::SrcBlend)]),
+                 BlendToGl(s.renderStates[Index(RenderState::DestBlend)]));
+    GLint colorOps[6];
+    GLint alphaOps[6];
+    GLint hasTex[2];
+    for (uint32_t i = 0; i < kStageCount; ++i)
+    {
+        const StageStates& stage = s.stages[i];
+        colorOps[i * 3 + 0] = GLint(stage.values[size_t(StageState::ColorOp)]);
+        colorOps[i * 3 + 1] = GLint(stage.values[size_t(StageState::ColorArg1)]);
+        colorOps[i * 3 + 2] = GLint(stage.values[size_t(StageState::ColorArg2)]);
+        alphaOps[i * 3 + 0] = GLint(stage.values[size_t(StageState::AlphaOp)]);
+        alphaOps[i * 3 + 1] = GLint(stage.values[size_t(StageState::AlphaArg1)]);
+        alphaOps[i * 3 + 2] = GLint(stage.values[size_t(StageState::AlphaArg2)]);
+        // An unbound stage, or a render target being drawn into, samples opaque white.
+        bool bound = stage.texture != nullptr && stage.texture->m_GlName != 0 &&
+                     (s.renderTarget == nullptr || s.renderTarget->GetTexture() != stage.texture);
+        hasTex[i] = bound ? 1 : 0;
+        gl.ActiveTexture(GL_TEXTURE0 + i);
+        gl.BindTexture(GL_TEXTURE_2D, bound ? stage.texture->m_GlName : 0);
+        GLuint sampler = s.samplers[i];
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                             AddressToGl(stage.sampler[size_t(SamplerState::AddressU)]));
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                             AddressToGl(stage.sampler[size_t(SamplerState::AddressV)]));
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                             FilterToGl(stage.sampler[size_t(SamplerState::MagFilter)]));
+        // One level only: the mip filter has nothing to choose from.
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                             FilterToGl(stage.sampler[size_t(SamplerState::MinFilter)]));
+        gl.BindSampler(i, sampler);
+    }
+    gl.Uniform3iv(s.uColorOp, 2, colorOps);
+    gl.Uniform3iv(s.uAlphaOp, 2, alphaOps);
+    gl.Uniform2i(s.uHasTex, hasTex[0], hasTex[1]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+    s.pipelineDirty = false;
+}
+
+Result CGpuDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                   uint32_t stride)
+{
+    GlShared& s = *m_Shared;
+    if (vertices == nullptr || stride < 32 || primitiveCount == 0)
+    {
+        return kInvalidCall;
+    }
+    GLenum mode = GL_TRIANGLES;
+    uint32_t count = 0;
+    switch (type)
+    {
+    case PrimitiveType::PointList:
+        mode = GL_POINTS;
+        count = primitiveCount;
+        break;
+    case PrimitiveType::LineList:
+        mode = GL_LINES;
+        count = primitiveCount * 2;
+        break;
+    case PrimitiveType::LineStrip:
+        mode = GL_LINE_STRIP;
+        count = primitiveCount + 1;
+        break;
+    case PrimitiveType::TriangleList:
+        mode = GL_TRIANGLES;
+        count = primitiveCount * 3;
+        break;
+    case PrimitiveType::TriangleStrip:
+        mode = GL_TRIANGLE_STRIP;
+        count = primitiveCount + 2;
+        break;
+    case PrimitiveType::TriangleFan:
+        mode = GL_TRIANGLE_FAN;
+        count = primitiveCount + 2;
+        break;
+    default:
+        return kInvalidCall;
+    }
+    // A lost device swallows draws, as the original one did.
+    if (s.status != GlShared::Status::Ok)
+    {
+        return kOk;
+    }
+    GlApi& gl = s.gl;
+    PrepareDraw();
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * stride), vertices, GL_STREAM_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(0));
+    gl.EnableVertexAttribArray(1);
+    // BGRA size: the packed 0xAARRGGBB colour is read as it lies in memory.
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                           reinterpret_cast<const void*>(16));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(24));
+    gl.DrawArrays(mode, 0, GLsizei(count));
+    ++s.counters.draws;
+    s.counters.primitives += primitiveCount;
+    s.counters.vertices += count;
+    return kOk;
+}
+
+Result CGpuDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                 Format format, Pool pool, GpuRef<CGpuTexture>& out)
+{
+    out.Reset();
+    GlShared& s = *m_Shared;
+    bool renderTarget = (usage & kUsageRenderTarget) != 0;
+    GLint maxSize = 0;
+    s.gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width == 0 || height == 0 || width > uint32_t(maxSize) || height > uint32_t(maxSize) || levels > 1 ||
+        PackedRowBytes(format, width) == 0 || format == Format::X8R8G8B8)
+    {
+        return kInvalidCall;
+    }
+    if (IsBlockCompressed(format) && (width % 4 != 0 || height % 4 != 0))
+    {
+        return kInvalidCall;
+    }
+    if (renderTarget != (pool == Pool::Default) || (renderTarget && format != Format::A8R8G8B8))
+    {
+        return kInvalidCall;
+    }
+    GpuRef<CGpuTexture> texture = GpuRef<CGpuTexture>::Adopt(
+        new CGpuTexture(m_Shared, width, height, format, pool, renderTarget ? 0 : s.pitchPadding));
+    if (!texture->CreateGlObjects())
+    {
+        return kOutOfMemory;
+    }
+    out = std::move(texture);
+    return kOk;
+}
+
+Result CGpuDevice::CreateQuery(GpuRef<CGpuQuery>& out)
+{
+    out.Reset();
+    ++m_Shared->counters.queriesCreated;
+    if (!m_Shared->queriesSupported)
+    {
+        return kNotAvailable;
+    }
+    out = GpuRef<CGpuQuery>::Adopt(new CGpuQuery(m_Shared));
+    return kOk;
+}
+
+void CGpuDevice::SimulateLoss()
+{
+    m_Shared->status = GlShared::Status::Lost;
+}
+
+void CGpuDevice::SimulateRestore()
+{
+    if (m_Shared->status == GlShared::Status::Lost)
+    {
+        m_Shared->status = GlShared::Status::NotReset;
+    }
+}
+
+void CGpuDevice::FailNextResets(uint32_t count)
+{
+    m_Shared->failResets = count;
+}
+void CGpuDevice::SetQueriesSupported(bool supported)
+{
+    m_Shared->queriesSupported = supported;
+}
+void CGpuDevice::SetPitchPadding(uint32_t bytes)
+{
+    m_Shared->pitchPadding = bytes;
+}
+void CGpuDevice::SetDriverCompressionAllowed(bool allowed)
+{
+    m_Shared->compressionAllowed = allowed;
+}
+
+bool CGpuDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) const
+{
+    GlShared& s = *m_Shared;
+    width = s.width;
+    height = s.height;
+    argb.assign(size_t(width) * height, 0);
+    GlApi& gl = s.gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    s.pipelineDirty = true;
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+const DeviceCounters& CGpuDevice::GetCounters() const
+{
+    return m_Shared->counters;
+}
+void CGpuDevice::ResetCounters()
+{
+    m_Shared->counters = {};
+}
+uint32_t CGpuDevice::GetLiveTextureCount() const
+{
+    return uint32_t(m_Shared->liveTextures.size());
+}
+uint32_t CGpuDevice::GetLiveRenderTargetCount() const
+{
+    return m_Shared->liveRenderTargets;
+}
+
+} // namespace hx::platform::gpu

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/platform/gpu/GpuObject.h"
+#include "engine/platform/gpu/GpuRef.h"
+#include "engine/platform/gpu/GpuTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hx::platform::gpu
+{
+
+struct GlShared;
+class CGpuSurface;
+
+// One texture of one level. Made by CGpuDevice::CreateTexture; main thread only.
+//
+// Managed textures keep a CPU copy: a lock hands out that copy, an unlock that was not
+// read-only sends it to the driver, a read-only lock reads back what was written. Render
+// targets (default pool) cannot be locked; they are drawn into through their surface.
+// A texture that outlives its device stays a valid object whose calls fail with kInvalidCall.
+class CGpuTexture final : public CGpuObject
+{
+public:
+    uint32_t GetWidth() const { return m_Width; }
+    uint32_t GetHeight() const { return m_Height; }
+    Format GetFormat() const { return m_Format; }
+    Pool GetPool() const { return m_Pool; }
+    bool IsRenderTarget() const { return m_Pool == Pool::Default; }
+
+    // Level 0 only. flags: LockFlags. Fails for render targets and while already locked.
+    Result LockRect(LockedRect& out, uint32_t flags);
+    Result UnlockRect();
+    // Sends a packed image (rows of PackedRowBytes) in one call: lock, copy, unlock.
+    Result Upload(const void* data, uint32_t bytes);
+
+    // The level-0 surface, to draw into a render target (CGpuDevice::SetRenderTarget).
+    GpuRef<CGpuSurface> GetSurfaceLevel();
+
+    // Diagnostics and tests: the pixels as 0xAARRGGBB, top row first; compressed and 16-bit
+    // formats are expanded. Render targets are read from the driver.
+    bool ReadPixels(std::vector<uint32_t>& argb);
+
+private:
+    friend class CGpuDevice;
+    CGpuTexture(std::shared_ptr<GlShared> shared, uint32_t width, uint32_t height, Format format, Pool pool,
+                uint32_t pitchPadding);
+    ~CGpuTexture() override;
+    bool CreateGlObjects();
+    void DestroyGlObjects();
+    void SendShadow();
+
+    std::shared_ptr<GlShared> m_Shared;
+    uint32_t m_Width;
+    uint32_t m_Height;
+    Format m_Format;
+    Pool m_Pool;
+    uint32_t m_Pitch;
+    std::vector<uint8_t> m_Shadow;
+    bool m_Locked = false;
+    uint32_t m_LockFlags = 0;
+    uint32_t m_GlName = 0;
+    uint32_t m_GlFramebuffer = 0;
+};
+
+} // namespace hx::platform::gpu
