@@ -30,6 +30,7 @@ inline constexpr std::uint32_t Delete = 0x2E;   // VK_DELETE
 inline constexpr std::uint32_t Digit0 = 0x30;   // '0'; '1' to '9' follow
 inline constexpr std::uint32_t LetterA = 0x41;  // 'A'; 'B' to 'Z' follow
 inline constexpr std::uint32_t F1 = 0x70;       // VK_F1; F2 to F12 follow
+inline constexpr std::uint32_t F4 = 0x73;       // VK_F4, Alt+F4 closes
 inline constexpr std::uint32_t F10 = 0x79;      // VK_F10, a system key on its own
 inline constexpr std::uint32_t F12 = 0x7B;      // VK_F12
 inline constexpr std::uint32_t OemPlus = 0xBB;  // VK_OEM_PLUS, the "=" / "+" key

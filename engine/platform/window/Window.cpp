@@ -300,7 +300,10 @@ void TranslateKey(const SDL_KeyboardEvent& key)
 void TranslateText(const SDL_TextInputEvent& text)
 {
     NativeWindowObject* window = FindById(text.windowID);
-    if (window == nullptr)
+    // What Alt types is a system character on Windows, never a typed one; the engine takes none.
+    SDL_Keymod mod = SDL_GetModState();
+    bool altMenu = (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
+    if (window == nullptr || altMenu)
     {
         return;
     }
@@ -1004,6 +1007,12 @@ bool PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
 
 std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
 {
+    if (message == msg::SysKeyDown && wParam == vk::F4)
+    {
+        // Alt+F4 asks to close, as players expect; the window itself stays.
+        SendMessage(window, msg::Close, 0, 0);
+        return 0;
+    }
     if (message != msg::SysCommand)
     {
         // Close included: the window lives on until its owner destroys it.

@@ -178,8 +178,9 @@ std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintp
                           std::intptr_t lParam);
 // Queues a message for the window; false for a dead window. Thread-unsafe, like everything here.
 bool PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-// Default processing: a restore, minimise or close system command acts on the window (close sends
-// msg::Close); everything else, close included, does nothing and gives 0.
+// Default processing: a restore, minimise or close system command acts on the window, and Alt+F4
+// (a system key-down of F4) sends msg::Close; everything else, close included, does nothing and
+// gives 0.
 std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                             std::intptr_t lParam);
 // The number of a registered message by name: the same name gives the same number for the life

@@ -270,6 +270,23 @@ TEST_F(WindowMessages, KeyEventsFollowTheWindowsKeyRules)
     }
 }
 
+TEST_F(WindowMessages, AltTypesNoCharacters)
+{
+    SDL_SetModState(KMOD_LALT);
+    SDL_Event alt = Text(Id(s_Window), "x");
+    SDL_PushEvent(&alt);
+    EXPECT_TRUE(Pump().empty());
+    // AltGr (Ctrl+Alt) types characters as on Windows.
+    SDL_SetModState(SDL_Keymod(KMOD_LCTRL | KMOD_RALT));
+    SDL_Event altGr = Text(Id(s_Window), "@");
+    SDL_PushEvent(&altGr);
+    std::vector<Message> got = Pump();
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, msg::Char);
+    EXPECT_EQ(got[0].wParam, std::uintptr_t('@'));
+}
+
 TEST_F(WindowMessages, TextArrivesAsUtf16UnitsOnePerCharacterMessage)
 {
     SDL_Event event = Text(Id(s_Window), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
@@ -513,10 +530,13 @@ TEST_F(WindowMessages, DefaultProcessingNeverDestroysAWindowOnClose)
 {
     EXPECT_EQ(DefWindowProc(s_Window, msg::Close, 0, 0), 0);
     EXPECT_TRUE(IsWindow(s_Window));
-    // The close command of the window menu turns into a close request, nothing more.
+    // The close command of the window menu and Alt+F4 turn into close requests, nothing more.
     DefWindowProc(s_Window, msg::SysCommand, sc::Close, 0);
-    ASSERT_EQ(g_Received.size(), 1u);
+    DefWindowProc(s_Window, msg::SysKeyDown, vk::F4, 0);
+    DefWindowProc(s_Window, msg::KeyDown, vk::F4, 0);
+    ASSERT_EQ(g_Received.size(), 2u);
     EXPECT_EQ(g_Received[0].message, msg::Close);
+    EXPECT_EQ(g_Received[1].message, msg::Close);
     EXPECT_TRUE(IsWindow(s_Window));
 }
 
