@@ -1,42 +1,47 @@
 #include "engine/sound/SoundFiles.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
-#include <vector>
+
+#include "engine/platform/system/FileMapping.h"
 
 namespace hx::sound
 {
 namespace
 {
 std::mutex g_mutex;
-std::map<const uint8_t*, std::vector<uint8_t>> g_views;
+std::map<const uint8_t*, platform::FileView> g_views;
 } // namespace
 
 const uint8_t* SoundFiles::Map(const char* path, size_t& size)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const platform::FileView view = platform::MapFileReadOnly(path);
+    if (!view)
         return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty())
-        return nullptr;
-    size = bytes.size();
+    size = view.size;
     std::lock_guard lock(g_mutex);
-    const uint8_t* data = bytes.data();
-    g_views.emplace(data, std::move(bytes));
-    return data;
+    g_views.emplace(view.data, view);
+    return view.data;
 }
 
 void SoundFiles::Unmap(const uint8_t* data)
 {
-    std::lock_guard lock(g_mutex);
-    g_views.erase(data);
+    platform::FileView view;
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = g_views.find(data);
+        if (it == g_views.end())
+            return;
+        view = it->second;
+        g_views.erase(it);
+    }
+    platform::UnmapFileView(view);
 }
 
 bool SoundFiles::Exists(const char* path)
 {
-    return std::ifstream(path).good();
+    const platform::FileView view = platform::MapFileReadOnly(path);
+    platform::UnmapFileView(view);
+    return static_cast<bool>(view);
 }
 } // namespace hx::sound

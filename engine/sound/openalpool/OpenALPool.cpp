@@ -191,6 +191,9 @@ ALCdevice* COpenALPool::GetDevice()
 
 bool COpenALPool::Init(bool create)
 {
+    // Only the first call creates; a repeated first call must not orphan the sources in use.
+    if (create && g_pool != nullptr)
+        return HasDevice();
     DeviceOpener opener;
     {
         std::lock_guard lock(g_configMutex);
