@@ -1,6 +1,7 @@
 #include "engine/graphics/TextureAlphaMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/Image.h"
 
 #include <cstring>
 
@@ -153,6 +154,11 @@ bool CTextureAlphaMap::HitTestByName(const NameKey& name, int x, int y) const
             return (run & 0x8000u) != 0;
     }
     return false;
+}
+
+bool CTextureAlphaMap::HitTest(const CImage& image, int x, int y) const
+{
+    return image.GetInfo() && HitTestByName(image.GetInfo()->m_Id, x, y);
 }
 
 } // namespace hx

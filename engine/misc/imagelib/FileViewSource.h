@@ -24,6 +24,8 @@ public:
     // False when the file does not exist; an existing empty file is a view of size 0.
     virtual bool MapFile(std::string_view path, FileView& view) = 0;
     virtual void UnmapFile(const FileView& view) = 0;
+    // Whether the player's language folder holds its own version of the file.
+    virtual bool HasLanguageVersion(std::string_view) { return false; }
 };
 
 } // namespace hx::misc::imagelib

@@ -1,0 +1,66 @@
+#include "engine/graphics/PvrTexture.h"
+
+#include "engine/graphics/Texture.h"
+#include "engine/misc/imagelib/PvrContainer.h"
+
+namespace hx
+{
+
+namespace
+{
+bool IsUploadableType(uint32_t type)
+{
+    switch (type)
+    {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 24:
+    case 25:
+    case 32:
+    case 34:
+    case 36:
+    case 54:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool UploadPvrData(const uint8_t* data, size_t size, CTexture& texture)
+{
+    PvrHeader header;
+    if (!ParsePvrHeader(data, size, header) || !IsUploadableType(header.m_PixelType))
+        return false;
+    return texture.Upload(data + kPvrHeaderSize, size - kPvrHeaderSize, header.m_Width, header.m_Height);
+}
+
+bool LoadPvrTexture(misc::imagelib::CFileViewSource& files, std::string_view path, CTexture* texture)
+{
+    if (path.empty() || !texture)
+        return false;
+    misc::imagelib::FileView view;
+    if (!files.MapFile(path, view))
+        return false;
+    bool ok = false;
+    if (path.find(".pvrlzo") != std::string_view::npos)
+    {
+        PvrLzoUnpacked unpacked;
+        ok = UnpackPvrLzo(view.m_Data, view.m_Size, unpacked) &&
+             UploadPvrData(unpacked.m_Data, unpacked.m_Size, *texture);
+    }
+    else
+    {
+        ok = UploadPvrData(view.m_Data, view.m_Size, *texture);
+    }
+    files.UnmapFile(view);
+    return ok;
+}
+
+} // namespace hx
