@@ -360,33 +360,37 @@ void TranslateButton(const SDL_MouseButtonEvent& button)
     {
         return;
     }
-    std::uint32_t down = 0, up = 0, doubleClick = 0;
-    std::uint32_t bit = 0;
+    struct ButtonMessages
+    {
+        std::uint32_t down, up, doubleClick, bit;
+    };
+    ButtonMessages messages{};
     switch (button.button)
     {
     case SDL_BUTTON_LEFT:
-        down = msg::LButtonDown, up = msg::LButtonUp, doubleClick = msg::LButtonDblClk, bit = mk::LButton;
+        messages = {msg::LButtonDown, msg::LButtonUp, msg::LButtonDblClk, std::uint32_t(mk::LButton)};
         break;
     case SDL_BUTTON_RIGHT:
-        down = msg::RButtonDown, up = msg::RButtonUp, doubleClick = msg::RButtonDblClk, bit = mk::RButton;
+        messages = {msg::RButtonDown, msg::RButtonUp, msg::RButtonDblClk, std::uint32_t(mk::RButton)};
         break;
     case SDL_BUTTON_MIDDLE:
-        down = msg::MButtonDown, up = msg::MButtonUp, doubleClick = msg::MButtonDblClk, bit = mk::MButton;
+        messages = {msg::MButtonDown, msg::MButtonUp, msg::MButtonDblClk, std::uint32_t(mk::MButton)};
         break;
     default:
         return;
     }
     TrackPointer(window, button.x, button.y);
     bool pressed = button.type == SDL_MOUSEBUTTONDOWN;
-    S().buttons = pressed ? (S().buttons | bit) : (S().buttons & ~bit);
-    std::uint32_t message = up;
+    S().buttons = pressed ? (S().buttons | messages.bit) : (S().buttons & ~messages.bit);
+    std::uint32_t message = messages.up;
     if (pressed)
     {
         const WindowClass* windowClass = ClassOf(window);
         bool classWantsDouble = windowClass != nullptr && (windowClass->style & cs::DoubleClicks) != 0;
         // As on Windows: every second press of a quick series is the double click
         // (down, up, double, up, down, up ... for a triple click).
-        message = (classWantsDouble && button.clicks >= 2 && button.clicks % 2 == 0) ? doubleClick : down;
+        bool second = classWantsDouble && button.clicks >= 2 && button.clicks % 2 == 0;
+        message = second ? messages.doubleClick : messages.down;
     }
     QueueInput(window, message, MouseFlags(S().buttons), MakeLParam(button.x, button.y));
 }
