@@ -84,13 +84,17 @@ TEST_F(SingleInstanceHandOver, TheSecondStartOpensNoWindowAndRaisesTheFirst)
     ASSERT_TRUE(m_System->CreateOrRestyleWindow(false, true, 320, 240));
     WindowHandle window = m_System->GetWindowHandle();
     DispatchPending();
-    // The player switched to another program.
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    lost.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(NativeHandle(window)));
-    SDL_PushEvent(&lost);
+    // The player minimised the game and switched to another program.
+    for (Uint8 kind : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST})
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(NativeHandle(window)));
+        SDL_PushEvent(&event);
+    }
     DispatchPending();
+    ASSERT_TRUE(IsMinimized(window));
     ASSERT_NE(GetForegroundWindow(), window);
     m_Host->messages.clear();
 

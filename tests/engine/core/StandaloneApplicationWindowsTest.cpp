@@ -187,6 +187,7 @@ TEST_F(StandaloneApplicationWindows, TheProcedureAnswersPaintAndTheFrameMessages
         {"background is never erased", msg::EraseBackground, 1, ""},
         {"size limits stay the window's", msg::GetMinMaxInfo, 1, ""},
         {"anything else goes to the application", msg::MouseMove, 0, "M"},
+        {"so does a session notice, which only tests send here", msg::SessionChange, 0, "M"},
     };
     for (const ProcCase& c : cases)
     {
