@@ -148,8 +148,11 @@ uint32_t* CImage::GetPixel(uint32_t x, uint32_t y, int frame) const
     UVRect uv{};
     if (m_Info->m_FrameCount > 0)
         uv = m_Info->Frames()[frame >= 0 && frame < m_Info->m_FrameCount ? frame : 0];
-    const uint32_t column = x + uint32_t(float(m_Texture->GetWidth()) * uv.left);
-    const uint32_t row = y + uint32_t(float(m_Texture->GetHeight()) * uv.top);
+    // Coordinates from content can lie outside the texture; clamped, they stay convertible.
+    const float left = std::clamp(uv.left, 0.f, 1.f);
+    const float top = std::clamp(uv.top, 0.f, 1.f);
+    const uint32_t column = x + uint32_t(float(m_Texture->GetWidth()) * left);
+    const uint32_t row = y + uint32_t(float(m_Texture->GetHeight()) * top);
     // A frame that reaches past the texture (content error) must not reach past the copy.
     if (column >= m_Texture->GetWidth() || row >= m_Texture->GetHeight())
         return nullptr;

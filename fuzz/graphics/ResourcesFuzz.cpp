@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!table.LoadBindump(files, "properties/resources.bindump"))
         return 0;
     volatile uint32_t sink = 0;
+    volatile float area = 0;
     for (uint32_t k = 0; k < table.GetImageCount(); ++k)
     {
         const hx::ImageIndexRecord* rec = table.GetIndexRecord(k);
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int s = 0; s < info->m_SequenceLength; ++s)
             sink = sink + uint32_t(info->m_Delays[info->m_Sequence[s]]);
         for (uint32_t f = 0; f < info->m_FrameCount; ++f)
-            sink = sink + uint32_t(info->Frames()[f].right);
+            area = area + info->Frames()[f].right - info->Frames()[f].left;
         if (const hx::SurfaceRecord* surface = table.SurfaceAt(info->m_SurfaceOffset))
             sink = sink + surface->m_Path.View().size();
     }
