@@ -250,16 +250,18 @@ bool SoundDeclarationTable::Load()
     return built;
 }
 
-bool SoundDeclarationTable::BuildFromXml(const char* text, size_t size, const char* fileName)
+bool SoundDeclarationTable::BuildFromXml(const char* text, size_t size, const char* fileName, bool* whole)
 {
     Release();
     std::vector<uint8_t> records;
     XmlState state;
     state.fileName = fileName;
     state.records = &records;
-    const bool whole =
+    const bool complete =
         ParseXml(text, size, &state, &OnElementStart, &OnAttribute, nullptr, &OnElementEnd, nullptr);
-    if (!whole)
+    if (whole != nullptr)
+        *whole = complete;
+    if (!complete)
         CLog::Instance().Write("sound", kLogWarning, "%s: read up to an error; %zu sounds declared before it",
                                fileName, records.size() / kRecordSize);
 

@@ -31,8 +31,9 @@ public:
     // capacity, terminated and carries its correct hash.
     static bool Validate(const uint8_t* data, size_t size);
     // Builds the image from the XML source's bytes. A malformed document keeps every sound begun
-    // before the point where reading stopped (logged); the result is true.
-    bool BuildFromXml(const char* text, size_t size, const char* fileName);
+    // before the point where reading stopped (logged); the result is true. whole, when given,
+    // tells whether the document was read to its end (the baker refuses a partial one).
+    bool BuildFromXml(const char* text, size_t size, const char* fileName, bool* whole = nullptr);
 
     const uint8_t* GetImage() const { return m_image; }
     size_t GetSize() const { return m_size; }

@@ -1,5 +1,6 @@
 #include "tools/bake/BakeRegistry.h"
 #include "tools/bake/ResourcesBakeModule.h"
+#include "tools/bake/SoundsBakeModule.h"
 #include "tools/bake/StringsBakeModule.h"
 
 namespace hx::bake
@@ -9,5 +10,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
     // One line per cache format, in the order they bake.
     registry.Register(std::make_unique<CStringsBakeModule>());
     registry.Register(std::make_unique<CResourcesBakeModule>());
+    registry.Register(std::make_unique<CSoundsBakeModule>());
 }
 } // namespace hx::bake
