@@ -73,17 +73,27 @@ void BM_TextureManagerLoadAndUpload(benchmark::State& state)
     }
     {
         hx::test::CMemoryFiles files;
-        std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>";
+        std::vector<std::string> paths;
+        std::vector<std::string> ids;
         for (int k = 0; k < kFiles; ++k)
         {
-            const std::string path = "big" + std::to_string(k) + ".png";
-            files.Add(path, Files()[size_t(k)]);
-            xml += "<surface path=\"" + path + "\"/>";
+            // Built by appending: GCC 12 misreads literal + temporary string concatenation at -O3.
+            std::string number = std::to_string(k);
+            paths.push_back(std::string("big").append(number).append(".png"));
+            ids.push_back(std::string("i").append(number));
+            files.Add(paths.back(), Files()[size_t(k)]);
         }
-        xml += "</surfaces><group id=\"g\">";
+        std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>";
+        for (const std::string& path : paths)
+            xml.append("<surface path=\"").append(path).append("\"/>");
+        xml.append("</surfaces><group id=\"g\">");
         for (int k = 0; k < kFiles; ++k)
-            xml += "<image id=\"i" + std::to_string(k) + "\" path=\"big" + std::to_string(k) + ".png\"/>";
-        xml += "</group></resources>";
+            xml.append("<image id=\"")
+                .append(ids[size_t(k)])
+                .append("\" path=\"")
+                .append(paths[size_t(k)])
+                .append("\"/>");
+        xml.append("</group></resources>");
         hx::CResourcesTable table;
         table.BuildFromXmlText(files, xml.data(), xml.size(), "bench.xml");
         hx::CTextureManager manager;
@@ -93,9 +103,8 @@ void BM_TextureManagerLoadAndUpload(benchmark::State& state)
         for (auto _ : state)
         {
             manager.ReleaseAllTextures();
-            for (int k = 0; k < kFiles; ++k)
-                benchmark::DoNotOptimize(
-                    manager.GetImage(("i" + std::to_string(k)).c_str())->GetTexture()->GetD3DTexture());
+            for (const std::string& id : ids)
+                benchmark::DoNotOptimize(manager.GetImage(id.c_str())->GetTexture()->GetD3DTexture());
         }
         state.SetItemsProcessed(state.iterations() * TotalPixels());
     }
