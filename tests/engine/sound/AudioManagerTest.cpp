@@ -172,6 +172,13 @@ TEST_F(AudioManagerTest, GainIsTheTruncatedProductOfGroupAndSoundVolume)
         EXPECT_FLOAT_EQ(SourceGain(voice), static_cast<int>(c.stored / 100.0f * 33.0f) / 100.0f);
     }
     EXPECT_EQ(audio.GetGroupVolume("nobody"), 100.0f);
+
+    // A sound started into another group follows that group's volume, known or not.
+    const int moved = audio.PlaySoundInGroup("tone", "voice", -2, 40);
+    EXPECT_FLOAT_EQ(SourceGain(moved), 0.28f);
+    EXPECT_STREQ(audio.FindSound(moved)->GetGroupName().c_str(), "voice");
+    const int elsewhere = audio.PlaySoundInGroup("tone", "nobody", -2, 40);
+    EXPECT_FLOAT_EQ(SourceGain(elsewhere), 0.40f);
 }
 
 TEST_F(AudioManagerTest, ASoundPlaysAtItsVolumeAndPausingSilencesIt)
