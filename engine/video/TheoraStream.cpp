@@ -98,6 +98,7 @@ void CTheoraStream::Close()
     m_readPosition = 0;
     m_decodedTime = 0;
     m_atEnd = false;
+    m_hasPicture = false;
 }
 
 size_t CTheoraStream::FeedChunk()
@@ -213,6 +214,9 @@ bool CTheoraStream::DecodeNext()
     }
     if (theora_decode_packetin(&m_decoder, &packet) < 0)
         return false;
+    // Before the first coded frame the decoder has no picture to hand out.
+    if (packet.bytes > 0)
+        m_hasPicture = true;
     // The decoder tracks the granule position itself: a packet inside a page carries none.
     m_decodedTime = ToMs(theora_granule_time(&m_decoder, m_decoder.granulepos));
     return true;
@@ -223,6 +227,7 @@ void CTheoraStream::ResetReading()
     ogg_sync_reset(&m_sync);
     m_readPosition = 0;
     m_decodedTime = 0;
+    m_hasPicture = false;
 }
 
 uint32_t CTheoraStream::MeasureDuration()
@@ -279,7 +284,7 @@ void CTheoraStream::Rewind()
 
 bool CTheoraStream::GetPicture(yuv_buffer& picture)
 {
-    if (!m_open || theora_decode_YUVout(&m_decoder, &picture) != 0)
+    if (!m_open || !m_hasPicture || theora_decode_YUVout(&m_decoder, &picture) != 0)
         return false;
     if (!picture.y || !picture.u || !picture.v)
         return false;

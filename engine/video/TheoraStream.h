@@ -74,5 +74,6 @@ private:
     bool m_open = false;
     uint32_t m_decodedTime = 0;
     bool m_atEnd = false;
+    bool m_hasPicture = false;
 };
 } // namespace hx::graphics

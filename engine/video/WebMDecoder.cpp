@@ -185,11 +185,17 @@ bool CWebMDecoder::CurrentContains(int64_t time) const
     return m_cursor && m_cursor->CurrentContains(time);
 }
 
-FrameWindow CWebMDecoder::GetWindowAfterNext() const
+FrameWindow CWebMDecoder::GetAheadWindow() const
 {
     if (!m_cursor)
         return {0, 0};
-    const size_t index = m_cursor->IsOnFrame() ? m_cursor->GetIndex() + 2 : 1;
-    return m_cursor->GetWindow(index);
+    size_t index = m_cursor->IsOnFrame() ? m_cursor->GetIndex() + 1 : 0;
+    for (; index < m_cursor->GetFrameCount(); ++index)
+    {
+        const FrameWindow window = m_cursor->GetWindow(index);
+        if (window.duration != 0)
+            return window;
+    }
+    return {0, 0};
 }
 } // namespace hx::graphics

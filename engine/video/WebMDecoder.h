@@ -50,8 +50,9 @@ public:
     FrameWindow GetCurrentWindow() const;
     FrameWindow GetNextWindow() const;
     bool CurrentContains(int64_t time) const;
-    // The window after the next one; 0 and 0 when there is none.
-    FrameWindow GetWindowAfterNext() const;
+    // The window of the first frame after the current one that lasts (what DecodeAhead
+    // leaves decoded); 0 and 0 when there is none.
+    FrameWindow GetAheadWindow() const;
 
     int GetWidth() const { return m_segment.GetWidth(); }
     int GetHeight() const { return m_segment.GetHeight(); }

@@ -1,10 +1,10 @@
 #include "engine/video/WebMSegment.h"
 
+#include "engine/core/Log.h"
 #include "engine/video/HXMkvReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include <webm/callback.h>
@@ -204,7 +204,8 @@ bool CWebMSegment::Load(HXMkvReader& reader)
     webm::WebmParser parser;
     const webm::Status status = parser.Feed(&callback, &reader);
     if (!status.completed_ok())
-        std::printf("WebM parsing stopped early (status %d)\n", static_cast<int>(status.code));
+        CLog::Instance().Write("video", kLogWarning, "WebM parsing stopped early (status %d)",
+                               static_cast<int>(status.code));
 
     if (!callback.foundTrack)
         return false;

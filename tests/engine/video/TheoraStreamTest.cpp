@@ -14,13 +14,14 @@ int PictureIndex(CTheoraStream& stream)
     yuv_buffer picture{};
     if (!stream.GetPicture(picture))
         return -1;
-    return hx::test::RampIndexFromLuma(picture.y[(picture.y_height / 2) * picture.y_stride + picture.y_width / 2]);
+    return hx::test::RampIndexFromLuma(
+        picture.y[(picture.y_height / 2) * picture.y_stride + picture.y_width / 2]);
 }
 
 TEST(TheoraStream, ChunkSizeFollowsTheFileSize)
 {
-    const std::pair<size_t, size_t> cases[] = {{10000, 2048}, {40000, 8192}, {65535, 8192}, {65536, 32768},
-                                               {100000, 32768}, {4096, 512},  {3, 1},        {1, 1}};
+    const std::pair<size_t, size_t> cases[] = {{10000, 2048},   {40000, 8192}, {65535, 8192}, {65536, 32768},
+                                               {100000, 32768}, {4096, 512},   {3, 1},        {1, 1}};
     for (auto [size, chunk] : cases)
         EXPECT_EQ(CTheoraStream::ComputeChunkSize(size), chunk) << size;
 }

@@ -1,0 +1,129 @@
+#include "engine/video/VideoFactory.h"
+#include "engine/platform/dialog/Dialog.h"
+#include "engine/video/TheoraOpaqueVideo.h"
+#include "engine/video/TheoraTranslucentVideo.h"
+#include "engine/video/WebMOpaqueVideo.h"
+#include "engine/video/WebMTranslucentVideo.h"
+
+#include "tests/engine/video/ManualClock.h"
+#include "tests/engine/video/VideoFixtures.h"
+#include "tests/engine/video/VideoGpu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using hx::test::VideoFixture;
+
+hx::CRenderContext& NoContext()
+{
+    return *reinterpret_cast<hx::CRenderContext*>(alignof(std::max_align_t));
+}
+
+class VideoFactory : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hx::platform::ForceDialogHeadless(true);
+        hx::platform::TakeShownDialogs();
+    }
+};
+
+TEST_F(VideoFactory, PicksThePlayerByThePath)
+{
+    std::filesystem::create_directories("clips.ogv");
+    std::filesystem::copy_file(VideoFixture("ramp.webm"), "clips.ogv/intro.webm",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(VideoFixture("ramp.ogv"), "upper.OGV",
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Case
+    {
+        std::string path;
+        bool theora;
+        bool opens;
+    };
+    const Case cases[] = {
+        {VideoFixture("ramp.webm"), false, true},
+        {VideoFixture("ramp.ogv"), true, true},
+        {"clips.ogv/intro.webm", true, false}, // ".ogv" anywhere picks Theora, which cannot read WebM
+        {"upper.OGV", false, false},           // the test is case-sensitive
+    };
+    for (const Case& c : cases)
+    {
+        bool ok = !c.opens;
+        std::unique_ptr<hx::graphics::CVideo> video = hx::graphics::CreateOpaqueVideo(c.path, &ok);
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(ok, c.opens) << c.path;
+        const bool isTheora = dynamic_cast<hx::graphics::CTheoraOpaqueVideo*>(video.get()) != nullptr;
+        const bool isWebM = dynamic_cast<hx::graphics::CWebMOpaqueVideo*>(video.get()) != nullptr;
+        EXPECT_EQ(isTheora, c.theora) << c.path;
+        EXPECT_EQ(isWebM, !c.theora) << c.path;
+        EXPECT_EQ(video->GetWidth(), c.opens ? 64 : 0) << c.path;
+    }
+    const auto shown = hx::platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[0].text, "Can't load opaque Theora video: clips.ogv/intro.webm");
+    EXPECT_EQ(shown[1].text, "Can't load opaque WebM video: upper.OGV");
+}
+
+TEST_F(VideoFactory, AFailedOpenStillHandsOutAClosedPlayer)
+{
+    hx::test::ManualClock clock;
+    bool ok = true;
+    auto video = hx::graphics::CreateOpaqueVideo("missing.webm", &ok);
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(ok);
+    clock.Tick(100);
+    video->Update();
+    video->Draw(NoContext(), 0, 0, 10, 10);
+    EXPECT_EQ(video->GetTime(), 0u);
+    EXPECT_EQ(video->GetDuration(), 0u);
+    EXPECT_EQ(video->GetHeight(), 0);
+    // ok may be left out
+    EXPECT_NE(hx::graphics::CreateOpaqueVideo("missing.ogv", nullptr), nullptr);
+}
+
+TEST_F(VideoFactory, TranslucentVideosNameBothFiles)
+{
+    bool ok = false;
+    auto good =
+        hx::graphics::CreateTranslucentVideo(VideoFixture("ramp.webm"), VideoFixture("fall.webm"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(dynamic_cast<hx::graphics::CWebMTranslucentVideo*>(good.get()), nullptr);
+    auto theora =
+        hx::graphics::CreateTranslucentVideo(VideoFixture("ramp.ogv"), VideoFixture("fall.ogv"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(dynamic_cast<hx::graphics::CTheoraTranslucentVideo*>(theora.get()), nullptr);
+    EXPECT_TRUE(hx::platform::TakeShownDialogs().empty());
+
+    auto bad = hx::graphics::CreateTranslucentVideo("a.webm", "b.webm", &ok);
+    EXPECT_FALSE(ok);
+    auto badTheora = hx::graphics::CreateTranslucentVideo("a.ogv", "b.ogv", &ok);
+    EXPECT_FALSE(ok);
+    const auto shown = hx::platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Can't load translucent WebM video: 'a.webm' and 'b.webm'");
+    EXPECT_EQ(shown[1].text, "Can't load translucent Theora video: 'a.ogv' and 'b.ogv'");
+}
+
+TEST_F(VideoFactory, ReopeningAndClosingReleaseTheTexture)
+{
+    HX_REQUIRE_VIDEO_GPU();
+    hx::graphics::CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("ramp.webm")));
+    ASSERT_TRUE(video.Open(VideoFixture("small.webm"))) << "an open video is closed first";
+    EXPECT_EQ(video.GetWidth(), 32);
+    EXPECT_EQ(video.GetSurface().GetWidth(), 32);
+    EXPECT_EQ(video.GetDuration(), 1000u);
+    video.Close();
+    EXPECT_FALSE(video.GetSurface().Exists());
+    EXPECT_EQ(video.GetWidth(), 0);
+    video.Close(); // closing a closed video does nothing
+    ASSERT_TRUE(video.Open(VideoFixture("ramp.webm")));
+    EXPECT_EQ(video.GetWidth(), 64);
+}
+} // namespace
