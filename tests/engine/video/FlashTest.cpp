@@ -1,13 +1,20 @@
 #include "engine/video/Flash.h"
 
+#include "engine/core/TimeSource.h"
+#include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/flash/ScriptedFlashPlayer.h"
+#include "engine/sound/AudioManager.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundDeclarationTable.h"
 
+#include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/engine/video/VideoGpu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -158,5 +165,88 @@ TEST_F(FlashHost, FramesDrawOverTheTextureWithoutClearingIt)
     EXPECT_EQ(argb[7 * 32 + 31] >> 24, 0u) << "the background stays transparent";
     movie.RenderToTexture(false);
     EXPECT_EQ(std::count(last->GetCalls().begin(), last->GetCalls().end(), "Draw"), 2);
+}
+// The companion sound through the real sound manager, rendered on OpenAL's loopback device.
+class FlashCompanionSound : public FlashHost
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        hx::platform::ForceDialogHeadless(true);
+        std::filesystem::create_directories("sounds");
+        std::filesystem::copy_file(hx::sound::test::FixturePath("mono.ogg"), "sounds/mono.ogg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        hx::CTimeSource::SetReader([] { return s_now; });
+        hx::sound::test::EnsureLoopbackPool();
+        static const char* kDeclarations = R"(<?xml version="1.0"?>
+<sounds>
+  <sound id="music" file="sounds/mono.ogg" group_template="music" volume="100" repeat="-1"
+         max_concurrent_sound_play="-1" concurrent_sound_play_delay="-1"/>
+</sounds>
+)";
+        hx::sound::SoundDeclarationTable table;
+        ASSERT_TRUE(table.BuildFromXml(kDeclarations, std::strlen(kDeclarations), "sounds.xml"));
+        hx::AudioManager::Instance().RegisterSoundTypes(table);
+        table.Release();
+    }
+    static void TearDownTestSuite() { hx::CTimeSource::SetReader(nullptr); }
+
+    static void Frame()
+    {
+        s_now += 20;
+        hx::CTimeSystem::Instance().Update();
+        hx::sound::test::Render(441);
+        hx::AudioManager::Instance().Update();
+    }
+
+    static bool Playing(int handle) { return handle > 0 && hx::AudioManager::Instance().IsPlaying(handle); }
+    static bool Paused(int handle)
+    {
+        hx::sound::CSound* sound = hx::AudioManager::Instance().FindSound(handle);
+        return sound && sound->IsPaused();
+    }
+
+    static inline double s_now = 5000.0;
+};
+
+TEST_F(FlashCompanionSound, PlaysPausesAndStopsWithTheMovie)
+{
+    CFlash movie(u"intro.swf", 8, 8, NameKey("music"));
+    const int handle = movie.GetSoundHandle();
+    Frame();
+    ASSERT_TRUE(Playing(handle));
+    CFlash::PauseAll(true);
+    Frame();
+    EXPECT_TRUE(Paused(handle));
+    CFlash::PauseAll(false);
+    Frame();
+    EXPECT_FALSE(Paused(handle));
+    movie.Stop();
+    Frame();
+    EXPECT_FALSE(Playing(handle));
+    movie.Play();
+    EXPECT_NE(movie.GetSoundHandle(), handle) << "a new start is a new sound";
+    Frame();
+    EXPECT_TRUE(Playing(movie.GetSoundHandle()));
+}
+
+TEST_F(FlashCompanionSound, DestroyingAMovieStopsItsSound)
+{
+    int handle = 0;
+    {
+        CFlash movie(u"intro.swf", 8, 8, NameKey("music"));
+        handle = movie.GetSoundHandle();
+        Frame();
+        ASSERT_TRUE(Playing(handle));
+    }
+    Frame();
+    EXPECT_FALSE(Playing(handle));
+}
+
+TEST_F(FlashCompanionSound, AnUndeclaredSoundLeavesTheMovieSilent)
+{
+    CFlash movie(u"intro.swf", 8, 8, NameKey("nothing"));
+    EXPECT_EQ(movie.GetState(), CFlash::kPlaying);
+    EXPECT_FALSE(Playing(movie.GetSoundHandle()));
 }
 } // namespace
