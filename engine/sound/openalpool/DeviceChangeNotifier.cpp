@@ -49,6 +49,18 @@ bool DeviceChangeNotifier::Register()
     return true;
 }
 
+void DeviceChangeNotifier::Unregister()
+{
+    std::unique_ptr<platform::CAudioDeviceWatcher> watcher;
+    {
+        std::lock_guard lock(m_mutex);
+        watcher = std::move(m_watcher);
+    }
+    // Stopped outside the lock: a report in flight takes it on its way to the callback.
+    if (watcher)
+        watcher->Stop();
+}
+
 bool DeviceChangeNotifier::IsRegistered() const
 {
     std::lock_guard lock(m_mutex);

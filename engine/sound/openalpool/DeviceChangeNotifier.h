@@ -30,6 +30,8 @@ public:
     // when no server answers. The device in use at that moment becomes the known one.
     bool Register();
     bool IsRegistered() const;
+    // Stops listening; no callback runs after it returns. Called at process exit.
+    void Unregister();
 
     // One report: the flow, the role (ignored), the new default device's id (null reads empty).
     // Runs the callback when the id differs from the known one. Thread-safe.

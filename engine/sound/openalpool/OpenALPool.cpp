@@ -252,9 +252,11 @@ void COpenALPool::StreamThread()
     }
 }
 
-// The streaming thread must not be inside OpenAL while the library shuts down at exit.
+// Neither a device change nor the streaming thread may be inside OpenAL while the library shuts
+// down at exit.
 void COpenALPool::StopStreamingAtExit()
 {
+    DeviceChangeNotifier::Instance().Unregister();
     COpenALPool* pool = Pool();
     if (pool == nullptr || !pool->m_thread.joinable())
         return;
