@@ -66,7 +66,10 @@ void CWebMDecoder::DecodeFrame(size_t index)
     const WebMFrame& frame = m_segment.GetFrames()[index];
     if (m_reader->Read(frame.position, frame.size, m_frameBuffer.data()) != 0)
         return;
-    // A frame that fails to decode leaves the previous picture in place.
+    // Any decode call may free the decoder's picture buffers (a frame of another size does), so
+    // the old picture is let go first. A frame that fails leaves no new picture: what was converted
+    // from the previous one stays on screen.
+    m_picture = nullptr;
     if (vpx_codec_decode(&m_codec, m_frameBuffer.data(), frame.size, nullptr, 1) != VPX_CODEC_OK)
         return;
     vpx_codec_iter_t iter = nullptr;

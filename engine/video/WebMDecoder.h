@@ -41,7 +41,7 @@ public:
     int DecodeAhead();
     // Steps the cursor without decoding, to catch up with what DecodeAhead decoded.
     void Advance(int count);
-    // The latest decoded picture, or null; valid until the next decode.
+    // The picture of the latest decode, or null when it gave none; valid until the next decode.
     const vpx_image_t* GetFrame() const { return m_picture; }
     // Leaves the decoder holding the picture of the frame whose window contains the time,
     // decoding from the last key frame before it when needed. Times past the end are ignored.
