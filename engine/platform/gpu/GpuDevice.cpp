@@ -382,19 +382,18 @@ Result CGpuDevice::Reset(const PresentParams& params)
     {
         return kDeviceLost;
     }
-    // The device's own bindings go with the reset; what others still hold makes it fail.
+    // The device's own bindings go with the reset; what others still hold makes it fail. A
+    // failed reset leaves the device waiting for the next one, as a lost device does.
     DropBindings();
-    if (s.liveRenderTargets != 0 || s.backBufferRefs != 0)
-    {
-        return kInvalidCall;
-    }
-    if (s.failResets != 0)
+    bool refused = s.liveRenderTargets != 0 || s.backBufferRefs != 0;
+    if (!refused && s.failResets != 0)
     {
         --s.failResets;
-        return kInvalidCall;
+        refused = true;
     }
-    if (!ResizeBackBuffer(params))
+    if (refused || !ResizeBackBuffer(params))
     {
+        s.status = GlShared::Status::NotReset;
         return kInvalidCall;
     }
     ApplyWindowMode(params);

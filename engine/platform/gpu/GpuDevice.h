@@ -25,7 +25,8 @@ class CGpuPixelShader; // no shader is ever made; the type only lets callers pas
 // factor pair, clamp and linear sampling); an untextured draw samples opaque white. A device
 // can be lost: it then refuses BeginScene and Present, draws nothing, reports kDeviceLost
 // until it can be reset and kDeviceNotReset after, and Reset brings it back with every state at
-// its default. Reset refuses while a render-target texture or a back-buffer reference lives.
+// its default. Reset refuses while a render-target texture or a back-buffer reference lives;
+// a refused or failed reset leaves the device reporting kDeviceNotReset.
 class CGpuDevice
 {
 public:

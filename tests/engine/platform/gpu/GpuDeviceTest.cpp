@@ -344,6 +344,7 @@ TEST_F(GpuDeviceTest, LostDeviceRefusesFramesUntilResetWhichRestoresDefaults)
     ASSERT_EQ(kOk,
               m_Device->CreateTexture(4, 4, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, target));
     EXPECT_EQ(kInvalidCall, m_Device->Reset(params)) << "a live render target blocks the reset";
+    EXPECT_EQ(kDeviceNotReset, m_Device->TestCooperativeLevel()) << "and the device still waits for one";
     target.Reset();
     GpuRef<CGpuSurface> back = m_Device->GetBackBuffer();
     EXPECT_EQ(kInvalidCall, m_Device->Reset(params)) << "so does a back-buffer reference";
