@@ -83,7 +83,7 @@ void CTheoraOpaqueVideo::Seek(uint32_t time)
     ConvertAndUpload();
 }
 
-void CTheoraOpaqueVideo::Draw(CRenderContext& context, float x, float y, float width, float height,
+void CTheoraOpaqueVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
                               const Color16& colour)
 {
     if (!m_open || !EnsureSurface())
@@ -96,7 +96,7 @@ void CTheoraOpaqueVideo::Draw(CRenderContext& context, float x, float y, float w
             m_stream.DecodeNext();
         ConvertAndUpload();
     }
-    m_surface.Draw(context, x, y, width, height, colour);
+    m_surface.Draw(renderer, x, y, width, height, colour);
 }
 
 void CTheoraOpaqueVideo::Update()

@@ -106,7 +106,7 @@ bool CTheoraTranslucentVideo::CatchUp(CTheoraStream& stream)
     return true;
 }
 
-void CTheoraTranslucentVideo::Draw(CRenderContext& context, float x, float y, float width, float height,
+void CTheoraTranslucentVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
                                    const Color16& colour)
 {
     if (!m_open || !EnsureSurface())
@@ -117,7 +117,7 @@ void CTheoraTranslucentVideo::Draw(CRenderContext& context, float x, float y, fl
     const bool alphaDecoded = CatchUp(m_alpha);
     if (colourDecoded || alphaDecoded)
         ConvertAndUpload();
-    m_surface.Draw(context, x, y, width, height, colour);
+    m_surface.Draw(renderer, x, y, width, height, colour);
 }
 
 void CTheoraTranslucentVideo::Update()

@@ -4,14 +4,14 @@
 
 namespace hx::graphics
 {
-void CVideo::Draw(CRenderContext& context, float x, float y, float width, float height)
+void CVideo::Draw(CRenderer& renderer, float x, float y, float width, float height)
 {
-    Draw(context, x, y, width, height, Color16{});
+    Draw(renderer, x, y, width, height, Color16{});
 }
 
-void CVideo::Draw(CRenderContext& context, float x, float y)
+void CVideo::Draw(CRenderer& renderer, float x, float y)
 {
-    Draw(context, x, y, -1.0f, -1.0f, Color16{});
+    Draw(renderer, x, y, -1.0f, -1.0f, Color16{});
 }
 
 uint32_t CVideo::GetFrameTime()

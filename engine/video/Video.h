@@ -6,7 +6,7 @@
 
 namespace hx
 {
-class CRenderContext;
+class CRenderer;
 }
 
 namespace hx::graphics
@@ -34,10 +34,10 @@ public:
     virtual void Seek(uint32_t time) = 0;
     // Shows the frame due now in {x, y, width, height} tinted by colour; a negative width or
     // height takes the texture's.
-    virtual void Draw(CRenderContext& context, float x, float y, float width, float height,
+    virtual void Draw(CRenderer& renderer, float x, float y, float width, float height,
                       const Color16& colour) = 0;
-    virtual void Draw(CRenderContext& context, float x, float y, float width, float height);
-    virtual void Draw(CRenderContext& context, float x, float y);
+    virtual void Draw(CRenderer& renderer, float x, float y, float width, float height);
+    virtual void Draw(CRenderer& renderer, float x, float y);
     virtual void Update() = 0;
     // Milliseconds since the start; keeps growing after a non-looping video has ended.
     virtual uint32_t GetTime() = 0;

@@ -78,7 +78,7 @@ void CVideoSurface::Upload(const uint8_t* pixels)
     texture->UploadPixels(words.data());
 }
 
-void CVideoSurface::Draw(CRenderContext& context, float x, float y, float width, float height,
+void CVideoSurface::Draw(CRenderer& renderer, float x, float y, float width, float height,
                          const Color16& colour)
 {
     if (!Exists())
@@ -88,7 +88,7 @@ void CVideoSurface::Draw(CRenderContext& context, float x, float y, float width,
     if (height < 0.0f)
         height = static_cast<float>(GetHeight());
     // TODO(render): CRenderer::DrawImageFrame({x, y, width, height}, 0) under the context with colour.
-    (void)context;
+    (void)renderer;
     (void)x;
     (void)y;
     (void)colour;

@@ -8,7 +8,7 @@
 namespace hx
 {
 class CImage;
-class CRenderContext;
+class CRenderer;
 class CTexture;
 } // namespace hx
 
@@ -35,7 +35,7 @@ public:
     // Width x height pixels of 4 bytes, blue, green, red, alpha, top row first.
     void Upload(const uint8_t* pixels);
     // Draws the texture into the rectangle; a negative width or height takes the texture's.
-    void Draw(CRenderContext& context, float x, float y, float width, float height, const Color16& colour);
+    void Draw(CRenderer& renderer, float x, float y, float width, float height, const Color16& colour);
 
     CImage* GetImage() const { return m_image.get(); }
     CTexture* GetTexture() const;

@@ -91,14 +91,14 @@ void CWebMOpaqueVideo::Seek(uint32_t time)
         ShowNewFrame();
 }
 
-void CWebMOpaqueVideo::Draw(CRenderContext& context, float x, float y, float width, float height,
+void CWebMOpaqueVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
                             const Color16& colour)
 {
     if (!m_stream->open)
         return;
     if (FrameDue())
         ShowNewFrame();
-    m_surface.Draw(context, x, y, width, height, colour);
+    m_surface.Draw(renderer, x, y, width, height, colour);
 }
 
 void CWebMOpaqueVideo::Update()

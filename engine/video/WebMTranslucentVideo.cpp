@@ -103,14 +103,14 @@ void CWebMTranslucentVideo::Seek(uint32_t time)
         ShowNewFrame();
 }
 
-void CWebMTranslucentVideo::Draw(CRenderContext& context, float x, float y, float width, float height,
+void CWebMTranslucentVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
                                  const Color16& colour)
 {
     if (!m_open)
         return;
     if (FrameDue())
         ShowNewFrame();
-    m_surface.Draw(context, x, y, width, height, colour);
+    m_surface.Draw(renderer, x, y, width, height, colour);
 }
 
 void CWebMTranslucentVideo::Update()

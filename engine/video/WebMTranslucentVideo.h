@@ -28,7 +28,7 @@ public:
     void Pause() override;
     void Resume() override;
     void Seek(uint32_t time) override;
-    void Draw(CRenderContext& context, float x, float y, float width, float height,
+    void Draw(CRenderer& renderer, float x, float y, float width, float height,
               const Color16& colour) override;
     void Update() override;
     uint32_t GetTime() override;

@@ -17,9 +17,9 @@ namespace
 {
 using hx::test::VideoFixture;
 
-hx::CRenderContext& NoContext()
+hx::CRenderer& NoRenderer()
 {
-    return *reinterpret_cast<hx::CRenderContext*>(alignof(std::max_align_t));
+    return *reinterpret_cast<hx::CRenderer*>(alignof(std::max_align_t));
 }
 
 class VideoFactory : public testing::Test
@@ -79,7 +79,7 @@ TEST_F(VideoFactory, AFailedOpenStillHandsOutAClosedPlayer)
     EXPECT_FALSE(ok);
     clock.Tick(100);
     video->Update();
-    video->Draw(NoContext(), 0, 0, 10, 10);
+    video->Draw(NoRenderer(), 0, 0, 10, 10);
     EXPECT_EQ(video->GetTime(), 0u);
     EXPECT_EQ(video->GetDuration(), 0u);
     EXPECT_EQ(video->GetHeight(), 0);
