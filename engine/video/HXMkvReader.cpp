@@ -1,5 +1,7 @@
 #include "engine/video/HXMkvReader.h"
 
+#include "engine/platform/system/Files.h"
+
 #include <algorithm>
 
 namespace hx::graphics
@@ -25,7 +27,8 @@ int HXMkvReader::OpenFile(const std::string& path)
 {
     if (m_file)
         return -1;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Content names loose files with either separator and not always in the right letter case.
+    std::FILE* file = std::fopen(platform::ResolveLoosePath(path).c_str(), "rb");
     if (!file)
         return -1;
     if (std::fseek(file, 0, SEEK_END) != 0)

@@ -1,6 +1,7 @@
 #include "engine/video/TheoraOpaqueVideo.h"
 
 #include "engine/video/ColorConversion.h"
+#include "engine/video/PixelBuffer.h"
 
 namespace hx::graphics
 {
@@ -60,8 +61,8 @@ void CTheoraOpaqueVideo::ConvertAndUpload()
     yuv_buffer picture{};
     if (!m_stream.GetPicture(picture))
         return;
-    if (m_pixels.empty())
-        m_pixels.assign(static_cast<size_t>(picture.y_width) * picture.y_height * 4, 255);
+    if (m_pixels.empty() && !AllocatePixelBuffer(m_pixels, picture.y_width, picture.y_height, 255))
+        return;
     ConvertTheoraPicture(picture, {m_pixels.data(), m_stream.GetPictureWidth(), m_stream.GetPictureHeight()});
     m_surface.Upload(m_pixels.data());
 }

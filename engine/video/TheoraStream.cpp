@@ -1,5 +1,7 @@
 #include "engine/video/TheoraStream.h"
 
+#include "engine/platform/system/Files.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@ constexpr size_t kSmallFile = 65536;
 constexpr size_t kLargeChunk = 32768;
 constexpr size_t kFirstTailWindow = 4096;
 constexpr size_t kLastTailWindow = 65536;
+constexpr ogg_uint32_t kMaxFrameSide = 16384;
 
 uint32_t ToMs(double seconds)
 {
@@ -45,7 +48,7 @@ size_t CTheoraStream::ComputeChunkSize(size_t fileSize)
 bool CTheoraStream::Open(const std::string& path)
 {
     // TODO(files): map the file through the pack file system.
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::ResolveLoosePath(path), std::ios::binary);
     if (!in)
         return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -178,7 +181,10 @@ bool CTheoraStream::ReadHeaders()
         else if (FeedChunk() == 0)
             return false;
     }
-    // The picture region must lie inside the coded frame, or applying it would read outside.
+    // The picture region must lie inside the coded frame, or applying it would read outside; a
+    // frame beyond what any texture holds is refused before the decoder sizes its buffers by it.
+    if (m_info.width > kMaxFrameSide || m_info.height > kMaxFrameSide)
+        return false;
     if (m_info.frame_width == 0 || m_info.frame_height == 0 ||
         m_info.offset_x + m_info.frame_width > m_info.width ||
         m_info.offset_y + m_info.frame_height > m_info.height)

@@ -1,6 +1,7 @@
 #include "engine/video/TheoraTranslucentVideo.h"
 
 #include "engine/video/ColorConversion.h"
+#include "engine/video/PixelBuffer.h"
 
 namespace hx::graphics
 {
@@ -67,8 +68,8 @@ void CTheoraTranslucentVideo::ConvertAndUpload()
         return;
     if (colour.y_width != alpha.y_width || colour.y_height != alpha.y_height)
         return;
-    if (m_pixels.empty())
-        m_pixels.assign(static_cast<size_t>(colour.y_width) * colour.y_height * 4, 0);
+    if (m_pixels.empty() && !AllocatePixelBuffer(m_pixels, colour.y_width, colour.y_height, 0))
+        return;
     ConvertTheoraPictureWithAlpha(colour, alpha,
                                   {m_pixels.data(), m_colour.GetPictureWidth(), m_colour.GetPictureHeight()});
     m_surface.Upload(m_pixels.data());

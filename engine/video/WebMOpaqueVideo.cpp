@@ -1,6 +1,7 @@
 #include "engine/video/WebMOpaqueVideo.h"
 
 #include "engine/video/ColorConversion.h"
+#include "engine/video/PixelBuffer.h"
 
 #include <cstdio>
 
@@ -34,8 +35,11 @@ bool CWebMOpaqueVideo::Open(const std::string& path)
     CWebMStream& s = *m_stream;
     if (!s.decoder.Open(path))
         return false;
-    const size_t bytes = static_cast<size_t>(s.decoder.GetWidth()) * s.decoder.GetHeight() * 4;
-    s.pixels.assign(bytes, 255);
+    if (!AllocatePixelBuffer(s.pixels, s.decoder.GetWidth(), s.decoder.GetHeight(), 255))
+    {
+        s.decoder.Close();
+        return false;
+    }
     s.open = s.decoder.IsOpen();
     s.time = 0;
     s.ended = false;

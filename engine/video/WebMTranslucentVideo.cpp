@@ -1,6 +1,7 @@
 #include "engine/video/WebMTranslucentVideo.h"
 
 #include "engine/video/ColorConversion.h"
+#include "engine/video/PixelBuffer.h"
 
 #include <cstdio>
 
@@ -46,7 +47,16 @@ bool CWebMTranslucentVideo::Open(const std::string& colourPath, const std::strin
         Close();
         return false;
     }
-    m_pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    bool allocated = false;
+    {
+        std::lock_guard<std::mutex> lock(m_bufferLock);
+        allocated = AllocatePixelBuffer(m_pixels, width, height, 0);
+    }
+    if (!allocated)
+    {
+        Close();
+        return false;
+    }
     m_open = true;
     m_time = 0;
     m_ended = false;

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hx::graphics::CWebMDecoder decoder;
     if (!decoder.Open(std::move(reader)))
         return 0;
+    if (static_cast<int64_t>(decoder.GetWidth()) * decoder.GetHeight() > 4096 * 4096)
+        return 0; // a buffer that large is the players' to refuse, not the fuzzer's to allocate
     std::vector<uint8_t> pixels(static_cast<size_t>(decoder.GetWidth()) * decoder.GetHeight() * 4);
     const hx::BgraBuffer out{pixels.data(), decoder.GetWidth(), decoder.GetHeight()};
     decoder.DecodeNext();

@@ -141,3 +141,15 @@ TEST(WebMDecoder, AFileCutShortPlaysTheFramesBeforeTheCut)
     EXPECT_EQ(ShownIndex(decoder), 3);
 }
 } // namespace
+
+namespace
+{
+TEST(WebMDecoder, LooseFilesForgiveSeparatorsAndLetterCase)
+{
+    std::filesystem::create_directories("Videos");
+    std::filesystem::copy_file(VideoFixture("ramp.webm"), "Videos/Intro.webm",
+                               std::filesystem::copy_options::overwrite_existing);
+    CWebMDecoder decoder;
+    EXPECT_TRUE(decoder.Open(std::string("videos\\intro.WEBM")));
+}
+} // namespace
