@@ -1,0 +1,264 @@
+#include "engine/core/GamePack.h"
+
+#include "engine/core/Log.h"
+#include "engine/mt/Thread.h"
+#include "engine/platform/system/Files.h"
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+namespace hx
+{
+namespace
+{
+constexpr std::size_t kWarmUpPageSize = 4096;
+
+// One warm-up thread serves the process. The pack it reads waits for it before unmapping, so the
+// thread never touches a released mapping.
+struct WarmUpState
+{
+    CThread thread;
+    bool requested = false;
+    std::atomic<bool> stop{false};
+    const CGamePack* pack = nullptr;
+    const unsigned char* base = nullptr;
+    std::size_t size = 0;
+};
+
+WarmUpState& WarmUp()
+{
+    static WarmUpState* state = new WarmUpState();
+    return *state;
+}
+
+void PackWarmUpThread(void* argument)
+{
+    const auto& state = *static_cast<const WarmUpState*>(argument);
+    volatile unsigned char sink = 0;
+    for (std::size_t at = 0; at < state.size && !state.stop; at += kWarmUpPageSize)
+        sink = static_cast<unsigned char>(sink + state.base[at]);
+}
+
+const PackEntry* EntriesOf(const unsigned char* base)
+{
+    return reinterpret_cast<const PackEntry*>(base + kPackHeaderSize);
+}
+
+std::uint32_t EntryCountOf(const unsigned char* base)
+{
+    return reinterpret_cast<const PackHeader*>(base)->entryCount;
+}
+
+bool StartsWith(const PackEntry& entry, std::string_view text)
+{
+    return entry.Name().Length() >= text.size() &&
+           std::memcmp(entry.NameText(), text.data(), text.size()) == 0;
+}
+
+// Byte order of the entry's name against text, as FixedString::Compare orders names.
+int CompareName(const PackEntry& entry, std::string_view text)
+{
+    const std::size_t length = entry.Name().Length();
+    const int d = std::memcmp(entry.NameText(), text.data(), length < text.size() ? length : text.size());
+    if (d != 0)
+        return d;
+    return length == text.size() ? 0 : (length < text.size() ? -1 : 1);
+}
+} // namespace
+
+const PackEntry* FindPackEntry(std::string_view path, const PackEntry* first, const PackEntry* end)
+{
+    if (first == nullptr || end - first < 1 || path.size() > kPackMaxNameLength)
+        return nullptr;
+    PackNameKey probe(path);
+    probe.UpdateHash();
+    const std::ptrdiff_t count = end - first;
+    std::ptrdiff_t lo = 0;
+    if (count >= 2)
+    {
+        std::ptrdiff_t hi = count - 1;
+        while (lo <= hi)
+        {
+            const std::ptrdiff_t mid = (lo + hi) / 2;
+            // The entry is const: Equals compares the stored hash and writes nothing.
+            const FixedString& name = first[mid].Name();
+            if (name.Equals(1, probe))
+                return &first[mid];
+            if (name.Compare(1, probe) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+    }
+    if (lo < count && first[lo].Name().Equals(1, probe))
+        return &first[lo];
+    return nullptr;
+}
+
+// Matches names that start with text: language versions sort together only under their prefix,
+// so a name holding "!langs/xx/" further in can never pull the range off course.
+std::size_t FindPackRange(const unsigned char* packBase, std::string_view text, PackRangeCallback callback,
+                          void* argument, const PackEntry*& first, const PackEntry*& end)
+{
+    first = nullptr;
+    end = nullptr;
+    if (packBase == nullptr || text.empty() || text.size() > kPackMaxNameLength)
+        return 0;
+    const PackEntry* entries = EntriesOf(packBase);
+    const std::size_t count = EntryCountOf(packBase);
+    std::size_t lo = 0;
+    std::size_t hi = count;
+    while (lo < hi)
+    {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (CompareName(entries[mid], text) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    std::size_t last = lo;
+    while (last < count && StartsWith(entries[last], text))
+    {
+        if (callback != nullptr)
+            callback(argument, entries[last].NameText());
+        ++last;
+    }
+    if (last == lo)
+        return 0;
+    first = entries + lo;
+    end = entries + last;
+    return last - lo;
+}
+
+CGamePack::CGamePack(std::string path, std::string_view languageCode, bool languageKnown)
+    : m_Path(std::move(path))
+{
+    m_View = platform::MapFileReadOnly(m_Path);
+    if (m_View)
+    {
+        const PackCheck check = CheckPackImage(m_View.data, m_View.size);
+        if (!check.Ok())
+        {
+            CLog::Instance().Write("gamepack", kLogError, "game.pack is invalid");
+            CLog::Instance().Write("gamepack", kLogError, "%s: %s (entry %u)", m_Path.c_str(),
+                                   DescribePackProblem(check.problem), check.entry);
+            platform::UnmapFileView(m_View);
+            m_View = {};
+        }
+    }
+    if (!languageKnown)
+        return;
+    const std::string code(languageCode);
+    CLog::Instance().Write("gamepack", kLogInfo, "User preferred language: %s", code.c_str());
+    if (!IsValid() || code.empty())
+        return;
+    m_LanguagePrefix = "!langs/" + code + "/";
+    FindPackRange(m_View.data, m_LanguagePrefix, nullptr, nullptr, m_LanguageFirst, m_LanguageEnd);
+}
+
+CGamePack::~CGamePack()
+{
+    WarmUpState& warmUp = WarmUp();
+    if (warmUp.pack == this)
+    {
+        warmUp.stop = true;
+        warmUp.thread.Join();
+        warmUp.pack = nullptr;
+    }
+    platform::UnmapFileView(m_View);
+}
+
+const PackEntry* CGamePack::EntriesBegin() const
+{
+    return IsValid() ? EntriesOf(m_View.data) : nullptr;
+}
+
+const PackEntry* CGamePack::EntriesEnd() const
+{
+    return IsValid() ? EntriesOf(m_View.data) + EntryCountOf(m_View.data) : nullptr;
+}
+
+const PackEntry* CGamePack::FindLanguageEntry(const std::string& normalPath) const
+{
+    if (m_LanguageFirst == nullptr)
+        return nullptr;
+    const std::string languagePath = m_LanguagePrefix + normalPath;
+    // The composed path with its terminator must be shorter than a name key.
+    if (languagePath.size() + 1 >= kPackNameCapacity)
+        return nullptr;
+    return FindPackEntry(languagePath, m_LanguageFirst, m_LanguageEnd);
+}
+
+const PackEntry* CGamePack::FindEntry(std::string_view path) const
+{
+    if (!IsValid())
+        return nullptr;
+    const std::string normal = platform::NormalizeSeparators(path);
+    if (const PackEntry* entry = FindLanguageEntry(normal))
+        return entry;
+    return FindPackEntry(normal, EntriesBegin(), EntriesEnd());
+}
+
+const unsigned char* CGamePack::GetFileData(std::string_view path, std::size_t& size) const
+{
+    const PackEntry* entry = FindEntry(path);
+    if (entry == nullptr)
+        return nullptr;
+    size = entry->size;
+    return m_View.data + entry->offset;
+}
+
+std::int64_t CGamePack::FindFileLocation(std::string_view path, std::size_t& size) const
+{
+    const PackEntry* entry = FindEntry(path);
+    if (entry == nullptr)
+        return -1;
+    size = entry->size;
+    return entry->offset;
+}
+
+bool CGamePack::HasFile(std::string_view path) const
+{
+    return FindEntry(path) != nullptr;
+}
+
+bool CGamePack::HasLanguageVersion(std::string_view path) const
+{
+    return IsValid() && FindLanguageEntry(platform::NormalizeSeparators(path)) != nullptr;
+}
+
+std::FILE* CGamePack::OpenFile(std::string_view path, std::uint32_t& offset, std::uint32_t& size) const
+{
+    const PackEntry* entry = FindEntry(path);
+    if (entry == nullptr)
+        return nullptr;
+    std::FILE* file = std::fopen(platform::NormalizeSeparators(m_Path).c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    offset = entry->offset;
+    size = entry->size;
+    return file;
+}
+
+bool CGamePack::ContainsPointer(const void* pointer) const
+{
+    if (!IsValid())
+        return false;
+    const std::less<const void*> before;
+    return before(m_View.data, pointer) && before(pointer, m_View.data + m_View.size);
+}
+
+void CGamePack::StartWarmUp()
+{
+    WarmUpState& warmUp = WarmUp();
+    if (!IsValid() || warmUp.requested)
+        return;
+    warmUp.requested = true;
+    warmUp.pack = this;
+    warmUp.base = m_View.data;
+    warmUp.size = reinterpret_cast<const PackHeader*>(m_View.data)->totalSize;
+    if (!warmUp.thread.Start(&PackWarmUpThread, &warmUp))
+        warmUp.pack = nullptr;
+}
+} // namespace hx
