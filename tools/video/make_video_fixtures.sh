@@ -14,6 +14,8 @@ th="-c:v libtheora -g 5 -q:v 10"
 $ff -f lavfi -i "color=black:s=64x48:r=10:d=2,$ramp" $vp8 "$out/ramp.webm"
 $ff -f lavfi -i "color=black:s=64x48:r=10:d=2,$fall" $vp8 "$out/fall.webm"
 $ff -f lavfi -i "color=black:s=32x24:r=10:d=1,$ramp" $vp8 "$out/small.webm"
+# An alpha file at half the frame rate: its frames change every 200 ms.
+$ff -f lavfi -i "color=black:s=64x48:r=5:d=2,$fall" $vp8 "$out/fall_5fps.webm"
 $ff -f lavfi -i "color=black:s=64x48:r=10:d=2,$ramp" $vp8 -live 1 "$out/nodur.webm"
 # 1500 frames a second in millisecond ticks: every third frame shares its tick with the next.
 $ff -f lavfi -i "color=black:s=64x48:r=1500:d=0.008,$ramp" $vp8 -fps_mode passthrough "$out/sametime.webm"

@@ -198,6 +198,31 @@ TEST_P(WebMPlayback, TranslucentPairsTakeAlphaFromTheSecondFile)
     EXPECT_EQ(hx::test::FallIndexFromAlpha(Centre(video.GetSurface())[3]), 15);
 }
 
+TEST_P(WebMPlayback, TranslucentPairsOfTwoFrameRatesKeepBothInStep)
+{
+    CWebMTranslucentVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("ramp.webm"), VideoFixture("fall_5fps.webm")));
+    video.Update();
+    video.SetLooping(true);
+    for (int step = 0; step < 70; ++step)
+    {
+        video.Draw(NoRenderer(), 0, 0);
+        const uint32_t t = video.GetTime();
+        const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
+        ASSERT_EQ(hx::test::RampIndexFromBgra(pixel.data()), static_cast<int>(t / 100)) << "colour at " << t;
+        ASSERT_EQ(hx::test::FallIndexFromAlpha(pixel[3]), static_cast<int>(t / 200)) << "alpha at " << t;
+        clock.Tick(step % 3 == 0 ? 130 : 35);
+        video.Update();
+    }
+    for (uint32_t t : {1650u, 250u, 1999u})
+    {
+        video.Seek(t);
+        const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
+        EXPECT_EQ(hx::test::RampIndexFromBgra(pixel.data()), static_cast<int>(t / 100)) << "seek to " << t;
+        EXPECT_EQ(hx::test::FallIndexFromAlpha(pixel[3]), static_cast<int>(t / 200)) << "seek to " << t;
+    }
+}
+
 TEST_P(WebMPlayback, TranslucentPairsOfTwoSizesAndBrokenFilesDoNotOpen)
 {
     const std::pair<const char*, const char*> cases[] = {
