@@ -1,0 +1,10 @@
+#include "engine/core/CursorManager.h"
+
+namespace hx
+{
+CCursorManager& CCursorManager::Instance()
+{
+    static CCursorManager instance;
+    return instance;
+}
+} // namespace hx
