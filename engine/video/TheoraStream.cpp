@@ -1,11 +1,9 @@
 #include "engine/video/TheoraStream.h"
 
-#include "engine/platform/system/Files.h"
+#include "engine/core/PackFileSystem.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace hx::graphics
 {
@@ -47,22 +45,35 @@ size_t CTheoraStream::ComputeChunkSize(size_t fileSize)
 
 bool CTheoraStream::Open(const std::string& path)
 {
-    // TODO(files): map the file through the pack file system.
-    std::ifstream in(platform::ResolveLoosePath(path), std::ios::binary);
-    if (!in)
+    Close();
+    size_t size = 0;
+    const unsigned char* view = CPackFileSystem::Instance().MapFile(path, size);
+    if (!view)
         return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Open(std::move(bytes));
+    m_data = view;
+    m_size = size;
+    m_mapped = true;
+    return OpenView();
 }
 
 bool CTheoraStream::Open(std::vector<uint8_t> bytes)
 {
     Close();
-    if (bytes.empty())
+    m_owned = std::move(bytes);
+    m_data = m_owned.data();
+    m_size = m_owned.size();
+    return OpenView();
+}
+
+bool CTheoraStream::OpenView()
+{
+    if (m_size == 0)
+    {
+        Close();
         return false;
-    m_file = std::move(bytes);
+    }
     m_readPosition = 0;
-    m_chunkSize = ComputeChunkSize(m_file.size());
+    m_chunkSize = ComputeChunkSize(m_size);
     ogg_sync_init(&m_sync);
     m_syncReady = true;
     theora_info_init(&m_info);
@@ -97,7 +108,12 @@ void CTheoraStream::Close()
     m_comment = {};
     m_sync = {};
     m_streamReady = m_decoderReady = m_headersReady = m_syncReady = m_open = false;
-    m_file = {};
+    if (m_mapped)
+        CPackFileSystem::Instance().UnmapFile(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_mapped = false;
+    m_owned = {};
     m_readPosition = 0;
     m_decodedTime = 0;
     m_atEnd = false;
@@ -106,13 +122,13 @@ void CTheoraStream::Close()
 
 size_t CTheoraStream::FeedChunk()
 {
-    const size_t count = std::min(m_chunkSize, m_file.size() - m_readPosition);
+    const size_t count = std::min(m_chunkSize, m_size - m_readPosition);
     if (count == 0)
         return 0;
     char* buffer = ogg_sync_buffer(&m_sync, static_cast<long>(count));
     if (!buffer)
         return 0;
-    std::memcpy(buffer, m_file.data() + m_readPosition, count);
+    std::memcpy(buffer, m_data + m_readPosition, count);
     ogg_sync_wrote(&m_sync, static_cast<long>(count));
     m_readPosition += count;
     return count;
@@ -244,12 +260,12 @@ uint32_t CTheoraStream::MeasureDuration()
     uint32_t duration = 0;
     for (size_t window = kFirstTailWindow; window <= kLastTailWindow && duration == 0; window *= 2)
     {
-        const size_t size = std::min(window, m_file.size());
+        const size_t size = std::min(window, m_size);
         ogg_sync_reset(&m_sync);
         char* buffer = ogg_sync_buffer(&m_sync, static_cast<long>(size));
         if (!buffer)
             break;
-        std::memcpy(buffer, m_file.data() + m_file.size() - size, size);
+        std::memcpy(buffer, m_data + m_size - size, size);
         ogg_sync_wrote(&m_sync, static_cast<long>(size));
         ogg_page page;
         ogg_sync_pageseek(&m_sync, &page); // lands on the first page boundary in the window
@@ -263,7 +279,7 @@ uint32_t CTheoraStream::MeasureDuration()
                 continue;
             duration = ToMs(theora_granule_time(&m_decoder, granule));
         }
-        if (size == m_file.size())
+        if (size == m_size)
             break;
     }
     ResetReading();

@@ -25,10 +25,11 @@ public:
     // files below 64 KiB (at least one byte), 32 KiB for larger ones.
     static size_t ComputeChunkSize(size_t fileSize);
 
-    // Reads the file (pack file system, else loose) and its three Theora headers, and creates
-    // the decoder. False for a missing or empty file, no Theora stream among the first pages,
-    // a rejected header or a header section cut short.
+    // Maps the whole file through the pack file system, reads its three Theora headers and
+    // creates the decoder. False for a missing or empty file, no Theora stream among the first
+    // pages, a rejected header or a header section cut short.
     bool Open(const std::string& path);
+    // The same over bytes the stream keeps.
     bool Open(std::vector<uint8_t> bytes);
     void Close();
     bool IsOpen() const { return m_open; }
@@ -55,11 +56,16 @@ public:
     int GetPictureHeight() const { return m_open ? static_cast<int>(m_info.frame_height) : 0; }
 
 private:
+    bool OpenView();
     bool ReadHeaders();
     bool FindVideoStream(int& headers);
     void ResetReading();
 
-    std::vector<uint8_t> m_file;
+    // The file: a view mapped by the pack file system, or bytes of the stream's own.
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
+    std::vector<uint8_t> m_owned;
     size_t m_readPosition = 0;
     size_t m_chunkSize = 0;
     ogg_sync_state m_sync{};

@@ -1,6 +1,9 @@
 #include "engine/video/WebMDecoder.h"
 
+#include "engine/core/PackFileSystem.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <vpx/vp8dx.h>
@@ -14,10 +17,21 @@ CWebMDecoder::~CWebMDecoder()
 
 bool CWebMDecoder::Open(const std::string& path)
 {
-    // TODO(files): try the pack file system's OpenPackedFile before the loose file.
     auto reader = std::make_unique<HXMkvReader>();
-    if (reader->OpenFile(path) != 0)
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    if (std::FILE* packed = CPackFileSystem::Instance().OpenPackedFile(path, offset, size))
+    {
+        if (reader->OpenPacked(packed, offset, size) != 0)
+        {
+            std::fclose(packed);
+            return false;
+        }
+    }
+    else if (reader->OpenFile(path) != 0)
+    {
         return false;
+    }
     return Open(std::move(reader));
 }
 

@@ -1,9 +1,12 @@
 #include "engine/video/VideoFactory.h"
+#include "engine/core/PackFileSystem.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/video/TheoraOpaqueVideo.h"
 #include "engine/video/TheoraTranslucentVideo.h"
 #include "engine/video/WebMOpaqueVideo.h"
 #include "engine/video/WebMTranslucentVideo.h"
+
+#include "tools/pack/PackWriter.h"
 
 #include "tests/engine/video/ManualClock.h"
 #include "tests/engine/video/VideoFixtures.h"
@@ -125,5 +128,45 @@ TEST_F(VideoFactory, ReopeningAndClosingReleaseTheTexture)
     video.Close(); // closing a closed video does nothing
     ASSERT_TRUE(video.Open(VideoFixture("ramp.webm")));
     EXPECT_EQ(video.GetWidth(), 64);
+}
+} // namespace
+
+namespace
+{
+TEST_F(VideoFactory, VideosPlayFromAMountedPack)
+{
+    HX_REQUIRE_VIDEO_GPU();
+    hx::tools::CPackWriter writer;
+    ASSERT_TRUE(writer.AddFile("videos/intro.webm", hx::test::ReadBytes(VideoFixture("ramp.webm"))));
+    ASSERT_TRUE(writer.AddFile("videos/intro_alpha.webm", hx::test::ReadBytes(VideoFixture("fall.webm"))));
+    ASSERT_TRUE(writer.AddFile("videos/intro.ogv", hx::test::ReadBytes(VideoFixture("ramp.ogv"))));
+    // Something ahead of the videos, so that they lie at an offset inside the pack.
+    ASSERT_TRUE(writer.AddFile("a/first.bin", std::vector<unsigned char>(5000, 7)));
+    ASSERT_TRUE(writer.WriteTo("videos.pack"));
+    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
+    ASSERT_TRUE(files.MountPack("videos.pack"));
+
+    bool ok = false;
+    auto webm = hx::graphics::CreateOpaqueVideo("videos\\intro.webm", &ok);
+    EXPECT_TRUE(ok);
+    webm->Seek(1230);
+    EXPECT_EQ(
+        hx::test::RampIndexFromBgra(
+            hx::test::ShownCentre(static_cast<hx::graphics::CWebMOpaqueVideo&>(*webm).GetSurface()).data()),
+        12);
+    auto pair = hx::graphics::CreateTranslucentVideo("videos/intro.webm", "videos/intro_alpha.webm", &ok);
+    EXPECT_TRUE(ok);
+    auto theora = hx::graphics::CreateOpaqueVideo("videos/intro.ogv", &ok);
+    EXPECT_TRUE(ok);
+    theora->Seek(450);
+    EXPECT_EQ(hx::test::RampIndexFromBgra(
+                  hx::test::ShownCentre(static_cast<hx::graphics::CTheoraOpaqueVideo&>(*theora).GetSurface())
+                      .data()),
+              4);
+    webm.reset();
+    pair.reset();
+    theora.reset();
+    files.UnmountPack("videos.pack");
+    EXPECT_TRUE(hx::platform::TakeShownDialogs().empty());
 }
 } // namespace
