@@ -1,14 +1,13 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/FileHelpers.h"
 #include "engine/core/Log.h"
+#include "engine/core/PackFileSystem.h"
 #include "engine/core/SettingsGroup.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/misc/XmlReader.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -114,21 +113,13 @@ void OnXmlAttribute(void* user, XmlStackEntry* stack, int depth, XmlSpan name, X
     }
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<char>& bytes)
+// A relative path is taken from the working folder; an absolute one stays as it is.
+WString MakeAbsolutePath(WStringView path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::string NativePath(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    WString folder;
+    if (!IsRelativePath(path) || !GetCurrentDir(folder))
+        return WString(path);
+    return JoinPath(folder, path);
 }
 } // namespace
 
@@ -146,28 +137,30 @@ bool CSettings::LoadXmlBuffer(core::CSettingsGroup& receiver, const char* bytes,
 bool CSettings::LoadXml(core::CSettingsGroup& receiver, const char* path)
 {
     CLog::Instance().Write("core", kLogDetail, "CSettings::LoadXml loading %s", path);
-    std::vector<char> bytes;
-    if (!ReadWholeFile(NativePath(path), bytes) || !LoadXmlBuffer(receiver, bytes.data(), bytes.size(), path))
-    {
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    std::size_t size = 0;
+    const unsigned char* data = files.MapFile(path, size);
+    const bool ok =
+        data != nullptr && LoadXmlBuffer(receiver, reinterpret_cast<const char*>(data), size, path);
+    if (data != nullptr)
+        files.UnmapFile(data);
+    if (!ok)
         CLog::Instance().Write("core", kLogError, "CSettings::LoadXml failed on file %s", path);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 bool CSettings::LoadXml(core::CSettingsGroup& receiver, WStringView path)
 {
     const std::string shown = WideToUtf8(path);
     CLog::Instance().Write("core", kLogDetail, "CSettings::LoadXml loading %s", shown.c_str());
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(NativePath(shown), error);
-    std::vector<char> bytes;
-    if (error || !ReadWholeFile(absolute, bytes) ||
-        !LoadXmlBuffer(receiver, bytes.data(), bytes.size(), shown))
-    {
+    std::size_t size = 0;
+    const unsigned char* data = MapWholeFileW(MakeAbsolutePath(path), size);
+    const bool ok =
+        data != nullptr && LoadXmlBuffer(receiver, reinterpret_cast<const char*>(data), size, shown);
+    if (data != nullptr)
+        UnmapWholeFile(data);
+    if (!ok)
         CLog::Instance().Write("core", kLogError, "CSettings::LoadXml failed on file %s", shown.c_str());
-        return false;
-    }
-    return true;
+    return ok;
 }
 } // namespace hx

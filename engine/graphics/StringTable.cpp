@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
+#include "engine/core/PackFileSystem.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/misc/XmlReader.h"
 
@@ -9,8 +10,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -128,15 +127,6 @@ WChar* MissBuffer()
     return buffer;
 }
 
-// Reads a loose file whole; false when it does not exist or cannot be read.
-bool ReadFile(const char* path, std::vector<unsigned char>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 } // namespace
 
 CStringTable& CStringTable::Instance()
@@ -146,13 +136,20 @@ CStringTable& CStringTable::Instance()
 }
 
 CStringTable::CStringTable() = default;
-CStringTable::~CStringTable() = default;
+
+CStringTable::~CStringTable()
+{
+    Clear();
+}
 
 void CStringTable::Clear()
 {
     m_Image = nullptr;
     m_Count = 0;
     m_OwnedImage.clear();
+    if (m_View != nullptr)
+        CPackFileSystem::Instance().UnmapFile(m_View);
+    m_View = nullptr;
 }
 
 bool CStringTable::IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
@@ -238,28 +235,40 @@ bool CStringTable::UseImage(std::vector<unsigned char> image, std::uint32_t magi
 void CStringTable::Load()
 {
     Clear();
-    std::vector<unsigned char> bytes;
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    std::size_t size = 0;
     std::uint32_t magic = kBindumpMagic;
-    bool opened = ReadFile(kBindumpPath, bytes);
-    if (!opened)
+    const unsigned char* view = files.MapFile(kBindumpPath, size);
+    if (view == nullptr)
     {
         magic = kUtf16Magic;
-        opened = ReadFile(kUtf16Path, bytes);
+        view = files.MapFile(kUtf16Path, size);
     }
-    if (opened)
+    if (view != nullptr)
     {
-        if (UseImage(std::move(bytes), magic))
+        // Texts are handed out in place as 16-bit units; a file that a pack stores at an odd offset
+        // is copied instead.
+        const bool aligned = reinterpret_cast<std::uintptr_t>(view) % alignof(WChar) == 0;
+        if (aligned && UseImageInPlace(view, size, magic))
+        {
+            m_View = view; // used in place for as long as the table lives
             return;
+        }
+        if (!aligned && UseImage(std::vector<unsigned char>(view, view + size), magic))
+        {
+            files.UnmapFile(view);
+            return;
+        }
         ShowMessage("Error", "strings.bindump is corrupted or contains wrong encoding.");
+        files.UnmapFile(view);
     }
+    const unsigned char* xml = files.MapFile(kXmlPath, size);
     std::vector<unsigned char> image;
-    if (!ReadFile(kXmlPath, bytes) ||
-        !BuildImageFromXml(reinterpret_cast<const char*>(bytes.data()), bytes.size(), image))
-    {
+    const bool built = xml != nullptr && BuildImageFromXml(reinterpret_cast<const char*>(xml), size, image);
+    if (xml != nullptr)
+        files.UnmapFile(xml);
+    if (!built || !UseImage(std::move(image), kUtf16Magic))
         CLog::Instance().Write("StringTable", kLogError, "Failed to load StringTable data");
-        return;
-    }
-    UseImage(std::move(image), kUtf16Magic);
 }
 
 const WChar* CStringTable::GetString(int id) const

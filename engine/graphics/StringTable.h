@@ -70,5 +70,7 @@ private:
     std::size_t m_Count = 0;
     // The image when the table built or copied it itself; empty for one used in place.
     std::vector<unsigned char> m_OwnedImage;
+    // The file view Load used in place, released with the table.
+    const unsigned char* m_View = nullptr;
 };
 } // namespace hx

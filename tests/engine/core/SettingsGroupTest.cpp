@@ -3,6 +3,8 @@
 #include "engine/core/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PackFileSystem.h"
+#include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,27 @@ TEST_F(SettingsFileTest, MissingAndBrokenFilesAreLoggedAndLeaveTheReceiver)
             std::string::npos)
             << name << "\n"
             << log;
+}
+
+TEST_F(SettingsFileTest, NarrowPathsReadPacksFirstWidePathsOnlyTheDisk)
+{
+    Write("game.xml", "<?xml?><game source=\"loose\"/>");
+    tools::CPackWriter writer;
+    const std::string packed = "<?xml?><game source=\"pack\"/>";
+    ASSERT_TRUE(
+        writer.AddFile("settings_files/game.xml", std::vector<unsigned char>(packed.begin(), packed.end())));
+    ASSERT_TRUE(writer.WriteTo("settings_test.pack"));
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    ASSERT_TRUE(files.MountPack("settings_test.pack"));
+    CSettingsGroup root;
+    EXPECT_TRUE(CSettings::LoadXml(root, "settings_files/game.xml"));
+    EXPECT_TRUE(CSettings::LoadXml(root, WStringView(u"settings_files/game.xml")));
+    files.UnmountPack("settings_test.pack");
+    std::filesystem::remove("settings_test.pack");
+    ASSERT_EQ(root.CountChildren("game"), 2);
+    EXPECT_EQ(root.GetFirstChild().GetAttribute("source"), "pack");
+    ASSERT_NE(root.GetFirstChild().GetNextSibling(), nullptr);
+    EXPECT_EQ(root.GetFirstChild().GetNextSibling()->GetAttribute("source"), "loose");
 }
 
 TEST_F(SettingsFileTest, MalformedNumberIsLoggedWithFileAndKey)

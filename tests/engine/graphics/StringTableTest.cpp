@@ -1,8 +1,10 @@
 #include "engine/graphics/StringTable.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PackFileSystem.h"
 #include "engine/graphics/LocalizedText.h"
 #include "engine/platform/dialog/Dialog.h"
+#include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +158,6 @@ TEST_F(StringTableTest, DamagedCacheShowsTheBoxAndFallsBackToXml)
     unterminated.resize(good.size() - 1);
     const std::pair<const char*, Bytes> cases[] = {
         {"other magic", MakeImage(CStringTable::kUtf16Magic, {{1, u"a"}})},
-        {"empty", Bytes{}},
         {"header cut", Bytes(good.begin(), good.begin() + 6)},
         {"count too large", withU32(4, 1000)},
         {"count overflowing", withU32(4, 0xFFFFFFFF)},
@@ -180,6 +181,12 @@ TEST_F(StringTableTest, DamagedCacheShowsTheBoxAndFallsBackToXml)
         EXPECT_EQ(shown[0].caption, "Error");
         EXPECT_EQ(shown[0].text, "strings.bindump is corrupted or contains wrong encoding.");
     }
+    // An empty file cannot be mapped: it counts as missing, so the second cache is used.
+    Write(CStringTable::kBindumpPath, Bytes{});
+    CStringTable table;
+    table.Load();
+    EXPECT_EQ(Get(table, 7), u"utf16");
+    EXPECT_TRUE(platform::TakeShownDialogs().empty());
 }
 
 TEST_F(StringTableTest, NothingUsableLeavesTheTableEmpty)
@@ -198,6 +205,27 @@ TEST_F(StringTableTest, NothingUsableLeavesTheTableEmpty)
     for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
         ++times;
     EXPECT_EQ(times, 2) << log;
+}
+
+TEST_F(StringTableTest, ReadsThroughMountedPacks)
+{
+    // A loose file loses against the pack's copy.
+    Write(CStringTable::kBindumpPath, MakeImage(CStringTable::kBindumpMagic, {{1, u"loose"}}));
+    tools::CPackWriter writer;
+    const Bytes image = MakeImage(CStringTable::kBindumpMagic, {{1, u"packed"}, {2, u"two"}});
+    ASSERT_TRUE(writer.AddFile("properties/strings.bindump", image));
+    ASSERT_TRUE(writer.WriteTo("strings_test.pack"));
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    ASSERT_TRUE(files.MountPack("strings_test.pack"));
+    {
+        CStringTable table;
+        table.Load();
+        EXPECT_EQ(Get(table, 1), u"packed");
+        EXPECT_EQ(Get(table, 2), u"two");
+    }
+    files.UnmountPack("strings_test.pack");
+    fs::remove("strings_test.pack");
+    EXPECT_TRUE(platform::TakeShownDialogs().empty());
 }
 
 TEST_F(StringTableTest, MissTextIsSharedAndOverwritten)
