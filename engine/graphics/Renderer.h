@@ -2,7 +2,9 @@
 
 #include "engine/graphics/RenderBatch.h"
 #include "engine/graphics/RenderContext.h"
+#include "engine/graphics/PixelRect.h"
 #include "engine/graphics/RenderVertex.h"
+#include "engine/graphics/UVRect.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
@@ -15,6 +17,7 @@
 
 namespace hx
 {
+class CImage;
 
 // The engine's single drawing interface. Owns the display mode, the design size with the scale
 // and letterbox offset that map design units into the window, the render context and the
@@ -101,6 +104,19 @@ public:
     void FillQuad(FloatPoint p0, FloatPoint p1, FloatPoint p2, FloatPoint p3, const Color16* color);
     void DrawLine(FloatPoint p0, FloatPoint p1, const Color16* color);
     void DrawRect(const FloatRect& rect, const Color16* color);
+
+    // --- image drawing (RendererImages.cpp). A null image, one without a texture, or a zero alpha
+    // draws nothing. Quads are corners top-left, top-right, bottom-right, bottom-left.
+    void DrawImagePart(const CImage* image, const FloatRect& dst, const PixelRect& src, const Color16* color);
+    void DrawImagePartAt(const CImage* image, float x, float y, const PixelRect& src, const Color16* color);
+    void DrawImageUV(const CImage* image, const FloatRect& dst, const UVRect& uv, const Color16* color);
+    void DrawImageFrame(const CImage* image, const FloatRect& dst, unsigned frame, const Color16* color);
+    void DrawImageFrameAt(const CImage* image, float x, float y, unsigned frame, const Color16* color);
+    void DrawImageQuad(const CImage* image, const FloatPoint quad[4], const UVRect& uv, const Color16* color);
+    void DrawImageFrameQuad(const CImage* image, const FloatPoint quad[4], unsigned frame, const Color16* color);
+    void DrawImageTiled(const CImage* image, const FloatRect& dst, const UVRect& uv, const Color16* color);
+    void DrawImagePartTiled(const CImage* image, const FloatRect& dst, const PixelRect& src, const Color16* color);
+    void DrawImageFrameTiled(const CImage* image, const FloatRect& dst, unsigned frame, const Color16* color);
 
     CRenderContext& GetContext() { return *m_Context; }
     CRenderBatch& GetBatch() { return *m_Batch; }

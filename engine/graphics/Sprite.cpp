@@ -3,10 +3,12 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hx
 {
@@ -153,6 +155,55 @@ int CSprite::GetCurrentFrame() const
     if (!IsAnimated())
         return -1;
     return m_Image->GetFrameIndex(m_Timer ? m_Timer->m_Elapsed : 0);
+}
+
+void CSprite::Draw(CRenderer& renderer)
+{
+    DrawWith(renderer, m_Rect, m_Transform);
+}
+
+void CSprite::DrawAt(CRenderer& renderer, const FloatRect& rect)
+{
+    DrawWith(renderer, rect, m_Transform);
+}
+
+void CSprite::DrawWith(CRenderer& renderer, const FloatRect& rect, const Matrix3x3& transform)
+{
+    if (!m_Image)
+        return;
+    FloatRect dst{rect.x, rect.y, rect.width * m_Scale, rect.height * m_Scale};
+    if (dst.width == 0 || dst.height == 0)
+        return;
+    renderer.PushTransform();
+    renderer.MultiplyTransform(transform);
+    if (m_Flags & kSpriteSnap)
+        dst = FloatRect{std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.width), std::trunc(dst.height)};
+    const bool tiled = (m_Flags & kSpriteTiled) != 0;
+    if (m_SourceRect)
+    {
+        if (tiled)
+            renderer.DrawImagePartTiled(m_Image, dst, *m_SourceRect, &m_Color);
+        else
+            renderer.DrawImagePart(m_Image, dst, *m_SourceRect, &m_Color);
+    }
+    else
+    {
+        UVRect uv;
+        if (IsAnimated())
+        {
+            const int frame = m_Image->GetFrameIndex(m_Timer ? m_Timer->m_Elapsed : 0);
+            uv = m_Image->GetFrameUV(frame < 0 ? 0u : unsigned(frame));
+        }
+        else
+        {
+            uv = m_Image->GetFirstFrameUV();
+        }
+        if (tiled)
+            renderer.DrawImageTiled(m_Image, dst, uv, &m_Color);
+        else
+            renderer.DrawImageUV(m_Image, dst, uv, &m_Color);
+    }
+    renderer.PopTransform();
 }
 
 } // namespace hx

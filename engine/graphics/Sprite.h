@@ -13,6 +13,7 @@ namespace hx
 {
 
 class CImage;
+class CRenderer;
 class CTimer;
 
 inline constexpr uint8_t kSpriteTiled = 0x1;
@@ -43,6 +44,11 @@ public:
     bool HasSourceRect() const { return bool(m_SourceRect); }
     // (0, 0) without an image.
     void GetImageSize(int& width, int& height) const;
+
+    // With the own rectangle and transform; with another rectangle; with both given.
+    void Draw(CRenderer& renderer);
+    void DrawAt(CRenderer& renderer, const FloatRect& rect);
+    void DrawWith(CRenderer& renderer, const FloatRect& rect, const Matrix3x3& transform);
 
     CTimer* GetTimer() const { return m_Timer; }
     CImage* GetImage() const { return m_Image; }

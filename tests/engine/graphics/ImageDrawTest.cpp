@@ -1,11 +1,11 @@
-#include "engine/graphics/ImageDraw.h"
-
+#include "engine/core/Timer.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/RenderBatch.h"
-#include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/platform/gpu/GpuFactory.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
 
@@ -42,15 +42,20 @@ uint32_t FrameColor(int frame)
 class ImageDrawTest : public testing::Test
 {
 protected:
-    // One window and device for the suite: the device holder is process-wide.
+    // One window, renderer and device for the suite: the device holder is process-wide.
     static void SetUpTestSuite()
     {
         s_Window = new test::GpuTestWindow(kScreen, kScreen);
-        s_HaveDevice = CRenderDevice::Instance().CreateOrReset(s_Window->Get(), kScreen, kScreen, false);
+        platform::gpu::SetMainWindow(s_Window->Get());
+        s_Renderer = new CRenderer();
+        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
     }
     static void TearDownTestSuite()
     {
-        CRenderDevice::Instance().Release(false); // while the window and its context still exist
+        s_Renderer->ReleaseGraphics(false); // while the window and its context still exist
+        delete s_Renderer;
+        s_Renderer = nullptr;
+        platform::gpu::SetMainWindow(nullptr);
         delete s_Window;
         s_Window = nullptr;
     }
@@ -59,11 +64,6 @@ protected:
     {
         if (!s_HaveDevice)
             GTEST_SKIP() << "no OpenGL 3.3 core context here";
-        m_Batch = std::make_unique<CRenderBatch>();
-        ASSERT_TRUE(m_Batch->InitDeviceStates());
-        m_Context.Reset();
-        m_Context.SetViewTransform(FloatPoint{1, 1}, FloatPoint{0, 0});
-
         m_Files.Add("nine.png", test::EncodePng(6, 6, NinePatch(), 6));
         std::vector<uint32_t> strip(16 * 4);
         for (int y = 0; y < 4; ++y)
@@ -82,23 +82,20 @@ protected:
         m_Manager.SetDevice(CRenderDevice::Instance().GetDevice());
         m_Manager.SetFileSource(&m_Files);
         m_Manager.CreateTextureInfo(m_Table);
-        ASSERT_TRUE(m_Batch->BeginScene());
+        ASSERT_TRUE(s_Renderer->BeginFrame());
+        m_InFrame = true;
     }
 
     void TearDown() override
     {
-        if (m_Batch)
-        {
-            m_Batch->EndFrame();
-            m_Batch->ReleaseDeviceObjects();
-        }
-        m_Batch.reset();
+        if (m_InFrame)
+            s_Renderer->EndFrame();
         m_Manager.ReleaseAllTextures();
     }
 
     std::vector<uint32_t> Frame()
     {
-        m_Batch->Flush();
+        s_Renderer->GetBatch().Flush();
         std::vector<uint32_t> pixels;
         uint32_t width = 0;
         uint32_t height = 0;
@@ -113,9 +110,9 @@ protected:
     }
 
     static inline test::GpuTestWindow* s_Window = nullptr;
+    static inline CRenderer* s_Renderer = nullptr;
     static inline bool s_HaveDevice = false;
-    std::unique_ptr<CRenderBatch> m_Batch;
-    CRenderContext m_Context;
+    bool m_InFrame = false;
     test::CMemoryFiles m_Files;
     CResourcesTable m_Table;
     CTextureManager m_Manager;
@@ -123,7 +120,7 @@ protected:
 
 TEST_F(ImageDrawTest, TiledImagesRepeatTheirMiddleCells)
 {
-    CImageDraw draw(m_Context, *m_Batch);
+    CRenderer& draw = *s_Renderer;
     CImage* panel = m_Manager.GetImage("panel");
     ASSERT_NE(panel, nullptr);
     // 10 x 8 at (4, 4): columns left, three middle, right; rows top, two middle, bottom.
@@ -146,7 +143,7 @@ TEST_F(ImageDrawTest, TiledImagesRepeatTheirMiddleCells)
 
 TEST_F(ImageDrawTest, AnimatedFramesFollowTheClockAndStretchedImagesFillTheirRectangle)
 {
-    CImageDraw draw(m_Context, *m_Batch);
+    CRenderer& draw = *s_Renderer;
     CImage* walk = m_Manager.GetImage("walk");
     ASSERT_NE(walk, nullptr);
     ASSERT_EQ(walk->GetWidth(), 4);
@@ -180,7 +177,7 @@ TEST_F(ImageDrawTest, AnimatedFramesFollowTheClockAndStretchedImagesFillTheirRec
 
 TEST_F(ImageDrawTest, PartsAndQuadsTakeTheirRegionOfTheTexture)
 {
-    CImageDraw draw(m_Context, *m_Batch);
+    CRenderer& draw = *s_Renderer;
     CImage* panel = m_Manager.GetImage("panel");
     // The centre cell (texels 2..3) at 1:1, and a zero-width part that falls back to the whole frame.
     draw.DrawImagePartAt(panel, 2, 2, PixelRect{2, 2, 2, 2}, nullptr);
@@ -200,6 +197,50 @@ TEST_F(ImageDrawTest, PartsAndQuadsTakeTheirRegionOfTheTexture)
             EXPECT_EQ(At(frame, 30 + x, 2 + y), CellColor(x / 2, y / 2)) << x << "," << y;
         }
     EXPECT_EQ(At(frame, 51, 3), 0xFF000000u);
+}
+
+TEST_F(ImageDrawTest, ASceneOfSpritesDrawsTheirFramesRegionsAndTiles)
+{
+    CSprite walker(m_Manager.GetImage("walk"));
+    ASSERT_NE(walker.GetTimer(), nullptr);
+    walker.GetTimer()->m_Elapsed = 250; // frame 2
+    Matrix3x3::Translation(walker.Transform(), 2, 3);
+
+    CSprite panel(m_Manager.GetImage("panel"));
+    panel.SetRect(20, 0, 10, 8);
+    panel.SetFlags(kSpriteTiled);
+
+    CSprite stretched(m_Manager.GetImage("grey"));
+    stretched.SetScale(4);
+    stretched.SetRect(0, 30, 0, 0); // the image's size, 2 x 2, scaled to 8 x 8
+    stretched.SetColor(Color16{255, 255, 0, 255});
+
+    CSprite part(m_Manager.GetImage("panel"));
+    part.SetSourceRect(4, 4, 2, 2); // the bottom-right cell
+    part.SetRect(40, 30.6f, 2, 2);
+    part.SetFlags(kSpriteSnap);
+
+    CSprite nothing(nullptr);
+    for (CSprite* sprite : {&walker, &panel, &stretched, &part, &nothing})
+        sprite->Draw(*s_Renderer);
+    const std::vector<uint32_t> frame = Frame();
+
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(At(frame, 2 + x, 3 + y), FrameColor(2)) << x << "," << y;
+    EXPECT_EQ(At(frame, 1, 3), 0xFF000000u);
+    const int columns[10] = {0, 0, 1, 1, 1, 1, 1, 1, 2, 2};
+    const int rows[8] = {0, 0, 1, 1, 1, 1, 2, 2};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(At(frame, 20 + x, y), CellColor(columns[x], rows[y])) << x << "," << y;
+    for (int y = 30; y < 38; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_LE(test::ColorDistance(At(frame, x, y), 0xFF808000), 1) << x << "," << y;
+    EXPECT_EQ(At(frame, 8, 33), 0xFF000000u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(At(frame, 40 + x, 30 + y), CellColor(2, 2));
 }
 
 } // namespace
