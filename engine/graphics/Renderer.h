@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/graphics/PixelRect.h"
 #include "engine/graphics/RenderBatch.h"
 #include "engine/graphics/RenderContext.h"
-#include "engine/graphics/PixelRect.h"
 #include "engine/graphics/RenderVertex.h"
 #include "engine/graphics/UVRect.h"
 #include "engine/misc/Color16.h"
@@ -78,6 +78,7 @@ public:
     bool CheckDevice();
 
     bool IsFullscreen() const { return m_IsFullscreen != 0; }
+    bool IsColour32() const { return m_Colour32 != 0; }
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
     bool IsDeviceLost() const { return m_DeviceLost != 0; }
@@ -113,9 +114,11 @@ public:
     void DrawImageFrame(const CImage* image, const FloatRect& dst, unsigned frame, const Color16* color);
     void DrawImageFrameAt(const CImage* image, float x, float y, unsigned frame, const Color16* color);
     void DrawImageQuad(const CImage* image, const FloatPoint quad[4], const UVRect& uv, const Color16* color);
-    void DrawImageFrameQuad(const CImage* image, const FloatPoint quad[4], unsigned frame, const Color16* color);
+    void DrawImageFrameQuad(const CImage* image, const FloatPoint quad[4], unsigned frame,
+                            const Color16* color);
     void DrawImageTiled(const CImage* image, const FloatRect& dst, const UVRect& uv, const Color16* color);
-    void DrawImagePartTiled(const CImage* image, const FloatRect& dst, const PixelRect& src, const Color16* color);
+    void DrawImagePartTiled(const CImage* image, const FloatRect& dst, const PixelRect& src,
+                            const Color16* color);
     void DrawImageFrameTiled(const CImage* image, const FloatRect& dst, unsigned frame, const Color16* color);
 
     CRenderContext& GetContext() { return *m_Context; }

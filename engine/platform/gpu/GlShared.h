@@ -78,6 +78,7 @@ class CGpuSurface;
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
     X(PFNGLUNIFORM2IPROC, Uniform2i)                                                                         \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
     X(PFNGLUNIFORM3IVPROC, Uniform3iv)                                                                       \
     X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
@@ -137,6 +138,8 @@ struct GlShared
     GLint uHasTex = -1;
     GLint uColorOp = -1;
     GLint uAlphaOp = -1;
+    GLint uLineBias = -1;
+    bool lineBiasSet = false;
 
     // states
     std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates{};

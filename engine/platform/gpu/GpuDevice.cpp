@@ -16,13 +16,17 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform vec2 uTargetSize;
+uniform float uLineBias;
 out vec4 vColor;
 out vec2 vUv;
 void main()
 {
     // The engine moves every vertex by -0.5 for pixel centres on whole coordinates; GL's
     // centres sit on halves, so the half pixel goes back here. Row 0 of the target is y = 0.
-    vec2 p = (aPosition.xy + 0.5) * 2.0 / uTargetSize - 1.0;
+    // A line on whole coordinates then runs along pixel edges, where the diamond rule lights
+    // neither neighbour: it is nudged onto the row below and the column to the right, the
+    // pixels a fill starting at the same coordinate covers.
+    vec2 p = (aPosition.xy + 0.5 + uLineBias) * 2.0 / uTargetSize - 1.0;
     gl_Position = vec4(p, 0.0, 1.0);
     vColor = aColor;
     vUv = aUv;
@@ -220,6 +224,8 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
     s.uHasTex = gl.GetUniformLocation(s.program, "uHasTex");
     s.uColorOp = gl.GetUniformLocation(s.program, "uColorOp");
     s.uAlphaOp = gl.GetUniformLocation(s.program, "uAlphaOp");
+    s.uLineBias = gl.GetUniformLocation(s.program, "uLineBias");
+    gl.Uniform1f(s.uLineBias, 0.0f);
 
     gl.GenVertexArrays(1, &s.vertexArray);
     gl.BindVertexArray(s.vertexArray);
@@ -722,6 +728,13 @@ Result CGpuDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     }
     GlApi& gl = s.gl;
     PrepareDraw();
+    bool lines = type == PrimitiveType::LineList || type == PrimitiveType::LineStrip ||
+                 type == PrimitiveType::PointList;
+    if (lines != s.lineBiasSet)
+    {
+        gl.Uniform1f(s.uLineBias, lines ? 1.0f / 256.0f : 0.0f);
+        s.lineBiasSet = lines;
+    }
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * stride), vertices, GL_STREAM_DRAW);
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(0));
