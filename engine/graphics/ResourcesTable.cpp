@@ -1,6 +1,7 @@
 #include "engine/graphics/ResourcesTable.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/PackFileViews.h"
 #include "engine/graphics/ResourcesXml.h"
 
 #include <cmath>
@@ -155,12 +156,22 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
     return true;
 }
 
+bool CResourcesTable::Load()
+{
+    return LoadBindump(kBindumpPath);
+}
+
+bool CResourcesTable::LoadBindump(std::string_view path)
+{
+    return LoadBindump(CPackFileViews::Instance(), path);
+}
+
 bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::string_view path)
 {
     Release();
     misc::imagelib::FileView view;
     if (!files.MapFile(path, view))
-        return BuildFromXml(files, "properties/resources.xml");
+        return BuildFromXml(files, kXmlPath);
     std::string reason;
     if (!ValidateBlock(view.m_Data, view.m_Size, &reason))
     {
@@ -173,7 +184,8 @@ bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::s
             CLog::Instance().Write("texman", kLogError, "%.*s: %s", int(path.size()), path.data(),
                                    reason.c_str());
         files.UnmapFile(view);
-        return false;
+        // A refused cache is as good as none: the XML source still describes the game.
+        return BuildFromXml(files, kXmlPath);
     }
     m_MappedFrom = &files;
     m_View = view;

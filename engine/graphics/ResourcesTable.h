@@ -64,7 +64,14 @@ public:
     CResourcesTable(const CResourcesTable&) = delete;
     CResourcesTable& operator=(const CResourcesTable&) = delete;
 
-    // The cache; without it the XML source. Files come through the given source.
+    static constexpr const char* kBindumpPath = "properties/resources.bindump";
+    static constexpr const char* kXmlPath = "properties/resources.xml";
+
+    // LoadBindump of the cache through the pack file system; the game calls it once while loading.
+    bool Load();
+    bool LoadBindump(std::string_view path);
+    // The cache; without it, or when it is refused (logged), the XML source. Files come through the
+    // given source.
     bool LoadBindump(misc::imagelib::CFileViewSource& files, std::string_view path);
     bool BuildFromXml(misc::imagelib::CFileViewSource& files, std::string_view path);
     // Builds from XML text already in memory; files serves the surfaces' headers.

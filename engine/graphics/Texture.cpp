@@ -1,6 +1,7 @@
 #include "engine/graphics/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/imagelib/PvrContainer.h"
 #include "engine/platform/gpu/GpuDevice.h"
@@ -110,12 +111,8 @@ bool CTexture::UploadToDevice(const void* data, size_t size, uint32_t width, uin
     platform::gpu::LockedRect locked;
     const platform::gpu::Result lockResult =
         m_DeviceTexture->LockRect(locked, platform::gpu::kLockNoSysLock | platform::gpu::kLockDiscard);
-    if (platform::gpu::Failed(lockResult))
-    {
-        CLog::Instance().Write("render", kLogError, "%s failed, result: %x", "LockRect",
-                               unsigned(lockResult));
+    if (CheckD3DResult(lockResult, "LockRect", kLogError))
         return false;
-    }
     const auto* source = static_cast<const uint8_t*>(data);
     auto* target = static_cast<uint8_t*>(locked.bits);
     if (uint32_t(locked.pitch) == rowBytes)
@@ -125,12 +122,8 @@ bool CTexture::UploadToDevice(const void* data, size_t size, uint32_t width, uin
             std::memcpy(target + size_t(row) * uint32_t(locked.pitch), source + size_t(row) * rowBytes,
                         rowBytes);
     const platform::gpu::Result unlockResult = m_DeviceTexture->UnlockRect();
-    if (platform::gpu::Failed(unlockResult))
-    {
-        CLog::Instance().Write("render", kLogError, "%s failed, result: %x", "UnlockRect",
-                               unsigned(unlockResult));
+    if (CheckD3DResult(unlockResult, "UnlockRect", kLogError))
         return false;
-    }
     return true;
 }
 
@@ -182,12 +175,8 @@ bool CTexture::CreateD3DTexture()
     const platform::gpu::Result result = device->CreateTexture(
         m_Width, m_Height, 1, target ? platform::gpu::kUsageRenderTarget : platform::gpu::kUsageNone, format,
         target ? platform::gpu::Pool::Default : platform::gpu::Pool::Managed, created);
-    if (platform::gpu::Failed(result) || !created)
-    {
-        CLog::Instance().Write("render", kLogError, "%s failed, result: %x", "Create texture",
-                               unsigned(result));
+    if (CheckD3DResult(result, "Create texture", kLogError) || !created)
         return false;
-    }
     m_DeviceTexture = std::move(created);
     m_MemorySize = uint32_t(uint64_t(m_Width) * m_Height * FormatBitsPerPixel(m_Format) / 8);
     m_Manager.AddMemory(m_MemorySize);

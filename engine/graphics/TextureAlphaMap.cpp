@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/PackFileViews.h"
 
 #include <cstring>
 
@@ -31,6 +32,22 @@ const TextureAlphaRecord* Records(const uint8_t* data)
     return reinterpret_cast<const TextureAlphaRecord*>(data + kHeaderSize);
 }
 } // namespace
+
+CTextureAlphaMap& CTextureAlphaMap::Instance()
+{
+    static CTextureAlphaMap* map = []
+    {
+        auto* created = new CTextureAlphaMap(); // used to the end of the process
+        created->Load();
+        return created;
+    }();
+    return *map;
+}
+
+bool CTextureAlphaMap::Load()
+{
+    return Load(CPackFileViews::Instance());
+}
 
 CTextureAlphaMap::~CTextureAlphaMap()
 {

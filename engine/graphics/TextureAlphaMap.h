@@ -39,12 +39,16 @@ class CTextureAlphaMap
 public:
     static constexpr const char* kFileName = "properties/texturesalpha.bindump";
 
+    // The process-wide map; the first call loads it through the pack file system.
+    static CTextureAlphaMap& Instance();
+
     CTextureAlphaMap() = default;
     ~CTextureAlphaMap();
     CTextureAlphaMap(const CTextureAlphaMap&) = delete;
     CTextureAlphaMap& operator=(const CTextureAlphaMap&) = delete;
 
     // False when the file is missing (silently) or refused (logged); a refused file is given back.
+    bool Load();
     bool Load(misc::imagelib::CFileViewSource& files, std::string_view path = kFileName);
     void Release();
     bool IsLoaded() const { return m_Data != nullptr; }

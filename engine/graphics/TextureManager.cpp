@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/graphics/PackFileViews.h"
 #include "engine/graphics/PvrTexture.h"
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/misc/imagelib/ImageFile.h"
@@ -16,7 +17,12 @@ namespace hx
 
 CTextureManager& CTextureManager::Instance()
 {
-    static CTextureManager* manager = new CTextureManager(); // lives to the end of the process
+    static CTextureManager* manager = []
+    {
+        auto* created = new CTextureManager(); // lives to the end of the process
+        created->SetFileSource(&CPackFileViews::Instance());
+        return created;
+    }();
     return *manager;
 }
 
