@@ -1,8 +1,10 @@
+#include "engine/core/PackFileSystem.h"
 #include "engine/core/PackFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,4 +91,32 @@ TEST(PackTool, WrongArgumentsShowTheUsage)
     const ToolRun missing = RunTool("build no-such-folder out.pack");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_FALSE(fs::exists("out.pack"));
+}
+
+// What the tool writes is what the game mounts: "game.pack" in the working folder, the language
+// version chosen by the locale.
+TEST(PackTool, ThePackItBuildsServesTheGame)
+{
+    fs::remove_all("content");
+    fs::remove("game.pack");
+    Write("content/properties/fonts.xml", "<fonts/>");
+    Write("content/!langs/de/properties/fonts.xml", "<fonts de/>");
+    Write("content/images/logo.png", "png");
+    ASSERT_EQ(RunTool("build content game.pack").exitCode, 0);
+
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    hx::CPackFileSystem files;
+    ::unsetenv("LC_ALL");
+    ASSERT_TRUE(files.IsPackMounted("game.pack"));
+    for (const auto& [path, text] :
+         {std::pair<const char*, const char*>{"properties/fonts.xml", "<fonts de/>"},
+          {"images\\logo.png", "png"}})
+    {
+        std::size_t size = 0;
+        const unsigned char* data = files.MapFile(path, size);
+        ASSERT_NE(data, nullptr) << path;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), text);
+        files.UnmapFile(data);
+    }
+    EXPECT_TRUE(files.HasLanguageVersion("properties/fonts.xml"));
 }
