@@ -1,6 +1,7 @@
 #include "engine/video/VideoSurface.h"
 
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 
@@ -87,10 +88,6 @@ void CVideoSurface::Draw(CRenderer& renderer, float x, float y, float width, flo
         width = static_cast<float>(GetWidth());
     if (height < 0.0f)
         height = static_cast<float>(GetHeight());
-    // TODO(render): CRenderer::DrawImageFrame({x, y, width, height}, 0) under the context with colour.
-    (void)renderer;
-    (void)x;
-    (void)y;
-    (void)colour;
+    renderer.DrawImageFrame(m_image.get(), FloatRect{x, y, width, height}, 0, &colour);
 }
 } // namespace hx::graphics

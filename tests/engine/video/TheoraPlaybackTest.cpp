@@ -14,11 +14,6 @@ using hx::graphics::CTheoraTranslucentVideo;
 using hx::graphics::CVideoSurface;
 using hx::test::VideoFixture;
 
-hx::CRenderer& NoRenderer()
-{
-    return *reinterpret_cast<hx::CRenderer*>(alignof(std::max_align_t));
-}
-
 std::array<uint8_t, 4> Centre(const CVideoSurface& surface)
 {
     return hx::test::ShownCentre(surface);
@@ -47,7 +42,7 @@ TEST(TheoraPlayback, StartsOnTheFirstFrameAndFollowsTheClock)
     EXPECT_EQ(ShownFrame(video.GetSurface()), 0);
     for (int step = 0; step < 80; ++step)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         ASSERT_EQ(ShownFrame(video.GetSurface()), DueFrame(video.GetTime())) << "at " << video.GetTime();
         clock.Tick(31);
         video.Update();
@@ -66,7 +61,7 @@ TEST(TheoraPlayback, LoopsAndSeeks)
     EXPECT_EQ(ShownFrame(video.GetSurface()), 19);
     clock.Tick(250); // 2200: 200 ms into the next round
     video.Update();
-    video.Draw(NoRenderer(), 0, 0);
+    hx::test::ShowFrame(video);
     EXPECT_EQ(video.GetTime(), 200u);
     EXPECT_EQ(ShownFrame(video.GetSurface()), 1);
     for (uint32_t t : {1250u, 1201u, 350u, 1999u, 50u, 2000u})
@@ -118,7 +113,7 @@ TEST(TheoraPlayback, TranslucentPairsTakeAlphaFromTheSecondFile)
     video.SetLooping(true);
     for (int step = 0; step < 90; ++step)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         const uint32_t t = video.GetTime();
         const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
         ASSERT_EQ(hx::test::RampIndexFromBgra(pixel.data()), DueFrame(t)) << "colour at " << t;
@@ -153,7 +148,7 @@ TEST(TheoraPlayback, BrokenFilesDoNotOpenAndDrawNothing)
         EXPECT_FALSE(video.Open(path)) << path;
         clock.Tick(100);
         video.Update();
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         EXPECT_EQ(video.GetTime(), 0u);
         EXPECT_EQ(video.GetWidth(), 0);
         EXPECT_FALSE(video.GetSurface().Exists());

@@ -20,11 +20,6 @@ namespace
 {
 using hx::test::VideoFixture;
 
-hx::CRenderer& NoRenderer()
-{
-    return *reinterpret_cast<hx::CRenderer*>(alignof(std::max_align_t));
-}
-
 class VideoFactory : public testing::Test
 {
 protected:
@@ -82,7 +77,7 @@ TEST_F(VideoFactory, AFailedOpenStillHandsOutAClosedPlayer)
     EXPECT_FALSE(ok);
     clock.Tick(100);
     video->Update();
-    video->Draw(NoRenderer(), 0, 0, 10, 10);
+    hx::test::ShowFrame(*video);
     EXPECT_EQ(video->GetTime(), 0u);
     EXPECT_EQ(video->GetDuration(), 0u);
     EXPECT_EQ(video->GetHeight(), 0);
@@ -168,5 +163,72 @@ TEST_F(VideoFactory, VideosPlayFromAMountedPack)
     theora.reset();
     files.UnmountPack("videos.pack");
     EXPECT_TRUE(hx::platform::TakeShownDialogs().empty());
+}
+} // namespace
+
+namespace
+{
+// Draws the frame at 1500 ms (luma 166: a mid grey) of each kind of video into a rectangle.
+class VideoDraw : public testing::TestWithParam<std::pair<const char*, const char*>>
+{
+};
+
+TEST_P(VideoDraw, FillsItsRectangleTintedAndNothingElse)
+{
+    HX_REQUIRE_VIDEO_GPU();
+    const auto [colour, alpha] = GetParam();
+    bool ok = false;
+    std::unique_ptr<hx::graphics::CVideo> video =
+        alpha ? hx::graphics::CreateTranslucentVideo(VideoFixture(colour), VideoFixture(alpha), &ok)
+              : hx::graphics::CreateOpaqueVideo(VideoFixture(colour), &ok);
+    ASSERT_TRUE(ok);
+    video->Seek(1550);
+    hx::CRenderer& renderer = *hx::test::VideoRenderer();
+    ASSERT_TRUE(renderer.BeginFrame());
+    // Its own width (64), 200 high; then a red-only tint at 100 x 10 below it.
+    video->Draw(renderer, 10.0f, 20.0f, -1.0f, 200.0f);
+    hx::Color16 redOnly;
+    redOnly.g = 0;
+    redOnly.b = 0;
+    video->Draw(renderer, 0.0f, 225.0f, 100.0f, 10.0f, redOnly);
+    const std::vector<uint32_t> screen = hx::test::ReadScreen();
+    renderer.EndFrame();
+    ASSERT_EQ(screen.size(), size_t(hx::test::kScreenWidth) * hx::test::kScreenHeight);
+    auto at = [&](int x, int y) { return screen[size_t(y) * hx::test::kScreenWidth + x]; };
+    auto grey = [](uint32_t argb) { return int(argb & 0xFF); };
+    const uint32_t inside = at(42, 120);
+    if (alpha)
+        EXPECT_LT(grey(inside), 174) << "the alpha file's frame 15 is half transparent";
+    else
+        EXPECT_NEAR(grey(inside), 171, 4);
+    EXPECT_NE(grey(inside), 0);
+    for (auto [x, y] : {std::pair{11, 21}, {73, 218}})
+        EXPECT_EQ(at(x, y) & 0xFFFFFF, inside & 0xFFFFFF) << x << "," << y;
+    for (auto [x, y] : {std::pair{75, 120}, {42, 221}, {9, 100}, {42, 19}})
+        EXPECT_EQ(at(x, y) & 0xFFFFFF, 0u) << "outside at " << x << "," << y;
+    const uint32_t tinted = at(99, 230);
+    EXPECT_EQ(tinted & 0xFFFF, 0u) << "green and blue tinted away";
+    EXPECT_EQ((tinted >> 16) & 0xFF, inside & 0xFF) << "red kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VideoDraw,
+                         testing::Values(std::pair<const char*, const char*>{"ramp.webm", nullptr},
+                                         std::pair<const char*, const char*>{"ramp.ogv", nullptr},
+                                         std::pair<const char*, const char*>{"ramp.webm", "fall.webm"},
+                                         std::pair<const char*, const char*>{"ramp.ogv", "fall.ogv"}));
+
+TEST(VideoDrawClosed, AnUnopenedVideoDrawsNothing)
+{
+    HX_REQUIRE_VIDEO_GPU();
+    hx::platform::ForceDialogHeadless(true);
+    auto video = hx::graphics::CreateOpaqueVideo("missing.webm", nullptr);
+    hx::CRenderer& renderer = *hx::test::VideoRenderer();
+    ASSERT_TRUE(renderer.BeginFrame());
+    video->Draw(renderer, 0.0f, 0.0f, 100.0f, 100.0f);
+    const std::vector<uint32_t> screen = hx::test::ReadScreen();
+    renderer.EndFrame();
+    for (uint32_t pixel : screen)
+        ASSERT_EQ(pixel & 0xFFFFFF, 0u);
+    hx::platform::TakeShownDialogs();
 }
 } // namespace

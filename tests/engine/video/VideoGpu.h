@@ -1,12 +1,16 @@
 #pragma once
 
-// A real OpenGL device behind the texture manager, so that the frames the players upload can be
-// read back from their textures. Made once per test process and kept to its end (the GL driver's
-// own allocations outlive it). Tests skip where no GL 3.3 core context can be made.
+// A real renderer on an OpenGL device, so that what the players upload can be read back from
+// their textures and what they draw from the back buffer. Made once per test process and kept to
+// its end (the GL driver's own allocations outlive it). Tests skip where no GL 3.3 core context
+// can be made.
 
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/gpu/GpuFactory.h"
 #include "engine/video/VideoSurface.h"
 
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
@@ -21,21 +25,50 @@
 
 namespace hx::test
 {
+constexpr int kScreenWidth = 160;
+constexpr int kScreenHeight = 240;
+
+// The renderer on a hidden window of kScreenWidth x kScreenHeight, one design unit per pixel;
+// null where no device can be made.
+inline CRenderer* VideoRenderer()
+{
+    static CRenderer* renderer = []
+    {
+        static GpuTestWindow window(kScreenWidth, kScreenHeight);
+        platform::gpu::SetMainWindow(window.Get());
+        auto* made = new CRenderer(); // kept to the end of the process, with its device
+        made->SetSourceSize(kScreenWidth, kScreenHeight);
+        if (!made->SetDisplayMode(false, true, 0, 0) || !CRenderDevice::Instance().GetDevice())
+            return static_cast<CRenderer*>(nullptr);
+        return made;
+    }();
+    return renderer;
+}
+
 inline bool VideoGpuReady()
 {
-    static const bool ready = []
-    {
-        static GpuTestWindow window(64, 64);
-        platform::gpu::PresentParams params;
-        platform::gpu::Result result = platform::gpu::kOk;
-        static std::unique_ptr<platform::gpu::CGpuDevice> device =
-            platform::gpu::CGpuDevice::Create(window.Get(), params, result);
-        if (!device)
-            return false;
-        CTextureManager::Instance().SetDevice(device.get());
-        return true;
-    }();
-    return ready;
+    return VideoRenderer() != nullptr;
+}
+
+// Draws one frame with the video in it at (0, 0), as its owner's draw step would.
+template <typename Video> void ShowFrame(Video& video)
+{
+    CRenderer& renderer = *VideoRenderer();
+    if (!renderer.BeginFrame())
+        return;
+    video.Draw(renderer, 0.0f, 0.0f);
+    renderer.EndFrame();
+}
+
+// The back buffer as 0xAARRGGBB words, row by row, after what was drawn so far is sent.
+inline std::vector<uint32_t> ReadScreen()
+{
+    VideoRenderer()->GetBatch().Flush();
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height);
+    return pixels;
 }
 
 #define HX_REQUIRE_VIDEO_GPU()                                                                               \

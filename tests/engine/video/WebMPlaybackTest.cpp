@@ -20,11 +20,6 @@ using hx::graphics::CWebMOpaqueVideo;
 using hx::graphics::CWebMTranslucentVideo;
 using hx::test::VideoFixture;
 
-hx::CRenderer& NoRenderer()
-{
-    return *reinterpret_cast<hx::CRenderer*>(alignof(std::max_align_t));
-}
-
 std::array<uint8_t, 4> Centre(const CVideoSurface& surface)
 {
     return hx::test::ShownCentre(surface);
@@ -73,7 +68,7 @@ TEST_P(WebMPlayback, ShowsTheFrameOfEachClockTimeThenHoldsTheLast)
     EXPECT_EQ(video.GetTime(), 0u);
     for (int step = 0; step < 80; ++step)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         const uint32_t t = video.GetTime();
         const int expected = t < 2000 ? static_cast<int>(t / 100) : 19;
         ASSERT_EQ(ShownFrame(video.GetSurface()), expected) << "at " << t;
@@ -93,14 +88,14 @@ TEST_P(WebMPlayback, LoopsPastTheEndAndSeeks)
     EXPECT_EQ(ShownFrame(video.GetSurface()), 19) << "a seek shows its frame at once";
     clock.Tick(90); // 2040: 40 ms into the next round
     video.Update();
-    video.Draw(NoRenderer(), 0, 0);
+    hx::test::ShowFrame(video);
     EXPECT_EQ(video.GetTime(), 40u);
     EXPECT_EQ(ShownFrame(video.GetSurface()), 0);
     for (uint32_t t : {1234u, 1100u, 1099u, 310u, 1999u, 0u})
     {
         video.Seek(t);
         EXPECT_EQ(ShownFrame(video.GetSurface()), static_cast<int>(t / 100)) << "seek to " << t;
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         EXPECT_EQ(ShownFrame(video.GetSurface()), static_cast<int>(t / 100)) << "draw after seek to " << t;
     }
     video.Seek(500);
@@ -116,12 +111,12 @@ TEST_P(WebMPlayback, AnEndedVideoPlaysAgainAfterASeek)
     video.Seek(1990);
     clock.Tick(500);
     video.Update();
-    video.Draw(NoRenderer(), 0, 0);
+    hx::test::ShowFrame(video);
     EXPECT_EQ(ShownFrame(video.GetSurface()), 19);
     video.Seek(250);
     clock.Tick(100);
     video.Update();
-    video.Draw(NoRenderer(), 0, 0);
+    hx::test::ShowFrame(video);
     EXPECT_EQ(ShownFrame(video.GetSurface()), 3);
 }
 
@@ -153,7 +148,7 @@ TEST_P(WebMPlayback, FramesSharingATimeShowTheSameWithAndWithoutThePool)
     video.Update();
     for (int t = 0; t < 8; ++t)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         EXPECT_EQ(ShownFrame(video.GetSurface()), expected[t]) << "at " << t;
         clock.Tick(1);
         video.Update();
@@ -186,7 +181,7 @@ TEST_P(WebMPlayback, TranslucentPairsTakeAlphaFromTheSecondFile)
     video.SetLooping(true);
     for (int step = 0; step < 90; ++step)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         const uint32_t t = video.GetTime();
         const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
         ASSERT_EQ(hx::test::RampIndexFromBgra(pixel.data()), static_cast<int>(t / 100)) << "colour at " << t;
@@ -206,7 +201,7 @@ TEST_P(WebMPlayback, TranslucentPairsOfTwoFrameRatesKeepBothInStep)
     video.SetLooping(true);
     for (int step = 0; step < 70; ++step)
     {
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         const uint32_t t = video.GetTime();
         const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
         ASSERT_EQ(hx::test::RampIndexFromBgra(pixel.data()), static_cast<int>(t / 100)) << "colour at " << t;
@@ -234,7 +229,7 @@ TEST_P(WebMPlayback, TranslucentPairsOfTwoSizesAndBrokenFilesDoNotOpen)
         EXPECT_EQ(video.GetWidth(), 0);
         EXPECT_EQ(video.GetDuration(), 0u);
         video.Update();
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         EXPECT_EQ(video.GetTime(), 0u);
     }
 }
@@ -283,14 +278,14 @@ TEST(WebMPlaybackPool, AFullQueueStillShowsEveryFrame)
     ASSERT_TRUE(video.UsesThreadPool());
     ASSERT_TRUE(video.Open(VideoFixture("ramp.webm")));
     video.Update();
-    video.Draw(NoRenderer(), 0, 0);
+    hx::test::ShowFrame(video);
     for (int step = 0; step < 12; ++step)
     {
         clock.Tick(50);
         video.Update();
         if (step == 6)
             release.store(true);
-        video.Draw(NoRenderer(), 0, 0);
+        hx::test::ShowFrame(video);
         ASSERT_EQ(ShownFrame(video.GetSurface()), static_cast<int>(video.GetTime() / 100)) << video.GetTime();
     }
     release.store(true);
