@@ -23,6 +23,10 @@ void WriteUnit(int width, unsigned char* p, std::uint16_t unit)
 // Characters of a NUL-terminated text; unaligned wide texts are fine.
 std::size_t TextLength(int width, const void* text)
 {
+    if (text == nullptr)
+    {
+        return 0;
+    }
     const auto* p = static_cast<const unsigned char*>(text);
     std::size_t n = 0;
     while (ReadUnit(width, p + n * width) != 0)

@@ -27,7 +27,12 @@ FixedString* CStringPool::Intern(const FixedString& key)
     {
         return *found;
     }
-    const std::uint16_t length = key.Length();
+    // A damaged key may claim more characters than it holds; never copy past its text area.
+    std::uint16_t length = key.Length();
+    if (key.Capacity() > 0 && length > key.Capacity() - 1)
+    {
+        length = std::uint16_t(key.Capacity() - 1);
+    }
     const std::uint16_t capacity = std::uint16_t(length + 1 < 2 ? 2 : length + 1);
     const std::uint32_t size = std::uint32_t(FixedString::kHeaderSize) + (length == 0 ? 2u : length + 1u);
     void* memory = ArenaAlloc(size);

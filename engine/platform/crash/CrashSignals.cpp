@@ -135,9 +135,9 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
         crash.stackPointer = std::uint64_t(uc->uc_mcontext.gregs[REG_RSP]);
     }
 #endif
-    if (signal != SIGSEGV && signal != SIGBUS)
+    if (signal == SIGABRT)
     {
-        crash.faultAddress = signal == SIGABRT ? 0 : crash.faultAddress;
+        crash.faultAddress = 0; // a sent signal carries the sender's id there, not an address
     }
     crash.exceptionCode = CodeFor(signal, crash.signalCode, crash.faultAddress, crash.stackPointer);
     if (CrashCallback callback = g_Callback.load())

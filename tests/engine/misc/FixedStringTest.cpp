@@ -102,6 +102,9 @@ TEST(FixedStringWrite, AssignAppendAndClear)
     EXPECT_EQ(key.Length(), 0);
     EXPECT_EQ(key.c_str()[0], '\0');
     EXPECT_EQ(key.Capacity(), 88) << "capacity is never changed by the operations";
+    key.Set("x");
+    EXPECT_TRUE(key.Assign(1, nullptr)) << "a null text reads as empty";
+    EXPECT_TRUE(key.Empty());
 
     WideTextKey wide(u"ab");
     wide.Append(u"c");
