@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/TextConversion.h"
 #include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
@@ -261,7 +262,8 @@ TEST_F(SettingsFileTest, LoadsGameXmlLikeFilesByBothPathForms)
     CSettingsGroup root;
     ASSERT_TRUE(CSettings::LoadXml(root, "settings_files\\game.xml"));
     ASSERT_TRUE(CSettings::LoadXml(root, WStringView(u"settings_files/game.xml")));
-    EXPECT_EQ(root.CountChildren("game"), 2);
+    ASSERT_TRUE(CSettings::LoadXml(root, Utf8ToWide((m_Dir / "game.xml").string())));
+    EXPECT_EQ(root.CountChildren("game"), 3);
     const CSettingsGroup& game = root.FindChild("game");
     EXPECT_EQ(game.GetAttributeInt("debug"), 2);
     EXPECT_FLOAT_EQ(game.FindChild("window").GetAttributeFloat("width"), 1280.0f);
