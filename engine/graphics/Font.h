@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/graphics/FontImage.h"
+#include "engine/graphics/Image.h"
+#include "engine/misc/Color16.h"
+#include "engine/misc/FixedString.h"
+#include "engine/misc/WideChar.h"
+
+#include <cstdint>
+
+namespace hx::graphics
+{
+// A bitmap font: a glyph table (shared with every font of the same description, owned by the font
+// manager), the font's texture image and colour, and the table's metrics. Copied by value; lookups
+// are binary searches over the table's sorted records and allocate nothing. Main thread only.
+class CFont
+{
+public:
+    CFont() = default;
+
+    // Points the font at a table (a whole image, checked by IsValidFontImage) and copies its metrics.
+    void UseTable(const FontImageHeader* table);
+    void SetName(const NameKey& name) { m_Name = name; }
+    void SetColor(const Color16& color) { m_Color = color; }
+    void SetImage(const CImage& image) { m_Image = image; }
+
+    const FontGlyph* FindGlyph(std::uint32_t code) const;
+    // The glyph's adjustment after preceding, or 0.
+    std::int32_t GetKerning(const FontGlyph& glyph, std::uint32_t preceding) const;
+    // Kerning, advance and symbol gap of every character with a glyph. A sum below zero (strong
+    // negative kerning) is 0, never a wrapped huge width.
+    std::uint32_t GetTextWidth(WStringView text) const;
+    // The glyph's texture coordinates on this font's own texture: a table shared with a font whose
+    // texture has another size must not lend it its coordinates.
+    void GetGlyphUV(const FontGlyph& glyph, float& left, float& top, float& right, float& bottom) const;
+
+    const FontImageHeader* GetTable() const { return m_Table; }
+    const NameKey& GetName() const { return m_Name; }
+    const Color16& GetColor() const { return m_Color; }
+    const CImage& GetImage() const { return m_Image; }
+    CImage& GetImage() { return m_Image; }
+    std::int32_t GetPixelHeight() const { return m_PixelHeight; }
+    std::int32_t GetSpaceAdvance() const { return m_SpaceAdvance; }
+    std::int32_t GetLineGap() const { return m_LineGap; }
+    std::int32_t GetSymbolGap() const { return m_SymbolGap; }
+    std::int32_t GetBaseline() const { return m_Baseline; }
+    // Pixel height minus baseline: how far the first line rises with first-line trim.
+    std::int32_t GetDescent() const { return m_Descent; }
+    std::int32_t GetPaddingLeft() const { return m_PaddingLeft; }
+    std::int32_t GetPaddingRight() const { return m_PaddingRight; }
+    std::int32_t GetPaddingTop() const { return m_PaddingTop; }
+    std::int32_t GetPaddingBottom() const { return m_PaddingBottom; }
+    // Padding top + pixel height + padding bottom.
+    std::int32_t GetLineHeight() const { return m_PaddingTop + m_PixelHeight + m_PaddingBottom; }
+
+private:
+    const FontGlyph* Glyphs() const;
+
+    const FontImageHeader* m_Table = nullptr;
+    NameKey m_Name;
+    Color16 m_Color;
+    CImage m_Image;
+    std::int32_t m_PixelHeight = 0;
+    std::int32_t m_SpaceAdvance = 0;
+    std::int32_t m_LineGap = 0;
+    std::int32_t m_SymbolGap = 0;
+    std::int32_t m_Baseline = 0;
+    std::int32_t m_Descent = 0;
+    std::int32_t m_PaddingLeft = 0;
+    std::int32_t m_PaddingRight = 0;
+    std::int32_t m_PaddingTop = 0;
+    std::int32_t m_PaddingBottom = 0;
+};
+} // namespace hx::graphics

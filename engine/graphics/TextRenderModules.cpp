@@ -1,0 +1,260 @@
+#include "engine/graphics/RenderContext.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
+#include "engine/graphics/Texture.h"
+
+#include <cmath>
+
+namespace hx::graphics
+{
+namespace
+{
+constexpr std::uint32_t kTriangleList = 4;
+
+bool IsZero(const Color16& c)
+{
+    return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+}
+
+bool FirstTrimmedLine(const TextWalkState& state, std::int32_t line)
+{
+    return line == 0 && (state.flags & kTextTrimFirstLine) != 0;
+}
+
+// The line's height as drawn: the first trimmed line is shorter by the part that rose.
+float LineHeightOf(const TextWalkState& state, std::int32_t line)
+{
+    return FirstTrimmedLine(state, line) ? state.lineHeight - float(state.font->GetDescent())
+                                         : state.lineHeight;
+}
+
+void FillRect(CRenderer& renderer, float x, float y, float w, float h, const Color16& color)
+{
+    renderer.FillQuad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, &color);
+}
+
+std::uint32_t PackedColor(const Color16& color, CRenderContext& context, const CFont& font)
+{
+    Color16 c = color;
+    c.Modulate(*context.GetColor());
+    c.Modulate(font.GetColor());
+    return c.ToArgb();
+}
+} // namespace
+
+// --- normal rendering
+
+bool CTextRender::WalkModuleNormalRender::Begin(TextWalkState& state)
+{
+    m_TextColor = PackedColor(state.textColor, *m_Context, *state.font);
+    m_SelectedColor = PackedColor(state.selectedTextColor, *m_Context, *state.font);
+    CTexture* texture = state.font->GetImage().GetTexture();
+    m_Texture = texture != nullptr ? texture->GetD3DTexture() : nullptr;
+    m_Vertices.clear();
+    m_Vertices.reserve(std::size_t(state.length) * 6);
+    return true;
+}
+
+bool CTextRender::WalkModuleNormalRender::Line(TextWalkState& state, std::int32_t line, std::int32_t y,
+                                               std::int32_t x, std::int32_t width)
+{
+    m_Line = line;
+    if (!IsZero(state.lineBackgroundColor))
+        FillRect(*m_Renderer, float(state.box.x + x), float(state.box.y + y), float(width),
+                 LineHeightOf(state, line), state.lineBackgroundColor);
+    return true;
+}
+
+bool CTextRender::WalkModuleNormalRender::Glyph(TextWalkState& state, const GlyphVisit& visit)
+{
+    const FontGlyph& glyph = *visit.glyph;
+    if (m_Texture == nullptr || glyph.width == 0 || glyph.height == 0)
+        return true;
+    const CFont& font = *state.font;
+    const bool selected = state.selectionStart <= visit.index && visit.index <= state.selectionEnd;
+    const std::uint32_t color = selected ? m_SelectedColor : m_TextColor;
+    float top = float(state.box.y + visit.y + glyph.topOffset);
+    // The first trimmed line rises; its glyphs sit as if the top padding were not there.
+    if (FirstTrimmedLine(state, m_Line))
+        top += float(font.GetPaddingTop() - font.GetDescent());
+    const float left = float(state.box.x + visit.x - font.GetPaddingLeft());
+    const float right = left + float(glyph.width);
+    const float bottom = top + float(glyph.height);
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    font.GetGlyphUV(glyph, u0, v0, u1, v1);
+    const RenderVertex tl{left, top, 0.0f, 1.0f, color, 0, u0, v0};
+    const RenderVertex tr{right, top, 0.0f, 1.0f, color, 0, u1, v0};
+    const RenderVertex bl{left, bottom, 0.0f, 1.0f, color, 0, u0, v1};
+    const RenderVertex br{right, bottom, 0.0f, 1.0f, color, 0, u1, v1};
+    m_Vertices.insert(m_Vertices.end(), {tl, tr, bl, bl, tr, br});
+    return true;
+}
+
+bool CTextRender::WalkModuleNormalRender::End(TextWalkState&)
+{
+    CRenderBatch& batch = m_Renderer->GetBatch();
+    batch.SetBlendMode(m_Context->GetBlendMode());
+    RenderVertex clipped[CRenderer::kLocalVertices];
+    for (std::size_t at = 0; at + 6 <= m_Vertices.size(); at += 6)
+    {
+        for (std::size_t k = 0; k < 6; ++k)
+            clipped[k] = m_Vertices[at + k];
+        std::uint32_t count = 6;
+        m_Context->EmitVertices(clipped, count, CRenderer::kLocalVertices);
+        if (count < 3)
+            continue;
+        batch.SetTexture(0, m_Texture);
+        batch.PushPrimitives(kTriangleList, clipped, count);
+    }
+    m_Vertices.clear();
+    m_Texture = nullptr;
+    return true;
+}
+
+// --- selection
+
+bool CTextRender::WalkModuleSelectionRender::Begin(TextWalkState&)
+{
+    m_Open = false;
+    return true;
+}
+
+void CTextRender::WalkModuleSelectionRender::CloseRun(TextWalkState& state)
+{
+    if (!m_Open)
+        return;
+    m_Open = false;
+    FillRect(*m_Renderer, m_X, m_Y, m_Width, m_Height, state.selectionBackgroundColor);
+}
+
+bool CTextRender::WalkModuleSelectionRender::Line(TextWalkState& state, std::int32_t line, std::int32_t,
+                                                  std::int32_t, std::int32_t)
+{
+    CloseRun(state);
+    m_Line = line;
+    return true;
+}
+
+bool CTextRender::WalkModuleSelectionRender::Glyph(TextWalkState& state, const GlyphVisit& visit)
+{
+    const bool selected = state.selectionStart <= visit.index && visit.index <= state.selectionEnd;
+    if (!selected)
+    {
+        CloseRun(state);
+        return true;
+    }
+    const float right = float(state.box.x + visit.x + visit.glyph->advance);
+    if (m_Open)
+    {
+        m_Width = right - m_X;
+        return true;
+    }
+    const CFont& font = *state.font;
+    m_Open = true;
+    m_X = float(state.box.x + visit.x);
+    m_Y = float(state.box.y + visit.y);
+    if (FirstTrimmedLine(state, m_Line))
+        m_Y += float(font.GetPaddingTop() - font.GetDescent());
+    m_Width = float(visit.glyph->advance);
+    m_Height = state.lineHeight;
+    return true;
+}
+
+bool CTextRender::WalkModuleSelectionRender::End(TextWalkState& state)
+{
+    CloseRun(state);
+    return true;
+}
+
+// --- underline and strikethrough
+
+bool CTextRender::WalkModuleUnderlineRender::Line(TextWalkState& state, std::int32_t line, std::int32_t y,
+                                                  std::int32_t x, std::int32_t width)
+{
+    const CFont& font = *state.font;
+    const std::int32_t below = FirstTrimmedLine(state, line) ? font.GetBaseline() : font.GetPixelHeight();
+    const float lineY = float(state.box.y + y + below + font.GetPaddingTop() + 4);
+    const float left = float(state.box.x + x);
+    m_Renderer->DrawLine({left, lineY}, {left + float(width), lineY}, &state.textColor);
+    return true;
+}
+
+bool CTextRender::WalkModuleStrikethroughRender::Line(TextWalkState& state, std::int32_t line, std::int32_t y,
+                                                      std::int32_t x, std::int32_t width)
+{
+    const CFont& font = *state.font;
+    float lineY = float(state.box.y + y) +
+                  float(font.GetPaddingBottom() + font.GetPaddingTop() + font.GetBaseline()) * 0.5f;
+    if (!FirstTrimmedLine(state, line))
+        lineY += float(font.GetDescent());
+    const float left = float(state.box.x + x);
+    m_Renderer->DrawLine({left, lineY}, {left + float(width), lineY}, &state.textColor);
+    return true;
+}
+
+// --- character position, hit test, size
+
+bool CTextRender::WalkModuleCharPosCalculator::Line(TextWalkState&, std::int32_t line, std::int32_t,
+                                                    std::int32_t, std::int32_t)
+{
+    m_Line = line;
+    return true;
+}
+
+bool CTextRender::WalkModuleCharPosCalculator::Glyph(TextWalkState& state, const GlyphVisit& visit)
+{
+    if (visit.index < m_Wanted)
+        return true;
+    const CFont& font = *state.font;
+    m_Result = {state.box.x + visit.x, state.box.y + visit.y, std::int32_t(visit.glyph->advance),
+                FirstTrimmedLine(state, m_Line) ? font.GetBaseline() : font.GetPixelHeight()};
+    return false;
+}
+
+bool CTextRender::WalkModuleHitTester::Line(TextWalkState&, std::int32_t line, std::int32_t, std::int32_t,
+                                            std::int32_t)
+{
+    m_Line = line;
+    return true;
+}
+
+bool CTextRender::WalkModuleHitTester::Glyph(TextWalkState& state, const GlyphVisit& visit)
+{
+    const float height = LineHeightOf(state, m_Line);
+    const std::int32_t advance = visit.glyph->advance;
+    const float left = float(visit.x);
+    const float top = float(visit.y);
+    const bool inRow = m_Point.y >= top && m_Point.y <= top + height;
+    const bool before = m_Point.x < float(visit.x + advance / 2);
+    const bool upper = m_Point.y < top + height / 2.0f;
+    if (inRow && m_Point.x >= left && m_Point.x <= left + float(advance))
+    {
+        m_Index = visit.index;
+        m_BeforeMiddle = before;
+        m_UpperHalf = upper;
+        return false;
+    }
+    if (m_Exact || !inRow)
+        return true;
+    const float distance = std::fabs(m_Point.x - float(advance / 2) - left);
+    if (distance < m_BestDistance)
+    {
+        m_BestDistance = distance;
+        m_Index = visit.index;
+        m_BeforeMiddle = before;
+        m_UpperHalf = upper;
+    }
+    return true;
+}
+
+bool CTextRender::WalkModuleTextSizeCalculator::Line(TextWalkState& state, std::int32_t line, std::int32_t y,
+                                                     std::int32_t, std::int32_t width)
+{
+    if (width > m_Size.w)
+        m_Size.w = width;
+    const std::int32_t bottom = std::int32_t(float(y) + LineHeightOf(state, line));
+    if (bottom > m_Size.h)
+        m_Size.h = bottom;
+    return true;
+}
+} // namespace hx::graphics
