@@ -130,15 +130,22 @@ struct GlShared
     uint32_t backBufferRefs = 0;
 
     // pipeline objects
-    GLuint program = 0;
+    // Programs: 0 the general two-stage combiner, 1 the common case (texture x vertex colour,
+    // second stage off) without the per-fragment branching, which a software driver feels.
+    struct Program
+    {
+        GLuint id = 0;
+        GLint uTargetSize = -1;
+        GLint uHasTex = -1;
+        GLint uColorOp = -1;
+        GLint uAlphaOp = -1;
+        GLint uLineBias = -1;
+    };
+    std::array<Program, 2> programs{};
+    Program* program = nullptr;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     std::array<GLuint, kStageCount> samplers{};
-    GLint uTargetSize = -1;
-    GLint uHasTex = -1;
-    GLint uColorOp = -1;
-    GLint uAlphaOp = -1;
-    GLint uLineBias = -1;
     bool lineBiasSet = false;
 
     // states

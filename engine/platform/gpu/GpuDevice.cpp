@@ -73,6 +73,20 @@ void main()
 }
 )";
 
+constexpr float kLineBias = 1.0f / 256.0f;
+
+const char* const kModulateFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex0;
+uniform ivec2 uHasTex;
+out vec4 fragColor;
+void main()
+{
+    fragColor = (uHasTex.x != 0 ? texture(uTex0, vUv) : vec4(1.0)) * vColor;
+}
+)";
+
 GLuint Compile(GlApi& gl, GLenum kind, const char* source)
 {
     GLuint shader = gl.CreateShader(kind);
@@ -114,6 +128,38 @@ GLint FilterToGl(uint32_t filter)
 GLint AddressToGl(uint32_t address)
 {
     return address == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+bool BuildProgram(GlApi& gl, const char* fragment, GlShared::Program& program)
+{
+    GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment);
+    if (vs == 0 || fs == 0)
+    {
+        return false;
+    }
+    program.id = gl.CreateProgram();
+    gl.AttachShader(program.id, vs);
+    gl.AttachShader(program.id, fs);
+    gl.LinkProgram(program.id);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        return false;
+    }
+    gl.UseProgram(program.id);
+    gl.Uniform1i(gl.GetUniformLocation(program.id, "uTex0"), 0);
+    gl.Uniform1i(gl.GetUniformLocation(program.id, "uTex1"), 1);
+    program.uTargetSize = gl.GetUniformLocation(program.id, "uTargetSize");
+    program.uHasTex = gl.GetUniformLocation(program.id, "uHasTex");
+    program.uColorOp = gl.GetUniformLocation(program.id, "uColorOp");
+    program.uAlphaOp = gl.GetUniformLocation(program.id, "uAlphaOp");
+    program.uLineBias = gl.GetUniformLocation(program.id, "uLineBias");
+    gl.Uniform1f(program.uLineBias, 0.0f);
+    return true;
 }
 
 size_t Index(RenderState s)
@@ -197,35 +243,17 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
     GlApi& gl = s.gl;
     s.driverCompression = HasExtension(gl, "GL_EXT_texture_compression_s3tc");
 
-    GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs == 0 || fs == 0)
+    const char* const fragments[2] = {kFragmentShader, kModulateFragmentShader};
+    for (size_t i = 0; i < s.programs.size(); ++i)
     {
-        result = kNotAvailable;
-        return false;
+        if (!BuildProgram(gl, fragments[i], s.programs[i]))
+        {
+            result = kNotAvailable;
+            return false;
+        }
     }
-    s.program = gl.CreateProgram();
-    gl.AttachShader(s.program, vs);
-    gl.AttachShader(s.program, fs);
-    gl.LinkProgram(s.program);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    GLint linked = 0;
-    gl.GetProgramiv(s.program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        result = kNotAvailable;
-        return false;
-    }
-    gl.UseProgram(s.program);
-    gl.Uniform1i(gl.GetUniformLocation(s.program, "uTex0"), 0);
-    gl.Uniform1i(gl.GetUniformLocation(s.program, "uTex1"), 1);
-    s.uTargetSize = gl.GetUniformLocation(s.program, "uTargetSize");
-    s.uHasTex = gl.GetUniformLocation(s.program, "uHasTex");
-    s.uColorOp = gl.GetUniformLocation(s.program, "uColorOp");
-    s.uAlphaOp = gl.GetUniformLocation(s.program, "uAlphaOp");
-    s.uLineBias = gl.GetUniformLocation(s.program, "uLineBias");
-    gl.Uniform1f(s.uLineBias, 0.0f);
+    s.program = &s.programs[0];
+    gl.UseProgram(s.program->id);
 
     gl.GenVertexArrays(1, &s.vertexArray);
     gl.BindVertexArray(s.vertexArray);
@@ -264,7 +292,10 @@ CGpuDevice::~CGpuDevice()
         gl.DeleteSamplers(GLsizei(kStageCount), s.samplers.data());
         gl.DeleteBuffers(1, &s.vertexBuffer);
         gl.DeleteVertexArrays(1, &s.vertexArray);
-        gl.DeleteProgram(s.program);
+        for (GlShared::Program& program : s.programs)
+        {
+            gl.DeleteProgram(program.id);
+        }
         gl.DeleteFramebuffers(1, &s.backFramebuffer);
         gl.DeleteTextures(1, &s.backTexture);
     }
@@ -484,7 +515,7 @@ void CGpuDevice::BindTarget()
         gl.BindFramebuffer(GL_FRAMEBUFFER, target->m_GlFramebuffer);
         gl.Viewport(0, 0, GLsizei(target->GetWidth()), GLsizei(target->GetHeight()));
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl.Uniform2f(s.uTargetSize, float(target->GetWidth()), float(target->GetHeight()));
+        gl.Uniform2f(s.program->uTargetSize, float(target->GetWidth()), float(target->GetHeight()));
     }
     else
     {
@@ -492,7 +523,7 @@ void CGpuDevice::BindTarget()
         gl.Viewport(0, 0, GLsizei(s.width), GLsizei(s.height));
         // The back buffer has no alpha of its own: it keeps reading as opaque.
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        gl.Uniform2f(s.uTargetSize, float(s.width), float(s.height));
+        gl.Uniform2f(s.program->uTargetSize, float(s.width), float(s.height));
     }
 }
 
@@ -504,7 +535,7 @@ Result CGpuDevice::Clear(uint32_t argb)
         return kDeviceLost;
     }
     GlApi& gl = s.gl;
-    gl.UseProgram(s.program);
+    gl.UseProgram(s.program->id);
     BindTarget();
     bool backBuffer = s.renderTarget == nullptr || s.renderTarget->IsBackBuffer();
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -632,7 +663,16 @@ void CGpuDevice::PrepareDraw()
         return;
     }
     GlApi& gl = s.gl;
-    gl.UseProgram(s.program);
+    const StageStates& first = s.stages[0];
+    auto value = [&](StageState state) { return first.values[size_t(state)]; };
+    bool modulateOnly =
+        value(StageState::ColorOp) == kOpModulate && value(StageState::ColorArg1) == kArgTexture &&
+        value(StageState::ColorArg2) == kArgCurrent && value(StageState::AlphaOp) == kOpModulate &&
+        value(StageState::AlphaArg1) == kArgTexture && value(StageState::AlphaArg2) == kArgCurrent &&
+        s.stages[1].values[size_t(StageState::ColorOp)] == kOpDisable;
+    s.program = &s.programs[modulateOnly ? 1 : 0];
+    gl.UseProgram(s.program->id);
+    gl.Uniform1f(s.program->uLineBias, s.lineBiasSet ? kLineBias : 0.0f);
     gl.BindVertexArray(s.vertexArray);
     BindTarget();
     if (s.renderStates[Index(RenderState::AlphaBlendEnable)] != 0)
@@ -675,9 +715,9 @@ void CGpuDevice::PrepareDraw()
                              FilterToGl(stage.sampler[size_t(SamplerState::MinFilter)]));
         gl.BindSampler(i, sampler);
     }
-    gl.Uniform3iv(s.uColorOp, 2, colorOps);
-    gl.Uniform3iv(s.uAlphaOp, 2, alphaOps);
-    gl.Uniform2i(s.uHasTex, hasTex[0], hasTex[1]);
+    gl.Uniform3iv(s.program->uColorOp, 2, colorOps);
+    gl.Uniform3iv(s.program->uAlphaOp, 2, alphaOps);
+    gl.Uniform2i(s.program->uHasTex, hasTex[0], hasTex[1]);
     gl.BindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
     s.pipelineDirty = false;
 }
@@ -732,7 +772,7 @@ Result CGpuDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
                  type == PrimitiveType::PointList;
     if (lines != s.lineBiasSet)
     {
-        gl.Uniform1f(s.uLineBias, lines ? 1.0f / 256.0f : 0.0f);
+        gl.Uniform1f(s.program->uLineBias, lines ? kLineBias : 0.0f);
         s.lineBiasSet = lines;
     }
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * stride), vertices, GL_STREAM_DRAW);
