@@ -51,11 +51,11 @@ int HXMkvReader::OpenFile(const std::string& path)
 
 int HXMkvReader::Read(int64_t position, int64_t length, uint8_t* destination)
 {
-    if (!m_file || position < 0 || length < 0)
+    if (!m_file || position < 0 || length < 0 || position >= m_length)
         return -1;
     if (length == 0)
         return 0;
-    if (position >= m_length || length > m_length - position)
+    if (length > m_length - position)
         return -1;
     if (std::fseek(m_file, static_cast<long>(m_base + position), SEEK_SET) != 0)
         return -1;
