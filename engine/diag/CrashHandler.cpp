@@ -19,6 +19,10 @@ char g_Folder[kFolderCapacity];
 std::atomic<bool> g_HasFolder{false};
 char g_DumpPath[kFolderCapacity + 64];
 
+// Not every call below is async-signal-safe in the strict sense (the local time, formatting, and the
+// symbol lookup and demangling of the report). A crash reporter accepts that: everything that needs
+// only the kernel is on disk before the report text is built, and a second fault while reporting
+// ends the process at once.
 void OnCrash(const platform::CrashContext& context)
 {
     if (!diag::MakeCrashDumpPath(g_DumpPath, sizeof(g_DumpPath)))
