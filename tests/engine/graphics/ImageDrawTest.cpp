@@ -243,5 +243,39 @@ TEST_F(ImageDrawTest, ASceneOfSpritesDrawsTheirFramesRegionsAndTiles)
             EXPECT_EQ(At(frame, 40 + x, 30 + y), CellColor(2, 2));
 }
 
+TEST_F(ImageDrawTest, TiledDrawsCutTheDestinationIntoTheRightNumberOfCells)
+{
+    CImage* panel = m_Manager.GetImage("panel");
+    const UVRect whole = panel->GetFirstFrameUV();
+    struct Case
+    {
+        const char* name;
+        FloatRect dst;
+        UVRect uv;
+        uint32_t draws;
+    } cases[] = {
+        {"five by four", FloatRect{0, 0, 10, 8}, whole, 20},
+        {"three and a half cells wide", FloatRect{0, 0, 7, 6}, whole, 4 * 3},
+        {"remainder below one unit dropped", FloatRect{0, 0, 6.5f, 6}, whole, 3 * 3},
+        {"exactly the source", FloatRect{0, 0, 6, 6}, whole, 1},
+        {"narrower than the source", FloatRect{0, 0, 4, 20}, whole, 1},
+        // A sliver of a texel over a large area would be millions of cells: drawn stretched.
+        {"tiny source", FloatRect{0, 0, 1000, 1000}, UVRect{0, 0, 0.001f, 0.001f}, 1},
+        {"empty source", FloatRect{0, 0, 10, 10}, UVRect{0.5f, 0.5f, 0.5f, 0.5f}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_Renderer->GetBatch().Flush();
+        s_Renderer->DrawImageTiled(panel, c.dst, c.uv, nullptr);
+        EXPECT_EQ(s_Renderer->GetBatch().GetQueuedCount(), c.draws * 6);
+    }
+    s_Renderer->GetBatch().Flush();
+    CImage frameless;
+    s_Renderer->DrawImageTiled(&frameless, FloatRect{0, 0, 10, 10}, whole, nullptr);
+    s_Renderer->DrawImagePartTiled(nullptr, FloatRect{0, 0, 10, 10}, PixelRect{0, 0, 2, 2}, nullptr);
+    EXPECT_EQ(s_Renderer->GetBatch().GetQueuedCount(), 0u);
+}
+
 } // namespace
 } // namespace hx

@@ -1,4 +1,6 @@
 #include "engine/graphics/TextureAlphaMap.h"
+
+#include "engine/graphics/Image.h"
 #include "tests/engine/graphics/LogCapture.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 
