@@ -1,47 +1,17 @@
 #include "engine/sound/SoundFiles.h"
 
-#include <map>
-#include <mutex>
-
-#include "engine/platform/system/FileMapping.h"
+#include "engine/core/PackFileSystem.h"
 
 namespace hx::sound
 {
-namespace
-{
-std::mutex g_mutex;
-std::map<const uint8_t*, platform::FileView> g_views;
-} // namespace
-
+// Sound files and the sound table come from the packs first, then loose files, like every data
+// file of the game.
 const uint8_t* SoundFiles::Map(const char* path, size_t& size)
 {
-    const platform::FileView view = platform::MapFileReadOnly(path);
-    if (!view)
-        return nullptr;
-    size = view.size;
-    std::lock_guard lock(g_mutex);
-    g_views.emplace(view.data, view);
-    return view.data;
+    return CPackFileSystem::Instance().MapFile(path, size);
 }
 
-void SoundFiles::Unmap(const uint8_t* data)
-{
-    platform::FileView view;
-    {
-        std::lock_guard lock(g_mutex);
-        auto it = g_views.find(data);
-        if (it == g_views.end())
-            return;
-        view = it->second;
-        g_views.erase(it);
-    }
-    platform::UnmapFileView(view);
-}
+void SoundFiles::Unmap(const uint8_t* data) { CPackFileSystem::Instance().UnmapFile(data); }
 
-bool SoundFiles::Exists(const char* path)
-{
-    const platform::FileView view = platform::MapFileReadOnly(path);
-    platform::UnmapFileView(view);
-    return static_cast<bool>(view);
-}
+bool SoundFiles::Exists(const char* path) { return CPackFileSystem::Instance().FileExists(path); }
 } // namespace hx::sound
