@@ -7,12 +7,12 @@ namespace hx::graphics
 {
 bool CDecodeTask::Run(mt::ThreadPoolWorker& worker)
 {
-    m_frameCount.store(m_stream.decoder.DecodeAhead());
+    m_frameCount.store(m_stream.m_decoder.DecodeAhead());
     if (mt::ThreadPoolWorker::IsCancelled(worker))
         return false;
-    if (const vpx_image_t* picture = m_stream.decoder.GetFrame())
+    if (const vpx_image_t* picture = m_stream.m_decoder.GetFrame())
         ConvertVpxImage(*picture,
-                        {m_stream.pixels.data(), m_stream.decoder.GetWidth(), m_stream.decoder.GetHeight()});
+                        {m_stream.m_pixels.data(), m_stream.m_decoder.GetWidth(), m_stream.m_decoder.GetHeight()});
     return false;
 }
 } // namespace hx::graphics

@@ -18,8 +18,8 @@ mt::CThreadPool* RunningPool()
 
 CWebMOpaqueVideo::CWebMOpaqueVideo() : m_stream(std::make_unique<CWebMStream>())
 {
-    m_stream->usePool = RunningPool() != nullptr;
-    if (m_stream->usePool)
+    m_stream->m_usePool = RunningPool() != nullptr;
+    if (m_stream->m_usePool)
         m_task = std::make_unique<CDecodeTask>(*m_stream);
 }
 
@@ -30,67 +30,67 @@ CWebMOpaqueVideo::~CWebMOpaqueVideo()
 
 bool CWebMOpaqueVideo::Open(const std::string& path)
 {
-    if (m_stream->open)
+    if (m_stream->m_open)
         Close();
     CWebMStream& s = *m_stream;
-    if (!s.decoder.Open(path))
+    if (!s.m_decoder.Open(path))
         return false;
-    if (!AllocatePixelBuffer(s.pixels, s.decoder.GetWidth(), s.decoder.GetHeight(), 255))
+    if (!AllocatePixelBuffer(s.m_pixels, s.m_decoder.GetWidth(), s.m_decoder.GetHeight(), 255))
     {
-        s.decoder.Close();
+        s.m_decoder.Close();
         return false;
     }
-    s.open = s.decoder.IsOpen();
-    s.time = 0;
-    s.ended = false;
-    s.restart = true;
-    s.shownWindow = {};
-    s.nextWindow = {};
-    s.taskId = -1;
+    s.m_open = s.m_decoder.IsOpen();
+    s.m_time = 0;
+    s.m_ended = false;
+    s.m_restart = true;
+    s.m_shownWindow = {};
+    s.m_nextWindow = {};
+    s.m_taskId = -1;
     // Without a texture the video still plays; it has nothing to draw into.
-    m_surface.Create(s.decoder.GetWidth(), s.decoder.GetHeight());
-    s.decoder.DecodeNext();
+    m_surface.Create(s.m_decoder.GetWidth(), s.m_decoder.GetHeight());
+    s.m_decoder.DecodeNext();
     ConvertLatest();
-    m_surface.Upload(s.pixels.data());
+    m_surface.Upload(s.m_pixels.data());
     return true;
 }
 
 void CWebMOpaqueVideo::Close()
 {
     CWebMStream& s = *m_stream;
-    if (s.open)
+    if (s.m_open)
     {
         CancelTask();
-        s.decoder.Close();
-        s.pixels = {};
-        s.open = false;
-        s.shownWindow = {};
-        s.nextWindow = {};
-        s.time = 0;
-        s.ended = false;
+        s.m_decoder.Close();
+        s.m_pixels = {};
+        s.m_open = false;
+        s.m_shownWindow = {};
+        s.m_nextWindow = {};
+        s.m_time = 0;
+        s.m_ended = false;
     }
     m_surface.Release();
 }
 
 void CWebMOpaqueVideo::Pause()
 {
-    ++m_stream->pauseCount;
+    ++m_stream->m_pauseCount;
 }
 
 void CWebMOpaqueVideo::Resume()
 {
-    --m_stream->pauseCount;
+    --m_stream->m_pauseCount;
 }
 
 void CWebMOpaqueVideo::Seek(uint32_t time)
 {
     CWebMStream& s = *m_stream;
-    if (!s.open || time >= GetDuration())
+    if (!s.m_open || time >= GetDuration())
         return;
-    s.time = time;
-    s.shownWindow = {};
-    s.nextWindow = {};
-    s.ended = false;
+    s.m_time = time;
+    s.m_shownWindow = {};
+    s.m_nextWindow = {};
+    s.m_ended = false;
     if (FrameDue())
         ShowNewFrame();
 }
@@ -98,7 +98,7 @@ void CWebMOpaqueVideo::Seek(uint32_t time)
 void CWebMOpaqueVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
                             const Color16& colour)
 {
-    if (!m_stream->open)
+    if (!m_stream->m_open)
         return;
     if (FrameDue())
         ShowNewFrame();
@@ -108,106 +108,106 @@ void CWebMOpaqueVideo::Draw(CRenderer& renderer, float x, float y, float width, 
 void CWebMOpaqueVideo::Update()
 {
     CWebMStream& s = *m_stream;
-    if (s.pauseCount != 0 || !s.open)
+    if (s.m_pauseCount != 0 || !s.m_open)
         return;
-    if (s.restart)
+    if (s.m_restart)
     {
-        s.time = 0;
-        s.restart = false;
+        s.m_time = 0;
+        s.m_restart = false;
         return;
     }
-    s.time += GetFrameTime();
+    s.m_time += GetFrameTime();
 }
 
 uint32_t CWebMOpaqueVideo::GetTime()
 {
-    return m_stream->open ? m_stream->time : 0;
+    return m_stream->m_open ? m_stream->m_time : 0;
 }
 
 uint32_t CWebMOpaqueVideo::GetDuration()
 {
-    return m_stream->open ? static_cast<uint32_t>(m_stream->decoder.GetDuration()) : 0;
+    return m_stream->m_open ? static_cast<uint32_t>(m_stream->m_decoder.GetDuration()) : 0;
 }
 
 int32_t CWebMOpaqueVideo::GetWidth()
 {
-    return m_stream->open ? m_stream->decoder.GetWidth() : 0;
+    return m_stream->m_open ? m_stream->m_decoder.GetWidth() : 0;
 }
 
 int32_t CWebMOpaqueVideo::GetHeight()
 {
-    return m_stream->open ? m_stream->decoder.GetHeight() : 0;
+    return m_stream->m_open ? m_stream->m_decoder.GetHeight() : 0;
 }
 
 void CWebMOpaqueVideo::SetLooping(bool loop)
 {
-    m_stream->loop = loop;
+    m_stream->m_loop = loop;
 }
 
 void CWebMOpaqueVideo::ConvertLatest()
 {
     CWebMStream& s = *m_stream;
-    if (const vpx_image_t* picture = s.decoder.GetFrame())
-        ConvertVpxImage(*picture, {s.pixels.data(), s.decoder.GetWidth(), s.decoder.GetHeight()});
+    if (const vpx_image_t* picture = s.m_decoder.GetFrame())
+        ConvertVpxImage(*picture, {s.m_pixels.data(), s.m_decoder.GetWidth(), s.m_decoder.GetHeight()});
 }
 
 void CWebMOpaqueVideo::CancelTask()
 {
     CWebMStream& s = *m_stream;
-    if (s.taskId < 0)
+    if (s.m_taskId < 0)
         return;
     if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
     {
-        pool->Cancel(s.taskId);
-        pool->Wait(s.taskId);
+        pool->Cancel(s.m_taskId);
+        pool->Wait(s.m_taskId);
     }
-    s.taskId = -1;
-    s.decoder.Advance(m_task->GetFrameCount());
+    s.m_taskId = -1;
+    s.m_decoder.Advance(m_task->GetFrameCount());
     m_task->ResetFrameCount();
 }
 
 bool CWebMOpaqueVideo::FrameDue()
 {
     CWebMStream& s = *m_stream;
-    if (!s.open || s.ended)
+    if (!s.m_open || s.m_ended)
         return false;
-    if (!s.shownWindow.IsNone() && s.shownWindow.Contains(s.time))
+    if (!s.m_shownWindow.IsNone() && s.m_shownWindow.Contains(s.m_time))
         return false;
     const uint32_t duration = GetDuration();
-    if (s.time >= duration)
+    if (s.m_time >= duration)
     {
-        if (!s.loop)
+        if (!s.m_loop)
         {
-            s.ended = true;
+            s.m_ended = true;
             return false;
         }
         // The duration is never 0 for an open video: the decoder refuses files without frames.
-        s.time %= duration;
+        s.m_time %= duration;
         CancelTask();
-        s.decoder.Seek(s.time);
+        s.m_decoder.Seek(s.m_time);
         ConvertLatest();
         return true;
     }
-    if (s.nextWindow.Contains(s.time))
+    if (s.m_nextWindow.Contains(s.m_time))
     {
-        if (s.usePool && s.taskId >= 0)
+        if (s.m_usePool && s.m_taskId >= 0)
         {
             if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
-                pool->Wait(s.taskId);
-            s.taskId = -1;
-            s.decoder.Advance(m_task->GetFrameCount());
+                pool->Wait(s.m_taskId);
+            s.m_taskId = -1;
+            s.m_decoder.Advance(m_task->GetFrameCount());
             m_task->ResetFrameCount();
             return true; // the task converted the frame already
         }
-        if (s.usePool)
-            s.decoder.Advance(s.decoder.DecodeAhead()); // the queue was full: decode it here
+        if (s.m_usePool)
+            s.m_decoder.Advance(s.m_decoder.DecodeAhead()); // the queue was full: decode it here
         else
-            s.decoder.DecodeNext();
+            s.m_decoder.DecodeNext();
     }
     else
     {
         CancelTask();
-        s.decoder.Seek(s.time);
+        s.m_decoder.Seek(s.m_time);
     }
     ConvertLatest();
     return true;
@@ -215,25 +215,25 @@ bool CWebMOpaqueVideo::FrameDue()
 
 void CWebMOpaqueVideo::ShowNewFrame()
 {
-    m_surface.Upload(m_stream->pixels.data());
+    m_surface.Upload(m_stream->m_pixels.data());
     QueueNextDecode();
 }
 
 void CWebMOpaqueVideo::QueueNextDecode()
 {
     CWebMStream& s = *m_stream;
-    s.shownWindow = s.decoder.GetCurrentWindow();
-    if (!s.usePool)
+    s.m_shownWindow = s.m_decoder.GetCurrentWindow();
+    if (!s.m_usePool)
     {
-        s.nextWindow = s.decoder.GetNextWindow();
+        s.m_nextWindow = s.m_decoder.GetNextWindow();
         return;
     }
     // A task decodes through frames of no duration, so the frame it leaves is the next one
     // that lasts.
-    s.nextWindow = s.decoder.GetAheadWindow();
+    s.m_nextWindow = s.m_decoder.GetAheadWindow();
     CancelTask();
     m_task->ResetFrameCount();
     mt::CThreadPool* pool = RunningPool();
-    s.taskId = pool ? pool->Enqueue(m_task.get()) : -1;
+    s.m_taskId = pool ? pool->Enqueue(m_task.get()) : -1;
 }
 } // namespace hx::graphics

@@ -37,7 +37,7 @@ public:
     void SetLooping(bool loop) override;
 
     const CVideoSurface& GetSurface() const { return m_surface; }
-    bool UsesThreadPool() const { return m_stream->usePool; }
+    bool UsesThreadPool() const { return m_stream->m_usePool; }
 
 private:
     bool FrameDue();

@@ -13,19 +13,19 @@ namespace hx::graphics
 class CWebMStream
 {
 public:
-    bool loop = false;
-    bool ended = false;
-    int32_t pauseCount = 0;
-    uint32_t time = 0;
-    std::vector<uint8_t> pixels;
+    bool m_loop = false;
+    bool m_ended = false;
+    int32_t m_pauseCount = 0;
+    uint32_t m_time = 0;
+    std::vector<uint8_t> m_pixels;
     // The frame decoded ahead (or to be decoded next), and the frame now in the texture.
-    FrameWindow nextWindow;
-    FrameWindow shownWindow;
-    CWebMDecoder decoder;
-    bool open = false;
+    FrameWindow m_nextWindow;
+    FrameWindow m_shownWindow;
+    CWebMDecoder m_decoder;
+    bool m_open = false;
     // Set by open: the next Update starts the time at 0 instead of advancing it.
-    bool restart = false;
-    bool usePool = false;
-    int32_t taskId = -1;
+    bool m_restart = false;
+    bool m_usePool = false;
+    int32_t m_taskId = -1;
 };
 } // namespace hx::graphics
