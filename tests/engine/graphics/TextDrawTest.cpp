@@ -1,0 +1,308 @@
+#include "engine/core/MessageBox.h"
+#include "engine/graphics/DeclarationSet.h"
+#include "engine/graphics/FontManager.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/TextRender.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/platform/gpu/GpuFactory.h"
+#include "tests/engine/graphics/BlockFont.h"
+#include "tests/engine/misc/imagelib/ImageFixtures.h"
+#include "tests/engine/platform/gpu/GpuTestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx::graphics
+{
+namespace
+{
+
+constexpr int kScreen = 64;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kBlue = 0xFF0000FFu;
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+struct Fill
+{
+    int x;
+    int y;
+    int w;
+    int h;
+    std::uint32_t color;
+};
+
+// Real drawing through the renderer on the GL device, read back from the back buffer. The block
+// font makes every glyph a 6 x 8 white block one pixel below its line's top.
+class TextDrawTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Window = new test::GpuTestWindow(kScreen, kScreen);
+        platform::gpu::SetMainWindow(s_Window->Get());
+        s_Renderer = new CRenderer();
+        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
+    }
+    static void TearDownTestSuite()
+    {
+        s_Renderer->ReleaseGraphics(false);
+        delete s_Renderer;
+        s_Renderer = nullptr;
+        platform::gpu::SetMainWindow(nullptr);
+        delete s_Window;
+        s_Window = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_HaveDevice)
+            GTEST_SKIP() << "no OpenGL 3.3 core context here";
+        m_Files.Add("fonts/block.png", test::EncodePng(64, 64, test::BlockFontPixels(), 6));
+        m_Files.Add("fonts/block.xml", Bytes(test::BlockFontXml()));
+        const std::string resources =
+            "<?xml version=\"1.0\"?>\n<resources><surfaces>"
+            "<surface path=\"fonts/block.png\"/></surfaces><group id=\"fonts\">"
+            "<image id=\"block_tex\" path=\"fonts/block.png\"/></group></resources>";
+        ASSERT_TRUE(m_Table.BuildFromXmlText(m_Files, resources.data(), resources.size(), "resources.xml"));
+        m_Textures.SetDevice(CRenderDevice::Instance().GetDevice());
+        m_Textures.SetFileSource(&m_Files);
+        m_Textures.CreateTextureInfo(m_Table);
+        const std::string fonts =
+            "<?xml version=\"1.0\"?><fonts>"
+            "<font id=\"block\" image=\"block_tex\" file=\"fonts/block.xml\"/>"
+            "<font id=\"green\" image=\"block_tex\" file=\"fonts/block.xml\" color=\"-16711936\"/>"
+            "</fonts>";
+        ASSERT_TRUE(m_Set.Parse(fonts.data(), fonts.size()));
+        m_Fonts = std::make_unique<core::CFontManager>(m_Textures, m_Files);
+        m_Fonts->LoadAll(m_Set, nullptr);
+        ASSERT_NE(m_Fonts->FindFont("block"), nullptr);
+        ASSERT_TRUE(s_Renderer->BeginFrame());
+        m_InFrame = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_InFrame)
+            s_Renderer->EndFrame();
+        m_Fonts.reset();
+        m_Textures.ReleaseAllTextures();
+    }
+
+    std::vector<std::uint32_t> Frame()
+    {
+        s_Renderer->GetBatch().Flush();
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height);
+        EXPECT_EQ(width, std::uint32_t(kScreen));
+        return pixels;
+    }
+
+    void Clear()
+    {
+        s_Renderer->EndFrame();
+        m_InFrame = s_Renderer->BeginFrame();
+        ASSERT_TRUE(m_InFrame);
+    }
+
+    static std::vector<std::uint32_t> Expected(const std::vector<Fill>& fills)
+    {
+        std::vector<std::uint32_t> pixels(std::size_t(kScreen) * kScreen, kBlack);
+        for (const Fill& f : fills)
+            for (int y = f.y; y < f.y + f.h; ++y)
+                for (int x = f.x; x < f.x + f.w; ++x)
+                    pixels[std::size_t(y) * kScreen + x] = f.color;
+        return pixels;
+    }
+
+    static inline test::GpuTestWindow* s_Window = nullptr;
+    static inline CRenderer* s_Renderer = nullptr;
+    static inline bool s_HaveDevice = false;
+    bool m_InFrame = false;
+    test::CMemoryFiles m_Files;
+    CResourcesTable m_Table;
+    CTextureManager m_Textures;
+    CDeclarationSet m_Set;
+    std::unique_ptr<core::CFontManager> m_Fonts;
+    CTextRender m_Text;
+};
+
+TEST_F(TextDrawTest, AlignmentWrapJustifyLinesAndSelectionDrawTheExpectedPixels)
+{
+    const Color16 none{0, 0, 0, 0};
+    const Color16 red{255, 0, 0, 255};
+    const Color16 green{0, 255, 0, 255};
+    const Color16 blue{0, 0, 255, 255};
+    struct Case
+    {
+        const char* name;
+        const char* font;
+        std::u16string text;
+        IntRect box;
+        std::uint32_t flags;
+        Color16 lineBackground;
+        Color16 selectionBackground;
+        std::int32_t selectionStart;
+        std::int32_t selectionEnd;
+        std::vector<Fill> expected;
+    } cases[] = {
+        {"left top",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         0,
+         none,
+         none,
+         -1,
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}}},
+        // One trimmed line of height 10: (30 - 10) / 2 = 10 down, and the glyphs rise by 2.
+        {"centre middle",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         kTextCenter | kTextVCenter,
+         none,
+         none,
+         -1,
+         -1,
+         {{16, 13, 6, 8, kWhite}, {24, 13, 6, 8, kWhite}}},
+        {"right bottom",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         kTextRight | kTextBottom,
+         none,
+         none,
+         -1,
+         -1,
+         {{28, 23, 6, 8, kWhite}, {36, 23, 6, 8, kWhite}}},
+        {"word wrap",
+         "block",
+         u"AB CD",
+         {4, 4, 24, 40},
+         kTextWordWrap,
+         none,
+         none,
+         -1,
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}, {4, 17, 6, 8, kWhite}, {12, 17, 6, 8, kWhite}}},
+        // Spare width 20 shared by the two gaps.
+        {"justify",
+         "block",
+         u"A B C",
+         {2, 4, 60, 20},
+         kTextJustify,
+         none,
+         none,
+         -1,
+         -1,
+         {{2, 5, 6, 8, kWhite}, {28, 5, 6, 8, kWhite}, {54, 5, 6, 8, kWhite}}},
+        // Pixel height 10 + 4 below the line top.
+        {"underline",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         kTextUnderline,
+         none,
+         none,
+         -1,
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}, {4, 18, 16, 1, kWhite}}},
+        // Half the baseline plus the descent below the line top.
+        {"strikethrough",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         kTextStrikethrough,
+         none,
+         none,
+         -1,
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}, {4, 10, 16, 1, kWhite}}},
+        {"selection",
+         "block",
+         u"AB",
+         {4, 4, 40, 30},
+         0,
+         none,
+         red,
+         1,
+         1,
+         {{4, 5, 6, 8, kWhite}, {12, 4, 8, 10, kRed}, {12, 5, 6, 8, kGreen}}},
+        {"line background",
+         "block",
+         u"AB\nA",
+         {4, 4, 40, 30},
+         0,
+         blue,
+         none,
+         -1,
+         -1,
+         {{4, 4, 16, 10, kBlue},
+          {4, 5, 6, 8, kWhite},
+          {12, 5, 6, 8, kWhite},
+          {4, 16, 8, 10, kBlue},
+          {4, 17, 6, 8, kWhite}}},
+        {"font colour", "green", u"A", {4, 4, 40, 30}, 0, none, none, -1, -1, {{4, 5, 6, 8, kGreen}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Clear();
+        const CFont* font = m_Fonts->FindFont(c.font);
+        ASSERT_NE(font, nullptr);
+        ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *font, c.text.c_str(), c.box,
+                                      c.flags, 0, Color16{}, c.lineBackground, green, c.selectionBackground,
+                                      c.selectionStart, c.selectionEnd));
+        const std::vector<std::uint32_t> frame = Frame();
+        const std::vector<std::uint32_t> want = Expected(c.expected);
+        int wrong = 0;
+        for (int y = 0; y < kScreen && wrong < 5; ++y)
+        {
+            for (int x = 0; x < kScreen && wrong < 5; ++x)
+            {
+                const std::uint32_t got = frame[std::size_t(y) * kScreen + x];
+                const std::uint32_t expect = want[std::size_t(y) * kScreen + x];
+                if (got != expect)
+                {
+                    ++wrong;
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", expected "
+                                  << expect;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TextDrawTest, RefusedFlagsDrawNothingAndContextColourTintsTheText)
+{
+    const Color16 none{0, 0, 0, 0};
+    const CFont& font = *m_Fonts->FindFont("block");
+    EXPECT_FALSE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"AB", {4, 4, 40, 30},
+                                   kTextCenter | kTextRight, 0, Color16{}, none, Color16{}, none, -1, -1));
+    EXPECT_EQ(Frame(), Expected({}));
+
+    s_Renderer->PushColor();
+    s_Renderer->SetColor(Color16{0, 0, 255, 255});
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    s_Renderer->PopColor();
+    EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kBlue}}));
+}
+
+} // namespace
+} // namespace hx::graphics
