@@ -64,16 +64,24 @@ bool CThreadPool::Start()
 {
     if (m_Running)
         return false;
+    std::vector<std::unique_ptr<WorkerSlot>> slots;
     for (unsigned i = 0; i < m_WorkerCount; ++i)
     {
         auto slot = std::make_unique<WorkerSlot>();
         slot->pool = this;
         slot->record.index = i;
-        WorkerSlot* raw = slot.get();
-        m_Workers.push_back(std::move(slot));
-        if (!raw->thread.Start(&CThreadPool::WorkerMain, raw))
+        slots.push_back(std::move(slot));
+    }
+    {
+        // Cancel and Wait may be walking the list from another thread.
+        CCriticalSectionGuard workers(m_WorkerLock);
+        CCriticalSectionGuard queue(m_QueueLock);
+        m_Workers = std::move(slots);
+    }
+    for (auto& slot : m_Workers)
+    {
+        if (!slot->thread.Start(&CThreadPool::WorkerMain, slot.get()))
         {
-            m_Workers.pop_back();
             JoinAndDropWorkers();
             return false;
         }
