@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/PackFileSystem.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/TimerGroup.h"
@@ -13,6 +14,7 @@
 #include "engine/sound/SoundDeclarationTable.h"
 #include "engine/sound/openalpool/DeviceChangeNotifier.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+#include "tools/pack/PackWriter.h"
 
 namespace hx
 {
@@ -424,6 +426,31 @@ TEST_F(AudioManagerTest, StatisticsListPlayingSoundsByTypeEveryFiveSeconds)
     Frame(6000);
     Frame(10);
     EXPECT_FALSE(fs::exists("sound_stat_002.txt"));
+}
+TEST_F(AudioManagerTest, DeclarationsAndSoundsPlayFromAMountedPack)
+{
+    const std::string xml = R"(<?xml version="1.0"?><sound id="packed" file="Packed\Tone.ogg" volume="100"
+        repeat="1" max_concurrent_sound_play="-1" concurrent_sound_play_delay="-1"/>)";
+    tools::CPackWriter writer;
+    ASSERT_TRUE(writer.AddFile("properties/sounds.xml", std::vector<unsigned char>(xml.begin(), xml.end())));
+    const std::vector<uint8_t> tone = ReadBytes(FixturePath("mono.ogg"));
+    ASSERT_TRUE(writer.AddFile("packed/tone.ogg", std::vector<unsigned char>(tone.begin(), tone.end())));
+    ASSERT_TRUE(writer.WriteTo("sounds_test.pack"));
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    ASSERT_TRUE(files.MountPack("sounds_test.pack"));
+
+    SoundDeclarationTable table;
+    ASSERT_TRUE(table.Load());
+    AudioManager& audio = AudioManager::Instance();
+    audio.RegisterSoundTypes(table);
+    table.Release();
+    const int handle = audio.PlaySound("packed");
+    ASSERT_GT(handle, 0);
+    EXPECT_GT(Rms(Channel(Frames(5, 40), 0), 1000), 3000.0);
+    audio.StopSound(handle, 0);
+    Frame(10);
+    EXPECT_FALSE(audio.IsPlaying(handle));
+    files.UnmountPack("sounds_test.pack");
 }
 } // namespace
 } // namespace hx
