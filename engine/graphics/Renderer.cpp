@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/RenderStatistics.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/gpu/GpuFactory.h"
 
@@ -27,7 +28,8 @@ RenderVertex MakeVertex(float x, float y, uint32_t colour, float u, float v)
 } // namespace
 
 CRenderer::CRenderer()
-    : m_Context(std::make_unique<CRenderContext>()), m_Batch(std::make_unique<CRenderBatch>())
+    : m_Context(std::make_unique<CRenderContext>()), m_TextRender(std::make_unique<graphics::CTextRender>()),
+      m_Batch(std::make_unique<CRenderBatch>())
 {
 }
 
@@ -371,6 +373,72 @@ void CRenderer::DrawRect(const FloatRect& rect, const Color16* color)
     DrawLine(p1, p0, color);
     DrawLine(p2, p1, color);
     DrawLine(p3, p2, color);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void CRenderer::DrawText(const graphics::CFont* font, const WChar* text, const IntRect& box, uint32_t flags,
+                         uint32_t length, const Color16* colour, const Color16* colour2,
+                         const Color16* selectedColour, const Color16* selectionBackground,
+                         int32_t selectionStart, int32_t selectionEnd)
+{
+    if (font == nullptr || text == nullptr)
+    {
+        return;
+    }
+    const Color16 none{0, 0, 0, 0};
+    m_TextRender->RenderText(
+        *this, *m_Context, *font, text, box, flags, length, colour != nullptr ? *colour : Color16{},
+        colour2 != nullptr ? *colour2 : none, selectedColour != nullptr ? *selectedColour : none,
+        selectionBackground != nullptr ? *selectionBackground : none, selectionStart, selectionEnd);
+}
+
+void CRenderer::DrawString(const graphics::CFont* font, const WString& text, const IntRect& box,
+                           uint32_t flags, uint32_t length, const Color16* colour, const Color16* colour2,
+                           const Color16* selectedColour, const Color16* selectionBackground,
+                           int32_t selectionStart, int32_t selectionEnd)
+{
+    DrawText(font, text.c_str(), box, flags, length, colour, colour2, selectedColour, selectionBackground,
+             selectionStart, selectionEnd);
+}
+
+void CRenderer::DrawTextAnchored(const graphics::CFont* font, const WString& text, float x, float y,
+                                 int32_t hAnchor, int32_t vAnchor, int32_t /*reserved*/,
+                                 const Color16* colour, const Color16* colour2)
+{
+    if (font == nullptr || text.empty())
+    {
+        return;
+    }
+    constexpr float kBox = 1000.0f;
+    uint32_t flags = 0;
+    float left = x;
+    float top = y;
+    if (hAnchor == 0)
+    {
+        left = x - kBox * 0.5f;
+        flags |= graphics::kTextCenter;
+    }
+    else if (hAnchor == 1)
+    {
+        left = x - kBox;
+        flags |= graphics::kTextRight;
+    }
+    if (vAnchor == 0)
+    {
+        top = y - kBox * 0.5f;
+        flags |= graphics::kTextVCenter;
+    }
+    else if (vAnchor == 1)
+    {
+        top = y - kBox;
+        flags |= graphics::kTextBottom;
+    }
+    const IntRect box{int32_t(left), int32_t(top), int32_t(kBox), int32_t(kBox)};
+    const Color16 none{0, 0, 0, 0};
+    DrawText(font, text.c_str(), box, flags, 0, colour, colour2 != nullptr ? colour2 : &none, &none, &none,
+             -1, -1);
 }
 
 } // namespace hx

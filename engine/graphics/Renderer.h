@@ -8,7 +8,9 @@
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
+#include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
+#include "engine/misc/WideChar.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,11 @@
 namespace hx
 {
 class CImage;
+namespace graphics
+{
+class CFont;
+class CTextRender;
+} // namespace graphics
 
 // The engine's single drawing interface. Owns the display mode, the design size with the scale
 // and letterbox offset that map design units into the window, the render context and the
@@ -121,6 +128,24 @@ public:
                             const Color16* color);
     void DrawImageFrameTiled(const CImage* image, const FloatRect& dst, unsigned frame, const Color16* color);
 
+    // --- text (through the text renderer; flags are the text renderer's)
+    // length 0: up to the terminating zero. colour2 backs each line; the selection colours and
+    // range mark a selection (a zero background colour draws none). Null colours are transparent,
+    // but for the text colour, which is then opaque white.
+    void DrawText(const graphics::CFont* font, const WChar* text, const IntRect& box, uint32_t flags,
+                  uint32_t length, const Color16* colour, const Color16* colour2,
+                  const Color16* selectedColour, const Color16* selectionBackground, int32_t selectionStart,
+                  int32_t selectionEnd);
+    void DrawString(const graphics::CFont* font, const WString& text, const IntRect& box, uint32_t flags,
+                    uint32_t length, const Color16* colour, const Color16* colour2,
+                    const Color16* selectedColour, const Color16* selectionBackground, int32_t selectionStart,
+                    int32_t selectionEnd);
+    // Laid out in a 1000 x 1000 box around (x, y): anchor 0 centres, 1 aligns right (bottom), any
+    // other value left (top). reserved is not read.
+    void DrawTextAnchored(const graphics::CFont* font, const WString& text, float x, float y, int32_t hAnchor,
+                          int32_t vAnchor, int32_t reserved, const Color16* colour, const Color16* colour2);
+    graphics::CTextRender& GetTextRender() { return *m_TextRender; }
+
     CRenderContext& GetContext() { return *m_Context; }
     CRenderBatch& GetBatch() { return *m_Batch; }
 
@@ -142,6 +167,7 @@ private:
     uint8_t m_Colour32 = 1;
     std::vector<DisplayModeEntry> m_DisplayModes;
     std::unique_ptr<CRenderContext> m_Context;
+    std::unique_ptr<graphics::CTextRender> m_TextRender;
     std::unique_ptr<CRenderBatch> m_Batch;
     uint8_t m_DeviceLost = 0;
     int32_t m_SourceWidth = 0;
