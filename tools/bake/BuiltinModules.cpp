@@ -1,4 +1,5 @@
 #include "tools/bake/BakeRegistry.h"
+#include "tools/bake/FontsBakeModule.h"
 #include "tools/bake/ResourcesBakeModule.h"
 #include "tools/bake/SoundsBakeModule.h"
 #include "tools/bake/StringsBakeModule.h"
@@ -11,5 +12,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
     registry.Register(std::make_unique<CStringsBakeModule>());
     registry.Register(std::make_unique<CResourcesBakeModule>());
     registry.Register(std::make_unique<CSoundsBakeModule>());
+    registry.Register(std::make_unique<CFontsBakeModule>());
 }
 } // namespace hx::bake

@@ -1,0 +1,147 @@
+#include "tools/bake/FontsBakeModule.h"
+
+#include "engine/graphics/DeclarationSet.h"
+#include "engine/graphics/FontImage.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
+#include "tools/bake/BakeOutput.h"
+
+#include <list>
+#include <map>
+#include <string>
+#include <system_error>
+
+namespace hx::bake
+{
+namespace
+{
+constexpr const char* kFontsPath = "properties/fonts.xml";
+constexpr const char* kResourcesPath = "properties/resources.bindump";
+
+// Loose files of the content folder for the engine's readers; either separator.
+class CFontContentFiles : public misc::imagelib::CFileViewSource
+{
+public:
+    explicit CFontContentFiles(std::filesystem::path root) : m_Root(std::move(root)) {}
+
+    bool MapFile(std::string_view path, misc::imagelib::FileView& view) override
+    {
+        std::string relative(path);
+        for (char& c : relative)
+            if (c == '\\')
+                c = '/';
+        std::vector<unsigned char> bytes;
+        if (!ReadSourceFile(m_Root / relative, bytes))
+            return false;
+        m_Open.push_back(std::move(bytes));
+        view.m_Data = m_Open.back().data();
+        view.m_Size = m_Open.back().size();
+        view.m_Handle = &m_Open.back();
+        return true;
+    }
+
+    void UnmapFile(const misc::imagelib::FileView& view) override
+    {
+        m_Open.remove_if([&](const std::vector<unsigned char>& bytes) { return &bytes == view.m_Handle; });
+    }
+
+private:
+    std::filesystem::path m_Root;
+    std::list<std::vector<unsigned char>> m_Open;
+};
+
+std::string KeyText(const FixedString* key)
+{
+    return key != nullptr ? std::string(reinterpret_cast<const char*>(key->TextBytes()), key->Length()) : "";
+}
+
+// Description path -> texture image name, the first declaration of each path winning.
+void CollectDescriptions(const CDeclarationSet& set, std::map<std::string, std::string>& out,
+                         std::vector<std::string>& order)
+{
+    for (const CDeclarationSet& child : set.GetChildren())
+        CollectDescriptions(child, out, order);
+    for (const core::FontDeclaration& font : set.GetFonts())
+        if (out.emplace(font.GetFile(), KeyText(font.GetImage())).second)
+            order.push_back(font.GetFile());
+}
+} // namespace
+
+const char* CFontsBakeModule::Description() const
+{
+    return "properties/fonts.xml and each font description -> <description>.bindump";
+}
+
+bool CFontsBakeModule::Bake(const BakeContext& context)
+{
+    std::vector<unsigned char> declarations;
+    if (!ReadSourceFile(context.contentRoot / kFontsPath, declarations))
+    {
+        context.Report("fonts: no " + (context.contentRoot / kFontsPath).string() + ", nothing to bake");
+        return true;
+    }
+    CDeclarationSet set;
+    if (!set.Parse(reinterpret_cast<const char*>(declarations.data()), declarations.size()))
+    {
+        context.Report("fonts: " + std::string(kFontsPath) + " cannot be read as a declarations document");
+        return false;
+    }
+    std::map<std::string, std::string> images;
+    std::vector<std::string> order;
+    CollectDescriptions(set, images, order);
+    if (order.empty())
+        return true;
+
+    CFontContentFiles files(context.contentRoot);
+    CResourcesTable table;
+    if (!table.LoadBindump(files, kResourcesPath))
+    {
+        context.Report("fonts: no usable resources table for the font textures");
+        return false;
+    }
+    CTextureManager textures;
+    textures.SetFileSource(&files);
+    textures.CreateTextureInfo(table);
+
+    std::vector<std::pair<std::filesystem::path, std::vector<unsigned char>>> caches;
+    for (const std::string& file : order)
+    {
+        const std::string& imageName = images[file];
+        CImage* image = textures.GetImage(imageName.c_str());
+        if (image == nullptr || image->GetTexture() == nullptr)
+        {
+            context.Report("fonts: " + file + ": no texture image '" + imageName + "'");
+            return false;
+        }
+        std::vector<unsigned char> xml;
+        if (!ReadSourceFile(context.contentRoot / file, xml))
+        {
+            context.Report("fonts: cannot read " + file);
+            return false;
+        }
+        std::vector<std::uint8_t> image8;
+        if (!graphics::BuildFontImage(reinterpret_cast<const char*>(xml.data()), xml.size(),
+                                      image->GetTexture()->GetWidth(), image->GetTexture()->GetHeight(),
+                                      image8, file) ||
+            !graphics::IsValidFontImage(image8.data(), image8.size()))
+        {
+            context.Report("fonts: " + file + " cannot be read as a font description");
+            return false;
+        }
+        caches.emplace_back(context.outputRoot / (file + ".bindump"),
+                            std::vector<unsigned char>(image8.begin(), image8.end()));
+    }
+    for (const auto& [path, bytes] : caches)
+    {
+        std::string error;
+        if (!WriteCacheFile(path, bytes, error))
+        {
+            context.Report("fonts: " + error);
+            return false;
+        }
+        context.Report("fonts: wrote " + path.string() + " (" + std::to_string(bytes.size()) + " bytes)");
+    }
+    return true;
+}
+} // namespace hx::bake
