@@ -4,12 +4,14 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/gpu/GpuFactory.h"
 #include "tests/engine/graphics/BlockFont.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tools/font/FontBaker.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,92 @@ TEST_F(TextDrawTest, RefusedFlagsDrawNothingAndContextColourTintsTheText)
                                   Color16{}, none, Color16{}, none, -1, -1));
     s_Renderer->PopColor();
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kBlue}}));
+}
+
+TEST_F(TextDrawTest, LatinAndCyrillicStringsDrawThroughABakedFont)
+{
+    const std::string strings =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>"
+        "<string id=\"1\">Hello</string><string id=\"2\">\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"
+        "\xD0\xB5\xD1\x82</string></strings>";
+    CStringTable table;
+    std::vector<unsigned char> image;
+    ASSERT_TRUE(CStringTable::BuildImageFromXml(strings.data(), strings.size(), image));
+    ASSERT_TRUE(table.UseImage(image, CStringTable::kUtf16Magic));
+    const std::u16string latin = table.GetString(1);
+    const std::u16string cyrillic = table.GetString(2);
+    ASSERT_EQ(cyrillic, u"\u041F\u0440\u0438\u0432\u0435\u0442");
+
+    tools::FontBakeRequest request;
+    request.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    request.pixelSize = 12;
+    for (char16_t c : latin + cyrillic)
+        request.codes.push_back(std::uint16_t(c));
+    tools::BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(tools::BakeFont(request, baked, error)) << error;
+    ASSERT_TRUE(tools::WritePng("dejavu.png", baked.width, baked.height, baked.pixels, error)) << error;
+    m_Files.Add("fonts/dejavu.png", test::ReadBytes("dejavu.png"));
+    m_Files.Add("fonts/dejavu.xml", Bytes(baked.descriptionXml));
+    const std::string resources = "<?xml version=\"1.0\"?>\n<resources><surfaces>"
+                                  "<surface path=\"fonts/dejavu.png\"/></surfaces><group id=\"fonts\">"
+                                  "<image id=\"dejavu_tex\" path=\"fonts/dejavu.png\"/></group></resources>";
+    CResourcesTable resourcesTable;
+    ASSERT_TRUE(
+        resourcesTable.BuildFromXmlText(m_Files, resources.data(), resources.size(), "resources.xml"));
+    CTextureManager textures;
+    textures.SetDevice(CRenderDevice::Instance().GetDevice());
+    textures.SetFileSource(&m_Files);
+    textures.CreateTextureInfo(resourcesTable);
+    CDeclarationSet set;
+    const std::string fonts = "<?xml version=\"1.0\"?><fonts><font id=\"dejavu\" image=\"dejavu_tex\" "
+                              "file=\"fonts/dejavu.xml\"/></fonts>";
+    ASSERT_TRUE(set.Parse(fonts.data(), fonts.size()));
+    {
+        core::CFontManager manager(textures, m_Files);
+        manager.LoadAll(set, nullptr);
+        const CFont* font = manager.FindFont("dejavu");
+        ASSERT_NE(font, nullptr);
+
+        const std::u16string* texts[2] = {&latin, &cyrillic};
+        for (int row = 0; row < 2; ++row)
+        {
+            const std::u16string& text = *texts[row];
+            const IntRect box{2, 4 + row * 24, 60, 20};
+            for (char16_t c : text)
+                ASSERT_NE(font->FindGlyph(c), nullptr) << int(c);
+            ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *font, text.c_str(), box, 0,
+                                          0, Color16{}, Color16{0, 0, 0, 0}, Color16{}, Color16{0, 0, 0, 0},
+                                          -1, -1));
+        }
+        const std::vector<std::uint32_t> frame = Frame();
+        auto lit = [&](int x, int y) { return (frame[std::size_t(y) * kScreen + x] & 0xFFFFFF) != 0; };
+        for (int row = 0; row < 2; ++row)
+        {
+            const std::u16string& text = *texts[row];
+            const IntRect box{2, 4 + row * 24, 60, 20};
+            TextSize size;
+            ASSERT_TRUE(m_Text.MeasureText(*font, text.c_str(), box, 0, 0, size));
+            ASSERT_LE(box.x + size.w, kScreen);
+            // Every letter lights pixels inside its own cell.
+            for (std::size_t i = 0; i < text.size(); ++i)
+            {
+                IntRect cell;
+                ASSERT_TRUE(m_Text.GetCharPosition(*font, text.c_str(), box, 0, 0, std::int32_t(i), cell));
+                bool any = false;
+                for (int y = cell.y; y < cell.y + cell.height && !any; ++y)
+                    for (int x = std::max(0, cell.x - font->GetPaddingLeft());
+                         x < cell.x + cell.width && !any; ++x)
+                        any = lit(x, y);
+                EXPECT_TRUE(any) << "row " << row << " character " << i;
+            }
+            // Nothing beyond the measured text.
+            for (int y = box.y; y < box.y + 20; ++y)
+                for (int x = box.x + size.w + 1; x < kScreen; ++x)
+                    EXPECT_FALSE(lit(x, y)) << "row " << row << " at " << x << "," << y;
+        }
+    }
+    textures.ReleaseAllTextures();
 }
 
 } // namespace
