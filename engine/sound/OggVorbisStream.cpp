@@ -37,7 +37,7 @@ bool COggVorbisStream::Open(const char* path)
 {
     Close();
     size_t size = 0;
-    const uint8_t* data = SoundFiles::Map(path, size);
+    const uint8_t* data = CSoundFiles::Map(path, size);
     if (data == nullptr)
         return false;
     m_data = data;
@@ -68,7 +68,7 @@ void COggVorbisStream::Close()
     if (m_data == nullptr)
         return;
     if (m_mapped)
-        SoundFiles::Unmap(m_data);
+        CSoundFiles::Unmap(m_data);
     m_data = nullptr;
     m_size = 0;
     m_mapped = false;

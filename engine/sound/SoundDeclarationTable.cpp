@@ -200,7 +200,7 @@ SoundDeclarationTable::~SoundDeclarationTable()
 void SoundDeclarationTable::Release()
 {
     if (m_image != nullptr && !m_owned)
-        SoundFiles::Unmap(m_image);
+        CSoundFiles::Unmap(m_image);
     m_image = nullptr;
     m_size = 0;
     m_owned = false;
@@ -229,7 +229,7 @@ bool SoundDeclarationTable::Load()
 {
     Release();
     size_t size = 0;
-    const uint8_t* cache = SoundFiles::Map(kCachePath, size);
+    const uint8_t* cache = CSoundFiles::Map(kCachePath, size);
     if (cache != nullptr)
     {
         if (Validate(cache, size))
@@ -239,14 +239,14 @@ bool SoundDeclarationTable::Load()
             m_owned = false;
             return true;
         }
-        SoundFiles::Unmap(cache);
+        CSoundFiles::Unmap(cache);
         CLog::Instance().Write("sound", kLogError, "%s is invalid; reading %s instead", kCachePath, kXmlPath);
     }
-    const uint8_t* xml = SoundFiles::Map(kXmlPath, size);
+    const uint8_t* xml = CSoundFiles::Map(kXmlPath, size);
     if (xml == nullptr)
         return false;
     const bool built = BuildFromXml(reinterpret_cast<const char*>(xml), size, kXmlPath);
-    SoundFiles::Unmap(xml);
+    CSoundFiles::Unmap(xml);
     return built;
 }
 

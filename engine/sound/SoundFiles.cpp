@@ -6,12 +6,12 @@ namespace hx::sound
 {
 // Sound files and the sound table come from the packs first, then loose files, like every data
 // file of the game.
-const uint8_t* SoundFiles::Map(const char* path, size_t& size)
+const uint8_t* CSoundFiles::Map(const char* path, size_t& size)
 {
     return CPackFileSystem::Instance().MapFile(path, size);
 }
 
-void SoundFiles::Unmap(const uint8_t* data) { CPackFileSystem::Instance().UnmapFile(data); }
+void CSoundFiles::Unmap(const uint8_t* data) { CPackFileSystem::Instance().UnmapFile(data); }
 
-bool SoundFiles::Exists(const char* path) { return CPackFileSystem::Instance().FileExists(path); }
+bool CSoundFiles::Exists(const char* path) { return CPackFileSystem::Instance().FileExists(path); }
 } // namespace hx::sound

@@ -6,7 +6,7 @@
 namespace hx::sound
 {
 // The three file services the sound system needs, in one place.
-class SoundFiles
+class CSoundFiles
 {
 public:
     static const uint8_t* Map(const char* path, size_t& size);

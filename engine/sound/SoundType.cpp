@@ -41,7 +41,7 @@ CSoundType::~CSoundType()
 bool CSoundType::SetFile(const char* path, int maxConcurrent)
 {
     m_maxConcurrent = maxConcurrent;
-    if (path == nullptr || !SoundFiles::Exists(path))
+    if (path == nullptr || !CSoundFiles::Exists(path))
         return false;
     m_file = path;
     return true;
