@@ -5,7 +5,8 @@
 
 namespace hx::sound
 {
-// The three file services the sound system needs, in one place.
+// The three file services the sound system needs, through the pack file system (packs first,
+// then loose files). Main thread only, like the file system itself.
 class CSoundFiles
 {
 public:
