@@ -11,7 +11,13 @@ const uint8_t* CSoundFiles::Map(const char* path, size_t& size)
     return CPackFileSystem::Instance().MapFile(path, size);
 }
 
-void CSoundFiles::Unmap(const uint8_t* data) { CPackFileSystem::Instance().UnmapFile(data); }
+void CSoundFiles::Unmap(const uint8_t* data)
+{
+    CPackFileSystem::Instance().UnmapFile(data);
+}
 
-bool CSoundFiles::Exists(const char* path) { return CPackFileSystem::Instance().FileExists(path); }
+bool CSoundFiles::Exists(const char* path)
+{
+    return CPackFileSystem::Instance().FileExists(path);
+}
 } // namespace hx::sound
