@@ -1,0 +1,89 @@
+#include "tools/font/FontBaker.h"
+
+#include "engine/graphics/Font.h"
+#include "engine/graphics/FontImage.h"
+#include "engine/misc/imagelib/PNGDecoder.h"
+#include "tests/engine/misc/imagelib/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace hx::tools
+{
+namespace
+{
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(FontBakerTest, EveryGlyphCellHoldsItsInkAndTheDescriptionReadsBack)
+{
+    FontBakeRequest request;
+    request.fontPath = kDejaVu;
+    request.pixelSize = 20;
+    request.codes = DefaultFontCodes();
+    BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(request, baked, error)) << error;
+    ASSERT_EQ(baked.pixels.size(), std::size_t(baked.width) * baked.height);
+
+    std::vector<std::uint8_t> table;
+    ASSERT_TRUE(graphics::BuildFontImage(baked.descriptionXml.data(), baked.descriptionXml.size(),
+                                         baked.width, baked.height, table, "baked.xml"));
+    ASSERT_TRUE(graphics::IsValidFontImage(table.data(), table.size()));
+    graphics::CFont font;
+    font.UseTable(reinterpret_cast<const graphics::FontImageHeader*>(table.data()));
+    EXPECT_GE(font.GetPixelHeight(), 20);
+    EXPECT_GT(font.GetBaseline(), font.GetPixelHeight() / 2);
+    EXPECT_GT(font.GetSpaceAdvance(), 0);
+    for (std::uint16_t code : request.codes)
+    {
+        const graphics::FontGlyph* glyph = font.FindGlyph(code);
+        ASSERT_NE(glyph, nullptr) << code;
+        if (code == u' ')
+            continue;
+        EXPECT_GT(glyph->advance, 0) << code;
+        // Every visible character has ink inside its own cell of the image.
+        bool ink = false;
+        for (int y = glyph->y; y < glyph->y + glyph->height && !ink; ++y)
+            for (int x = glyph->x; x < glyph->x + glyph->width && !ink; ++x)
+                ink = (baked.pixels[std::size_t(y) * baked.width + std::size_t(x)] >> 24) != 0;
+        EXPECT_TRUE(ink) << code;
+    }
+    // Kerning comes along where the font has it ("AV" pulls together in DejaVu Sans).
+    EXPECT_GT(baked.pairCount, 0u);
+    EXPECT_LT(font.GetTextWidth(u"AV"), font.GetTextWidth(u"A") + font.GetTextWidth(u"V"));
+
+    ASSERT_TRUE(WritePng("baked.png", baked.width, baked.height, baked.pixels, error)) << error;
+    const std::vector<std::uint8_t> png = test::ReadBytes("baked.png");
+    ImageBuffer decoded;
+    misc::imagelib::CPNGDecoder decoder;
+    ASSERT_TRUE(decoder.Decode(png.data(), png.size(), decoded));
+    ASSERT_EQ(decoded.m_Width, baked.width);
+    ASSERT_EQ(decoded.m_Height, baked.height);
+    for (std::size_t i = 0; i < baked.pixels.size(); i += 97)
+        ASSERT_EQ(decoded.m_Pixels[i] >> 24, baked.pixels[i] >> 24) << i;
+}
+
+TEST(FontBakerTest, UnreadableFontsAndSizesAreRefused)
+{
+    struct Case
+    {
+        const char* path;
+        int size;
+    } cases[] = {
+        {"/nonexistent/font.ttf", 16}, {HX_SOURCE_DIR "/CMakeLists.txt", 16}, {kDejaVu, 0}, {kDejaVu, 900}};
+    for (const Case& c : cases)
+    {
+        FontBakeRequest request;
+        request.fontPath = c.path;
+        request.pixelSize = c.size;
+        request.codes = {u'A'};
+        BakedFont baked;
+        std::string error;
+        EXPECT_FALSE(BakeFont(request, baked, error)) << c.path << " " << c.size;
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(WritePng("/nonexistent/folder/x.png", 1, 1, {0u}, error));
+}
+
+} // namespace
+} // namespace hx::tools
