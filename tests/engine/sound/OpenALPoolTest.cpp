@@ -332,5 +332,36 @@ TEST_F(DeviceChangeTest, ASoundThatWouldHavePlayedOutMeanwhileFinishes)
     EXPECT_TRUE(Pool::IsFinished(slot));
     EXPECT_TRUE(platform::TakeShownDialogs().empty());
 }
+TEST_F(DeviceChangeTest, WhenTheNewDeviceCannotOpenSoundsWaitForTheNextOne)
+{
+    Pool::Slot* slot = Play("mono.ogg", true, 0.5f);
+    ASSERT_NE(slot, nullptr);
+    Render(4096);
+
+    COpenALPool::DeviceOpener none;
+    none.open = [this]() -> ALCdevice*
+    {
+        ++m_opened;
+        return nullptr;
+    };
+    Pool::SetDeviceOpener(none);
+    DeviceChangeNotifier::Instance().OnDefaultDeviceChanged(DeviceChangeNotifier::kRenderFlow, 0,
+                                                            u"unplugged");
+    EXPECT_EQ(m_opened, 1);
+    EXPECT_FALSE(Pool::HasDevice());
+    const std::vector<platform::ShownDialog> shown = platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Cannot initialize audio subsystem.");
+    // Without a device nothing starts, silently, and the loop is not taken for finished.
+    EXPECT_EQ(Pool::AcquireSlot(FixturePath("mono.ogg").c_str()), nullptr);
+    EXPECT_FALSE(Pool::IsFinished(slot));
+    EXPECT_TRUE(platform::TakeShownDialogs().empty());
+
+    ChangeDevice(u"plugged-again", 0.0);
+    ASSERT_TRUE(Pool::HasDevice());
+    EXPECT_EQ(slot->GetState(), Pool::kPlaying);
+    EXPECT_FLOAT_EQ(SourceGain(slot), 0.5f);
+    EXPECT_GT(Rms(Channel(Render(4096), 0)), 1000.0);
+}
 } // namespace
 } // namespace hx::sound
