@@ -21,10 +21,10 @@ bool IsWhiteSpace(WChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-std::int32_t TextLength(const WChar* text)
+std::int32_t TextLength(const WChar* text, std::int32_t limit)
 {
     std::int32_t length = 0;
-    while (text[length] != 0 && length < std::numeric_limits<std::int32_t>::max())
+    while (length < limit && text[length] != 0)
         ++length;
     return length;
 }
@@ -67,8 +67,12 @@ bool CTextRender::CheckArguments(const WChar* text, std::uint32_t& flags, std::u
         flags &= ~std::uint32_t(kTextWordWrap);
         flags |= kTextNoWrap;
     }
-    if (length == 0)
-        length = std::uint32_t(TextLength(text));
+    // A length past the terminator (a caller's stale count) stops at the terminator instead of
+    // reading beyond the text.
+    const std::int32_t limit = length == 0 || length > std::uint32_t(std::numeric_limits<std::int32_t>::max())
+                                   ? std::numeric_limits<std::int32_t>::max()
+                                   : std::int32_t(length);
+    length = std::uint32_t(TextLength(text, limit));
     return true;
 }
 

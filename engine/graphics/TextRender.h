@@ -237,7 +237,8 @@ public:
                  std::uint32_t length, FloatPoint point, bool exact, std::int32_t& index, bool& beforeMiddle,
                  bool& upperHalf);
 
-    // Normalises flags and length; false (with a log line) for a null text or conflicting flags.
+    // Normalises flags and length (0, or a length past the terminator, means up to the terminator);
+    // false (with a log line) for a null text or conflicting flags.
     static bool CheckArguments(const WChar* text, std::uint32_t& flags, std::uint32_t& length);
 
     // Measures from start to end (exclusive) of the state's text, breaking at the box width when

@@ -246,6 +246,9 @@ TEST_F(TextLayoutTest, ExplicitLengthAndStrongNegativeKerning)
     TextSize size;
     ASSERT_TRUE(m_Text.MeasureText(m_Font, u"ABCD", {0, 0, 100, 100}, 0, 2, size));
     EXPECT_EQ(size.w, 16);
+    // A length beyond the text stops at its terminator.
+    ASSERT_TRUE(m_Text.MeasureText(m_Font, u"AB", {0, 0, 100, 100}, 0, 50, size));
+    EXPECT_EQ(size.w, 16);
     // '`' after the glyph-less '~' has advance 0 and kerning -2: the width stays 0.
     ASSERT_TRUE(m_Text.MeasureText(m_Font, u"~`", {0, 0, 100, 100}, 0, 0, size));
     EXPECT_EQ(size.w, 0);
