@@ -1,6 +1,9 @@
 #include "engine/graphics/RenderTrace.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -148,6 +151,15 @@ void RenderTrace::TextureChange(const CGpuTexture* texture)
             if (Namer())
             {
                 entry.name = Namer()(texture);
+            }
+            else if (const CTexture* owner = CTextureManager::Instance().FindTexture(texture))
+            {
+                // Textures made by code have no file behind them and list with an empty name.
+                if (const SurfaceRecord* surface = owner->GetSurface())
+                {
+                    entry.name.assign(reinterpret_cast<const char*>(surface->m_Path.TextBytes()),
+                                      surface->m_Path.Length());
+                }
             }
         }
         m_VideoMemory += entry.videoMemory;

@@ -17,7 +17,8 @@ namespace hx
 class RenderTrace
 {
 public:
-    // The file name a texture is listed under; the texture manager knows it, the batch does not.
+    // The file name a texture is listed under. Without a namer it is the path of the texture
+    // manager's surface for the texture (empty for textures made by code).
     using TextureNamer = std::function<std::string(const platform::gpu::CGpuTexture*)>;
     static void SetTextureNamer(TextureNamer namer);
     // Folder the snapshot goes to (the user folder); empty is the working folder.
