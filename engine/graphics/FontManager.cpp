@@ -120,6 +120,8 @@ bool CFontManager::LoadFont(const FontDeclaration& declaration, graphics::CFont&
                                    id.c_str(), file.c_str());
             return false;
         }
+        // Glyph rectangles are texels of the whole texture, so an image of several frames is read as
+        // its texture, not as its first frame.
         const CTexture* texture = image->GetTexture();
         if (texture == nullptr)
         {

@@ -88,6 +88,26 @@ TEST_F(TextLayoutTest, MeasuringCharacterPositionsAndHitTestsAgree)
          kTextBottom,
          {8, 22},
          {{100, 126, 8, 10}, {108, 126, 0, 10}, {100, 138, 8, 10}}},
+        // A wrap right at the last character leaves no empty line to centre.
+        {u"ABC",
+         {100, 50, 24, 100},
+         kTextWordWrap | kTextVCenter,
+         {24, 8},
+         {{100, 95, 8, 8}, {108, 95, 8, 8}, {116, 95, 8, 8}}},
+        // A wrapped line of three words spreads its spare width over its two gaps and ends at the
+        // box's right edge; the break space stretches nothing visible, the last line stays as it is.
+        {u"A B C DD",
+         {100, 50, 44, 100},
+         kTextWordWrap | kTextJustify,
+         {64, 10},
+         {{100, 50, 8, 10},
+          {108, 50, 8, 10},
+          {118, 50, 8, 10},
+          {126, 50, 8, 10},
+          {136, 50, 8, 10},
+          {144, 50, 8, 10},
+          {100, 62, 8, 10},
+          {108, 62, 8, 10}}},
         // Three words share the spare width between their two gaps; two words are left alone.
         {u"A B C",
          {100, 50, 60, 100},
