@@ -400,7 +400,7 @@ void CRenderContext::ClipPolygon(RenderVertex* vertices, uint32_t& count, uint32
     }
 
     // The output can outgrow the input, so the input triangles are read from a copy.
-    static std::vector<RenderVertex> input;
+    std::vector<RenderVertex>& input = m_ClipInput;
     input.assign(vertices, vertices + count);
     uint32_t written = 0;
     FloatPoint polygon[kWorkPoints];

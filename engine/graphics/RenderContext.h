@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace hx
 {
@@ -139,6 +140,8 @@ private:
     Stack<int32_t, 0> m_BlendModes;
     Stack<const ShaderRef*, 0> m_Shaders;
     Matrix3x3 m_View;
+    // Copy of the list being clipped; grows to the largest draw once, then stays.
+    mutable std::vector<RenderVertex> m_ClipInput;
 };
 
 } // namespace hx
