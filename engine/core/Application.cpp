@@ -18,6 +18,7 @@
 #include "engine/core/SystemIntegration.h"
 #include "engine/core/SystemIntegrationHost.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/diag/CrashHandler.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
@@ -97,6 +98,7 @@ m_Renderer(std::make_unique<CRenderer>()),
     m_UserFolder = JoinPath(JoinPath(Utf8ToWide(appData), m_Company), m_Product);
     if (!PathExists(m_UserFolder))
         CreateDirectoryTree(m_UserFolder);
+    SetCrashDumpFolder(m_UserFolder);
     // The log is opened by Init once the single-instance check has passed: a second start must not
     // rewrite the log of the instance that runs.
 }
@@ -174,6 +176,7 @@ bool CApplication::Init()
     }
     CTextureManager::Instance().SetOnDemand(onDemand ? 1 : 0);
     AudioManager::Instance().SetLoadOnDemand(onDemand);
+    AudioManager::Instance().SetDebugLevel(m_Debug);
     mt::CThreadPool::Create();
     CLog::Instance().Write(kLogCategory, kLogInfo, "app init complete...");
     return true;

@@ -1,5 +1,6 @@
 #include "engine/core/TimeSystem.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/TimeSource.h"
@@ -8,7 +9,8 @@ namespace hx
 {
 namespace
 {
-std::uint32_t g_PublishedTime = 0;
+// Read by the sound device-change thread.
+std::atomic<std::uint32_t> g_PublishedTime{0};
 }
 
 CTimeSystem& CTimeSystem::Instance()

@@ -1,5 +1,7 @@
 #include "engine/mt/Thread.h"
 
+#include "engine/platform/crash/CrashSignals.h"
+
 #include "engine/platform/system/Threads.h"
 
 #include <atomic>
@@ -21,7 +23,13 @@ bool CThread::Start(ThreadRoutine routine, void* argument)
     // std::thread reports a refused thread by throwing; the engine reports it as false.
     try
     {
-        m_Thread = std::thread([routine, argument] { routine(argument); });
+        m_Thread = std::thread(
+            [routine, argument]
+            {
+                // A stack overflow on this thread must still leave a crash dump.
+                platform::EnableCrashStackForThisThread();
+                routine(argument);
+            });
     }
     catch (const std::system_error&)
     {

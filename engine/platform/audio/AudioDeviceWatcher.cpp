@@ -1,5 +1,7 @@
 #include "engine/platform/audio/AudioDeviceWatcher.h"
 
+#include "engine/platform/crash/CrashSignals.h"
+
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>
@@ -128,6 +130,8 @@ void CAudioDeviceWatcher::Report(const char* deviceName)
 
 void CAudioDeviceWatcher::Dispatch()
 {
+    // A stack overflow here must still leave a crash dump.
+    EnableCrashStackForThisThread();
     std::unique_lock lock(m_mutex);
     for (;;)
     {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/core/TimeSystem.h"
+#include "engine/platform/crash/CrashSignals.h"
 #include "engine/sound/DeferredMessages.h"
 #include "engine/sound/openalpool/DeviceChangeNotifier.h"
 
@@ -244,6 +245,8 @@ bool COpenALPool::Init(bool create)
 
 void COpenALPool::StreamThread()
 {
+    // A stack overflow here must still leave a crash dump.
+    platform::EnableCrashStackForThisThread();
     COpenALPool* pool = Pool();
     while (!pool->m_stop.load())
     {
