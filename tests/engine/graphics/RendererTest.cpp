@@ -389,6 +389,26 @@ TEST_F(RendererTest, PendingRefreshInFullScreenWaitsForTheLoss)
     EXPECT_FALSE(colours[0]);
 }
 
+TEST_F(RendererTest, DisplayModesAndReleases)
+{
+    ASSERT_TRUE(m_Renderer.EnumerateDisplayModes());
+    ASSERT_FALSE(m_Renderer.GetDisplayModes().empty()) << "a headless driver still offers modes";
+    for (const CRenderer::DisplayModeEntry& mode : m_Renderer.GetDisplayModes())
+    {
+        EXPECT_GT(mode.width, 0u);
+        EXPECT_EQ(1, mode.available);
+    }
+    CGpuDevice* device = Device();
+    m_Renderer.ReleaseGraphics(true);
+    EXPECT_EQ(device, Device()) << "keeping the device";
+    EXPECT_EQ(nullptr, CRenderDevice::Instance().GetBackBuffer());
+    m_Renderer.ReleaseGraphics(false);
+    EXPECT_EQ(nullptr, Device());
+    ASSERT_TRUE(m_Renderer.BeginFrame()) << "the next frame makes a device again";
+    EXPECT_NE(nullptr, Device());
+    m_Renderer.EndFrame();
+}
+
 TEST(RenderStatisticsTest, HistoriesAgeAndNamedEntriesAddUp)
 {
     CRenderStatistics stats;
