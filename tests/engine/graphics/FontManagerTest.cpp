@@ -39,6 +39,8 @@ TEST(DeclarationSetTest, GroupsFontsAndRepeatedIds)
         "<sounds><font id=\"hidden\"/></sounds>"
         "<font id=\"title\" image=\"second\"/>"
         "<font id=\"last\"><font id=\"nested\"/></font>"
+        "<group id=\"colours\"><font id=\"hex\" color=\"#FFFFFFFF\"/>"
+        "<font id=\"negative\" color=\"-2147483648\"/></group>"
         "</Anything>";
     ASSERT_TRUE(root.Parse(xml.data(), xml.size()));
     ASSERT_EQ(root.GetFonts().size(), 2u);
@@ -49,7 +51,13 @@ TEST(DeclarationSetTest, GroupsFontsAndRepeatedIds)
     EXPECT_EQ(title.GetColor(), (Color16{0, 255, 0, 255}));
     EXPECT_EQ(KeyText(root.GetFonts()[1].GetId()), "last");
     EXPECT_EQ(root.GetFonts()[1].GetColor(), Color16{}); // opaque white by default
-    ASSERT_EQ(root.GetChildren().size(), 1u);
+    ASSERT_EQ(root.GetChildren().size(), 2u);
+    // Colours are signed decimals read as 0xAARRGGBB; the GUI's "#AARRGGBB" is no number here.
+    const CDeclarationSet* colours = root.FindChild("colours");
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->GetFonts().at(0).GetColor(), (Color16{0, 0, 0, 0}));
+    EXPECT_TRUE(log.Contains("font color \"#FFFFFFFF\" is not a number"));
+    EXPECT_EQ(colours->GetFonts().at(1).GetColor(), (Color16{0, 0, 0, 128}));
     CDeclarationSet* ui = root.FindChild("ui");
     ASSERT_NE(ui, nullptr);
     ASSERT_EQ(ui->GetFonts().size(), 1u);
