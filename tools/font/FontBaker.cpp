@@ -139,6 +139,12 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
         g.code = code;
         g.index = index;
         g.advance = int(slot->advance.x >> 6);
+        if (g.advance > 255)
+        {
+            // The engine keeps advances in one byte.
+            error = "the advance of U+" + std::to_string(code) + " is over 255 pixels: bake a smaller size";
+            return false;
+        }
         if (code == 0x20)
         {
             space = g.advance;

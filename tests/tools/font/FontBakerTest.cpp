@@ -68,14 +68,17 @@ TEST(FontBakerTest, UnreadableFontsAndSizesAreRefused)
     {
         const char* path;
         int size;
-    } cases[] = {
-        {"/nonexistent/font.ttf", 16}, {HX_SOURCE_DIR "/CMakeLists.txt", 16}, {kDejaVu, 0}, {kDejaVu, 900}};
+    } cases[] = {{"/nonexistent/font.ttf", 16},
+                 {HX_SOURCE_DIR "/CMakeLists.txt", 16},
+                 {kDejaVu, 0},
+                 {kDejaVu, 900},
+                 {kDejaVu, 250}};
     for (const Case& c : cases)
     {
         FontBakeRequest request;
         request.fontPath = c.path;
         request.pixelSize = c.size;
-        request.codes = {u'A'};
+        request.codes = {u'A', u'\u0416'}; // at 250 pixels Zhe advances further than one byte holds
         BakedFont baked;
         std::string error;
         EXPECT_FALSE(BakeFont(request, baked, error)) << c.path << " " << c.size;
