@@ -2,19 +2,34 @@
 
 #include "engine/core/Log.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace hx
 {
 
 using namespace platform::gpu;
 
+namespace
+{
+bool g_DeviceHolderDestroyed = false;
+}
+
 CRenderDevice& CRenderDevice::Instance()
 {
+    if (g_DeviceHolderDestroyed)
+    {
+        // Used from a destructor running after the holder's own at exit: a logic error.
+        std::fputs("Dead Reference Detected\n", stderr);
+        std::abort();
+    }
     static CRenderDevice instance;
     return instance;
 }
 
 CRenderDevice::~CRenderDevice()
 {
+    g_DeviceHolderDestroyed = true;
     m_BackBuffer.Reset();
     m_Device.reset();
     m_Factory.reset();

@@ -1,6 +1,8 @@
 #include "engine/graphics/RenderStatistics.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace hx
@@ -21,10 +23,30 @@ std::string KeyText(const FixedString& name)
 
 } // namespace
 
+namespace
+{
+// Set when the process-wide instance goes at exit; a later use is a logic error.
+struct InstanceGuard
+{
+    bool destroyed = false;
+};
+InstanceGuard g_Guard;
+} // namespace
+
 CRenderStatistics& CRenderStatistics::Instance()
 {
-    static CRenderStatistics instance;
-    return instance;
+    if (g_Guard.destroyed)
+    {
+        std::fputs("Dead Reference Detected\n", stderr);
+        std::abort();
+    }
+    struct Holder
+    {
+        CRenderStatistics statistics;
+        ~Holder() { g_Guard.destroyed = true; }
+    };
+    static Holder holder;
+    return holder.statistics;
 }
 
 CRenderStatistics::CRenderStatistics() = default;
