@@ -8,7 +8,9 @@
 
 #include "engine/core/CursorManager.h"
 #include "engine/core/FileHelpers.h"
+#include "engine/graphics/DeclarationSet.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/RenderTrace.h"
 #include "engine/platform/gpu/GpuFactory.h"
 #include "engine/platform/system/UserFolders.h"
 #include "engine/core/InputReplay.h"
@@ -70,7 +72,7 @@ CApplication* CApplication::GetInstance() { return s_Application; }
 
 CApplication::CApplication()
     : m_Company(u"Oxmere Tinhollow"), m_Settings(std::make_unique<CSettingsGroup>()),
-m_Renderer(std::make_unique<CRenderer>()),
+      m_Declarations(std::make_unique<CDeclarationSet>()), m_Renderer(std::make_unique<CRenderer>()),
       m_GuiManager(std::make_unique<gui::CGuiManager>()), m_Host(std::make_unique<CHost>(*this))
 {
     platform::SetProcessDpiAware();
@@ -99,6 +101,7 @@ m_Renderer(std::make_unique<CRenderer>()),
     if (!PathExists(m_UserFolder))
         CreateDirectoryTree(m_UserFolder);
     SetCrashDumpFolder(m_UserFolder);
+    RenderTrace::SetOutputFolder(WideToUtf8(m_UserFolder));
     // The log is opened by Init once the single-instance check has passed: a second start must not
     // rewrite the log of the instance that runs.
 }

@@ -70,6 +70,7 @@ public:
     int GetDebugLevel() const { return m_Debug; }
 
     CSettingsGroup& GetSettings() { return *m_Settings; }
+    CDeclarationSet& GetDeclarations() { return *m_Declarations; }
     CRenderer& GetRenderer() { return *m_Renderer; }
     gui::CGuiManager& GetGuiManager() { return *m_GuiManager; }
 
@@ -119,6 +120,7 @@ private:
     // Released only when the application object itself goes, after Shutdown, so every engine
     // part may keep pointers into them for the whole run.
     std::unique_ptr<CSettingsGroup> m_Settings;
+    std::unique_ptr<CDeclarationSet> m_Declarations;
     std::unique_ptr<CRenderer> m_Renderer;
     std::unique_ptr<gui::CGuiManager> m_GuiManager;
     CSystemIntegration* m_SystemIntegration = nullptr;
