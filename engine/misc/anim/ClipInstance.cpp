@@ -7,6 +7,7 @@
 #include "engine/misc/anim/ClipLibrary.h"
 #include "engine/misc/anim/ClipViewObject.h"
 #include "engine/misc/anim/ImageObject.h"
+#include "engine/misc/anim/ParticleObject.h"
 #include "engine/misc/anim/TextObject.h"
 
 #include <algorithm>
@@ -106,8 +107,7 @@ std::unique_ptr<CClipObject> CClipInstance::CreateObject(std::uint32_t type)
     case kObjectText:
         return std::make_unique<CTextObject>();
     case kObjectParticle:
-        // Particle objects are created here once their kind is built.
-        return nullptr;
+        return std::make_unique<CParticleObject>("");
     default:
         return nullptr;
     }
