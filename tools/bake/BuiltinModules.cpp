@@ -1,4 +1,5 @@
 #include "tools/bake/BakeRegistry.h"
+#include "tools/bake/ClipsBakeModule.h"
 #include "tools/bake/FontsBakeModule.h"
 #include "tools/bake/ResourcesBakeModule.h"
 #include "tools/bake/SoundsBakeModule.h"
@@ -13,5 +14,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
     registry.Register(std::make_unique<CResourcesBakeModule>());
     registry.Register(std::make_unique<CSoundsBakeModule>());
     registry.Register(std::make_unique<CFontsBakeModule>());
+    registry.Register(std::make_unique<CClipsBakeModule>());
 }
 } // namespace hx::bake

@@ -161,8 +161,15 @@ ClipsLoader::~ClipsLoader() = default;
 
 void ClipsLoader::LoadSources(const std::string& root)
 {
-    if (LoadFile(root + "properties/clips.xml"))
+    const std::string main = root + "properties/clips.xml";
+    std::size_t size = 0;
+    if (const unsigned char* view = MapWholeFileW(Utf8ToWide(main), size))
+    {
+        LoadText(reinterpret_cast<const char*>(view), size, main.c_str());
+        UnmapWholeFile(view);
+        CLog::Instance().Write(kLog, kLogDetail, "Loaded clip: '%s'", main.c_str());
         return;
+    }
     std::vector<WString> files;
     ListFiles(files, Utf8ToWide(root + "clips/*.xml"));
     CLog::Instance().Write(kLog, kLogDetail, "Found %i clips", int(files.size()));
