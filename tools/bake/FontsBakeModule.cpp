@@ -6,8 +6,8 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "tools/bake/BakeOutput.h"
+#include "tools/bake/ContentFiles.h"
 
-#include <list>
 #include <map>
 #include <string>
 #include <system_error>
@@ -18,38 +18,6 @@ namespace
 {
 constexpr const char* kFontsPath = "properties/fonts.xml";
 constexpr const char* kResourcesPath = "properties/resources.bindump";
-
-// Loose files of the content folder for the engine's readers; either separator.
-class CFontContentFiles : public misc::imagelib::CFileViewSource
-{
-public:
-    explicit CFontContentFiles(std::filesystem::path root) : m_Root(std::move(root)) {}
-
-    bool MapFile(std::string_view path, misc::imagelib::FileView& view) override
-    {
-        std::string relative(path);
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/';
-        std::vector<unsigned char> bytes;
-        if (!ReadSourceFile(m_Root / relative, bytes))
-            return false;
-        m_Open.push_back(std::move(bytes));
-        view.m_Data = m_Open.back().data();
-        view.m_Size = m_Open.back().size();
-        view.m_Handle = &m_Open.back();
-        return true;
-    }
-
-    void UnmapFile(const misc::imagelib::FileView& view) override
-    {
-        m_Open.remove_if([&](const std::vector<unsigned char>& bytes) { return &bytes == view.m_Handle; });
-    }
-
-private:
-    std::filesystem::path m_Root;
-    std::list<std::vector<unsigned char>> m_Open;
-};
 
 std::string KeyText(const FixedString* key)
 {
@@ -93,7 +61,7 @@ bool CFontsBakeModule::Bake(const BakeContext& context)
     if (order.empty())
         return true;
 
-    CFontContentFiles files(context.contentRoot);
+    CContentFiles files(context.contentRoot);
     CResourcesTable table;
     if (!table.LoadBindump(files, kResourcesPath))
     {

@@ -3,41 +3,16 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tools/bake/BakeOutput.h"
+#include "tools/bake/ContentFiles.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <list>
 
 namespace hx::bake
 {
 namespace
 {
-
-class CFolderFiles : public misc::imagelib::CFileViewSource
-{
-public:
-    explicit CFolderFiles(std::filesystem::path root) : m_Root(std::move(root)) {}
-    bool MapFile(std::string_view path, misc::imagelib::FileView& view) override
-    {
-        std::string relative(path);
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/'; // as the pack file system reads content paths
-        std::vector<unsigned char> bytes;
-        if (!ReadSourceFile(m_Root / relative, bytes))
-            return false;
-        m_Open.push_back(std::move(bytes));
-        view.m_Data = m_Open.back().data();
-        view.m_Size = m_Open.back().size();
-        return true;
-    }
-    void UnmapFile(const misc::imagelib::FileView&) override {}
-
-private:
-    std::filesystem::path m_Root;
-    std::list<std::vector<unsigned char>> m_Open; // every view stays valid until the test ends
-};
 
 void WriteText(const std::filesystem::path& path, const std::string& text)
 {
@@ -64,7 +39,7 @@ TEST(ResourcesBakeModule, TheCacheIsWhatTheEngineBuildsFromTheXml)
     CResourcesBakeModule module;
     ASSERT_TRUE(module.Bake(context));
 
-    CFolderFiles files(root);
+    CContentFiles files(root);
     CResourcesTable fromCache;
     ASSERT_TRUE(fromCache.LoadBindump(files, "properties/resources.bindump"));
     // The baked grid was sized from the image, as the engine does when it builds from the XML.
