@@ -9,6 +9,24 @@ namespace
 constexpr size_t kMaxMessage = 255;
 } // namespace
 
+bool CImageDecoder::ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    Begin(data, size);
+    return Run(nullptr, width, height);
+}
+
+bool CImageDecoder::Decode(const uint8_t* data, size_t size, ImageBuffer& image)
+{
+    Begin(data, size);
+    image.Clear();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (Run(&image, width, height))
+        return true;
+    image.Clear();
+    return false;
+}
+
 bool CImageDecoder::ReadHeaderFromFile(CFileViewSource& files, std::string_view path, uint32_t& width,
                                        uint32_t& height)
 {

@@ -19,17 +19,25 @@ class CImageDecoder
 public:
     virtual ~CImageDecoder() = default;
 
-    virtual bool ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) = 0;
+    bool ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
     virtual bool ReadHeaderFromFile(CFileViewSource& files, std::string_view path, uint32_t& width,
                                     uint32_t& height);
-    virtual bool Decode(const uint8_t* data, size_t size, ImageBuffer& image) = 0;
+    // A failed decode leaves the image empty.
+    bool Decode(const uint8_t* data, size_t size, ImageBuffer& image);
     virtual bool DecodeFile(CFileViewSource& files, std::string_view path, ImageBuffer& image);
 
     // The library's message of the last failure, empty when there was none.
     const std::string& GetError() const { return m_Error; }
     const std::vector<std::string>& GetWarnings() const { return m_Warnings; }
 
+    // Called by the library's callbacks only.
+    void OnLibraryError(const char* message) { SetError(message); }
+    void OnLibraryWarning(const char* message) { AddWarning(message); }
+
 protected:
+    // One pass of the library over the data given to Begin: the header alone when image is null.
+    virtual bool Run(ImageBuffer* image, uint32_t& width, uint32_t& height) = 0;
+
     void Begin(const uint8_t* data, size_t size);
     void SetError(const char* message);
     void AddWarning(const char* message);

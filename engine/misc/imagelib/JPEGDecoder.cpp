@@ -116,24 +116,6 @@ size_t CJPEGDecoder::FillBuffer(const uint8_t*& piece)
     return count;
 }
 
-bool CJPEGDecoder::ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
-{
-    Begin(data, size);
-    return Run(nullptr, width, height);
-}
-
-bool CJPEGDecoder::Decode(const uint8_t* data, size_t size, ImageBuffer& image)
-{
-    Begin(data, size);
-    image.Clear();
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (Run(&image, width, height))
-        return true;
-    image.Clear();
-    return false;
-}
-
 // Only trivially destructible objects live in this frame: the library leaves it by longjmp.
 bool CJPEGDecoder::Run(ImageBuffer* image, uint32_t& width, uint32_t& height)
 {

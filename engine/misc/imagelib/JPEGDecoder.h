@@ -14,19 +14,14 @@ namespace hx::misc::imagelib
 class CJPEGDecoder : public CImageDecoder
 {
 public:
-    bool ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) override;
-    bool Decode(const uint8_t* data, size_t size, ImageBuffer& image) override;
-
     // Called by the library's callbacks only.
     size_t FillBuffer(const uint8_t*& piece);
-    void OnLibraryError(const char* message) { SetError(message); }
-    void OnLibraryWarning(const char* message) { AddWarning(message); }
     bool NothingRead() const { return m_Position == 0; }
 
     static constexpr size_t kPieceSize = 4096;
 
 private:
-    bool Run(ImageBuffer* image, uint32_t& width, uint32_t& height);
+    bool Run(ImageBuffer* image, uint32_t& width, uint32_t& height) override;
 
     std::array<uint8_t, kPieceSize> m_Piece{};
     std::vector<uint8_t> m_Row;

@@ -11,16 +11,11 @@ namespace hx::misc::imagelib
 class CPNGDecoder : public CImageDecoder
 {
 public:
-    bool ReadHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) override;
-    bool Decode(const uint8_t* data, size_t size, ImageBuffer& image) override;
-
     // Called by the library's callbacks only.
     bool ReadBytes(uint8_t* out, size_t count);
-    void OnLibraryError(const char* message) { SetError(message); }
-    void OnLibraryWarning(const char* message) { AddWarning(message); }
 
 private:
-    bool Run(ImageBuffer* image, uint32_t& width, uint32_t& height);
+    bool Run(ImageBuffer* image, uint32_t& width, uint32_t& height) override;
 };
 
 } // namespace hx::misc::imagelib
