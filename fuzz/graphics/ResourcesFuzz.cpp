@@ -1,37 +1,16 @@
 #include "engine/graphics/ResourcesTable.h"
+#include "fuzz/graphics/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
-
-namespace
-{
-// Serves the fuzz input as the cache file; no surface file exists.
-class CInputFiles : public hx::misc::imagelib::CFileViewSource
-{
-public:
-    CInputFiles(const uint8_t* data, size_t size) : m_Bytes(data, data + size) {}
-    bool MapFile(std::string_view path, hx::misc::imagelib::FileView& view) override
-    {
-        if (path != "properties/resources.bindump")
-            return false;
-        view.m_Data = m_Bytes.data();
-        view.m_Size = m_Bytes.size();
-        return true;
-    }
-    void UnmapFile(const hx::misc::imagelib::FileView&) override {}
-
-private:
-    std::vector<uint8_t> m_Bytes;
-};
-} // namespace
 
 // Whatever the validation accepts must be safe to walk the way the texture manager does.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CInputFiles files(data, size);
+    // No surface file exists.
+    hx::fuzz::CFuzzInputFile files("properties/resources.bindump", data, size);
     hx::CResourcesTable table;
     if (!table.LoadBindump(files, "properties/resources.bindump"))
         return 0;

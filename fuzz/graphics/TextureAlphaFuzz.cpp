@@ -1,33 +1,13 @@
 #include "engine/graphics/TextureAlphaMap.h"
+#include "fuzz/graphics/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
-#include <vector>
-
-namespace
-{
-class CInputFiles : public hx::misc::imagelib::CFileViewSource
-{
-public:
-    CInputFiles(const uint8_t* data, size_t size) : m_Bytes(data, data + size) {}
-    bool MapFile(std::string_view, hx::misc::imagelib::FileView& view) override
-    {
-        view.m_Data = m_Bytes.data();
-        view.m_Size = m_Bytes.size();
-        return true;
-    }
-    void UnmapFile(const hx::misc::imagelib::FileView&) override {}
-
-private:
-    std::vector<uint8_t> m_Bytes;
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CInputFiles files(data, size);
+    hx::fuzz::CFuzzInputFile files(hx::CTextureAlphaMap::kFileName, data, size);
     hx::CTextureAlphaMap map;
     if (!map.Load(files))
         return 0;
