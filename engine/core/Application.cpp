@@ -123,6 +123,7 @@ void CApplication::ReadIdentity()
     const CStringTable& strings = CStringTable::Instance();
     if (settings.HasAttribute("debug"))
         m_Debug = settings.GetAttributeInt("debug");
+    gui::CBaseWidget::SetDebugRender(settings.GetAttribute("debug_render") == "true");
     if (settings.HasAttribute("company"))
         m_Company = strings.ExpandReferencesNarrow(settings.GetAttribute("company"));
     m_Product = strings.ExpandReferencesNarrow(settings.GetAttribute("product"));

@@ -1,6 +1,51 @@
 #include "engine/gui/WidgetFactory.h"
 
+#include <algorithm>
+
+#include "engine/gui/ImageWidget.h"
+
 namespace hx::gui
 {
-void RegisterWidgetTypes() {}
+CWidgetFactory& CWidgetFactory::Instance()
+{
+    static CWidgetFactory* factory = new CWidgetFactory();
+    return *factory;
+}
+
+std::vector<CWidgetFactory::Entry>::const_iterator CWidgetFactory::LowerBound(const FixedString& kind) const
+{
+    return std::lower_bound(m_Entries.begin(), m_Entries.end(), kind,
+                            [](const Entry& entry, const FixedString& key)
+                            { return entry.kind.Compare(key) < 0; });
+}
+
+void CWidgetFactory::Register(const FixedString& kind, Creator creator)
+{
+    auto at = LowerBound(kind);
+    if (at != m_Entries.end() && at->kind.Equals(kind))
+        return;
+    Entry entry{NameKey(), std::move(creator)};
+    entry.kind.Set(std::string_view(reinterpret_cast<const char*>(kind.TextBytes()), kind.Length()));
+    m_Entries.insert(at, std::move(entry));
+}
+
+bool CWidgetFactory::Holds(const FixedString& kind) const
+{
+    auto at = LowerBound(kind);
+    return at != m_Entries.end() && at->kind.Equals(kind);
+}
+
+CWidget* CWidgetFactory::Create(const FixedString& kind) const
+{
+    auto at = LowerBound(kind);
+    if (at == m_Entries.end() || !at->kind.Equals(kind) || !at->creator)
+        return nullptr;
+    return at->creator();
+}
+
+void RegisterWidgetTypes()
+{
+    CWidgetFactory& factory = CWidgetFactory::Instance();
+    factory.Register(NameKey("image_widget"), [] { return new CImageWidget(); });
+}
 } // namespace hx::gui

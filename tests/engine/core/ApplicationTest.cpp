@@ -127,11 +127,12 @@ TEST_F(ApplicationRun, ActiveWindowIsTheInnermostModal)
     RefPtr<CRecordingWindow> dialog = new CRecordingWindow;
     RefPtr<CRecordingWindow> inner = new CRecordingWindow;
     EXPECT_EQ(m_App->GetActiveWindow().Get(), m_Root.Get());
-    m_Root->SetModalWindow(dialog.Get());
-    dialog->SetModalWindow(inner.Get());
+    m_Root->ShowModal(dialog);
+    dialog->ShowModal(inner);
     EXPECT_EQ(m_App->GetActiveWindow().Get(), inner.Get());
-    dialog->SetModalWindow(nullptr);
-    m_Root->SetModalWindow(nullptr);
+    dialog->CloseModal();
+    EXPECT_EQ(m_App->GetActiveWindow().Get(), dialog.Get());
+    m_Root->CloseModal();
 }
 
 TEST_F(ApplicationRun, MinimiseAndRestorePauseAndResumeOnceAndForceOneFrame)

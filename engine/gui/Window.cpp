@@ -1,0 +1,204 @@
+#include "engine/gui/Window.h"
+
+#include <algorithm>
+
+#include "engine/core/SettingsGroup.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/gui/ImageWidget.h"
+#include "engine/gui/WidgetEffectFactory.h"
+#include "engine/sound/AudioManager.h"
+
+namespace hx::gui
+{
+namespace
+{
+void PlayNamed(const NameKey& sound)
+{
+    if (!sound.Empty())
+        AudioManager::Instance().PlaySound(sound);
+}
+
+// The grown extent on one axis: the part beyond the fixed border becomes whole steps, rounded up.
+bool StepExtent(std::int32_t step, std::int32_t extent, std::int32_t border, std::int32_t& grown)
+{
+    grown = extent - border;
+    if (step == 0 || grown % step == 0)
+        return false;
+    grown = step * (grown / step + 1);
+    return true;
+}
+} // namespace
+
+CWindow::CWindow() : CBaseWindow("") {}
+
+CWindow::~CWindow()
+{
+    m_Background.Reset();
+}
+
+void CWindow::SetSize(float width, float height)
+{
+    CBaseWindow::SetSize(width, height);
+    if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Background)
+        return;
+    int iw = 0;
+    int ih = 0;
+    m_Background->GetSprite().GetImageSize(iw, ih);
+    const std::int32_t bx = iw / 3 * 2;
+    const std::int32_t by = ih / 3 * 2;
+    // The requested size, not GetSize: a removed window reads 0 x 0 and would never reach a step.
+    const WidgetSize size = GetRawSize();
+    std::int32_t gx = 0;
+    std::int32_t gy = 0;
+    const bool changeX = StepExtent(m_TileStepX, std::int32_t(size.width), bx, gx);
+    const bool changeY = StepExtent(m_TileStepY, std::int32_t(size.height), by, gy);
+    if (changeX || changeY)
+        SetSize(float(bx + gx), float(by + gy));
+}
+
+WidgetSize CWindow::GetContentSize() const
+{
+    if (!m_Background)
+        return {};
+    int width = 0;
+    int height = 0;
+    m_Background->GetSprite().GetImageSize(width, height);
+    return {float(width), float(height)};
+}
+
+bool CWindow::OnMouseDown(WidgetPoint point, int button, int modifiers, bool pass)
+{
+    if (CBaseWindow::OnMouseDown(point, button, modifiers, pass))
+        return true;
+    if (pass)
+        return false;
+    const WidgetSize size = GetSize();
+    const bool inside = float(point.x) >= 0 && float(point.y) >= 0 && float(point.x) < size.width &&
+                        float(point.y) < size.height;
+    m_Dragging = inside && m_Moveable;
+    m_DragStart = {float(point.x), float(point.y)};
+    return m_Dragging;
+}
+
+bool CWindow::OnMouseMove(WidgetPoint point, int modifiers, bool pass)
+{
+    if (!m_Dragging)
+        return CBaseWindow::OnMouseMove(point, modifiers, pass);
+    const float dx = float(point.x) - m_DragStart.x;
+    const float dy = float(point.y) - m_DragStart.y;
+    const FloatPoint screen = GetPosition(true);
+    const WidgetSize size = GetSize();
+    const float spanX = float(s_ScreenWidth) - size.width;
+    const float spanY = float(s_ScreenHeight) - size.height;
+    // A window larger than the screen may move between SW - w and 0.
+    const float x = std::clamp(screen.x + dx, std::min(0.0f, spanX), std::max(0.0f, spanX));
+    const float y = std::clamp(screen.y + dy, std::min(0.0f, spanY), std::max(0.0f, spanY));
+    const FloatPoint own = GetLocalPosition();
+    SetPosition(own.x + (x - screen.x), own.y + (y - screen.y));
+    return true;
+}
+
+bool CWindow::OnMouseUp(WidgetPoint point, int button, int modifiers, bool pass)
+{
+    m_Dragging = false;
+    return CBaseWindow::OnMouseUp(point, button, modifiers, pass);
+}
+
+void CWindow::Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates)
+{
+    const core::CSettingsGroup& tmpl =
+        templates.FindChildByAttribute("window_template", "id", node.GetAttribute("window_template"));
+    m_OpenSound.Set(std::string_view(tmpl.GetAttribute("open_sound")));
+    m_CloseSound.Set(std::string_view(tmpl.GetAttribute("close_sound")));
+    if (tmpl.HasAttribute("show_effect"))
+        m_ShowEffect = tmpl.GetWString("show_effect");
+    if (tmpl.HasAttribute("hide_effect"))
+        m_HideEffect = tmpl.GetWString("hide_effect");
+    if (tmpl.HasAttribute("tile_step_x"))
+        m_TileStepX = tmpl.GetAttributeInt("tile_step_x");
+    if (tmpl.HasAttribute("tile_step_y"))
+        m_TileStepY = tmpl.GetAttributeInt("tile_step_y");
+
+    const core::CSettingsGroup& insets = tmpl.FindNamedChild("insets");
+    SetInsets({insets.GetAttributeFloat("left"), insets.GetAttributeFloat("right"),
+               insets.GetAttributeFloat("top"), insets.GetAttributeFloat("bottom")});
+    if (node.HasAttribute("moveable"))
+        m_Moveable = node.GetAttribute("moveable") == "true";
+
+    if (m_Background)
+        RemoveChild(m_Background.Get());
+    m_Background = new CImageWidget(tmpl.GetAttribute("background").c_str(), "", 0, 0);
+
+    const WidgetSize natural = m_Background->GetSize();
+    SetSize(natural.width, natural.height);
+    const WidgetSize size = GetSize();
+    m_Background->SetSize(size.width, size.height);
+    m_Background->SetAnchors(anchor::Left | anchor::Right | anchor::Top | anchor::Bottom);
+    CSprite& sprite = m_Background->GetSprite();
+    std::uint8_t flags = sprite.GetFlags() | kSpriteSnap;
+    if (tmpl.GetAttribute("background_image_view") != "stretched")
+        flags |= kSpriteTiled;
+    sprite.SetFlags(flags);
+    AddChild(RefPtr<CWidget>(m_Background));
+
+    CBaseWidget::Load(node, templates);
+}
+
+void CWindow::ApplyEffect(WString& name)
+{
+    if (name.empty())
+        return;
+    const CWidgetEffectFactory& effects = CWidgetEffectFactory::Instance();
+    if (!effects.Holds(name))
+        return;
+    AttachEffect(effects.Create(name));
+    name.clear();
+}
+
+void CWindow::OnShow()
+{
+    PlayNamed(m_OpenSound);
+    if (!m_ShowEffect.empty())
+    {
+        ApplyEffect(m_ShowEffect);
+        m_ShowEffect.clear(); // used once, whether or not an effect of that name exists
+    }
+}
+
+bool CWindow::OnHide()
+{
+    PlayNamed(m_CloseSound);
+    ApplyEffect(m_HideEffect);
+    return true;
+}
+
+void CWindow::ShowModal(const RefPtr<CBaseWindow>& window)
+{
+    CBaseWindow::ShowModal(window);
+}
+
+void CWindow::CloseModal()
+{
+    CBaseWindow::CloseModal();
+}
+
+void CWindow::ShowToolTip(WidgetPoint point, WStringView text)
+{
+    (void)point;
+    (void)text;
+}
+
+void CWindow::HideToolTip() {}
+
+void CWindow::OnUpdate()
+{
+    CBaseWindow::OnUpdate();
+}
+
+void CWindow::Draw(CRenderer& renderer)
+{
+    const CRenderer::SourceSize screen = renderer.GetSourceSize();
+    SetScreenSize(screen.width, screen.height);
+    CBaseWindow::Draw(renderer);
+}
+} // namespace hx::gui
