@@ -117,7 +117,7 @@ std::size_t FormatWideV(WChar* buffer, std::size_t capacity, const WChar* format
         }
         case u'f':
         {
-            // The specification is plain ASCII, so it narrows losslessly for the C formatter.
+            // The conversion text is plain ASCII, so it narrows losslessly for the C formatter.
             std::string narrowSpec;
             for (const WChar* s = spec; s <= p; ++s)
                 narrowSpec.push_back(static_cast<char>(*s));
