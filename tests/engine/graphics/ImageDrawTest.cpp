@@ -6,8 +6,8 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "tests/engine/graphics/SuiteRendererFixture.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@ namespace hx
 {
 namespace
 {
-
-constexpr int kScreen = 64;
 
 // Cell (column, row) of a 3 x 3 grid of 2 x 2 texel blocks, each its own colour.
 uint32_t CellColor(int column, int row)
@@ -39,27 +37,9 @@ uint32_t FrameColor(int frame)
     return 0xFF000000u | uint32_t(0x30 * (frame + 1)) << 16 | 0x80u << 8 | uint32_t(0xF0 - 0x30 * frame);
 }
 
-class ImageDrawTest : public testing::Test
+class ImageDrawTest : public test::SuiteRendererFixture
 {
 protected:
-    // One window, renderer and device for the suite: the device holder is process-wide.
-    static void SetUpTestSuite()
-    {
-        s_Window = new test::GpuTestWindow(kScreen, kScreen);
-        platform::gpu::SetMainWindow(s_Window->Get());
-        s_Renderer = new CRenderer();
-        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
-    }
-    static void TearDownTestSuite()
-    {
-        s_Renderer->ReleaseGraphics(false); // while the window and its context still exist
-        delete s_Renderer;
-        s_Renderer = nullptr;
-        platform::gpu::SetMainWindow(nullptr);
-        delete s_Window;
-        s_Window = nullptr;
-    }
-
     void SetUp() override
     {
         if (!s_HaveDevice)
@@ -93,25 +73,11 @@ protected:
         m_Manager.ReleaseAllTextures();
     }
 
-    std::vector<uint32_t> Frame()
-    {
-        s_Renderer->GetBatch().Flush();
-        std::vector<uint32_t> pixels;
-        uint32_t width = 0;
-        uint32_t height = 0;
-        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height);
-        EXPECT_EQ(width, uint32_t(kScreen));
-        return pixels;
-    }
-
     static uint32_t At(const std::vector<uint32_t>& frame, int x, int y)
     {
         return frame[size_t(y) * kScreen + x];
     }
 
-    static inline test::GpuTestWindow* s_Window = nullptr;
-    static inline CRenderer* s_Renderer = nullptr;
-    static inline bool s_HaveDevice = false;
     bool m_InFrame = false;
     test::CMemoryFiles m_Files;
     CResourcesTable m_Table;

@@ -9,8 +9,8 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/gpu/GpuFactory.h"
 #include "tests/engine/graphics/BlockFont.h"
+#include "tests/engine/graphics/SuiteRendererFixture.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
 #include "tools/font/FontBaker.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ namespace hx::graphics
 namespace
 {
 
-constexpr int kScreen = 64;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -47,26 +46,9 @@ struct Fill
 
 // Real drawing through the renderer on the GL device, read back from the back buffer. The block
 // font makes every glyph a 6 x 8 white block one pixel below its line's top.
-class TextDrawTest : public testing::Test
+class TextDrawTest : public test::SuiteRendererFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Window = new test::GpuTestWindow(kScreen, kScreen);
-        platform::gpu::SetMainWindow(s_Window->Get());
-        s_Renderer = new CRenderer();
-        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
-    }
-    static void TearDownTestSuite()
-    {
-        s_Renderer->ReleaseGraphics(false);
-        delete s_Renderer;
-        s_Renderer = nullptr;
-        platform::gpu::SetMainWindow(nullptr);
-        delete s_Window;
-        s_Window = nullptr;
-    }
-
     void SetUp() override
     {
         if (!s_HaveDevice)
@@ -102,17 +84,6 @@ protected:
         m_Textures.ReleaseAllTextures();
     }
 
-    std::vector<std::uint32_t> Frame()
-    {
-        s_Renderer->GetBatch().Flush();
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height);
-        EXPECT_EQ(width, std::uint32_t(kScreen));
-        return pixels;
-    }
-
     void Clear()
     {
         s_Renderer->EndFrame();
@@ -130,9 +101,6 @@ protected:
         return pixels;
     }
 
-    static inline test::GpuTestWindow* s_Window = nullptr;
-    static inline CRenderer* s_Renderer = nullptr;
-    static inline bool s_HaveDevice = false;
     bool m_InFrame = false;
     test::CMemoryFiles m_Files;
     CResourcesTable m_Table;
