@@ -45,22 +45,8 @@ bool LoadPvrTexture(misc::imagelib::CFileViewSource& files, std::string_view pat
 {
     if (path.empty() || !texture)
         return false;
-    misc::imagelib::FileView view;
-    if (!files.MapFile(path, view))
-        return false;
-    bool ok = false;
-    if (path.find(".pvrlzo") != std::string_view::npos)
-    {
-        PvrLzoUnpacked unpacked;
-        ok = UnpackPvrLzo(view.m_Data, view.m_Size, unpacked) &&
-             UploadPvrData(unpacked.m_Data, unpacked.m_Size, *texture);
-    }
-    else
-    {
-        ok = UploadPvrData(view.m_Data, view.m_Size, *texture);
-    }
-    files.UnmapFile(view);
-    return ok;
+    return UsePvrFile(files, path,
+                      [&](const uint8_t* data, size_t size) { return UploadPvrData(data, size, *texture); });
 }
 
 } // namespace hx

@@ -140,8 +140,8 @@ bool UnpackPvrLzo(const uint8_t* data, size_t size, PvrLzoUnpacked& out)
     return true;
 }
 
-bool ReadPvrInfo(misc::imagelib::CFileViewSource& files, std::string_view path, uint32_t& width,
-                 uint32_t& height, uint8_t& format)
+bool UsePvrFile(misc::imagelib::CFileViewSource& files, std::string_view path,
+                const std::function<bool(const uint8_t* data, size_t size)>& use)
 {
     misc::imagelib::FileView view;
     if (!files.MapFile(path, view))
@@ -150,15 +150,22 @@ bool ReadPvrInfo(misc::imagelib::CFileViewSource& files, std::string_view path, 
     if (path.find(".pvrlzo") != std::string_view::npos)
     {
         PvrLzoUnpacked unpacked;
-        ok = UnpackPvrLzo(view.m_Data, view.m_Size, unpacked) &&
-             ParsePvrHeader(unpacked.m_Data, unpacked.m_Size, width, height, format);
+        ok = UnpackPvrLzo(view.m_Data, view.m_Size, unpacked) && use(unpacked.m_Data, unpacked.m_Size);
     }
     else
     {
-        ok = ParsePvrHeader(view.m_Data, view.m_Size, width, height, format);
+        ok = use(view.m_Data, view.m_Size);
     }
     files.UnmapFile(view);
     return ok;
+}
+
+bool ReadPvrInfo(misc::imagelib::CFileViewSource& files, std::string_view path, uint32_t& width,
+                 uint32_t& height, uint8_t& format)
+{
+    return UsePvrFile(files, path,
+                      [&](const uint8_t* data, size_t size)
+                      { return ParsePvrHeader(data, size, width, height, format); });
 }
 
 } // namespace hx

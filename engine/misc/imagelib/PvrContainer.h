@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -55,7 +56,12 @@ struct PvrLzoUnpacked
 // shared buffer.
 bool UnpackPvrLzo(const uint8_t* data, size_t size, PvrLzoUnpacked& out);
 
-// Maps the file, unpacks it when the path contains ".pvrlzo", then ParsePvrHeader.
+// Maps the file and hands use its PVR bytes, unpacked first when the path contains ".pvrlzo"; the
+// bytes are valid only during the call. False when the file is missing, does not unpack, or use fails.
+bool UsePvrFile(misc::imagelib::CFileViewSource& files, std::string_view path,
+                const std::function<bool(const uint8_t* data, size_t size)>& use);
+
+// UsePvrFile, then ParsePvrHeader.
 bool ReadPvrInfo(misc::imagelib::CFileViewSource& files, std::string_view path, uint32_t& width,
                  uint32_t& height, uint8_t& format);
 
