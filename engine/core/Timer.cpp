@@ -18,15 +18,6 @@ CTimer* CTimer::Clone(CTimerGroup* group) const
 
 std::uint8_t CTimer::Pause(bool pause)
 {
-    // Saturates rather than wrapping to 0, which would silently resume.
-    if (pause && m_PauseCount != 255)
-    {
-        ++m_PauseCount;
-    }
-    else if (!pause && m_PauseCount != 0)
-    {
-        --m_PauseCount;
-    }
-    return m_PauseCount;
+    return StepPauseCount(m_PauseCount, pause);
 }
 } // namespace hx

@@ -6,6 +6,17 @@ namespace hx
 {
 class CTimerGroup;
 
+// One Pause(pause) step of a nested pause count, for timers and timer groups alike. It saturates
+// rather than wrapping to 0, which would silently resume.
+inline std::uint8_t StepPauseCount(std::uint8_t& count, bool pause)
+{
+    if (pause && count != 255)
+        ++count;
+    else if (!pause && count != 0)
+        --count;
+    return count;
+}
+
 // One timer of the engine clock: a plain record that its user reads and writes directly (set
 // m_Elapsed to 0 to rewind). Created and freed only by CTimeSystem. Main thread only.
 class CTimer

@@ -59,14 +59,6 @@ int CTimerGroup::GetPauseDepth() const
 
 std::uint8_t CTimerGroup::Pause(bool pause)
 {
-    if (pause && m_PauseCount != 255)
-    {
-        ++m_PauseCount;
-    }
-    else if (!pause && m_PauseCount != 0)
-    {
-        --m_PauseCount;
-    }
-    return m_PauseCount;
+    return StepPauseCount(m_PauseCount, pause);
 }
 } // namespace hx
