@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Texture.h"
 
+#include <algorithm>
+
 namespace hx::graphics
 {
 void CFont::UseTable(const FontImageHeader* table)
@@ -32,17 +34,10 @@ const FontGlyph* CFont::FindGlyph(std::uint32_t code) const
     if (m_Table == nullptr || code > 0xFFFF)
         return nullptr;
     const FontGlyph* glyphs = Glyphs();
-    std::uint32_t lo = 0;
-    std::uint32_t hi = m_Table->glyphCount;
-    while (lo < hi)
-    {
-        const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (glyphs[mid].code < code)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo < m_Table->glyphCount && glyphs[lo].code == code ? &glyphs[lo] : nullptr;
+    const FontGlyph* end = glyphs + m_Table->glyphCount;
+    const FontGlyph* found = std::lower_bound(
+        glyphs, end, code, [](const FontGlyph& glyph, std::uint32_t wanted) { return glyph.code < wanted; });
+    return found != end && found->code == code ? found : nullptr;
 }
 
 std::int32_t CFont::GetKerning(const FontGlyph& glyph, std::uint32_t preceding) const
@@ -51,17 +46,11 @@ std::int32_t CFont::GetKerning(const FontGlyph& glyph, std::uint32_t preceding) 
         return 0;
     const auto* pairs = reinterpret_cast<const FontKerningPair*>(
         reinterpret_cast<const std::uint8_t*>(m_Table) + glyph.pairOffset);
-    std::uint32_t lo = 0;
-    std::uint32_t hi = glyph.pairCount;
-    while (lo < hi)
-    {
-        const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (pairs[mid].preceding < preceding)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo < glyph.pairCount && pairs[lo].preceding == preceding ? pairs[lo].adjustment : 0;
+    const FontKerningPair* end = pairs + glyph.pairCount;
+    const FontKerningPair* found = std::lower_bound(pairs, end, preceding,
+                                                    [](const FontKerningPair& pair, std::uint32_t wanted)
+                                                    { return pair.preceding < wanted; });
+    return found != end && found->preceding == preceding ? found->adjustment : 0;
 }
 
 std::uint32_t CFont::GetTextWidth(WStringView text) const
