@@ -1,6 +1,7 @@
 #include "tools/bake/BakeRegistry.h"
 #include "tools/bake/ClipsBakeModule.h"
 #include "tools/bake/FontsBakeModule.h"
+#include "tools/bake/ParticlesBakeModule.h"
 #include "tools/bake/ResourcesBakeModule.h"
 #include "tools/bake/SoundsBakeModule.h"
 #include "tools/bake/StringsBakeModule.h"
@@ -15,5 +16,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
     registry.Register(std::make_unique<CSoundsBakeModule>());
     registry.Register(std::make_unique<CFontsBakeModule>());
     registry.Register(std::make_unique<CClipsBakeModule>());
+    registry.Register(std::make_unique<CParticlesBakeModule>());
 }
 } // namespace hx::bake

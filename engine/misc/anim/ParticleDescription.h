@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/misc/Color16.h"
 #include "engine/misc/FixedString.h"
@@ -22,6 +23,14 @@ struct ParticleCurve
 // same bytes in memory. Floats are 32-bit IEEE, little-endian; angles in radians, times in ms.
 struct ParticleDescription
 {
+    // The table's defaults; the bytes behind the keys' texts are zero, so built caches are the same
+    // bytes every time.
+    ParticleDescription()
+    {
+        std::memset(m_Id.TextBytes(), 0, NameKey::kCapacity);
+        std::memset(m_TexId.TextBytes(), 0, NameKey::kCapacity);
+    }
+
     NameKey m_Id;
     float m_PosX = 0.0f; // the emitter position
     float m_PosY = 0.0f;

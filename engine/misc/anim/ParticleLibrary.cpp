@@ -399,6 +399,15 @@ bool CParticleLibrary::Validate(const unsigned char* data, std::size_t size)
         {
             return false;
         }
+        // Find bisects: out of order, names that are there would not be found.
+        if (i > 0)
+        {
+            const auto& before = *reinterpret_cast<const NameKey*>(record - kRecordSize + kIdOffset);
+            if (before.Compare(id) > 0)
+            {
+                return false;
+            }
+        }
     }
     return true;
 }

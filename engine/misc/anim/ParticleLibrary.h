@@ -50,8 +50,8 @@ public:
     bool OwnsImage() const { return m_Owned != nullptr; }
 
     // A cache image that can be used as it is: the magic, a count that matches the size (fewer than
-    // 384 bytes may trail), and in every record two keys within their capacity, terminated, with the
-    // right hash or none.
+    // 384 bytes may trail), in every record two keys within their capacity, terminated, with the
+    // right hash or none, and the records in the order of their names.
     static bool Validate(const unsigned char* data, std::size_t size);
     // Appends the descriptions of one XML document; false when the document could not be read to
     // its end (what came before the fault is kept and the reason logged).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +272,10 @@ TEST_F(ParticleLibraryTest, ABrokenCacheIsReportedAndTheXmlIsReadInstead)
     std::vector<unsigned char> noTerminator = good;
     noTerminator[8 + 384 + 288 + 8] = 'x'; // the second texture name loses its terminator
     cases.push_back({"texture name without terminator", noTerminator, 1});
+
+    std::vector<unsigned char> unsorted = good;
+    std::swap_ranges(unsorted.begin() + 8, unsorted.begin() + 8 + 384, unsorted.begin() + 8 + 384);
+    cases.push_back({"records out of order", unsorted, 1});
 
     WriteFile("properties/particle.xml", kHeader + "<r><particle id=\"fallback\"/></r>");
     for (const Case& c : cases)

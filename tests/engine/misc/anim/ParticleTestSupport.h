@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-namespace hx::misc::anim::test
+namespace hx::test
 {
 inline void LoadParticleXml(const std::string& particles)
 {
@@ -18,7 +18,7 @@ inline void LoadParticleXml(const std::string& particles)
         std::ofstream out("properties/particle.xml", std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<particles>" << particles << "</particles>\n";
     }
-    CParticleLibrary::Instance().Load();
+    misc::anim::CParticleLibrary::Instance().Load();
     std::filesystem::remove_all("properties");
 }
-} // namespace hx::misc::anim::test
+} // namespace hx::test
