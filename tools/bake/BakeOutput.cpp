@@ -48,4 +48,35 @@ bool WriteCacheFile(const std::filesystem::path& path, const std::vector<unsigne
     }
     return true;
 }
+
+bool SourceExists(const BakeContext& context, const char* module, const std::filesystem::path& source)
+{
+    std::error_code code;
+    if (std::filesystem::exists(source, code))
+        return true;
+    context.Report(std::string(module) + ": no " + source.string() + ", nothing to bake");
+    return false;
+}
+
+bool ReadModuleSource(const BakeContext& context, const char* module, const std::filesystem::path& source,
+                      std::vector<unsigned char>& bytes)
+{
+    if (ReadSourceFile(source, bytes))
+        return true;
+    context.Report(std::string(module) + ": cannot read " + source.string());
+    return false;
+}
+
+bool WriteModuleCache(const BakeContext& context, const char* module, const std::filesystem::path& target,
+                      const std::vector<unsigned char>& bytes, const std::string& summary)
+{
+    std::string error;
+    if (!WriteCacheFile(target, bytes, error))
+    {
+        context.Report(std::string(module) + ": " + error);
+        return false;
+    }
+    context.Report(std::string(module) + ": wrote " + target.string() + " (" + summary + ")");
+    return true;
+}
 } // namespace hx::bake

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/bake/BakeModule.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,4 +16,14 @@ bool ReadSourceFile(const std::filesystem::path& path, std::vector<unsigned char
 // the reason in error.
 bool WriteCacheFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
                     std::string& error);
+
+// The steps most modules share, each reporting through the context as "<module>: ...".
+// False, reporting "no <source>, nothing to bake", when the source does not exist.
+bool SourceExists(const BakeContext& context, const char* module, const std::filesystem::path& source);
+// ReadSourceFile, reporting "cannot read <source>" when it fails.
+bool ReadModuleSource(const BakeContext& context, const char* module, const std::filesystem::path& source,
+                      std::vector<unsigned char>& bytes);
+// WriteCacheFile, reporting "wrote <target> (<summary>)" or why it failed.
+bool WriteModuleCache(const BakeContext& context, const char* module, const std::filesystem::path& target,
+                      const std::vector<unsigned char>& bytes, const std::string& summary);
 } // namespace hx::bake

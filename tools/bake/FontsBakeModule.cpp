@@ -10,7 +10,6 @@
 
 #include <map>
 #include <string>
-#include <system_error>
 
 namespace hx::bake
 {
@@ -101,15 +100,8 @@ bool CFontsBakeModule::Bake(const BakeContext& context)
                             std::vector<unsigned char>(image8.begin(), image8.end()));
     }
     for (const auto& [path, bytes] : caches)
-    {
-        std::string error;
-        if (!WriteCacheFile(path, bytes, error))
-        {
-            context.Report("fonts: " + error);
+        if (!WriteModuleCache(context, "fonts", path, bytes, std::to_string(bytes.size()) + " bytes"))
             return false;
-        }
-        context.Report("fonts: wrote " + path.string() + " (" + std::to_string(bytes.size()) + " bytes)");
-    }
     return true;
 }
 } // namespace hx::bake

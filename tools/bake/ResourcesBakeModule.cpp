@@ -5,7 +5,6 @@
 #include "tools/bake/ContentFiles.h"
 
 #include <string>
-#include <system_error>
 
 namespace hx::bake
 {
@@ -24,12 +23,8 @@ const char* CResourcesBakeModule::Description() const
 bool CResourcesBakeModule::Bake(const BakeContext& context)
 {
     const std::filesystem::path source = context.contentRoot / kXmlPath;
-    std::error_code code;
-    if (!std::filesystem::exists(source, code))
-    {
-        context.Report("resources: no " + source.string() + ", nothing to bake");
+    if (!SourceExists(context, "resources", source))
         return true;
-    }
     CContentFiles files(context.contentRoot);
     CResourcesTable table;
     if (!table.BuildFromXml(files, kXmlPath))
@@ -38,15 +33,8 @@ bool CResourcesBakeModule::Bake(const BakeContext& context)
         return false;
     }
     const std::vector<unsigned char> block(table.GetData(), table.GetData() + table.GetSize());
-    std::string error;
-    const std::filesystem::path target = context.outputRoot / kBindumpPath;
-    if (!WriteCacheFile(target, block, error))
-    {
-        context.Report("resources: " + error);
-        return false;
-    }
-    context.Report("resources: wrote " + target.string() + " (" + std::to_string(block.size()) + " bytes, " +
-                   std::to_string(table.GetImageCount()) + " images)");
-    return true;
+    return WriteModuleCache(context, "resources", context.outputRoot / kBindumpPath, block,
+                            std::to_string(block.size()) + " bytes, " +
+                                std::to_string(table.GetImageCount()) + " images");
 }
 } // namespace hx::bake

@@ -1,7 +1,5 @@
 #include "tools/bake/SoundsBakeModule.h"
 
-#include <system_error>
-
 #include "engine/sound/SoundDeclarationTable.h"
 #include "tools/bake/BakeOutput.h"
 
@@ -21,18 +19,11 @@ const char* CSoundsBakeModule::Description() const
 bool CSoundsBakeModule::Bake(const BakeContext& context)
 {
     const std::filesystem::path source = context.contentRoot / kSource;
-    std::error_code code;
-    if (!std::filesystem::exists(source, code))
-    {
-        context.Report("sounds: no " + source.string() + ", nothing to bake");
+    if (!SourceExists(context, "sounds", source))
         return true;
-    }
     std::vector<unsigned char> xml;
-    if (!ReadSourceFile(source, xml))
-    {
-        context.Report("sounds: cannot read " + source.string());
+    if (!ReadModuleSource(context, "sounds", source, xml))
         return false;
-    }
     sound::SoundDeclarationTable table;
     bool whole = false;
     table.BuildFromXml(reinterpret_cast<const char*>(xml.data()), xml.size(), kSource, &whole);
@@ -48,15 +39,8 @@ bool CSoundsBakeModule::Bake(const BakeContext& context)
         return false;
     }
     const std::vector<unsigned char> bytes(table.GetImage(), table.GetImage() + table.GetSize());
-    std::string error;
-    const std::filesystem::path target = context.outputRoot / kCache;
-    if (!WriteCacheFile(target, bytes, error))
-    {
-        context.Report("sounds: " + error);
-        return false;
-    }
-    context.Report("sounds: wrote " + target.string() + " (" + std::to_string(table.GetCount()) +
-                   " sounds, " + std::to_string(bytes.size()) + " bytes)");
-    return true;
+    return WriteModuleCache(context, "sounds", context.outputRoot / kCache, bytes,
+                            std::to_string(table.GetCount()) + " sounds, " + std::to_string(bytes.size()) +
+                                " bytes");
 }
 } // namespace hx::bake

@@ -3,8 +3,6 @@
 #include "engine/graphics/StringTable.h"
 #include "tools/bake/BakeOutput.h"
 
-#include <system_error>
-
 namespace hx::bake
 {
 const char* CStringsBakeModule::Description() const
@@ -15,18 +13,11 @@ const char* CStringsBakeModule::Description() const
 bool CStringsBakeModule::Bake(const BakeContext& context)
 {
     const std::filesystem::path source = context.contentRoot / CStringTable::kXmlPath;
-    std::error_code code;
-    if (!std::filesystem::exists(source, code))
-    {
-        context.Report("strings: no " + source.string() + ", nothing to bake");
+    if (!SourceExists(context, "strings", source))
         return true;
-    }
     std::vector<unsigned char> xml;
-    if (!ReadSourceFile(source, xml))
-    {
-        context.Report("strings: cannot read " + source.string());
+    if (!ReadModuleSource(context, "strings", source, xml))
         return false;
-    }
     std::vector<unsigned char> image;
     if (!CStringTable::BuildImageFromXml(reinterpret_cast<const char*>(xml.data()), xml.size(), image))
     {
@@ -44,17 +35,9 @@ bool CStringsBakeModule::Bake(const BakeContext& context)
         {CStringTable::kBindumpPath, &bindump},
     };
     for (const auto& [relative, bytes] : outputs)
-    {
-        std::string error;
-        const std::filesystem::path target = context.outputRoot / relative;
-        if (!WriteCacheFile(target, *bytes, error))
-        {
-            context.Report("strings: " + error);
+        if (!WriteModuleCache(context, "strings", context.outputRoot / relative, *bytes,
+                              std::to_string(bytes->size()) + " bytes"))
             return false;
-        }
-        context.Report("strings: wrote " + target.string() + " (" + std::to_string(bytes->size()) +
-                       " bytes)");
-    }
     return true;
 }
 } // namespace hx::bake
