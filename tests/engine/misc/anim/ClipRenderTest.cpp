@@ -1,0 +1,183 @@
+#include "engine/misc/anim/ClipInstance.h"
+
+#include "engine/core/TimeSource.h"
+#include "engine/core/TimeSystem.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/misc/anim/ClipLibrary.h"
+#include "engine/misc/anim/ClipsLoader.h"
+#include "engine/platform/gpu/GpuFactory.h"
+#include "tests/engine/misc/anim/ClipTestFiles.h"
+#include "tests/engine/misc/imagelib/ImageFixtures.h"
+#include "tests/engine/platform/gpu/GpuTestWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace hx::misc::anim
+{
+namespace
+{
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+// A clip 40 x 48 (the left part of the window): a red square moving right, a nested clip holding
+// a blue square, a green square half outside the clip's rectangle and a hidden object.
+const char* kClips = R"(
+<Clip id="inner" w="10" h="10"><image id="b" i_id="blue" vis="true" p="5 5" py="-4 -4 4 -4 4 4 -4 4"/></Clip>
+<Clip id="scene" w="40" h="48">
+  <image id="mover" i_id="red" vis="true">
+    <kp t="0" p="8 8" py="-4 -4 4 -4 4 4 -4 4" c="-1" itpl="true"/>
+    <kp t="1000" p="28 8" py="-4 -4 4 -4 4 4 -4 4" c="-1"/>
+  </image>
+  <clip id="nest" clip_id="inner" vis="true" p="10 30" py="-5 -5 5 -5 5 5 -5 5"/>
+  <image id="edge" i_id="green" vis="true" p="40 20" py="-4 -4 4 -4 4 4 -4 4"/>
+  <image id="hidden" i_id="green" p="20 40" py="-4 -4 4 -4 4 4 -4 4"/>
+</Clip>)";
+
+double s_now = 0.0;
+
+class ClipRenderTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CTimeSource::SetReader([] { return s_now; });
+        s_Window = new hx::test::GpuTestWindow(kWidth, kHeight);
+        platform::gpu::SetMainWindow(s_Window->Get());
+        s_Renderer = new CRenderer();
+        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
+        if (!s_HaveDevice)
+            return;
+        // The texture manager keeps the table it was given: one for the suite.
+        s_Files = new hx::test::CMemoryFiles();
+        s_Table = new CResourcesTable();
+        for (const auto& [name, colour] :
+             {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"green.png", kGreen}})
+            s_Files->Add(name, hx::test::EncodePng(2, 2, std::vector<uint32_t>(4, colour), 2));
+        const std::string xml =
+            "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"red.png\"/>"
+            "<surface path=\"blue.png\"/><surface path=\"green.png\"/></surfaces>"
+            "<group id=\"g\"><image id=\"red\" path=\"red.png\"/><image id=\"blue\" "
+            "path=\"blue.png\"/><image id=\"green\" path=\"green.png\"/></group></resources>";
+        s_Table->BuildFromXmlText(*s_Files, xml.data(), xml.size(), "res.xml");
+        CTextureManager& textures = CTextureManager::Instance();
+        textures.SetDevice(CRenderDevice::Instance().GetDevice());
+        textures.SetFileSource(s_Files);
+        textures.CreateTextureInfo(*s_Table);
+    }
+    static void TearDownTestSuite()
+    {
+        CTextureManager::Instance().ReleaseAllTextures();
+        s_Renderer->ReleaseGraphics(false);
+        delete s_Renderer;
+        // The texture manager outlives the suite and keeps pointing at the table, so it stays.
+        platform::gpu::SetMainWindow(nullptr);
+        delete s_Window;
+    }
+
+    void SetUp() override
+    {
+        if (!s_HaveDevice)
+            GTEST_SKIP() << "no OpenGL 3.3 core context here";
+        test::RemoveClipSources();
+    }
+
+    void TearDown() override
+    {
+        CClipLibrary::Instance().Clear();
+        test::RemoveClipSources();
+    }
+
+    // The instance drawn at clip time t, read back.
+    static std::vector<uint32_t> FrameAt(CClipInstance& clip, int t)
+    {
+        clip.SetTime(t);
+        EXPECT_TRUE(s_Renderer->BeginFrame());
+        clip.Render(*s_Renderer);
+        s_Renderer->GetBatch().Flush();
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
+        s_Renderer->EndFrame();
+        return pixels;
+    }
+
+    static std::vector<std::vector<uint32_t>> Frames()
+    {
+        CClipInstance clip;
+        EXPECT_TRUE(clip.Load("scene", true));
+        clip.SetPosition(20, 24); // the clip's centre
+        std::vector<std::vector<uint32_t>> frames;
+        for (int t : {0, 250, 500, 1000, 1500})
+            frames.push_back(FrameAt(clip, t));
+        return frames;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y)
+    {
+        return frame[size_t(y) * kWidth + x];
+    }
+
+    static inline hx::test::GpuTestWindow* s_Window = nullptr;
+    static inline CRenderer* s_Renderer = nullptr;
+    static inline bool s_HaveDevice = false;
+    static inline hx::test::CMemoryFiles* s_Files = nullptr;
+    static inline CResourcesTable* s_Table = nullptr;
+};
+
+TEST_F(ClipRenderTest, TheXmlAndTheCacheDrawTheSameFrames)
+{
+    test::WriteFile("properties/clips.xml", test::ClipXml(kClips));
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    ASSERT_TRUE(CClipLibrary::Instance().IsOwned());
+    const auto fromXml = Frames();
+
+    // The mover's centre runs from x 8 to 28 over the second; the square is 8 wide.
+    const int centres[5] = {8, 13, 18, 28, 28};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(At(fromXml[i], centres[i], 8), kRed) << i;
+        EXPECT_EQ(At(fromXml[i], centres[i] - 5, 8), kBlack) << i;
+        EXPECT_EQ(At(fromXml[i], centres[i] + 4, 8), kBlack) << i;
+        EXPECT_EQ(At(fromXml[i], 10, 30), kBlue) << "the nested clip is drawn";
+        EXPECT_EQ(At(fromXml[i], 38, 20), kGreen);
+        EXPECT_EQ(At(fromXml[i], 41, 20), kBlack) << "clipped to the declared rectangle";
+        EXPECT_EQ(At(fromXml[i], 20, 40), kBlack) << "an object without vis is not created";
+    }
+
+    ClipsLoader loader;
+    const std::string xml = test::ClipXml(kClips);
+    ASSERT_TRUE(loader.LoadText(xml.data(), xml.size(), "clips.xml"));
+    test::WriteBytes("properties/clips.bindump", loader.BuildImage());
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    ASSERT_FALSE(CClipLibrary::Instance().IsOwned()) << "the cache is read in place";
+    const auto fromCache = Frames();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(fromXml[i] == fromCache[i]) << "frame " << i;
+}
+
+TEST_F(ClipRenderTest, TheInstancePlacesScalesAndFlipsItsDrawing)
+{
+    test::WriteFile("properties/clips.xml", test::ClipXml(kClips));
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    CClipInstance clip;
+    ASSERT_TRUE(clip.Load("scene", true));
+    clip.SetPosition(32, 24);
+    clip.Flip() = 1; // mirrored about the clip's centre: the mover at 8 lands at 40 - 8 = 32, shifted by 12
+    auto frame = FrameAt(clip, 0);
+    EXPECT_EQ(At(frame, 12 + 32, 8), kRed);
+    EXPECT_EQ(At(frame, 12 + 8, 8), kBlack);
+    clip.Flip() = 0;
+    clip.SetSize(20, 24); // half size about the centre (32, 24)
+    frame = FrameAt(clip, 0);
+    EXPECT_EQ(At(frame, 22 + 4, 12 + 4), kRed) << "(8, 8) of the clip at half scale from (22, 12)";
+    EXPECT_EQ(At(frame, 22 + 8, 12 + 8), kBlack);
+}
+} // namespace
+} // namespace hx::misc::anim
