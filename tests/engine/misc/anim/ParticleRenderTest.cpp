@@ -6,6 +6,7 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/anim/ParticleEmitter.h"
+#include "engine/misc/anim/ParticleObject.h"
 #include "engine/platform/gpu/GpuFactory.h"
 #include "tests/engine/misc/anim/ParticleTestSupport.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
@@ -262,6 +263,45 @@ TEST_F(ParticleRenderTest, DeveloperLevelTwoCountsPixelsAndTexelsByName)
         EXPECT_FLOAT_EQ((*texels)[0], 64.0f);
     }
     std::remove("game.xml");
+}
+} // namespace
+} // namespace hx::misc::anim
+
+namespace hx::misc::anim
+{
+namespace
+{
+// A particle object's particle 10 units right of its emitter, drawn as the object says.
+TEST_F(ParticleRenderTest, ParticleObjectsMirrorWithTheirFlipAndHideWhenTransparent)
+{
+    test::LoadParticleXml(StillParticle(
+        "jet", 0, 0, "-1", "direction=\"1.5707964\" start_speed_min=\"100\" start_speed_max=\"100\""));
+    auto place = [](CParticleObject& object, float x, float y)
+    {
+        object.SetPosition(x, y);
+        object.GetEmitter().Advance(100, 100); // the burst
+        object.GetEmitter().Advance(100, 100); // 10 units to the right
+        ASSERT_EQ(object.GetEmitter().GetParticleCount(), 1);
+    };
+    CParticleObject plain("jet");
+    place(plain, 32, 12);
+    CParticleObject mirrored("jet");
+    place(mirrored, 32, 32);
+    mirrored.SetFlags(1);
+    CParticleObject clear("jet");
+    place(clear, 32, 52);
+    clear.SetColor(Color16{255, 255, 255, 0});
+    plain.Draw(*s_Renderer);
+    mirrored.Draw(*s_Renderer);
+    clear.Draw(*s_Renderer);
+    clear.GetEmitter().Advance(100, 100);
+    EXPECT_EQ(clear.GetEmitter().GetParticles()[0].age, 200u); // still simulated
+    const std::vector<uint32_t> frame = Frame();
+    ExpectSquare(frame, 39, 9, 6, 0xFFFFFFFF);
+    EXPECT_EQ(At(frame, 22, 12), kBlack);
+    ExpectSquare(frame, 19, 29, 6, 0xFFFFFFFF);
+    EXPECT_EQ(At(frame, 42, 32), kBlack);
+    EXPECT_EQ(At(frame, 42, 52), kBlack);
 }
 } // namespace
 } // namespace hx::misc::anim
