@@ -95,10 +95,7 @@ CResourcesTable::~CResourcesTable()
 
 void CResourcesTable::Release()
 {
-    if (m_MappedFrom)
-        m_MappedFrom->UnmapFile(m_View);
-    m_MappedFrom = nullptr;
-    m_View = {};
+    m_Mapped.Release();
     m_Owned.reset();
     m_Data = nullptr;
     m_Size = 0;
@@ -169,28 +166,11 @@ bool CResourcesTable::LoadBindump(std::string_view path)
 bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::string_view path)
 {
     Release();
-    misc::imagelib::FileView view;
-    if (!files.MapFile(path, view))
+    // A refused cache is as good as none: the XML source still describes the game.
+    if (!m_Mapped.Map(files, path, &ValidateBlock, "texman", "Textures", kResourcesMagic))
         return BuildFromXml(files, kXmlPath);
-    std::string reason;
-    if (!ValidateBlock(view.m_Data, view.m_Size, &reason))
-    {
-        const unsigned version = view.m_Size >= 4 ? unsigned(view.m_Data[3]) : 0;
-        CLog::Instance().Write("texman", kLogError,
-                               "Textures bindump is corrupted or has another version. Current revision: %u, "
-                               "bindump's revision%u",
-                               1u, version);
-        if (version == (kResourcesMagic >> 24))
-            CLog::Instance().Write("texman", kLogError, "%.*s: %s", int(path.size()), path.data(),
-                                   reason.c_str());
-        files.UnmapFile(view);
-        // A refused cache is as good as none: the XML source still describes the game.
-        return BuildFromXml(files, kXmlPath);
-    }
-    m_MappedFrom = &files;
-    m_View = view;
-    m_Data = view.m_Data;
-    m_Size = view.m_Size;
+    m_Data = m_Mapped.Data();
+    m_Size = m_Mapped.Size();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/ImageInfo.h"
+#include "engine/graphics/MappedCacheFile.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
@@ -108,8 +109,7 @@ private:
     const uint8_t* m_Data = nullptr;
     size_t m_Size = 0;
     std::unique_ptr<uint8_t[]> m_Owned;
-    misc::imagelib::CFileViewSource* m_MappedFrom = nullptr;
-    misc::imagelib::FileView m_View;
+    CMappedCacheFile m_Mapped;
 };
 
 } // namespace hx

@@ -1,6 +1,5 @@
 #include "engine/graphics/TextureAlphaMap.h"
 
-#include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PackFileViews.h"
 
@@ -56,10 +55,7 @@ CTextureAlphaMap::~CTextureAlphaMap()
 
 void CTextureAlphaMap::Release()
 {
-    if (m_MappedFrom)
-        m_MappedFrom->UnmapFile(m_View);
-    m_MappedFrom = nullptr;
-    m_View = {};
+    m_Mapped.Release();
     m_Data = nullptr;
     m_Size = 0;
 }
@@ -95,28 +91,10 @@ bool CTextureAlphaMap::ValidateFile(const uint8_t* data, size_t size, std::strin
 bool CTextureAlphaMap::Load(misc::imagelib::CFileViewSource& files, std::string_view path)
 {
     Release();
-    misc::imagelib::FileView view;
-    if (!files.MapFile(path, view))
+    if (!m_Mapped.Map(files, path, &ValidateFile, "textures_alpha", "Textures alpha", kTextureAlphaMagic))
         return false;
-    std::string reason;
-    if (!ValidateFile(view.m_Data, view.m_Size, &reason))
-    {
-        const unsigned version = view.m_Size >= 4 ? unsigned(view.m_Data[3]) : 0;
-        CLog::Instance().Write(
-            "textures_alpha", kLogError,
-            "Textures alpha bindump is corrupted or has another version. Current revision: %u, "
-            "bindump's revision%u",
-            1u, version);
-        if (version == (kTextureAlphaMagic >> 24))
-            CLog::Instance().Write("textures_alpha", kLogError, "%.*s: %s", int(path.size()), path.data(),
-                                   reason.c_str());
-        files.UnmapFile(view);
-        return false;
-    }
-    m_MappedFrom = &files;
-    m_View = view;
-    m_Data = view.m_Data;
-    m_Size = view.m_Size;
+    m_Data = m_Mapped.Data();
+    m_Size = m_Mapped.Size();
     return true;
 }
 

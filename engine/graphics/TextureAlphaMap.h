@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/MappedCacheFile.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
@@ -64,8 +65,7 @@ public:
 private:
     const uint8_t* m_Data = nullptr;
     size_t m_Size = 0;
-    misc::imagelib::CFileViewSource* m_MappedFrom = nullptr;
-    misc::imagelib::FileView m_View;
+    CMappedCacheFile m_Mapped;
 };
 
 } // namespace hx
