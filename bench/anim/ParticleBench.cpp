@@ -102,13 +102,18 @@ void BM_SimulateAndDrawTenThousand(benchmark::State& state)
             state.SkipWithError("no GL device");
             return;
         }
-        test::CMemoryFiles files;
-        files.Add("spark.png", test::EncodePng(16, 16, std::vector<uint32_t>(256, 0xFFFFFFFF), 6));
-        const std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"spark.png\"/>"
-                                "</surfaces><group id=\"fx\"><image id=\"spark\" path=\"spark.png\"/></group>"
-                                "</resources>";
-        CResourcesTable table;
-        table.BuildFromXmlText(files, xml.data(), xml.size(), "fx.xml");
+        // The texture manager keeps pointing at the table and the files: both outlive every run.
+        static test::CMemoryFiles files;
+        static CResourcesTable table;
+        if (table.GetImageCount() == 0)
+        {
+            files.Add("spark.png", test::EncodePng(16, 16, std::vector<uint32_t>(256, 0xFFFFFFFF), 6));
+            const std::string xml =
+                "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"spark.png\"/>"
+                "</surfaces><group id=\"fx\"><image id=\"spark\" path=\"spark.png\"/></group>"
+                "</resources>";
+            table.BuildFromXmlText(files, xml.data(), xml.size(), "fx.xml");
+        }
         CTextureManager& textures = CTextureManager::Instance();
         textures.SetDevice(CRenderDevice::Instance().GetDevice());
         textures.SetFileSource(&files);
