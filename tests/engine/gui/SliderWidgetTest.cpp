@@ -4,7 +4,7 @@
 #include "engine/gui/SliderWidget.h"
 
 #include "engine/gui/ImageWidget.h"
-#include "tests/engine/gui/ControlTestSupport.h"
+#include "tests/engine/gui/ControlTreeFixture.h"
 
 namespace hx::test
 {

@@ -1,0 +1,45 @@
+#include "engine/gui/ControlSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SettingsGroup.h"
+#include "engine/sound/AudioManager.h"
+
+namespace hx::gui
+{
+const core::CSettingsGroup& FindControlTemplate(const core::CSettingsGroup& node,
+                                                const core::CSettingsGroup& templates, const char* kind)
+{
+    return templates.FindChildByAttribute(kind, "id", node.GetAttribute(kind));
+}
+
+bool ReadInsetsGroup(const core::CSettingsGroup& group, const char* name, CBaseWidget::Insets& insets)
+{
+    const core::CSettingsGroup* found = group.FindNamedChildOrNull(name);
+    if (found == nullptr)
+        found = group.FindChildOrNull(name);
+    if (found == nullptr)
+        return false;
+    const std::pair<const char*, float*> sides[] = {
+        {"left", &insets.left}, {"top", &insets.top}, {"right", &insets.right}, {"bottom", &insets.bottom}};
+    for (const auto& [key, side] : sides)
+    {
+        if (found->HasAttribute(key))
+            *side = found->GetAttributeFloat(key);
+    }
+    return true;
+}
+
+void ReadName(const core::CSettingsGroup& group, const char* key, NameKey& name)
+{
+    const std::string& text = group.GetAttribute(key);
+    if (!name.Set(std::string_view(text)))
+        CLog::Instance().Write("gui", kLogWarning, "name of key %s cut to %d characters: %s", key,
+                               int(name.Length()), text.c_str());
+}
+
+void PlayControlSound(const NameKey& name)
+{
+    if (!name.Empty())
+        AudioManager::Instance().PlaySound(name);
+}
+} // namespace hx::gui
