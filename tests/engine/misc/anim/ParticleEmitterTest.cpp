@@ -626,3 +626,20 @@ TEST_F(ParticleEmitterTest, ACopyRunsOnItsOwnTimerFromTheSameState)
 }
 } // namespace
 } // namespace hx::misc::anim
+
+namespace hx::misc::anim
+{
+namespace
+{
+TEST_F(ParticleEmitterTest, AStallLongerThanAnyLifeEndsParticlesRatherThanRenewingThem)
+{
+    test::LoadParticleXml(R"(<particle id="old" life_time_min="65500" life_time_max="65500" emission="10"
+        max_life_particles="100" flags="2048"/>)");
+    CParticleEmitter emitter = MakeEmitter("old");
+    Step(emitter, 1000);
+    ASSERT_EQ(emitter.GetParticleCount(), 10);
+    emitter.Simulate(70000); // a 16-bit age would wrap to 4464 ms and live on
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+}
+} // namespace
+} // namespace hx::misc::anim
