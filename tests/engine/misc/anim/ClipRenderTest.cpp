@@ -25,6 +25,18 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kGrey = 0xFF808080u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// An 8 x 8 picture of four 4 x 4 quarters: red, green over blue, white.
+std::vector<uint32_t> Quadrants()
+{
+    std::vector<uint32_t> pixels(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels[size_t(y) * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+    return pixels;
+}
 
 // A clip 40 x 48 (the left part of the window): a red square moving right, a nested clip holding
 // a blue square, a green square half outside the clip's rectangle and a hidden object.
@@ -58,13 +70,16 @@ protected:
         s_Files = new hx::test::CMemoryFiles();
         s_Table = new CResourcesTable();
         for (const auto& [name, colour] :
-             {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"green.png", kGreen}})
+             {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"green.png", kGreen}, {"grey.png", kGrey}})
             s_Files->Add(name, hx::test::EncodePng(2, 2, std::vector<uint32_t>(4, colour), 2));
+        s_Files->Add("corners.png", hx::test::EncodePng(8, 8, Quadrants(), 2));
         const std::string xml =
             "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"red.png\"/>"
-            "<surface path=\"blue.png\"/><surface path=\"green.png\"/></surfaces>"
+            "<surface path=\"blue.png\"/><surface path=\"green.png\"/><surface path=\"grey.png\"/>"
+            "<surface path=\"corners.png\"/></surfaces>"
             "<group id=\"g\"><image id=\"red\" path=\"red.png\"/><image id=\"blue\" "
-            "path=\"blue.png\"/><image id=\"green\" path=\"green.png\"/></group></resources>";
+            "path=\"blue.png\"/><image id=\"green\" path=\"green.png\"/><image id=\"grey\" "
+            "path=\"grey.png\"/><image id=\"corners\" path=\"corners.png\"/></group></resources>";
         s_Table->BuildFromXmlText(*s_Files, xml.data(), xml.size(), "res.xml");
         CTextureManager& textures = CTextureManager::Instance();
         textures.SetDevice(CRenderDevice::Instance().GetDevice());
@@ -178,6 +193,42 @@ TEST_F(ClipRenderTest, TheInstancePlacesScalesAndFlipsItsDrawing)
     frame = FrameAt(clip, 0);
     EXPECT_EQ(At(frame, 22 + 4, 12 + 4), kRed) << "(8, 8) of the clip at half scale from (22, 12)";
     EXPECT_EQ(At(frame, 22 + 8, 12 + 8), kBlack);
+}
+// Four copies of the quartered picture with flip bits 0 to 3, then an additive grey square over a
+// red one and a plain grey square over another red one.
+TEST_F(ClipRenderTest, FlipsMirrorTheImageAndAdditiveBlendingEndsWithItsObject)
+{
+    test::WriteFile("properties/clips.xml", test::ClipXml(R"(<Clip id="f" w="64" h="48">
+      <image id="f0" i_id="corners" vis="true" p="8 8" py="-8 -8 8 -8 8 8 -8 8"/>
+      <image id="f1" i_id="corners" vis="true" flip="1" p="26 8" py="-8 -8 8 -8 8 8 -8 8"/>
+      <image id="f2" i_id="corners" vis="true" flip="2" p="44 8" py="-8 -8 8 -8 8 8 -8 8"/>
+      <image id="f3" i_id="corners" vis="true" flip="3" p="8 26" py="-8 -8 8 -8 8 8 -8 8"/>
+      <image id="r1" i_id="red" vis="true" p="30 38" py="-4 -4 4 -4 4 4 -4 4"/>
+      <image id="add" i_id="grey" vis="true" add_b="true" p="30 38" py="-4 -4 4 -4 4 4 -4 4"/>
+      <image id="r2" i_id="red" vis="true" p="50 38" py="-4 -4 4 -4 4 4 -4 4"/>
+      <image id="plain" i_id="grey" vis="true" p="50 38" py="-4 -4 4 -4 4 4 -4 4"/>
+      <image id="missing" i_id="undeclared" vis="true" p="50 20" py="-4 -4 4 -4 4 4 -4 4"/>
+    </Clip>)"));
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    CClipInstance clip;
+    ASSERT_TRUE(clip.Load("f", true));
+    clip.SetPosition(32, 24);
+    const auto frame = FrameAt(clip, 0);
+    // The top-left and bottom-right quarters of each copy.
+    const struct
+    {
+        int x, y;
+        uint32_t topLeft, bottomRight;
+    } copies[] = {
+        {0, 0, kRed, kWhite}, {18, 0, kGreen, kBlue}, {36, 0, kBlue, kGreen}, {0, 18, kWhite, kRed}};
+    for (const auto& c : copies)
+    {
+        EXPECT_EQ(At(frame, c.x + 2, c.y + 2), c.topLeft) << c.x << "," << c.y;
+        EXPECT_EQ(At(frame, c.x + 13, c.y + 13), c.bottomRight) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(At(frame, 30, 38), 0xFFFF8080u) << "grey added to red";
+    EXPECT_EQ(At(frame, 50, 38), kGrey) << "the next objects draw normally again";
+    EXPECT_EQ(At(frame, 50, 20), kBlack) << "an undeclared image draws nothing";
 }
 } // namespace
 } // namespace hx::misc::anim
