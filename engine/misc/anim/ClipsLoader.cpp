@@ -225,14 +225,16 @@ void ClipsLoader::OnEnd(void* user, XmlStackEntry* stack, int depth)
                                                 depth);
 }
 
-void ClipsLoader::OnAttribute(void* user, XmlStackEntry*, int, XmlSpan name, XmlSpan value, bool)
+void ClipsLoader::OnAttribute(void* user, XmlStackEntry* stack, int depth, XmlSpan name, XmlSpan value, bool)
 {
     // At most kValueSize - 1 bytes of a value are read.
     char buffer[kValueSize];
     const std::size_t length = std::min(value.length, kValueSize - 1);
     std::memcpy(buffer, value.data, length);
     buffer[length] = 0;
-    static_cast<ClipsLoader*>(user)->Attribute(std::string(name.data, name.length), buffer);
+    const XmlStackEntry& element = stack[depth];
+    const bool onClip = element.nameLength == 4 && std::memcmp(element.name, "Clip", 4) == 0;
+    static_cast<ClipsLoader*>(user)->Attribute(std::string(name.data, name.length), buffer, onClip);
 }
 
 void ClipsLoader::Skip(int depth, const char* why, const std::string& element)
@@ -465,15 +467,16 @@ void ClipsLoader::StoreClip()
     m_Clips[clip->name] = std::vector<std::uint8_t>(m_Scratch.begin(), m_Scratch.begin() + size);
 }
 
-void ClipsLoader::Attribute(const std::string& name, const char* value)
+void ClipsLoader::Attribute(const std::string& name, const char* value, bool onClip)
 {
     if (m_SkipDepth >= 0 || !m_InClip || m_ClipRefused)
         return;
+    if (onClip)
+        return ClipAttribute(name, value);
     if (m_Key >= 0 || m_Sound >= 0 || m_KeyId >= 0 || m_PathPoint >= 0)
         return KeyAttribute(name, value);
     if (m_Object >= 0)
-        return ObjectAttribute(name, value);
-    ClipAttribute(name, value);
+        ObjectAttribute(name, value);
 }
 
 void ClipsLoader::ClipAttribute(const std::string& name, const char* value)

@@ -60,7 +60,7 @@ private:
 
     void StartElement(const std::string& name, int depth);
     void EndElement(const std::string& name, int depth);
-    void Attribute(const std::string& name, const char* value);
+    void Attribute(const std::string& name, const char* value, bool onClip);
     void ClipAttribute(const std::string& name, const char* value);
     void KeyAttribute(const std::string& name, const char* value);
     void ObjectAttribute(const std::string& name, const char* value);

@@ -98,7 +98,7 @@ TEST_F(ClipLibraryTest, DeclarationsHaveTheFormatSizes)
 
 TEST_F(ClipLibraryTest, AttributesReadAsTheFormatSays)
 {
-    const ClipDeclaration* clip = Adopt(R"(<Clip id="c" absolute_transform="True">
+    const ClipDeclaration* clip = Adopt(R"(<Clip id="c" absolute_transform="True"><note id="renamed" w="9"/>
         <path id="open" closed="true"/>
         <image id="i" p="3.5 -2" py="1 2 3" c="-16777216" flip="2" at="7" add_b="true">
           <kp t=" -40x" p="1e1 2.5" c="4278190335" itpl="true"/><kp/>
@@ -106,6 +106,7 @@ TEST_F(ClipLibraryTest, AttributesReadAsTheFormatSays)
                                         "c");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->flags, 0u) << "only the exact text true sets the flag";
+    EXPECT_EQ(clip->w, 0.0f) << "an unknown element's attributes are not the clip's";
     const std::vector<const ObjectDeclaration*> objects = ObjectsOf(*clip);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->TypePart<PathPart>().closed, 0) << "closed is an integer";
