@@ -1,5 +1,6 @@
 #include "engine/misc/imagelib/ImageFile.h"
 
+#include "engine/misc/TextHelpers.h"
 #include "engine/misc/imagelib/JPEGDecoder.h"
 #include "engine/misc/imagelib/PNGDecoder.h"
 
@@ -8,21 +9,6 @@ namespace hx::misc::imagelib
 
 namespace
 {
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (x != b[i])
-            return false;
-    }
-    return true;
-}
-
 template <typename Decoder>
 bool DecodeWith(CFileViewSource& files, std::string_view path, ImageBuffer& image, std::string* error)
 {
@@ -40,9 +26,9 @@ ImageFileKind GetImageFileKind(std::string_view path)
     if (dot == std::string_view::npos)
         return ImageFileKind::Unknown;
     const std::string_view extension = path.substr(dot);
-    if (EqualsIgnoringCase(extension, ".png"))
+    if (EqualsIgnoringAsciiCase(extension, ".png"))
         return ImageFileKind::Png;
-    if (EqualsIgnoringCase(extension, ".jpg"))
+    if (EqualsIgnoringAsciiCase(extension, ".jpg"))
         return ImageFileKind::Jpeg;
     return ImageFileKind::Unknown;
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/system/Files.h"
 
+#include "engine/misc/TextHelpers.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,24 +13,6 @@ namespace hx::platform
 {
 namespace
 {
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::string JoinComponent(const std::string& base, std::string_view component)
 {
     if (base.empty())
@@ -76,7 +60,7 @@ bool FindPathIgnoringCase(std::string_view path, std::string& onDisk)
                 return false;
             const auto match = std::find_if(entries.begin(), entries.end(),
                                             [&](const FolderEntry& entry)
-                                            { return EqualsIgnoringCase(entry.name, component); });
+                                            { return EqualsIgnoringAsciiCase(entry.name, component); });
             if (match == entries.end())
                 return false;
             candidate = JoinComponent(current, match->name);
