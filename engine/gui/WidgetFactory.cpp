@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gui/ImageWidget.h"
+#include "engine/gui/LabelWidget.h"
 #include "engine/gui/SliderWidget.h"
 
 namespace hx::gui
@@ -48,6 +49,7 @@ void RegisterWidgetTypes()
 {
     CWidgetFactory& factory = CWidgetFactory::Instance();
     factory.Register(NameKey("image_widget"), [] { return new CImageWidget(); });
+    factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
 }
 } // namespace hx::gui
