@@ -36,6 +36,18 @@ float SafeRatio(float a, float b)
 {
     return std::fabs(b) > 0.0f ? a / b : 1.0f;
 }
+
+// Objects of an absolute clip stand in world space while their paths stay in clip space: snapping
+// a moved object to its path would pull it back to the unmoved curve. Moved with the clip as a
+// whole, a snapped object lands where its next key would put it on the moved clip.
+void Place(CClipObject& object, float x, float y)
+{
+    const ObjectDeclaration* declaration = object.GetDeclaration();
+    if (declaration && declaration->snap && object.GetPath())
+        object.SetPosition(x, y);
+    else
+        object.MoveTo(x, y);
+}
 } // namespace
 
 CClipInstance::CClipInstance(const CClipInstance& other)
@@ -306,7 +318,7 @@ void CClipInstance::SetPosition(float x, float y)
         for (auto& object : m_Objects)
         {
             const FloatPoint p = object->GetPosition();
-            object->MoveTo(p.x + dx, p.y + dy);
+            Place(*object, p.x + dx, p.y + dy);
         }
     }
     m_Position = {x, y};
@@ -328,7 +340,7 @@ void CClipInstance::ScaleObject(CClipObject& object, float rx, float ry)
     const FloatPoint p = object.GetPosition();
     FloatPoint local = Rotate({p.x - m_Position.x, p.y - m_Position.y}, -m_Rotation);
     local = Rotate({local.x * rx, local.y * ry}, m_Rotation);
-    object.MoveTo(local.x + m_Position.x, local.y + m_Position.y);
+    Place(object, local.x + m_Position.x, local.y + m_Position.y);
 }
 
 void CClipInstance::SetSize(float width, float height)
@@ -355,7 +367,7 @@ void CClipInstance::SetRotation(float radians)
             object->SetAngle(object->GetAngle() + d);
             const FloatPoint p = object->GetPosition();
             const FloatPoint r = Rotate({p.x - m_Position.x, p.y - m_Position.y}, d);
-            object->MoveTo(r.x + m_Position.x, r.y + m_Position.y);
+            Place(*object, r.x + m_Position.x, r.y + m_Position.y);
         }
     }
     m_Rotation = radians;

@@ -175,6 +175,26 @@ TEST_F(ClipInstanceTest, AbsoluteClipsMoveTheirObjectsAtOnce)
     EXPECT_FALSE(std::isnan(quad[0]));
 }
 
+// A snapped object of an absolute clip moves with the clip, to where its key puts it on the moved clip.
+TEST_F(ClipInstanceTest, SnappedObjectsOfAnAbsoluteClipMoveWithIt)
+{
+    Declare(R"(<Clip id="abs" w="100" h="100" absolute_transform="true">
+      <path id="road" p="50 50" py="-50 -50 50 -50 50 50 -50 50">
+        <p a="0 0.5" p1="0 0.5" p2="0 0.5"/><p a="1 0.5" p1="1 0.5" p2="1 0.5"/></path>
+      <image id="rider" vis="true" path="road" snap="true"><kp t="0" k="0.25"/></image></Clip>)");
+    CClipInstance clip;
+    ASSERT_TRUE(clip.Load("abs", true));
+    const FloatPoint start = clip.Objects()[0]->GetPosition();
+    EXPECT_NEAR(start.x, 25.0f - 50.0f, 0.1f) << "the anchor offset of the declared rectangle";
+    clip.SetPosition(30, 40);
+    clip.SetRotation(0.5f);
+    clip.SetSize(150, 100);
+    const FloatPoint moved = clip.Objects()[0]->GetPosition();
+    clip.SetTime(0); // the key applied again through the instance transform
+    EXPECT_NEAR(clip.Objects()[0]->GetPosition().x, moved.x, 0.05f);
+    EXPECT_NEAR(clip.Objects()[0]->GetPosition().y, moved.y, 0.05f);
+}
+
 TEST_F(ClipInstanceTest, ImageObjectsKeepTheirCornersWithinTheTolerance)
 {
     CImageObject image;
