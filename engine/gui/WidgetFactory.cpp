@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
 #include "engine/gui/SliderWidget.h"
@@ -49,6 +50,9 @@ void RegisterWidgetTypes()
 {
     CWidgetFactory& factory = CWidgetFactory::Instance();
     factory.Register(NameKey("image_widget"), [] { return new CImageWidget(); });
+    factory.Register(
+        NameKey("edit_widget"),
+        [] { return new CEditWidget(CSprite(), CSprite(), WString(), nullptr, 0, 0, 0, 0, "", 0, 0); });
     factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
 }
