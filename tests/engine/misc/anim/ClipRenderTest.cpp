@@ -28,6 +28,9 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
+// The four frames of an animated strip, 100 ms each.
+constexpr uint32_t kStrip[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+
 // An 8 x 8 picture of four 4 x 4 quarters: red, green over blue, white.
 std::vector<uint32_t> Quadrants()
 {
@@ -73,13 +76,19 @@ protected:
              {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"green.png", kGreen}, {"grey.png", kGrey}})
             s_Files->Add(name, hx::test::EncodePng(2, 2, std::vector<uint32_t>(4, colour), 2));
         s_Files->Add("corners.png", hx::test::EncodePng(8, 8, Quadrants(), 2));
+        std::vector<uint32_t> strip(16 * 4);
+        for (size_t i = 0; i < strip.size(); ++i)
+            strip[i] = kStrip[(i % 16) / 4];
+        s_Files->Add("strip.png", hx::test::EncodePng(16, 4, strip, 2));
         const std::string xml =
             "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"red.png\"/>"
             "<surface path=\"blue.png\"/><surface path=\"green.png\"/><surface path=\"grey.png\"/>"
-            "<surface path=\"corners.png\"/></surfaces>"
+            "<surface path=\"corners.png\"/><surface path=\"strip.png\"/></surfaces>"
             "<group id=\"g\"><image id=\"red\" path=\"red.png\"/><image id=\"blue\" "
             "path=\"blue.png\"/><image id=\"green\" path=\"green.png\"/><image id=\"grey\" "
-            "path=\"grey.png\"/><image id=\"corners\" path=\"corners.png\"/></group></resources>";
+            "path=\"grey.png\"/><image id=\"corners\" path=\"corners.png\"/>"
+            "<image id=\"strip\" path=\"strip.png\" cols=\"4\" rows=\"1\" anim_type=\"loop\" "
+            "frame_delay=\"100\"/></group></resources>";
         s_Table->BuildFromXmlText(*s_Files, xml.data(), xml.size(), "res.xml");
         CTextureManager& textures = CTextureManager::Instance();
         textures.SetDevice(CRenderDevice::Instance().GetDevice());
@@ -229,6 +238,31 @@ TEST_F(ClipRenderTest, FlipsMirrorTheImageAndAdditiveBlendingEndsWithItsObject)
     EXPECT_EQ(At(frame, 30, 38), 0xFFFF8080u) << "grey added to red";
     EXPECT_EQ(At(frame, 50, 38), kGrey) << "the next objects draw normally again";
     EXPECT_EQ(At(frame, 50, 20), kBlack) << "an undeclared image draws nothing";
+}
+// An animated image shows the frame of the engine clock's time since the object's Play, whatever
+// its own keys do.
+TEST_F(ClipRenderTest, AnimatedImagesRunWithTheEngineClock)
+{
+    test::WriteFile("properties/clips.xml", test::ClipXml(R"(<Clip id="a" w="64" h="48">
+      <image id="s" i_id="strip" vis="true" p="10 10" py="-8 -8 8 -8 8 8 -8 8"/></Clip>)"));
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    CClipInstance clip;
+    ASSERT_TRUE(clip.Load("a", true));
+    clip.SetPosition(32, 24);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        ASSERT_TRUE(s_Renderer->BeginFrame());
+        clip.Render(*s_Renderer);
+        s_Renderer->GetBatch().Flush();
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
+        s_Renderer->EndFrame();
+        EXPECT_EQ(At(pixels, 10, 10), kStrip[frame % 4]) << frame;
+        s_now += 100.0;
+        CTimeSystem::Instance().Update();
+        clip.Update();
+    }
 }
 } // namespace
 } // namespace hx::misc::anim
