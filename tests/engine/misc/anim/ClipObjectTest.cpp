@@ -238,6 +238,30 @@ TEST_F(ClipObjectTest, SetTimeSkipsEarlierKeysWhileApplyTimeAfterStopReachesThem
         << "the first match of a time only";
 }
 
+// Time -1 fires after every interpolation; time 0 on a single key fires at its first evaluation.
+TEST_F(ClipObjectTest, NotificationsOfTheSpecialTimes)
+{
+    const auto objects =
+        Declare(R"(<image id="i"><kp t="0" itpl="true"/><kp t="1000"/><kpid k="-1" id="every"/></image>
+        <image id="j"><kp t="0"/><kpid k="0" id="once"/><kpid k="-1" id="never"/></image>)");
+    CProbe moving;
+    CHeard heard;
+    moving.SetListener(&heard);
+    Start(moving, *objects[0]);
+    heard.names.clear();
+    RunTo(moving, 300, 100);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"every", "every", "every"}));
+
+    CProbe single;
+    CHeard once;
+    single.SetListener(&once);
+    single.Load(*objects[1], m_Paths);
+    single.Play();
+    single.Update(ClipTransform::Identity());
+    RunTo(single, 200, 50);
+    EXPECT_EQ(once.names, (std::vector<std::string>{"once"}));
+}
+
 TEST_F(ClipObjectTest, AStoppedObjectShowsTheSegmentOfItsTime)
 {
     const auto objects =
