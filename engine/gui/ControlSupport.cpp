@@ -1,5 +1,7 @@
 #include "engine/gui/ControlSupport.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SettingsGroup.h"
 #include "engine/sound/AudioManager.h"
@@ -41,5 +43,11 @@ void PlayControlSound(const NameKey& name)
 {
     if (!name.Empty())
         AudioManager::Instance().PlaySound(name);
+}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 } // namespace hx::gui

@@ -27,6 +27,9 @@ void ReadName(const core::CSettingsGroup& group, const char* key, NameKey& name)
 // nothing.
 void PlayControlSound(const NameKey& name);
 
+// Event names compare without regard to ASCII case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
 // Whether text equals "true" exactly, the one spelling of a true boolean key.
 inline bool IsTrueText(std::string_view text)
 {
