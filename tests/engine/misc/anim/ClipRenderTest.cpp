@@ -2,6 +2,8 @@
 
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/graphics/DeclarationSet.h"
+#include "engine/graphics/FontManager.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/ResourcesTable.h"
@@ -9,6 +11,7 @@
 #include "engine/misc/anim/ClipLibrary.h"
 #include "engine/misc/anim/ClipsLoader.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "tests/engine/graphics/BlockFont.h"
 #include "tests/engine/misc/anim/ClipTestFiles.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
@@ -80,20 +83,30 @@ protected:
         for (size_t i = 0; i < strip.size(); ++i)
             strip[i] = kStrip[(i % 16) / 4];
         s_Files->Add("strip.png", hx::test::EncodePng(16, 4, strip, 2));
+        s_Files->Add("fonts/block.png", hx::test::EncodePng(64, 64, hx::test::BlockFontPixels(), 6));
+        const std::string font = hx::test::BlockFontXml();
+        s_Files->Add("fonts/block.xml", std::vector<uint8_t>(font.begin(), font.end()));
         const std::string xml =
             "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"red.png\"/>"
             "<surface path=\"blue.png\"/><surface path=\"green.png\"/><surface path=\"grey.png\"/>"
-            "<surface path=\"corners.png\"/><surface path=\"strip.png\"/></surfaces>"
+            "<surface path=\"corners.png\"/><surface path=\"strip.png\"/>"
+            "<surface path=\"fonts/block.png\"/></surfaces>"
             "<group id=\"g\"><image id=\"red\" path=\"red.png\"/><image id=\"blue\" "
             "path=\"blue.png\"/><image id=\"green\" path=\"green.png\"/><image id=\"grey\" "
             "path=\"grey.png\"/><image id=\"corners\" path=\"corners.png\"/>"
             "<image id=\"strip\" path=\"strip.png\" cols=\"4\" rows=\"1\" anim_type=\"loop\" "
-            "frame_delay=\"100\"/></group></resources>";
+            "frame_delay=\"100\"/><image id=\"block_tex\" path=\"fonts/block.png\"/></group></resources>";
         s_Table->BuildFromXmlText(*s_Files, xml.data(), xml.size(), "res.xml");
         CTextureManager& textures = CTextureManager::Instance();
         textures.SetDevice(CRenderDevice::Instance().GetDevice());
         textures.SetFileSource(s_Files);
         textures.CreateTextureInfo(*s_Table);
+        // Text objects find their fonts in the process-wide font manager.
+        const std::string fonts = "<?xml version=\"1.0\"?><fonts><font id=\"block\" image=\"block_tex\" "
+                                  "file=\"fonts/block.xml\"/></fonts>";
+        s_Fonts = new CDeclarationSet();
+        if (s_Fonts->Parse(fonts.data(), fonts.size()))
+            core::CFontManager::Instance().LoadAll(*s_Fonts, nullptr);
     }
     static void TearDownTestSuite()
     {
@@ -153,6 +166,7 @@ protected:
     static inline bool s_HaveDevice = false;
     static inline hx::test::CMemoryFiles* s_Files = nullptr;
     static inline CResourcesTable* s_Table = nullptr;
+    static inline CDeclarationSet* s_Fonts = nullptr;
 };
 
 TEST_F(ClipRenderTest, TheXmlAndTheCacheDrawTheSameFrames)
@@ -263,6 +277,29 @@ TEST_F(ClipRenderTest, AnimatedImagesRunWithTheEngineClock)
         CTimeSystem::Instance().Update();
         clip.Update();
     }
+}
+// The block font draws each glyph as a 6 x 8 block one unit below the line's top, 8 apart.
+TEST_F(ClipRenderTest, TextObjectsDrawTheirTextInTheirBox)
+{
+    ASSERT_NE(core::CFontManager::Instance().FindFont("block"), nullptr);
+    test::WriteFile("properties/clips.xml", test::ClipXml(R"(<Clip id="t" w="64" h="48">
+      <text id="label" vis="true" ft="block" tx="AB" tx_fl="585" bnd="0 0 40 20" p="10 10"
+            py="0 0 40 0 40 20 0 20" c="-1"/>
+      <text id="tall" vis="true" ft="block" tx="A" tx_fl="585" bnd="0 0 20 20" p="10 30"
+            py="0 0 40 0 40 10 0 10" c="-16776961"/>
+    </Clip>)"));
+    ASSERT_TRUE(CClipLibrary::Instance().Load());
+    CClipInstance clip;
+    ASSERT_TRUE(clip.Load("t", true));
+    clip.SetPosition(32, 24);
+    const auto frame = FrameAt(clip, 0);
+    EXPECT_EQ(At(frame, 12, 14), kWhite);
+    EXPECT_EQ(At(frame, 17, 14), kBlack) << "between the glyphs";
+    EXPECT_EQ(At(frame, 20, 14), kWhite);
+    EXPECT_EQ(At(frame, 12, 10), kBlack) << "one unit below the line's top";
+    // A box of 20 x 20 mapped onto a quad of 40 x 10: the glyph is twice as wide and half as high.
+    EXPECT_EQ(At(frame, 21, 31), kBlue);
+    EXPECT_EQ(At(frame, 23, 31), kBlack);
 }
 } // namespace
 } // namespace hx::misc::anim
