@@ -1,10 +1,12 @@
 #include "engine/gui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SettingsGroup.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/gui/ImageWidget.h"
+#include "engine/gui/LabelWidget.h"
 #include "engine/gui/WidgetEffectFactory.h"
 #include "engine/sound/AudioManager.h"
 
@@ -33,6 +35,8 @@ CWindow::CWindow() : CBaseWindow("") {}
 
 CWindow::~CWindow()
 {
+    m_ToolTipLabel.Reset();
+    m_ToolTipBackground.Reset();
     m_Background.Reset();
 }
 
@@ -128,6 +132,7 @@ void CWindow::Load(const core::CSettingsGroup& node, const core::CSettingsGroup&
     if (m_Background)
         RemoveChild(m_Background.Get());
     m_Background = new CImageWidget(tmpl.GetAttribute("background").c_str(), "", 0, 0);
+    LoadToolTip(tmpl, templates);
 
     const WidgetSize natural = m_Background->GetSize();
     SetSize(natural.width, natural.height);
@@ -142,6 +147,62 @@ void CWindow::Load(const core::CSettingsGroup& node, const core::CSettingsGroup&
     AddChild(RefPtr<CWidget>(m_Background));
 
     CBaseWidget::Load(node, templates);
+}
+
+void CWindow::LoadToolTip(const core::CSettingsGroup& tmpl, const core::CSettingsGroup& templates)
+{
+    if (tmpl.GetAttribute("label_template").empty())
+        return;
+    m_ToolTipLabel = new CLabelWidget();
+    CLabelWidget& label = *m_ToolTipLabel;
+    label.Load(tmpl, templates);
+    label.SetJustification(0, -1);
+    label.SetFlags(widget_flags::Hidden);
+    label.SetInsets({});
+    label.SetFrame(false);
+    Color16 colour;
+    const std::string& background = tmpl.GetAttribute("tool_tip_background");
+    if (!background.empty())
+    {
+        m_ToolTipBackground = new CImageWidget(background.c_str(), "", 0, 0);
+        CSprite& sprite = m_ToolTipBackground->GetSprite();
+        sprite.SetFlags(sprite.GetFlags() | kSpriteTiled);
+        label.SetFrame(false);
+    }
+    if (m_ToolTipBackground)
+    {
+        const core::CSettingsGroup& insets = tmpl.FindNamedChild("tool_tip_background_insets");
+        m_ToolTipInsets = {
+            std::int32_t(insets.GetAttributeFloat("left")), std::int32_t(insets.GetAttributeFloat("right")),
+            std::int32_t(insets.GetAttributeFloat("top")), std::int32_t(insets.GetAttributeFloat("bottom"))};
+        const std::string& justification = tmpl.GetAttribute("label_justification");
+        const auto has = [&justification](const char* word)
+        { return justification.find(word) != std::string::npos; };
+        label.SetJustification(has("left")    ? -1
+                               : has("right") ? 1
+                                              : 0,
+                               has("top")      ? -1
+                               : has("bottom") ? 1
+                                               : 0);
+        if (tmpl.HasAttribute("multi_string_flag"))
+        {
+            label.SetMultiline(tmpl.GetAttribute("multi_string_flag") == "true");
+            if (label.IsMultiline())
+                label.SetSize(tmpl.GetAttributeFloat("label_width"), 0);
+        }
+    }
+    const std::string& textColour = tmpl.GetAttribute("tool_tip_color");
+    if (!textColour.empty())
+    {
+        colour = ParseColor(textColour);
+        label.SetColor(colour);
+    }
+    const std::string& backColour = tmpl.GetAttribute("tool_tip_bkcolor");
+    if (!backColour.empty())
+    {
+        colour = ParseColor(backColour);
+        label.SetSecondColor(colour);
+    }
 }
 
 void CWindow::ApplyEffect(WString& name)
@@ -184,14 +245,60 @@ void CWindow::CloseModal()
 
 void CWindow::ShowToolTip(WidgetPoint point, WStringView text)
 {
-    (void)point;
-    (void)text;
+    if (!m_ToolTipLabel)
+        return;
+    CLabelWidget& label = *m_ToolTipLabel;
+    label.SetText(text);
+    label.SetFlags(0);
+    label.FitSize(true);
+    const WidgetSize size = label.GetSize();
+    const float x = float(point.x) - size.width * 0.5f;
+    const float y = float(point.y);
+    const ToolTipInsets insets = m_ToolTipBackground ? m_ToolTipInsets : ToolTipInsets{};
+    float boxX = std::min(x, x + size.width) + float(insets.left);
+    float boxY = std::min(y, y + size.height) + float(insets.top);
+    const float boxW = std::fabs(size.width) - float(insets.left + insets.right);
+    const float boxH = std::fabs(size.height) - float(insets.top + insets.bottom);
+    const WidgetSize window = GetSize();
+    if (boxX < 0)
+        boxX = 0;
+    else if (boxX + boxW > window.width)
+        boxX = window.width - boxW;
+    if (boxY < 0)
+        boxY = 0;
+    else if (boxY + boxH > window.height)
+        boxY = window.height - boxH;
+    label.SetPosition(boxX - float(insets.left), boxY - float(insets.top));
 }
 
-void CWindow::HideToolTip() {}
+void CWindow::HideToolTip()
+{
+    if (m_ToolTipLabel)
+        m_ToolTipLabel->SetFlags(widget_flags::Hidden);
+}
 
 void CWindow::OnUpdate()
 {
+    if (m_ToolTipBackground && m_ToolTipLabel)
+    {
+        FloatPoint corners[4];
+        m_ToolTipLabel->GetCorners(corners);
+        float minX = corners[0].x;
+        float maxX = corners[0].x;
+        float minY = corners[0].y;
+        float maxY = corners[0].y;
+        for (const FloatPoint& c : corners)
+        {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        const ToolTipInsets& in = m_ToolTipInsets;
+        m_ToolTipBackground->SetPosition(std::trunc(float(in.left) + minX), std::trunc(float(in.top) + minY));
+        m_ToolTipBackground->SetSize(std::trunc(maxX - minX - float(in.left + in.right)),
+                                     std::trunc(maxY - minY - float(in.top + in.bottom)));
+    }
     CBaseWindow::OnUpdate();
 }
 
@@ -200,5 +307,12 @@ void CWindow::Draw(CRenderer& renderer)
     const CRenderer::SourceSize screen = renderer.GetSourceSize();
     SetScreenSize(screen.width, screen.height);
     CBaseWindow::Draw(renderer);
+    // Over everything the window draws, its modal chain included.
+    if (m_ToolTipLabel && (m_ToolTipLabel->GetFlags() & widget_flags::Hidden) == 0)
+    {
+        if (m_ToolTipBackground)
+            m_ToolTipBackground->Render(renderer);
+        m_ToolTipLabel->Render(renderer);
+    }
 }
 } // namespace hx::gui

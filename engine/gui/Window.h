@@ -7,6 +7,7 @@
 namespace hx::gui
 {
 class CImageWidget;
+class CLabelWidget;
 
 // The window built from the GUI description: a window template gives it open and close sounds,
 // show and hide effect names, a background image (tiled unless "stretched") whose size it takes,
@@ -30,9 +31,12 @@ public:
     void OnShow() override;
     bool OnHide() override;
 
-    // Tool tips need the label control; until it is registered, windows show none.
+    // The tip's top edge at point, centred on it and kept inside the window; both do nothing for a
+    // window whose template names no tool-tip label.
     void ShowToolTip(WidgetPoint point, WStringView text);
     void HideToolTip();
+    CLabelWidget* GetToolTipLabel() const { return m_ToolTipLabel.Get(); }
+    CImageWidget* GetToolTipBackground() const { return m_ToolTipBackground.Get(); }
 
     CImageWidget* GetBackground() const { return m_Background.Get(); }
     bool IsMoveable() const { return m_Moveable; }
@@ -57,8 +61,18 @@ protected:
 
 private:
     void ApplyEffect(WString& name);
+    void LoadToolTip(const core::CSettingsGroup& tmpl, const core::CSettingsGroup& templates);
+
+    struct ToolTipInsets
+    {
+        std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    };
 
     RefPtr<CImageWidget> m_Background;
+    // Not children: the tip is drawn over everything and takes no input.
+    RefPtr<CImageWidget> m_ToolTipBackground;
+    ToolTipInsets m_ToolTipInsets;
+    RefPtr<CLabelWidget> m_ToolTipLabel;
     bool m_Moveable = true;
     bool m_Dragging = false;
     FloatPoint m_DragStart;
