@@ -134,6 +134,7 @@ bool CClipInstance::Load(const char* name, bool reset)
 bool CClipInstance::Load(const FixedString& name, bool reset)
 {
     Clear();
+    m_Declaration = nullptr;
     const ClipDeclaration* declaration = CClipLibrary::Instance().FindClip(name);
     if (declaration == nullptr)
         return false;

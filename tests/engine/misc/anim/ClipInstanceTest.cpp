@@ -79,6 +79,8 @@ TEST_F(ClipInstanceTest, LoadCreatesVisibleObjectsAndEveryPath)
     EXPECT_EQ(std::string(clip.Objects()[0]->GetTypeName()), "image");
     EXPECT_FALSE(clip.Load("nothing", true));
     EXPECT_TRUE(clip.Objects().empty() && clip.Paths().empty()) << "a failed load leaves the instance empty";
+    EXPECT_EQ(clip.GetDeclaration(), nullptr);
+    EXPECT_EQ(clip.GetName().Length(), 0);
 }
 
 // Paths are animated with the instance, and their followers ride them.
