@@ -292,8 +292,9 @@ WidgetSize CBaseWidget::CLayoutBox::ComputePreferredSize() const
     }
     if (sizes.empty())
     {
+        // A spacer is as large as its declared size when measured, so it asks for that here too.
         if (m_Widget == nullptr)
-            return {};
+            return m_MinSize;
         return Max(Max(m_Widget->GetSize(), m_Widget->GetContentSize()), m_MinSize);
     }
     CLayoutBox probe(*this);

@@ -145,6 +145,17 @@ TEST_F(LayoutBoxTest, SpacersAbsoluteChildrenAndNestedBoxes)
     EXPECT_EQ(RectOf("bottom"), (Rect{0, 90, 40, 10})) << "the flexible spacer takes the free room";
 }
 
+TEST_F(LayoutBoxTest, APreferredSizeCountsFixedSpacersAsMeasuringDoes)
+{
+    Build("<hbox><spacer width=\"20\" height=\"3\"/><probe_widget id=\"cell\" width=\"30\" height=\"5\"/>"
+          "<spacer flex=\"1\"/></hbox>");
+    const auto& hbox = m_Window->GetLayoutBox()->GetChildren().at(0);
+    const WidgetSize preferred = hbox->ComputePreferredSize();
+    EXPECT_EQ(preferred, (WidgetSize{50, 5}));
+    hbox->Measure();
+    EXPECT_EQ(hbox->GetSize(), preferred);
+}
+
 TEST_F(LayoutBoxTest, WidthIsAMinimumAndTheNaturalSizeWins)
 {
     Build("<probe_widget id=\"label\" width=\"10\" height=\"4\" content_width=\"64\" content_height=\"2\"/>");
