@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/ButtonWidget.h"
 #include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
@@ -54,6 +55,7 @@ void RegisterWidgetTypes()
         NameKey("edit_widget"),
         [] { return new CEditWidget(CSprite(), CSprite(), WString(), nullptr, 0, 0, 0, 0, "", 0, 0); });
     factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
+    factory.Register(NameKey("button_widget"), [] { return new CButtonWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
 }
 } // namespace hx::gui

@@ -207,6 +207,12 @@ public:
             names.push_back(event.name);
         return names;
     }
+    // The children update (and fade) as under any window.
+    void Update() override
+    {
+        CRecordingWindow::Update();
+        gui::CBaseWindow::Update();
+    }
     // Positional input goes to the children as a window delivers it.
     bool OnMouseMove(gui::WidgetPoint p, int modifiers, bool pass) override
     {
