@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace hx::gui
 {
 namespace
@@ -232,6 +235,33 @@ TEST(WindowLoad, AMissingTemplateGivesAnEmptyMoveableWindow)
     EXPECT_TRUE(window->GetOpenSound().Empty());
     ASSERT_NE(window->GetBackground(), nullptr);
     EXPECT_EQ(window->GetBackground()->GetSprite().GetImage(), nullptr);
+}
+
+TEST(WindowLoad, WindowsComeFromTheGuiFilesOfThePropertiesFolder)
+{
+    test::RegisterGuiImages();
+    test::RegisterProbeKind();
+    std::filesystem::create_directories("properties");
+    std::ofstream("properties/guitemplates.xml")
+        << "<?xml version=\"1.0\"?>\r\n<GUITemplates><window_template id=\"menu\" background=\"panel\"/>"
+           "</GUITemplates>\r\n";
+    std::ofstream("properties/gui.xml")
+        << "<?xml version=\"1.0\"?>\n<GUI><screens><window id=\"options\" window_template=\"menu\">"
+           "<vbox><probe_widget id=\"music\" height=\"4\"/><probe_widget id=\"voices\" height=\"4\"/></vbox>"
+           "</window></screens></GUI>\n";
+    core::CSettingsGroup root;
+    ASSERT_TRUE(CSettings::LoadXml(root, "properties/guitemplates.xml"));
+    ASSERT_TRUE(CSettings::LoadXml(root, "properties/gui.xml"));
+    const core::CSettingsGroup& node =
+        root.FindChild("GUI").FindChildByAttribute("window", "id", "options", true);
+    RefPtr<CTestWindow> window = new CTestWindow;
+    window->Load(node, root.FindChild("GUITemplates"));
+    window->DoLayout();
+    EXPECT_EQ(window->GetSize(), (WidgetSize{16, 12}));
+    RefPtr<CWidget> voices = window->FindChild("voices", true);
+    ASSERT_TRUE(voices);
+    EXPECT_EQ(voices->GetLocalPosition().y, 4.0f);
+    EXPECT_EQ(voices->GetSize().width, 0.0f) << "the vbox is as wide as its widest child";
 }
 
 TEST(WindowTileSteps, GrowTheTiledPartToWholeSteps)
