@@ -6,6 +6,8 @@
 #include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
+#include "engine/gui/ListWidget.h"
+#include "engine/gui/ScrollWidget.h"
 #include "engine/gui/SliderWidget.h"
 
 namespace hx::gui
@@ -57,5 +59,7 @@ void RegisterWidgetTypes()
     factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
     factory.Register(NameKey("button_widget"), [] { return new CButtonWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
+    factory.Register(NameKey("scroll_widget"), [] { return new CScrollWidget(); });
+    factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });
 }
 } // namespace hx::gui

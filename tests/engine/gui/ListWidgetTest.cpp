@@ -1,0 +1,240 @@
+// The list: lines from the description, the default selection, colours by state, clicks and
+// hovering, the scroll bar's thresholds and the shift it gives the lines, the wheel, clearing,
+// and the drawn selection fill.
+
+#include "engine/gui/ListWidget.h"
+
+#include "engine/gui/ImageWidget.h"
+#include "engine/gui/LabelWidget.h"
+#include "engine/gui/ScrollWidget.h"
+#include "engine/gui/WidgetFactory.h"
+#include "tests/engine/gui/ControlWorld.h"
+
+namespace hx::test
+{
+namespace
+{
+using gui::CListWidget;
+
+// Block font lines are 10 high; the scroll bar is 24 wide (its track image) and 40 high.
+const char* const kTemplates =
+    "<list_template id=\"l\" font=\"block\" sound_on_select=\"snd_press\" background=\"tile30\" "
+    "color_text_normal=\"#255 255 0 0\" color_text_selected=\"#255 0 255 0\" color_text_over=\"#255 0 0 "
+    "255\" "
+    "color_selection=\"#255 255 255 0\" justification=\"left top\" scroll_template=\"s\"/>"
+    "<list_template id=\"plain\" font=\"block\" background=\"tile30\"/>"
+    "<list_template id=\"nofont\" font=\"nosuchfont\" background=\"tile30\"/>"
+    "<scroll_template id=\"s\" thumb_image=\"strip4\" back_image=\"box24\" top_image=\"strip4\" "
+    "bottom_image=\"strip4\" mouse_wheel_k=\"7\"/>";
+
+const Color16 kNormal{255, 0, 0, 255};
+const Color16 kSelected{0, 255, 0, 255};
+const Color16 kOver{0, 0, 255, 255};
+
+std::string Strings(int count)
+{
+    std::string out = "<strings>";
+    for (int i = 0; i < count; ++i)
+        out += "<string text=\"Line" + std::to_string(i) + "\"/>";
+    return out + "</strings>";
+}
+
+class List : public ControlFixture
+{
+protected:
+    CListWidget* Load(const std::string& attributes, int lines, const char* tmpl = "l")
+    {
+        m_Xml = std::make_unique<GuiXml>("<list_widget id=\"list\" list_template=\"" + std::string(tmpl) +
+                                             "\" " + attributes + ">" + Strings(lines) + "</list_widget>",
+                                         kTemplates);
+        RefPtr<CListWidget> list = new CListWidget();
+        list->Load(m_Xml->Element(), m_Xml->Templates());
+        return Add(list, 100, 50);
+    }
+    void Wheel(int x, int y, int notches) { m_Holder.OnMouseWheel({x, y}, notches, 0); }
+    Color16 LineColor(const CListWidget& list, std::size_t i) const { return list.GetLine(i)->GetColor(); }
+
+    std::unique_ptr<GuiXml> m_Xml;
+};
+
+TEST_F(List, LoadsLinesAndSelectsTheFirst)
+{
+    CListWidget* list = Load("", 3);
+    ASSERT_NE(list->GetFont(), nullptr);
+    EXPECT_FLOAT_EQ(list->GetLineHeight(), 10);
+    ASSERT_EQ(list->GetLineCount(), 3u);
+    EXPECT_EQ(list->GetLineText(1), u"Line1");
+    EXPECT_EQ(list->GetLineText(3), u"");
+    EXPECT_EQ(list->GetLineText(-1), u"");
+    EXPECT_EQ(list->GetSelectedIndex(), 0);
+    EXPECT_EQ(LineColor(*list, 0), kSelected);
+    EXPECT_EQ(LineColor(*list, 1), kNormal);
+    EXPECT_EQ(list->GetSize(), (gui::WidgetSize{64, 50})) << "5 lines high; widest line 40 plus the bar";
+    EXPECT_FLOAT_EQ(list->GetLine(2)->GetLocalPosition().y, 20);
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    EXPECT_NE(list->GetScrollBar()->GetFlags() & gui::widget_flags::Hidden, 0u) << "three lines fit";
+    EXPECT_FLOAT_EQ(list->GetBackground()->GetSize().width, 64);
+    EXPECT_TRUE(m_Window->raised.empty()) << "events while loading reach nobody";
+}
+
+TEST_F(List, SelectedAttributeOutOfRangeSelectsNothing)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"selected=\"2\"", 2}, {"selected=\"5\"", -1}, {"selected=\"-1\"", -1}, {"selected=\"\"", 0}};
+    for (const auto& [attribute, want] : cases)
+        EXPECT_EQ(Load(attribute, 3)->GetSelectedIndex(), want) << attribute;
+}
+
+TEST_F(List, ClicksSelectLinesAndHoverWinsOverSelection)
+{
+    CListWidget* list = Load("", 3);
+    Click(105, 50 + 15);
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
+    EXPECT_EQ(m_Window->Names(), std::vector<std::string>{"line_selected"});
+    EXPECT_EQ(m_Window->raised[0].sender, list);
+    EXPECT_EQ(Playing("snd_press"), 1);
+
+    Click(105, 50 + 15);
+    EXPECT_EQ(m_Window->Names().size(), 2u) << "a click on the selected line sends again";
+
+    Click(105, 50 + 45);
+    EXPECT_EQ(list->GetSelectedIndex(), 1) << "below the last line nothing changes";
+    EXPECT_EQ(m_Window->Names().size(), 2u);
+
+    Move(105, 50 + 15);
+    EXPECT_EQ(list->GetHoveredIndex(), 1);
+    EXPECT_EQ(LineColor(*list, 1), kOver);
+    Move(105, 50 + 5);
+    EXPECT_EQ(LineColor(*list, 0), kOver);
+    EXPECT_EQ(LineColor(*list, 1), kSelected);
+    Move(400, 400);
+    EXPECT_EQ(list->GetHoveredIndex(), -1) << "the mask pass clears the hover off the list";
+    EXPECT_EQ(LineColor(*list, 0), kNormal);
+    EXPECT_EQ(LineColor(*list, 1), kSelected);
+}
+
+TEST_F(List, ScrollBarShowsOnlyWhenLinesOverflow)
+{
+    CListWidget* list = Load("", 0);
+    gui::CScrollWidget* bar = list->GetScrollBar();
+    struct Case
+    {
+        int lines;
+        bool shown;
+        float maximum, page;
+    } const cases[] = {{6, true, 6, 5}, {5, true, 5, 5}, {4, false, 0, 0}};
+    for (const Case& c : cases)
+    {
+        list->Clear();
+        for (int i = 0; i < c.lines; ++i)
+            list->AddLine(u"Row");
+        EXPECT_EQ((bar->GetFlags() & gui::widget_flags::Hidden) == 0, c.shown) << c.lines;
+        EXPECT_EQ((bar->GetFlags() & gui::widget_flags::Disabled) == 0, c.shown) << c.lines;
+        if (c.shown)
+        {
+            EXPECT_FLOAT_EQ(bar->GetMaxValue(), c.maximum) << c.lines;
+            EXPECT_FLOAT_EQ(bar->GetPageSize(), c.page) << c.lines;
+            EXPECT_FLOAT_EQ(list->GetBackground()->GetSize().width, list->GetSize().width - 24);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(list->GetBackground()->GetSize().width, list->GetSize().width);
+        }
+    }
+}
+
+TEST_F(List, ScrollValueShiftsLinesAndTheWheelMovesOneLine)
+{
+    CListWidget* list = Load("", 8);
+    gui::CScrollWidget* bar = list->GetScrollBar();
+    EXPECT_FLOAT_EQ(bar->GetWheelFactor(), 1) << "the list overrides the template's wheel factor";
+    m_Window->raised.clear();
+    bar->SetValue(2);
+    EXPECT_FLOAT_EQ(list->GetLine(0)->GetLocalPosition().y, -20);
+    EXPECT_FLOAT_EQ(list->GetLine(3)->GetLocalPosition().y, 10);
+    ASSERT_EQ(m_Window->raised.size(), 1u) << "the owner sees the bar's change too";
+    EXPECT_EQ(m_Window->raised[0].sender, bar);
+
+    Wheel(120, 70, -1);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 3);
+    Wheel(120, 70, 2);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1);
+    EXPECT_FLOAT_EQ(list->GetScrollOffset(), 10);
+}
+
+TEST_F(List, LinesReturnToTheTopWhenTheBarHides)
+{
+    CListWidget* list = Load("", 6);
+    list->GetScrollBar()->SetValue(1);
+    ASSERT_FLOAT_EQ(list->GetLine(0)->GetLocalPosition().y, -10);
+    list->SetSize(list->GetSize().width, 100); // ten lines fit now
+    EXPECT_NE(list->GetScrollBar()->GetFlags() & gui::widget_flags::Hidden, 0u);
+    EXPECT_FLOAT_EQ(list->GetScrollOffset(), 0);
+    EXPECT_FLOAT_EQ(list->GetLine(0)->GetLocalPosition().y, 0);
+    const float value = list->GetScrollBar()->GetValue();
+    Wheel(120, 70, -1);
+    EXPECT_FLOAT_EQ(list->GetScrollBar()->GetValue(), value) << "a hidden bar scrolls nothing";
+}
+
+TEST_F(List, ClearDropsLinesAndSelection)
+{
+    CListWidget* list = Load("", 3);
+    Move(105, 55);
+    list->Clear();
+    EXPECT_EQ(list->GetLineCount(), 0u);
+    EXPECT_EQ(list->GetSelectedIndex(), -1);
+    EXPECT_EQ(list->GetHoveredIndex(), -1);
+    list->AddLine(u"New");
+    EXPECT_EQ(LineColor(*list, 0), Color16()) << "a new line keeps the label's own colour until a refresh";
+    list->SetSelectedIndex(0, false);
+    EXPECT_EQ(LineColor(*list, 0), kSelected);
+    list->SetSelectedIndex(7, true);
+    EXPECT_EQ(list->GetSelectedIndex(), 0);
+    for (const RaisedEvent& event : m_Window->raised)
+        EXPECT_NE(event.name, "line_selected") << "only the bar's value reset is reported";
+}
+
+TEST_F(List, WithoutAFontTheListHoldsNoLines)
+{
+    CListWidget* list = Load("", 3, "nofont");
+    EXPECT_EQ(list->GetFont(), nullptr);
+    EXPECT_EQ(list->GetLineCount(), 0u);
+    EXPECT_EQ(list->GetSelectedIndex(), -1);
+    EXPECT_EQ(list->GetScrollBar(), nullptr);
+    EXPECT_EQ(list->GetSize(), (gui::WidgetSize{30, 30})) << "the background's size";
+    Click(110, 60);
+    EXPECT_TRUE(m_Window->raised.empty());
+}
+
+TEST(ListFactory, ListKindIsRegistered)
+{
+    gui::RegisterWidgetTypes();
+    RefPtr<gui::CWidget> made(gui::CWidgetFactory::Instance().Create(NameKey("list_widget")));
+    EXPECT_NE(dynamic_cast<CListWidget*>(made.Get()), nullptr);
+}
+
+class ListDraw : public ControlDrawFixture
+{
+};
+
+TEST_F(ListDraw, SelectedLineIsFilledOverTheBackground)
+{
+    GuiXml xml("<list_widget list_template=\"drawn\" list_height=\"3\">" + Strings(2) + "</list_widget>",
+               std::string(kTemplates) +
+                   "<list_template id=\"drawn\" font=\"block\" background=\"tile30\" "
+                   "color_selection=\"#255 255 255 0\" color_text_selected=\"#255 0 255 0\"/>");
+    RefPtr<CListWidget> list = new CListWidget();
+    list->Load(xml.Element(), xml.Templates());
+    Add(list, 0, 0);
+    list->SetSize(60, 30);
+    Frame();
+    EXPECT_EQ(At(58, 5), kYellow) << "the selected line's rectangle, right of its text";
+    EXPECT_EQ(At(58, 15), kMagenta) << "the background under the second line";
+    bool textInSelectedColour = false;
+    for (int x = 0; x < 60 && !textInSelectedColour; ++x)
+        for (int y = 0; y < 10; ++y)
+            textInSelectedColour = textInSelectedColour || At(x, y) == kGreen;
+    EXPECT_TRUE(textInSelectedColour);
+}
+} // namespace
+} // namespace hx::test
