@@ -1,6 +1,10 @@
 #include "engine/gui/BaseWidget.h"
 
+#include "engine/graphics/Renderer.h"
 #include "engine/gui/BaseWindow.h"
+#include "engine/gui/WidgetEffect.h"
+#include "engine/gui/WidgetEffectFactory.h"
+#include "engine/gui/Window.h"
 #include "tests/engine/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +333,91 @@ TEST(ParseColor, ReadsHashFormsAndPackedDecimals)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseColor(c.text), c.colour) << c.text;
+}
+
+// An effect that writes what happens to it into a shared journal.
+class CJournalEffect : public CWidgetEffect
+{
+public:
+    explicit CJournalEffect(std::string& journal) : m_Journal(journal) {}
+    void Attach(CBaseWidget&) override { m_Journal += "attach "; }
+    void Update(CBaseWidget&) override
+    {
+        m_Journal += "update ";
+        if (finishOnUpdate)
+            SetFinished(true);
+    }
+    void BeforeDraw(CBaseWidget&, CRenderer&) override { m_Journal += "before "; }
+    void AfterDraw(CBaseWidget&, CRenderer&) override { m_Journal += "after "; }
+    bool finishOnUpdate = false;
+
+private:
+    std::string& m_Journal;
+};
+
+class CJournalWidget : public CProbeWidget
+{
+public:
+    explicit CJournalWidget(std::string& journal) : CProbeWidget("journal"), m_Journal(journal) {}
+
+protected:
+    void Draw(CRenderer& renderer) override
+    {
+        m_Journal += "draw ";
+        CProbeWidget::Draw(renderer);
+    }
+
+private:
+    std::string& m_Journal;
+};
+
+TEST(BaseWidgetEffects, WrapDrawingUpdateWithTheWidgetAndLeaveOnceFinished)
+{
+    std::string journal;
+    RefPtr<CJournalWidget> widget = new CJournalWidget(journal);
+    RefPtr<CJournalEffect> effect = new CJournalEffect(journal);
+    widget->AttachEffect(effect);
+    widget->AttachEffect(nullptr);
+    EXPECT_EQ(widget->GetEffectCount(), 1u);
+    widget->Update();
+    widget->AddFlags(widget_flags::EffectsFrozen);
+    widget->Update();
+    CRenderer renderer; // no device: the state stacks alone
+    widget->Render(renderer);
+    EXPECT_EQ(journal, "attach update before draw after ");
+
+    widget->SetFlags(0);
+    effect->finishOnUpdate = true;
+    widget->Update();
+    EXPECT_EQ(widget->GetEffectCount(), 1u) << "dropped at the update after it finished";
+    widget->Update();
+    EXPECT_EQ(widget->GetEffectCount(), 0u);
+    EXPECT_EQ(effect->RefCount(), 1);
+}
+
+TEST(BaseWidgetEffects, WindowsAttachTheirShowEffectOnceByName)
+{
+    std::string journal;
+    CWidgetEffectFactory& effects = CWidgetEffectFactory::Instance();
+    effects.Register(u"slide", [&journal] { return new CJournalEffect(journal); });
+    effects.Register(u"slide", [] { return nullptr; }); // the first registration stays
+    EXPECT_TRUE(effects.Holds(u"slide"));
+    EXPECT_FALSE(effects.Holds(u"Slide"));
+    EXPECT_FALSE(effects.Create(u"nothing"));
+
+    test::GuiDescription gui("<GUITemplates><window_template id=\"t\" show_effect=\"slide\" "
+                             "hide_effect=\"slide\"/></GUITemplates>",
+                             "<GUI><window id=\"w\" window_template=\"t\"/></GUI>");
+    RefPtr<CWindow> window = new CWindow;
+    window->Load(gui.Window("w"), gui.Templates());
+    window->OnShow();
+    window->OnShow();
+    EXPECT_EQ(window->GetEffectCount(), 1u);
+    EXPECT_TRUE(window->GetShowEffect().empty());
+    window->OnHide();
+    window->OnHide();
+    EXPECT_EQ(window->GetEffectCount(), 2u);
+    EXPECT_EQ(journal, "attach attach ");
 }
 
 TEST(BaseWidgetLoad, ReadsTheCommonKeys)
