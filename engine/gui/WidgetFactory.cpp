@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gui/ButtonWidget.h"
+#include "engine/gui/CheckboxWidget.h"
 #include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
@@ -58,6 +59,7 @@ void RegisterWidgetTypes()
         [] { return new CEditWidget(CSprite(), CSprite(), WString(), nullptr, 0, 0, 0, 0, "", 0, 0); });
     factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
     factory.Register(NameKey("button_widget"), [] { return new CButtonWidget(); });
+    factory.Register(NameKey("checkbox_widget"), [] { return new CCheckboxWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
     factory.Register(NameKey("scroll_widget"), [] { return new CScrollWidget(); });
     factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });
