@@ -1,8 +1,10 @@
 #include "engine/gui/EditWidget.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cwctype>
+#include <string_view>
 
 #include "engine/core/CursorManager.h"
 #include "engine/core/GuiManager.h"
@@ -11,6 +13,7 @@
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/gui/ScrollWidget.h"
 
 namespace hx::gui
 {
@@ -26,6 +29,9 @@ constexpr std::uint32_t kAlignTop = graphics::kTextTop;
 constexpr std::uint32_t kAlignVCenter = graphics::kTextVCenter;
 constexpr std::uint32_t kAllAnchors = anchor::Left | anchor::Right | anchor::Top | anchor::Bottom;
 constexpr std::uint8_t kSpriteTiledWholePixels = 1 | 2;
+constexpr std::uint32_t kHorizontalBarAnchors = anchor::Left | anchor::Right | anchor::Bottom;
+constexpr std::uint32_t kVerticalBarAnchors = anchor::Right | anchor::Top | anchor::Bottom;
+constexpr float kScrollButtonStep = 20.0f;
 
 // Classification follows the C library's current locale, which is the user's once the
 // application has adopted it.
@@ -37,6 +43,31 @@ bool IsAlphanumeric(WChar c)
 bool IsSpaceOrPunctuation(WChar c)
 {
     return c == kSpace || std::iswpunct(static_cast<wint_t>(c)) != 0;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+// A bar that is missing or marked removed counts as value 0 and size 0.
+float ValueOf(const RefPtr<CScrollWidget>& bar)
+{
+    return bar && (bar->GetFlags() & widget_flags::Removed) == 0 ? bar->GetValue() : 0.0f;
+}
+
+// The new value that brings [low, low + extent) into the visible [start, start + visible).
+float Followed(float value, std::int32_t low, std::int32_t extent, float start, std::int32_t visible)
+{
+    if (float(low) < start)
+        return value + float(low) - start;
+    if (float(low + extent) > start + float(visible))
+        return value + float(low + extent) - start - float(visible);
+    return value;
 }
 } // namespace
 
@@ -434,22 +465,22 @@ void CEditWidget::SetFocused(bool focused)
 
 float CEditWidget::HorizontalValue() const
 {
-    return 0.0f;
+    return ValueOf(m_HorizontalScroll);
 }
 
 float CEditWidget::VerticalValue() const
 {
-    return 0.0f;
+    return ValueOf(m_VerticalScroll);
 }
 
 float CEditWidget::HorizontalBarHeight() const
 {
-    return 0.0f;
+    return m_HorizontalScroll ? m_HorizontalScroll->GetSize().height : 0.0f;
 }
 
 float CEditWidget::VerticalBarWidth() const
 {
-    return 0.0f;
+    return m_VerticalScroll ? m_VerticalScroll->GetSize().width : 0.0f;
 }
 
 IntRect CEditWidget::GetTextRect() const
@@ -480,12 +511,52 @@ std::int32_t CEditWidget::CharIndexAtPoint(std::int32_t x, std::int32_t y)
     return index + 1;
 }
 
+// The caret's character is kept inside the visible text area, measured from the area's own edges
+// so that the inset bands (which the text is clipped to) never hide it.
 void CEditWidget::FollowCaret(const IntRect& rect)
 {
-    (void)rect;
+    const IntRect area = GetTextRect();
+    if (m_HorizontalScroll)
+    {
+        const float value = m_HorizontalScroll->GetValue();
+        const float wanted =
+            m_Caret == 0 ? 0.0f : Followed(value, rect.x, rect.width, m_InsetLeft, area.width);
+        if (wanted != value)
+            m_HorizontalScroll->SetValue(wanted);
+    }
+    if (m_VerticalScroll)
+    {
+        const float value = m_VerticalScroll->GetValue();
+        const float wanted =
+            m_Caret == 0 ? 0.0f : Followed(value, rect.y, rect.height, m_InsetTop, area.height);
+        if (wanted != value)
+            m_VerticalScroll->SetValue(wanted);
+    }
 }
 
-void CEditWidget::RefreshScrollRanges() {}
+void CEditWidget::RefreshScrollRanges()
+{
+    if (!m_HorizontalScroll && !m_VerticalScroll)
+        return;
+    graphics::TextSize measured;
+    const IntRect area = GetTextRect();
+    if (m_Font != nullptr)
+        m_Layout.MeasureText(*m_Font, m_Text.c_str(), area, GetTextFlags(), 0, measured);
+    if (m_HorizontalScroll)
+    {
+        const float value = m_HorizontalScroll->GetValue();
+        m_HorizontalScroll->SetMaxValue(float(measured.w));
+        m_HorizontalScroll->SetPageSize(float(area.width));
+        m_HorizontalScroll->SetValue(value);
+    }
+    if (m_VerticalScroll)
+    {
+        const float value = m_VerticalScroll->GetValue();
+        m_VerticalScroll->SetMaxValue(float(measured.h));
+        m_VerticalScroll->SetPageSize(float(area.height));
+        m_VerticalScroll->SetValue(value);
+    }
+}
 
 void CEditWidget::FitSize(const WidgetSize& backgroundSize)
 {
@@ -555,13 +626,49 @@ void CEditWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGr
     m_CaretImage->AddFlags(widget_flags::Hidden);
 }
 
+RefPtr<CScrollWidget> CEditWidget::MakeScrollBar(const core::CSettingsGroup& node,
+                                                 const core::CSettingsGroup& templates, std::uint32_t anchors)
+{
+    RefPtr<CScrollWidget> bar = new CScrollWidget(nullptr, nullptr, nullptr, nullptr, true, "", 0, 0);
+    bar->Load(node, templates);
+    bar->SetValue(0);
+    bar->SetButtonStep(kScrollButtonStep);
+    bar->SetAnchors(anchors);
+    return bar;
+}
+
 void CEditWidget::AddScrollBars(const core::CSettingsGroup& tmpl, const core::CSettingsGroup& templates,
                                 bool horizontal, bool vertical)
 {
-    (void)tmpl;
-    (void)templates;
-    (void)horizontal;
-    (void)vertical;
+    if (horizontal)
+    {
+        if (m_HorizontalScroll)
+            RemoveChild(m_HorizontalScroll.Get());
+        m_HorizontalScroll =
+            MakeScrollBar(tmpl.FindNamedChild("horizontal_scroll"), templates, kHorizontalBarAnchors);
+    }
+    if (vertical)
+    {
+        if (m_VerticalScroll)
+            RemoveChild(m_VerticalScroll.Get());
+        m_VerticalScroll =
+            MakeScrollBar(tmpl.FindNamedChild("vertical_scroll"), templates, kVerticalBarAnchors);
+    }
+    const WidgetSize size = GetSize();
+    if (horizontal)
+    {
+        const float barHeight = m_HorizontalScroll->GetSize().height;
+        m_HorizontalScroll->SetPosition(0, size.height - barHeight);
+        m_HorizontalScroll->SetSize(size.width - VerticalBarWidth(), barHeight);
+        AddChild(RefPtr<CWidget>(m_HorizontalScroll.Get()));
+    }
+    if (vertical)
+    {
+        const float barWidth = m_VerticalScroll->GetSize().width;
+        m_VerticalScroll->SetPosition(size.width - barWidth, 0);
+        m_VerticalScroll->SetSize(barWidth, size.height - HorizontalBarHeight());
+        AddChild(RefPtr<CWidget>(m_VerticalScroll.Get()));
+    }
 }
 
 // --- events, drawing and the pointer
@@ -569,6 +676,10 @@ void CEditWidget::AddScrollBars(const core::CSettingsGroup& tmpl, const core::CS
 void CEditWidget::OnEvent(const char* name, CWidget* sender)
 {
     CWidget::OnEvent(name, sender);
+    if (sender == nullptr || !EqualsIgnoringCase(name, "value_changed"))
+        return;
+    if (sender == m_HorizontalScroll.Get() || sender == m_VerticalScroll.Get())
+        MoveCaret(m_Caret, false);
 }
 
 void CEditWidget::Draw(CRenderer& renderer)

@@ -71,6 +71,8 @@ public:
     const Color16& GetSelectionColor() const { return m_SelectionColor; }
     const RefPtr<CImageWidget>& GetBackground() const { return m_Background; }
     const RefPtr<CImageWidget>& GetCaretImage() const { return m_CaretImage; }
+    const RefPtr<CScrollWidget>& GetHorizontalScroll() const { return m_HorizontalScroll; }
+    const RefPtr<CScrollWidget>& GetVerticalScroll() const { return m_VerticalScroll; }
     std::int32_t GetHistoryCount() const { return std::int32_t(m_History.size()); }
     std::int32_t GetHistoryPosition() const { return m_HistoryPosition; }
 
@@ -102,6 +104,8 @@ private:
     void FitSize(const WidgetSize& backgroundSize);
     void AddScrollBars(const core::CSettingsGroup& tmpl, const core::CSettingsGroup& templates,
                        bool horizontal, bool vertical);
+    RefPtr<CScrollWidget> MakeScrollBar(const core::CSettingsGroup& node,
+                                        const core::CSettingsGroup& templates, std::uint32_t anchors);
     void RefreshScrollRanges();
 
     float HorizontalValue() const;
@@ -125,6 +129,8 @@ private:
     Color16 m_SelectionColor{192, 192, 192, 255};
     RefPtr<CImageWidget> m_Background;
     RefPtr<CImageWidget> m_CaretImage;
+    RefPtr<CScrollWidget> m_HorizontalScroll;
+    RefPtr<CScrollWidget> m_VerticalScroll;
     bool m_MultiLine = false;
     std::int32_t m_Caret = 0;
     std::int32_t m_SelectionStart = 0;
