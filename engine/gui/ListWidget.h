@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/gui/ScrollWidget.h"
 #include "engine/gui/Widget.h"
 
 namespace hx
@@ -18,7 +19,6 @@ namespace hx::gui
 {
 class CImageWidget;
 class CLabelWidget;
-class CScrollWidget;
 
 // A vertical list of one-line texts in one font, with one selected and one hovered line coloured
 // by state, the selected line's rectangle filled, and an optional vertical scroll bar counted in

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gui/ButtonWidget.h"
+#include "engine/gui/ComboBoxWidget.h"
 #include "engine/gui/CheckboxWidget.h"
 #include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
@@ -63,5 +64,6 @@ void RegisterWidgetTypes()
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
     factory.Register(NameKey("scroll_widget"), [] { return new CScrollWidget(); });
     factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });
+    factory.Register(NameKey("combobox_widget"), [] { return new CComboBoxWidget(); });
 }
 } // namespace hx::gui
