@@ -263,7 +263,7 @@ protected:
 };
 
 constexpr const char* kColours = "color_text=\"#255 255 0 0\" color_selected_text=\"#255 0 255 0\" "
-                                 "color_selection=\"#255 0 0 255\" back_image=\"tile30\"";
+                                 "color_selection=\"#255 0 0 255\" back_image=\"tile30\" cursor_image=\"check16\"";
 
 TEST_F(EditDraw, BackgroundTextAndSelectionWhileFocused)
 {
@@ -281,6 +281,7 @@ TEST_F(EditDraw, BackgroundTextAndSelectionWhileFocused)
     edit->SetSelection(1, 2);
     Frame();
     EXPECT_EQ(At(16, 10), kRed) << "no selection without the focus";
+    EXPECT_EQ(At(28, 18), kMagenta) << "no caret without the focus";
     m_Window->SetFocus(edit.Get());
     edit->SetSelection(1, 2);
     Frame();
@@ -288,6 +289,9 @@ TEST_F(EditDraw, BackgroundTextAndSelectionWhileFocused)
     EXPECT_EQ(At(16, 10), kGreen) << "selected text";
     EXPECT_EQ(At(21, 10), kBlue) << "the selection fill beside the selected block";
     EXPECT_EQ(At(13, 10), kMagenta) << "nothing selected before it";
+    // The 16 x 16 caret image is centred on the caret behind 'B': x 14..29, y 3..18.
+    EXPECT_EQ(At(28, 18), kGreen) << "the caret shows with the focus";
+    EXPECT_EQ(At(30, 18), kMagenta);
 }
 
 TEST_F(EditDraw, TextIsClippedToTheTextArea)
