@@ -262,8 +262,9 @@ protected:
     }
 };
 
-constexpr const char* kColours = "color_text=\"#255 255 0 0\" color_selected_text=\"#255 0 255 0\" "
-                                 "color_selection=\"#255 0 0 255\" back_image=\"tile30\" cursor_image=\"check16\"";
+constexpr const char* kColours =
+    "color_text=\"#255 255 0 0\" color_selected_text=\"#255 0 255 0\" "
+    "color_selection=\"#255 0 0 255\" back_image=\"tile30\" cursor_image=\"check16\"";
 
 TEST_F(EditDraw, BackgroundTextAndSelectionWhileFocused)
 {
