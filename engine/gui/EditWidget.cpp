@@ -150,6 +150,10 @@ void CEditWidget::TextChanged()
 {
     FireOwnEvent();
     RefreshScrollRanges();
+    // The caret was placed while the bars still had the old text's range, which may have stopped
+    // them short of it; now that the range fits the text, let them reach the caret.
+    if (m_HorizontalScroll || m_VerticalScroll)
+        MoveCaret(m_Caret, true);
 }
 
 void CEditWidget::FireOwnEvent()

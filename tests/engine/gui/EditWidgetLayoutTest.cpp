@@ -192,6 +192,19 @@ TEST_F(EditLayout, HorizontalBarFollowsTheCaret)
     edit->MoveCaret(2, true);
     EXPECT_FLOAT_EQ(bar.GetValue(), 8.0f);
 
+    // A longer text set at once, or brought back by undo, is followed to its end as well.
+    edit->SetText(u"abcdefghij");
+    EXPECT_FLOAT_EQ(bar.GetValue(), 40.0f);
+    edit->SetText(u"ab");
+    EXPECT_FLOAT_EQ(bar.GetValue(), 0.0f);
+    m_Window->gui::CBaseWindow::OnKeyDown('Z', gui::modifier::Ctrl, 0, false);
+    EXPECT_EQ(edit->GetText(), u"abcdefghij");
+    edit->MoveCaret(10, true);
+    EXPECT_FLOAT_EQ(bar.GetValue(), 40.0f);
+    edit->SetText(u"abcdefg");
+    edit->MoveCaret(2, true);
+    EXPECT_FLOAT_EQ(bar.GetValue(), 8.0f);
+
     // The bar moved by hand re-places the caret image without scrolling back.
     bar.SetValue(0);
     EXPECT_FLOAT_EQ(bar.GetValue(), 0.0f);
