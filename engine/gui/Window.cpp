@@ -20,8 +20,16 @@ void PlayNamed(const NameKey& sound)
         AudioManager::Instance().PlaySound(sound);
 }
 
+// A size as whole units; NaN and sizes beyond the 32-bit range come out as 0 and the range's edge.
+std::int64_t Whole(float v)
+{
+    if (!(v == v))
+        return 0;
+    return std::int64_t(std::clamp(v, -2147483520.0f, 2147483520.0f));
+}
+
 // The grown extent on one axis: the part beyond the fixed border becomes whole steps, rounded up.
-bool StepExtent(std::int32_t step, std::int32_t extent, std::int32_t border, std::int32_t& grown)
+bool StepExtent(std::int64_t step, std::int64_t extent, std::int64_t border, std::int64_t& grown)
 {
     grown = extent - border;
     if (step == 0 || grown % step == 0)
@@ -43,7 +51,7 @@ CWindow::~CWindow()
 void CWindow::SetSize(float width, float height)
 {
     CBaseWindow::SetSize(width, height);
-    if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Background)
+    if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Background || m_SteppingSize)
         return;
     int iw = 0;
     int ih = 0;
@@ -52,12 +60,19 @@ void CWindow::SetSize(float width, float height)
     const std::int32_t by = ih / 3 * 2;
     // The requested size, not GetSize: a removed window reads 0 x 0 and would never reach a step.
     const WidgetSize size = GetRawSize();
-    std::int32_t gx = 0;
-    std::int32_t gy = 0;
-    const bool changeX = StepExtent(m_TileStepX, std::int32_t(size.width), bx, gx);
-    const bool changeY = StepExtent(m_TileStepY, std::int32_t(size.height), by, gy);
-    if (changeX || changeY)
-        SetSize(float(bx + gx), float(by + gy));
+    std::int64_t gx = 0;
+    std::int64_t gy = 0;
+    const bool changeX = StepExtent(m_TileStepX, Whole(size.width), bx, gx);
+    const bool changeY = StepExtent(m_TileStepY, Whole(size.height), by, gy);
+    if (!changeX && !changeY)
+        return;
+    // One re-call only: past 2^24 a float cannot hold every whole size, so the re-call might not
+    // land on a step again and would recurse without end.
+    const bool outer = !m_SteppingSize;
+    m_SteppingSize = true;
+    SetSize(float(bx + gx), float(by + gy));
+    if (outer)
+        m_SteppingSize = false;
 }
 
 WidgetSize CWindow::GetContentSize() const

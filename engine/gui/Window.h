@@ -82,6 +82,7 @@ private:
     NameKey m_CloseSound;
     std::int32_t m_TileStepX = 0;
     std::int32_t m_TileStepY = 0;
+    bool m_SteppingSize = false; // inside the tile-step re-call of SetSize
 
     static inline std::int32_t s_ScreenWidth = 0;
     static inline std::int32_t s_ScreenHeight = 0;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace hx::gui
 {
@@ -291,6 +293,15 @@ TEST(WindowTileSteps, GrowTheTiledPartToWholeSteps)
     removed->AddFlags(widget_flags::Removed);
     removed->SetSize(95, 47); // reads 0 x 0 through GetSize; must still come to rest
     EXPECT_EQ(removed->GetRawSize(), (WidgetSize{100, 50}));
+
+    // Sizes no float holds as whole steps, and no number at all, come to rest after one re-call.
+    for (const float huge : {3.0e7f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        RefPtr<CTestWindow> window = new CTestWindow;
+        window->Load(gui.Window("w"), gui.Templates());
+        window->SetSize(huge, 33333333.0f);
+        EXPECT_FALSE(std::isnan(window->GetRawSize().height)) << huge;
+    }
 }
 } // namespace
 } // namespace hx::gui
