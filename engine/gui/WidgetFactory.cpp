@@ -11,6 +11,7 @@
 #include "engine/gui/ListWidget.h"
 #include "engine/gui/ScrollWidget.h"
 #include "engine/gui/SliderWidget.h"
+#include "engine/gui/TabWidget.h"
 
 namespace hx::gui
 {
@@ -65,5 +66,6 @@ void RegisterWidgetTypes()
     factory.Register(NameKey("scroll_widget"), [] { return new CScrollWidget(); });
     factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });
     factory.Register(NameKey("combobox_widget"), [] { return new CComboBoxWidget(); });
+    factory.Register(NameKey("tab_widget"), [] { return new CTabWidget(); });
 }
 } // namespace hx::gui
