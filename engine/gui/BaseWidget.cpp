@@ -29,7 +29,7 @@ const FixedString* Intern(std::string_view text)
 
 std::int32_t RoundAwayFromZero(float v)
 {
-    return std::int32_t(v > 0.0f ? v + 0.5f : v - 0.5f);
+    return TruncateToInt(v > 0.0f ? v + 0.5f : v - 0.5f);
 }
 
 // One sscanf-style "%hi": optional white space and sign, then decimal, 0x hex or 0-prefixed octal.
@@ -46,6 +46,14 @@ bool ScanShort(const char*& p, std::int16_t& out)
     return true;
 }
 } // namespace
+
+std::int32_t TruncateToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    // The largest floats on either side that still fit: 2^31 itself does not.
+    return std::int32_t(std::clamp(value, -2147483648.0f, 2147483520.0f));
+}
 
 Color16 ParseColor(std::string_view text)
 {
@@ -253,8 +261,8 @@ WidgetPoint CBaseWidget::LocalToScreen(WidgetPoint point) const
 bool CBaseWidget::HitTest(WidgetPoint local) const
 {
     const WidgetSize size = GetSize();
-    return local.x >= 0 && local.y >= 0 && local.x < std::int32_t(size.width) &&
-           local.y < std::int32_t(size.height);
+    return local.x >= 0 && local.y >= 0 && local.x < TruncateToInt(size.width) &&
+           local.y < TruncateToInt(size.height);
 }
 
 // --- input

@@ -72,6 +72,10 @@ inline constexpr std::uint32_t MouseWheel = 0x100;
 // gives transparent black.
 Color16 ParseColor(std::string_view text);
 
+// A coordinate as whole units, truncated toward zero. NaN gives 0 and values beyond the 32-bit range
+// stop at its ends, where a plain conversion of content-made sizes would be undefined.
+std::int32_t TruncateToInt(float value);
+
 // The node of the widget tree and the base of every window and control: identity, geometry,
 // transform, colour, flags and insets; children in layer order (the first is the front); the
 // two-pass input delivery (pass false: the front-most child under the point that takes the event;

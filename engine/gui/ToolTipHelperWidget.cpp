@@ -1,5 +1,7 @@
 #include "engine/gui/ToolTipHelperWidget.h"
 
+#include <cmath>
+
 #include "engine/core/TimeSystem.h"
 #include "engine/gui/Window.h"
 
@@ -95,8 +97,8 @@ void CToolTipHelperWidget::OnUpdate()
     {
         if (auto* window = dynamic_cast<CWindow*>(enclosing))
         {
-            window->ShowToolTip({std::int32_t(position.x) + m_HoverPoint.x,
-                                 std::int32_t(position.y) + m_HoverPoint.y + kTipOffsetY},
+            window->ShowToolTip({TruncateToInt(std::trunc(position.x) + float(m_HoverPoint.x)),
+                                 TruncateToInt(std::trunc(position.y) + float(m_HoverPoint.y + kTipOffsetY))},
                                 m_Text.GetText());
         }
     }

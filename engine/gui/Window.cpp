@@ -187,9 +187,10 @@ void CWindow::LoadToolTip(const core::CSettingsGroup& tmpl, const core::CSetting
     if (m_ToolTipBackground)
     {
         const core::CSettingsGroup& insets = tmpl.FindNamedChild("tool_tip_background_insets");
-        m_ToolTipInsets = {
-            std::int32_t(insets.GetAttributeFloat("left")), std::int32_t(insets.GetAttributeFloat("right")),
-            std::int32_t(insets.GetAttributeFloat("top")), std::int32_t(insets.GetAttributeFloat("bottom"))};
+        m_ToolTipInsets = {TruncateToInt(insets.GetAttributeFloat("left")),
+                           TruncateToInt(insets.GetAttributeFloat("right")),
+                           TruncateToInt(insets.GetAttributeFloat("top")),
+                           TruncateToInt(insets.GetAttributeFloat("bottom"))};
         const std::string& justification = tmpl.GetAttribute("label_justification");
         const auto has = [&justification](const char* word)
         { return justification.find(word) != std::string::npos; };

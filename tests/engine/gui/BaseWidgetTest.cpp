@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace hx::gui
 {
 namespace
@@ -298,6 +301,23 @@ TEST(BaseWidgetGeometry, ScreenToLocalRoundsHalvesAwayFromZero)
     turned->GetCorners(corners);
     EXPECT_NEAR(corners[2].x, 30.0f, 1e-4);
     EXPECT_NEAR(corners[2].y, 60.0f, 1e-4);
+}
+
+TEST(BaseWidgetGeometry, ContentMadeExtremesSaturateInsteadOfOverflowing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(TruncateToInt(nan), 0);
+    EXPECT_EQ(TruncateToInt(1e30f), 2147483520);
+    EXPECT_EQ(TruncateToInt(-1e30f), INT32_MIN);
+    EXPECT_EQ(TruncateToInt(-7.9f), -7);
+
+    RefPtr<CProbeWidget> w = Probe("w");
+    w->SetSize(1e30f, nan);
+    EXPECT_FALSE(w->HitTest({5, 5})) << "no height";
+    w->SetSize(1e30f, 10);
+    EXPECT_TRUE(w->HitTest({2000000000, 5}));
+    w->SetPosition(1e30f, -1e30f);
+    EXPECT_EQ(w->ScreenToLocal({0, 0}), (WidgetPoint{INT32_MIN, 2147483520}));
 }
 
 TEST(BaseWidgetGeometry, ResizingReanchorsChildrenOnlyWhenTheSizeChanges)
