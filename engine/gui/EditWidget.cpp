@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cwctype>
+#include <locale>
+#include <stdexcept>
 #include <string_view>
 
 #include "engine/core/CursorManager.h"
@@ -33,16 +34,32 @@ constexpr std::uint32_t kHorizontalBarAnchors = anchor::Left | anchor::Right | a
 constexpr std::uint32_t kVerticalBarAnchors = anchor::Right | anchor::Top | anchor::Bottom;
 constexpr float kScrollButtonStep = 20.0f;
 
-// Classification follows the C library's current locale, which is the user's once the
-// application has adopted it.
+// The user's default locale, taken once from the environment without changing the process-wide
+// one; an environment naming a locale this system lacks falls back to the classic locale.
+const std::locale& UserLocale()
+{
+    static const std::locale locale = []
+    {
+        try
+        {
+            return std::locale("");
+        }
+        catch (const std::runtime_error&)
+        {
+            return std::locale::classic();
+        }
+    }();
+    return locale;
+}
+
 bool IsAlphanumeric(WChar c)
 {
-    return std::iswalnum(static_cast<wint_t>(c)) != 0;
+    return std::isalnum(static_cast<wchar_t>(c), UserLocale());
 }
 
 bool IsSpaceOrPunctuation(WChar c)
 {
-    return c == kSpace || std::iswpunct(static_cast<wint_t>(c)) != 0;
+    return c == kSpace || std::ispunct(static_cast<wchar_t>(c), UserLocale());
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)

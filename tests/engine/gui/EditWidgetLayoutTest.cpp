@@ -8,7 +8,6 @@
 #include "engine/gui/WidgetFactory.h"
 #include "tests/engine/gui/ControlWorld.h"
 
-#include <clocale>
 #include <string>
 #include <tuple>
 
@@ -69,7 +68,6 @@ protected:
     {
         ControlFixture::SetUp();
         gui::RegisterWidgetTypes();
-        std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     RefPtr<CEditWidget> Place(const RefPtr<CEditWidget>& edit, float x = 0, float y = 0)
     {

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,6 @@ protected:
 
     void SetUp() override
     {
-        // Which characters count as letters follows the locale; pin it.
-        std::setlocale(LC_CTYPE, "C.UTF-8");
         m_Root = new CTestBaseWindow("root");
         m_Root->SetSize(640, 480);
         m_Holder.SetPendingRoot(m_Root.Get());
@@ -107,7 +104,8 @@ TEST_F(EditModel, CharacterFilterTakesLettersDigitsAndSpacesTheFontCanShow)
         {u'\n', true, true, true},
         {u'\0', true, true, false},
         {u'\t', true, true, false},
-        // A letter of the locale without a glyph in the font is refused, but taken without a font.
+        // A letter of the locale (the test runs under C.UTF-8) without a glyph in the font is
+        // refused, but taken without a font.
         {u'\u00e9', false, true, false},
         {u'\u00e9', false, false, true},
         {u'\u0416', false, false, true},
