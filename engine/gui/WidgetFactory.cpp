@@ -5,6 +5,10 @@
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/ComboBoxWidget.h"
 #include "engine/gui/CheckboxWidget.h"
+#include "engine/gui/ClipWidget.h"
+#include "engine/gui/FlashWidget.h"
+#include "engine/gui/ImageBoxWidget.h"
+#include "engine/gui/ProgressBarWidget.h"
 #include "engine/gui/EditWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
@@ -62,6 +66,10 @@ void RegisterWidgetTypes()
     factory.Register(NameKey("label_widget"), [] { return new CLabelWidget(); });
     factory.Register(NameKey("button_widget"), [] { return new CButtonWidget(); });
     factory.Register(NameKey("checkbox_widget"), [] { return new CCheckboxWidget(); });
+    factory.Register(NameKey("image_box_widget"), [] { return new CImageBoxWidget(); });
+    factory.Register(NameKey("progress_bar_widget"), [] { return new CProgressBarWidget(); });
+    factory.Register(NameKey("clip_widget"), [] { return new CClipWidget(); });
+    factory.Register(NameKey("flash_widget"), [] { return new CFlashWidget(); });
     factory.Register(NameKey("slider_widget"), [] { return new CSliderWidget(); });
     factory.Register(NameKey("scroll_widget"), [] { return new CScrollWidget(); });
     factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });

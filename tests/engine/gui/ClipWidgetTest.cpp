@@ -1,0 +1,81 @@
+// The clip widget: its size from the clip's declaration, and the clip starting over whenever the
+// widget is put into a holder.
+
+#include "engine/gui/ClipWidget.h"
+
+#include "engine/gui/WidgetFactory.h"
+#include "engine/misc/anim/ClipLibrary.h"
+#include "engine/misc/anim/ClipObject.h"
+#include "engine/misc/anim/ClipsLoader.h"
+#include "tests/engine/gui/ControlWorld.h"
+#include "tests/engine/misc/anim/ClipTestFiles.h"
+
+namespace hx::test
+{
+namespace
+{
+using gui::CClipWidget;
+
+class ClipWidget : public ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        const std::string xml = misc::anim::test::ClipXml(R"(<Clip id="blink" w="32" h="16">
+  <image id="b" vis="true" i_id="box24"><kp t="0" itpl="true"/><kp t="2000"/></image>
+</Clip>)");
+        misc::anim::ClipsLoader loader;
+        ASSERT_TRUE(loader.LoadText(xml.data(), xml.size(), "gui-clips.xml"));
+        ASSERT_TRUE(misc::anim::CClipLibrary::Instance().AdoptImage(loader.BuildImage()));
+    }
+    static RefPtr<CClipWidget> LoadClip(const std::string& attributes)
+    {
+        GuiXml xml("<clip_widget " + attributes + "/>");
+        RefPtr<CClipWidget> clip = new CClipWidget();
+        clip->Load(xml.Element(), xml.Templates());
+        return clip;
+    }
+};
+
+TEST_F(ClipWidget, TakesTheDeclaredSizeOfItsClip)
+{
+    const RefPtr<CClipWidget> clip = LoadClip("clip=\"blink\"");
+    EXPECT_EQ(clip->GetSize(), (gui::WidgetSize{32, 16}));
+    EXPECT_EQ(clip->GetContentSize(), (gui::WidgetSize{32, 16}));
+    clip->SetSize(64, 20);
+    EXPECT_FLOAT_EQ(clip->GetClip().GetWidth(), 64) << "the clip is laid out over the widget";
+    EXPECT_EQ(clip->GetContentSize(), (gui::WidgetSize{32, 16})) << "the content stays the declared size";
+    const RefPtr<CClipWidget> empty = LoadClip("");
+    EXPECT_EQ(empty->GetContentSize(), (gui::WidgetSize{0, 0}));
+    EXPECT_TRUE(empty->GetClip().Objects().empty());
+    EXPECT_EQ(LoadClip("clip=\"nothing\"")->GetContentSize(), (gui::WidgetSize{0, 0}));
+}
+
+TEST_F(ClipWidget, ClipStartsOverInEachNewHolder)
+{
+    RefPtr<CClipWidget> clip = LoadClip("clip=\"blink\"");
+    Add(clip, 10, 10);
+    Tick(300);
+    Tick(300);
+    ASSERT_EQ(clip->GetClip().Objects().size(), 1u);
+    const misc::anim::CClipObject& object = *clip->GetClip().Objects()[0];
+    EXPECT_EQ(object.GetCurrentTime(), 600);
+    m_Window->RemoveChild(clip.Get());
+    m_Holder.Update();
+    RefPtr<CEventWindow> other = new CEventWindow;
+    other->AddChild(RefPtr<gui::CWidget>(clip.Get()));
+    EXPECT_EQ(object.GetCurrentTime(), 0) << "from the beginning again";
+    AdvanceClock(100);
+    other->Update();
+    EXPECT_EQ(object.GetCurrentTime(), 100);
+}
+
+TEST_F(ClipWidget, FactoryMakesClipWidgets)
+{
+    gui::RegisterWidgetTypes();
+    RefPtr<gui::CWidget> made(gui::CWidgetFactory::Instance().Create(NameKey("clip_widget")));
+    EXPECT_NE(dynamic_cast<CClipWidget*>(made.Get()), nullptr);
+}
+} // namespace
+} // namespace hx::test
