@@ -26,6 +26,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/WidgetFactory.h"
 #include "engine/misc/FormatWide.h"
+#include "engine/misc/anim/ParticleEmitter.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/mt/FramePacer.h"
 #include "engine/mt/ThreadPool.h"
@@ -95,6 +96,7 @@ CApplication::CApplication()
     CStringTable::Instance().Load();
     CSettings::LoadXml(*m_Settings, "game.xml");
     ReadIdentity();
+    misc::anim::CParticleEmitter::SetDebugLevel(m_Debug);
     std::string appData;
     platform::GetApplicationDataFolder(appData);
     m_UserFolder = JoinPath(JoinPath(Utf8ToWide(appData), m_Company), m_Product);
@@ -109,6 +111,7 @@ CApplication::CApplication()
 CApplication::~CApplication()
 {
     CApplication::Shutdown();
+    misc::anim::CParticleEmitter::SetDebugLevel(0);
     CLog::Instance().Write(kLogCategory, kLogInfo, "app destroyed");
     CLog::Instance().Flush();
     if (m_SystemIntegration != nullptr)

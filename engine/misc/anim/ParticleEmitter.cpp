@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Timer.h"
@@ -84,12 +83,13 @@ platform::gpu::CGpuTexture* DeviceTexture(const CImage* image)
     return texture != nullptr ? texture->GetD3DTexture() : nullptr;
 }
 
-int DebugLevel()
-{
-    const core::CApplication* application = core::CApplication::GetInstance();
-    return application != nullptr ? application->GetDebugLevel() : 0;
-}
+// The application's developer level, handed down when it reads "game.xml".
+int s_DebugLevel = 0;
 } // namespace
+
+void CParticleEmitter::SetDebugLevel(int level) { s_DebugLevel = level; }
+
+int CParticleEmitter::GetDebugLevel() { return s_DebugLevel; }
 
 float CParticleEmitter::Random()
 {
@@ -764,7 +764,7 @@ void CParticleEmitter::Render(CRenderer& renderer)
     const float imageHeight = float(m_Image->GetHeight());
     const float quadWidth = imageWidth * m_ScaleX;
     const float quadHeight = imageHeight * m_ScaleY;
-    const bool statistics = DebugLevel() >= kStatisticsDebugLevel;
+    const bool statistics = s_DebugLevel >= kStatisticsDebugLevel;
     const ImageInfo* info = m_Image->GetInfo();
     const bool animated = info != nullptr && info->m_FrameCount > 1;
     const float tintChannels[4] = {float(tint.r), float(tint.g), float(tint.b), float(tint.a)};

@@ -105,6 +105,9 @@ public:
     static float Random();
     static void SetRandomState(std::uint32_t state);
     static std::uint32_t GetRandomState();
+    // The developer level; at 2 or more drawing records the render statistics.
+    static void SetDebugLevel(int level);
+    static int GetDebugLevel();
 
 private:
     void ReleaseOwnTimer();
