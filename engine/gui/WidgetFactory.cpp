@@ -16,6 +16,7 @@
 #include "engine/gui/ScrollWidget.h"
 #include "engine/gui/SliderWidget.h"
 #include "engine/gui/TabWidget.h"
+#include "engine/gui/TableWidget.h"
 
 namespace hx::gui
 {
@@ -75,5 +76,6 @@ void RegisterWidgetTypes()
     factory.Register(NameKey("list_widget"), [] { return new CListWidget(); });
     factory.Register(NameKey("combobox_widget"), [] { return new CComboBoxWidget(); });
     factory.Register(NameKey("tab_widget"), [] { return new CTabWidget(); });
+    factory.Register(NameKey("table_widget"), [] { return new CTableWidget(); });
 }
 } // namespace hx::gui
