@@ -16,25 +16,35 @@ namespace
 {
 using gui::CClipWidget;
 
+// "blink" is 32 x 16 with one object; "dot" is 20 x 20 with an 8 x 8 blue square at its centre.
+void DeclareClips()
+{
+    const std::string xml = misc::anim::test::ClipXml(R"(<Clip id="blink" w="32" h="16">
+  <image id="b" vis="true" i_id="box24"><kp t="0" itpl="true"/><kp t="2000"/></image>
+</Clip>
+<Clip id="dot" w="20" h="20">
+  <image id="d" vis="true" i_id="box24" p="10 10" py="-4 -4 4 -4 4 4 -4 4"/>
+</Clip>)");
+    misc::anim::ClipsLoader loader;
+    ASSERT_TRUE(loader.LoadText(xml.data(), xml.size(), "gui-clips.xml"));
+    ASSERT_TRUE(misc::anim::CClipLibrary::Instance().AdoptImage(loader.BuildImage()));
+}
+
+RefPtr<CClipWidget> LoadClip(const std::string& attributes)
+{
+    GuiXml xml("<clip_widget " + attributes + "/>");
+    RefPtr<CClipWidget> clip = new CClipWidget();
+    clip->Load(xml.Element(), xml.Templates());
+    return clip;
+}
+
 class ClipWidget : public ControlFixture
 {
 protected:
     void SetUp() override
     {
         ControlFixture::SetUp();
-        const std::string xml = misc::anim::test::ClipXml(R"(<Clip id="blink" w="32" h="16">
-  <image id="b" vis="true" i_id="box24"><kp t="0" itpl="true"/><kp t="2000"/></image>
-</Clip>)");
-        misc::anim::ClipsLoader loader;
-        ASSERT_TRUE(loader.LoadText(xml.data(), xml.size(), "gui-clips.xml"));
-        ASSERT_TRUE(misc::anim::CClipLibrary::Instance().AdoptImage(loader.BuildImage()));
-    }
-    static RefPtr<CClipWidget> LoadClip(const std::string& attributes)
-    {
-        GuiXml xml("<clip_widget " + attributes + "/>");
-        RefPtr<CClipWidget> clip = new CClipWidget();
-        clip->Load(xml.Element(), xml.Templates());
-        return clip;
+        DeclareClips();
     }
 };
 
@@ -76,6 +86,33 @@ TEST_F(ClipWidget, FactoryMakesClipWidgets)
     gui::RegisterWidgetTypes();
     RefPtr<gui::CWidget> made(gui::CWidgetFactory::Instance().Create(NameKey("clip_widget")));
     EXPECT_NE(dynamic_cast<CClipWidget*>(made.Get()), nullptr);
+}
+class ClipWidgetDraw : public ControlDrawFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlDrawFixture::SetUp();
+        if (!IsSkipped())
+            DeclareClips();
+    }
+};
+
+TEST_F(ClipWidgetDraw, ClipIsCentredInTheWidget)
+{
+    RefPtr<CClipWidget> clip = LoadClip("clip=\"dot\"");
+    Add(clip, 20, 10);
+    Tick(16);
+    Frame();
+    EXPECT_EQ(At(30, 20), kBlue) << "the clip's centre at the widget's";
+    EXPECT_EQ(At(27, 17), kBlue);
+    EXPECT_EQ(At(24, 20), 0xFF000000u);
+    clip->SetSize(40, 20);
+    Tick(16);
+    Frame();
+    EXPECT_EQ(At(40, 20), kBlue) << "a wider widget moves the centre and stretches the clip";
+    EXPECT_EQ(At(34, 20), kBlue);
+    EXPECT_EQ(At(30, 20), 0xFF000000u);
 }
 } // namespace
 } // namespace hx::test
