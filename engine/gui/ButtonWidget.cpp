@@ -187,7 +187,9 @@ std::int32_t CButtonWidget::AdvanceFadeTimer()
 {
     const std::int32_t added =
         std::int32_t(std::uint32_t(m_FadeTimer->m_Elapsed) - std::uint32_t(m_SeenElapsed));
-    const std::int32_t elapsed = m_SeenElapsed + m_FadeDirection * added;
+    // Wraps like every clock time instead of overflowing on a button left alone for weeks.
+    const std::int32_t elapsed =
+        std::int32_t(std::uint32_t(m_SeenElapsed) + std::uint32_t(m_FadeDirection * added));
     m_FadeTimer->m_Elapsed = elapsed;
     m_SeenElapsed = elapsed;
     return elapsed;

@@ -103,7 +103,9 @@ std::int32_t CCheckboxWidget::AdvanceCheckTimer()
 {
     const std::int32_t added =
         std::int32_t(std::uint32_t(m_CheckTimer->m_Elapsed) - std::uint32_t(m_SeenElapsed));
-    const std::int32_t elapsed = m_SeenElapsed + m_CheckDirection * added;
+    // Wraps like every clock time instead of overflowing on a box left alone for weeks.
+    const std::int32_t elapsed =
+        std::int32_t(std::uint32_t(m_SeenElapsed) + std::uint32_t(m_CheckDirection * added));
     m_CheckTimer->m_Elapsed = elapsed;
     m_SeenElapsed = elapsed;
     return elapsed;
