@@ -364,6 +364,64 @@ bool CBaseWidget::OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifi
         [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnMouseWheel(p, delta, modifiers, pass); });
 }
 
+bool CBaseWidget::OnAuxInput1(WidgetPoint point, bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput1, point, pass, [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput1(p, pass); },
+        [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnAuxInput1(p, pass); });
+}
+
+bool CBaseWidget::OnAuxInput2(WidgetPoint point, bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput2, point, pass, [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput2(p, pass); },
+        [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnAuxInput2(p, pass); });
+}
+
+bool CBaseWidget::OnAuxInput3(WidgetPoint point, std::int32_t value, bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput3, point, pass,
+        [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput3(p, value, pass); },
+        [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnAuxInput3(p, value, pass); });
+}
+
+bool CBaseWidget::OnAuxInput4(WidgetPoint point, std::int32_t value, bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput4, point, pass,
+        [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput4(p, value, pass); },
+        [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnAuxInput4(p, value, pass); });
+}
+
+bool CBaseWidget::OnAuxInput5(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                              bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput5, point, pass,
+        [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput5(p, amount, value1, value2, pass); },
+        [&](CWidget& c, WidgetPoint p)
+        { return c.CBaseWidget::OnAuxInput5(p, amount, value1, value2, pass); });
+}
+
+bool CBaseWidget::OnAuxInput6(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                              bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput6, point, pass,
+        [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput6(p, amount, value1, value2, pass); },
+        [&](CWidget& c, WidgetPoint p)
+        { return c.CBaseWidget::OnAuxInput6(p, amount, value1, value2, pass); });
+}
+
+bool CBaseWidget::OnAuxInput7(WidgetPoint point, float amount, std::int32_t value, bool pass)
+{
+    return DeliverPositional(
+        event_bits::AuxInput7, point, pass,
+        [&](CWidget& c, WidgetPoint p) { return c.OnAuxInput7(p, amount, value, pass); },
+        [&](CWidget& c, WidgetPoint p) { return c.CBaseWidget::OnAuxInput7(p, amount, value, pass); });
+}
+
 // --- update and drawing
 
 void CBaseWidget::Update()

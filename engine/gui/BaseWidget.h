@@ -65,6 +65,14 @@ inline constexpr std::uint32_t MouseDown = 0x20;
 inline constexpr std::uint32_t MouseUp = 0x40;
 inline constexpr std::uint32_t DoubleClick = 0x80;
 inline constexpr std::uint32_t MouseWheel = 0x100;
+// No input source produces the auxiliary operations; they are delivered like the others when called.
+inline constexpr std::uint32_t AuxInput1 = 0x200;
+inline constexpr std::uint32_t AuxInput2 = 0x400;
+inline constexpr std::uint32_t AuxInput3 = 0x800;
+inline constexpr std::uint32_t AuxInput4 = 0x1000;
+inline constexpr std::uint32_t AuxInput5 = 0x2000;
+inline constexpr std::uint32_t AuxInput6 = 0x4000;
+inline constexpr std::uint32_t AuxInput7 = 0x8000;
 } // namespace event_bits
 
 // The colour text of every `color` key: "#a r g b" (each a 16-bit number, decimal, 0x hex or
@@ -122,6 +130,15 @@ public:
     virtual bool OnMouseUp(WidgetPoint point, int button, int modifiers, bool pass);
     virtual bool OnDoubleClick(WidgetPoint point, int modifiers, bool pass);
     virtual bool OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifiers, bool pass);
+    virtual bool OnAuxInput1(WidgetPoint point, bool pass);
+    virtual bool OnAuxInput2(WidgetPoint point, bool pass);
+    virtual bool OnAuxInput3(WidgetPoint point, std::int32_t value, bool pass);
+    virtual bool OnAuxInput4(WidgetPoint point, std::int32_t value, bool pass);
+    virtual bool OnAuxInput5(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                             bool pass);
+    virtual bool OnAuxInput6(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                             bool pass);
+    virtual bool OnAuxInput7(WidgetPoint point, float amount, std::int32_t value, bool pass);
 
     virtual void Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates);
     virtual bool HitTest(WidgetPoint local) const;

@@ -150,6 +150,57 @@ bool CBaseWindow::OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifi
         [&] { return CBaseWidget::OnMouseWheel(point, delta, modifiers, pass); });
 }
 
+bool CBaseWindow::OnAuxInput1(WidgetPoint point, bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput1(p, pass); },
+        [&] { return CBaseWidget::OnAuxInput1(point, pass); });
+}
+
+bool CBaseWindow::OnAuxInput2(WidgetPoint point, bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput2(p, pass); },
+        [&] { return CBaseWidget::OnAuxInput2(point, pass); });
+}
+
+bool CBaseWindow::OnAuxInput3(WidgetPoint point, std::int32_t value, bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput3(p, value, pass); },
+        [&] { return CBaseWidget::OnAuxInput3(point, value, pass); });
+}
+
+bool CBaseWindow::OnAuxInput4(WidgetPoint point, std::int32_t value, bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput4(p, value, pass); },
+        [&] { return CBaseWidget::OnAuxInput4(point, value, pass); });
+}
+
+bool CBaseWindow::OnAuxInput5(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                              bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput5(p, amount, value1, value2, pass); },
+        [&] { return CBaseWidget::OnAuxInput5(point, amount, value1, value2, pass); });
+}
+
+bool CBaseWindow::OnAuxInput6(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                              bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput6(p, amount, value1, value2, pass); },
+        [&] { return CBaseWidget::OnAuxInput6(point, amount, value1, value2, pass); });
+}
+
+bool CBaseWindow::OnAuxInput7(WidgetPoint point, float amount, std::int32_t value, bool pass)
+{
+    return RoutePositional(
+        point, [&](CBaseWindow& w, WidgetPoint p) { return w.OnAuxInput7(p, amount, value, pass); },
+        [&] { return CBaseWidget::OnAuxInput7(point, amount, value, pass); });
+}
+
 void CBaseWindow::ShowModal(const RefPtr<CBaseWindow>& window)
 {
     if (!window)

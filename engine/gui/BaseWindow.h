@@ -27,6 +27,15 @@ public:
     bool OnMouseUp(WidgetPoint point, int button, int modifiers, bool pass) override;
     bool OnDoubleClick(WidgetPoint point, int modifiers, bool pass) override;
     bool OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifiers, bool pass) override;
+    bool OnAuxInput1(WidgetPoint point, bool pass) override;
+    bool OnAuxInput2(WidgetPoint point, bool pass) override;
+    bool OnAuxInput3(WidgetPoint point, std::int32_t value, bool pass) override;
+    bool OnAuxInput4(WidgetPoint point, std::int32_t value, bool pass) override;
+    bool OnAuxInput5(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                     bool pass) override;
+    bool OnAuxInput6(WidgetPoint point, float amount, std::int32_t value1, std::int32_t value2,
+                     bool pass) override;
+    bool OnAuxInput7(WidgetPoint point, float amount, std::int32_t value, bool pass) override;
 
     // Hides the present modal sub-window (its answer is not asked), then holds and shows window.
     virtual void ShowModal(const RefPtr<CBaseWindow>& window);

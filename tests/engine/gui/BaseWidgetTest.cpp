@@ -159,6 +159,47 @@ TEST(BaseWidgetInput, KeysReachEveryChildWithTheKeyBitAndTheBaseAnswersFalse)
     EXPECT_EQ(log, (CallLog{{"keys", "key10012", {}, true}, {"chars", "char120", {}, true}}));
 }
 
+TEST(BaseWidgetInput, AuxiliaryInputsTravelLikeTheOthers)
+{
+    class CAuxProbe : public CProbeWidget
+    {
+    public:
+        using CProbeWidget::CProbeWidget;
+        bool OnAuxInput5(WidgetPoint p, float amount, std::int32_t a, std::int32_t b, bool pass) override
+        {
+            seen.push_back({p.x, p.y, amount, a, b, pass});
+            return true;
+        }
+        struct Seen
+        {
+            int x, y;
+            float amount;
+            int a, b;
+            bool pass;
+            bool operator==(const Seen&) const = default;
+        };
+        std::vector<Seen> seen;
+    };
+    RefPtr<CTestBaseWindow> root = new CTestBaseWindow;
+    RefPtr<CTestBaseWindow> dialog = new CTestBaseWindow;
+    dialog->SetPosition(10, 10);
+    RefPtr<CAuxProbe> deaf = new CAuxProbe("deaf");
+    deaf->SetSize(50, 50);
+    RefPtr<CAuxProbe> keen = new CAuxProbe("keen", nullptr, event_bits::AuxInput5);
+    keen->SetPosition(5, 5);
+    keen->SetSize(10, 10);
+    dialog->AddChild(deaf);
+    dialog->AddChild(keen);
+    root->ShowModal(dialog);
+
+    EXPECT_TRUE(root->OnAuxInput5({20, 20}, 0.5f, 3, 4, false));
+    EXPECT_TRUE(root->OnAuxInput5({100, 100}, 0.25f, 5, 6, true));
+    EXPECT_EQ(keen->seen,
+              (std::vector<CAuxProbe::Seen>{{5, 5, 0.5f, 3, 4, false}, {85, 85, 0.25f, 5, 6, true}}));
+    EXPECT_TRUE(deaf->seen.empty()) << "behind keen in the hit pass, without the bit in the mask pass";
+    EXPECT_FALSE(dialog->OnAuxInput1({1, 1}, true));
+}
+
 TEST(BaseWidgetTree, RemovalIsDeferredToTheNextUpdate)
 {
     CallLog log;
