@@ -29,14 +29,14 @@ std::string Cell(int width, int height, int flex = 0)
            std::to_string(flex) + "\"/>";
 }
 
-std::string Rows(int count, int height, int columns = 2)
+std::string Rows(int count, int height, int columns = 2, int width = 40)
 {
     std::string out = "<rows>";
     for (int r = 0; r < count; ++r)
     {
         out += "<row>";
         for (int c = 0; c < columns; ++c)
-            out += Cell(40, height);
+            out += Cell(width, height);
         out += "</row>";
     }
     return out + "</rows>";
@@ -200,6 +200,30 @@ TEST_F(Table, LoadingAgainReplacesEveryRow)
     EXPECT_EQ(table->GetSelectedRow(), -1);
     m_Holder.Update();
     EXPECT_EQ(table->GetChildren().size(), 6u) << "the old cells are gone";
+}
+
+class TableDraw : public ControlDrawFixture
+{
+};
+
+// The strip4 lines image cuts into 1 x 8 pieces: 0 to 3 red, 4 to 7 green, 8 to 11 blue, 12 to 14
+// yellow, so the corners are red and the top edge blue.
+TEST_F(TableDraw, TitleBlockKeepsItsTopCornersAndTheBodyIsClipped)
+{
+    GuiXml xml("<table_widget table_template=\"grid\" table_height=\"3\" has_title=\"true\">" +
+                   Rows(6, 10, 2, 20) + "</table_widget>",
+               std::string(kTemplates) +
+                   "<table_template id=\"grid\" default_back_image=\"tile30\" lines_image=\"strip4\" "
+                   "scroll_template=\"bar\"/>");
+    RefPtr<CTableWidget> table = new CTableWidget();
+    table->Load(xml.Element(), xml.Templates());
+    Add(table, 0, 0);
+    ASSERT_EQ(table->GetSize(), (gui::WidgetSize{64, 30}));
+    Frame();
+    EXPECT_EQ(At(0, 4), kRed) << "top-left corner over the title";
+    EXPECT_EQ(At(39, 4), kRed) << "top-right corner at the last column's edge";
+    EXPECT_EQ(At(10, 4), kBlue) << "top edge";
+    EXPECT_EQ(At(10, 40), 0xFF000000u) << "nothing below the visible rows";
 }
 
 TEST(TableFactory, TableKindIsRegistered)
