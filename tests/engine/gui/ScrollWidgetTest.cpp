@@ -8,6 +8,7 @@
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/WidgetFactory.h"
 #include "tests/engine/gui/ControlTreeFixture.h"
+#include "tests/engine/gui/ControlWorld.h"
 
 namespace hx::test
 {
@@ -228,6 +229,53 @@ TEST_F(ScrollBar, LoadReadsTemplateAndNodeKeys)
     const FloatPoint thumb = b->GetThumb()->GetLocalPosition();
     EXPECT_EQ(thumb.x, thumb.x);
     EXPECT_EQ(thumb.y, thumb.y);
+}
+
+class ScrollSounds : public ControlFixture
+{
+protected:
+    // Built from the world's images: strip4 buttons are 12 x 8, the box24 track is 24 wide; at
+    // (0, 0) and 120 high: decrement 0..8, track 8..112, increment 112..120.
+    gui::CScrollWidget* Make()
+    {
+        m_Xml = std::make_unique<GuiXml>(
+            "<scroll_widget scroll_template=\"s\" max_value=\"10\" page_size=\"4\"/>",
+            "<scroll_template id=\"s\" thumb_image=\"strip4\" back_image=\"box24\" top_image=\"strip4\" "
+            "bottom_image=\"strip4\" sound_on_drag_and_drop=\"snd_toggle\" "
+            "sound_on_button_press=\"snd_press\" "
+            "sound_on_set_value=\"snd_over\"/>");
+        RefPtr<CScrollWidget> bar = new CScrollWidget();
+        bar->Load(m_Xml->Element(), m_Xml->Templates());
+        Add(bar, 0, 0);
+        bar->SetSize(0, 120);
+        return bar.Get();
+    }
+    std::unique_ptr<GuiXml> m_Xml;
+};
+
+TEST_F(ScrollSounds, EachInputPlaysItsOwnSound)
+{
+    CScrollWidget* bar = Make();
+    ASSERT_FLOAT_EQ(bar->GetTrack()->GetSize().height, 104);
+    Click(12, 100); // the track below the thumb
+    EXPECT_FLOAT_EQ(bar->GetValue(), 4);
+    EXPECT_EQ(Playing("snd_over"), 1);
+    EXPECT_EQ(Playing("snd_press"), 0);
+
+    StopAllSounds();
+    Click(12, 116); // the increment button
+    EXPECT_FLOAT_EQ(bar->GetValue(), 5);
+    EXPECT_EQ(Playing("snd_press"), 1) << "the button's own press sound is empty, the bar's plays";
+    EXPECT_EQ(Playing("snd_over"), 0);
+
+    StopAllSounds();
+    const float thumbY = bar->GetThumb()->GetLocalPosition().y;
+    Press(12, int(thumbY) + 2);
+    EXPECT_EQ(Playing("snd_toggle"), 1) << "the drag starts";
+    Move(12, int(thumbY) + 12);
+    EXPECT_EQ(Playing("snd_toggle"), 1) << "no sound while dragging";
+    Release(12, int(thumbY) + 12);
+    EXPECT_EQ(Playing("snd_toggle"), 2) << "and ends";
 }
 
 TEST(ScrollFactory, ScrollKindIsRegistered)

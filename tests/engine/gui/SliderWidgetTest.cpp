@@ -5,6 +5,7 @@
 
 #include "engine/gui/ImageWidget.h"
 #include "tests/engine/gui/ControlTreeFixture.h"
+#include "tests/engine/gui/ControlWorld.h"
 
 namespace hx::test
 {
@@ -148,6 +149,44 @@ TEST(SliderLoad, ReadsTheTemplateAndClampsTheValue)
     EXPECT_EQ(slider->GetGrabSound().View(), "grab");
     EXPECT_EQ(slider->GetReleaseSound().View(), "drop");
     EXPECT_FLOAT_EQ(slider->GetLocalPosition().x, 12);
+}
+
+class SliderSounds : public ControlFixture
+{
+protected:
+    // wide40 is the 40 x 10 track, check16 the 16 x 16 thumb; at (0, 0) the thumb starts at 0.
+    CSliderWidget* Make()
+    {
+        m_Xml = std::make_unique<GuiXml>(
+            "<slider_widget slider_template=\"s\"/>",
+            "<slider_template id=\"s\" slider_image=\"wide40\" thumb_image=\"check16\" "
+            "sound=\"snd_on\" sound_up=\"snd_off\"/>");
+        RefPtr<CSliderWidget> slider = new CSliderWidget();
+        slider->Load(m_Xml->Element(), m_Xml->Templates());
+        return Add(slider, 0, 0);
+    }
+    std::unique_ptr<GuiXml> m_Xml;
+};
+
+TEST_F(SliderSounds, GrabPlaysOnEveryPressAndReleaseOnlyAfterADrag)
+{
+    CSliderWidget* slider = Make();
+    ASSERT_EQ(slider->GetSize(), (gui::WidgetSize{40, 16})) << "the taller thumb sets the height";
+    EXPECT_FLOAT_EQ(slider->GetTrack()->GetLocalPosition().y, 3);
+    Press(8, 8);
+    EXPECT_TRUE(slider->IsDragging());
+    EXPECT_EQ(Playing("snd_on"), 1);
+    EXPECT_EQ(Playing("snd_off"), 0);
+    Release(8, 8);
+    EXPECT_EQ(Playing("snd_off"), 1);
+
+    StopAllSounds();
+    Press(35, 8); // the track, right of the thumb
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_FLOAT_EQ(slider->GetValue(), 1.0f);
+    EXPECT_EQ(Playing("snd_on"), 1);
+    Release(35, 8);
+    EXPECT_EQ(Playing("snd_off"), 0) << "a press on the track has no release sound";
 }
 
 TEST(SliderFactory, SliderKindIsRegistered)
