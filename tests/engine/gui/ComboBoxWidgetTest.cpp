@@ -122,6 +122,30 @@ TEST_F(ComboBox, PressElsewhereClosesWithoutEvents)
     Release(400, 300);
 }
 
+class ComboBoxDraw : public ControlDrawFixture
+{
+};
+
+TEST_F(ComboBoxDraw, OpenListIsDrawnBelowTheField)
+{
+    GuiXml xml("<combobox_widget combobox_template=\"c\" list_height=\"3\"><strings><string text=\"A\"/>"
+               "</strings></combobox_widget>",
+               kTemplates);
+    RefPtr<CComboBoxWidget> combo = new CComboBoxWidget();
+    combo->Load(xml.Element(), xml.Templates());
+    Add(combo, 0, 0);
+    Frame();
+    EXPECT_EQ(At(15, 4), kMagenta) << "the field's background";
+    EXPECT_EQ(At(15, 20), 0xFF000000u) << "nothing below while closed";
+    combo->ShowList(true);
+    Frame();
+    EXPECT_EQ(At(15, 4), kMagenta);
+    EXPECT_EQ(At(15, 20), kMagenta) << "the list's background below the field";
+    combo->ShowList(false);
+    Frame();
+    EXPECT_EQ(At(15, 20), 0xFF000000u);
+}
+
 TEST(ComboBoxUnloaded, FactoryFormIsSafeBeforeLoad)
 {
     gui::RegisterWidgetTypes();

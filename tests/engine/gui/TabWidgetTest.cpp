@@ -146,6 +146,32 @@ TEST_F(Tabs3, NoTabsMeansNothingButTheBaseKeys)
     EXPECT_FLOAT_EQ(tabs->GetLocalPosition().x, 7);
 }
 
+class TabDraw : public ControlDrawFixture
+{
+};
+
+// Tab buttons at x 10..22, 18..30 and 26..38 overlap by 4; the disabled frame of the strip is
+// yellow and marks the selected tab.
+TEST_F(TabDraw, SelectedTabIsDrawnOverItsNeighbours)
+{
+    GuiXml xml("<tab_widget tab_template=\"top\">" + Tabs(3) + "</tab_widget>", kTemplates);
+    RefPtr<CTabWidget> tabs = new CTabWidget();
+    tabs->Load(xml.Element(), xml.Templates());
+    Add(tabs, 0, 0);
+    m_Holder.Update();
+    Frame();
+    EXPECT_EQ(At(20, 4), kYellow) << "the first tab, selected, over the second";
+    EXPECT_NE(At(24, 4), kYellow);
+    EXPECT_NE(At(28, 4), kYellow) << "the second tab over the third";
+
+    tabs->SelectTab(1);
+    m_Holder.Update();
+    Frame();
+    EXPECT_EQ(At(20, 4), kYellow) << "now the second tab lies over the first";
+    EXPECT_EQ(At(28, 4), kYellow) << "and over the third";
+    EXPECT_NE(At(12, 4), kYellow);
+}
+
 TEST(TabFactory, TabKindIsRegistered)
 {
     gui::RegisterWidgetTypes();
