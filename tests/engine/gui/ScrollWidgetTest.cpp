@@ -278,6 +278,32 @@ TEST_F(ScrollSounds, EachInputPlaysItsOwnSound)
     EXPECT_EQ(Playing("snd_toggle"), 2) << "and ends";
 }
 
+class ScrollDraw : public ControlDrawFixture
+{
+};
+
+// A 24 x 48 bar of the world's images: red strip4 buttons 12 x 8 centred at x 6..18, the blue
+// box24 track from y 8 to 40 (32 long); page 4 of 10 gives a thumb ceil(12.8) = 13 long.
+TEST_F(ScrollDraw, ThumbIsDrawnWhereTheValuePutsIt)
+{
+    GuiXml xml("<scroll_widget scroll_template=\"s\" max_value=\"10\" page_size=\"4\"/>",
+               "<scroll_template id=\"s\" thumb_image=\"strip4\" back_image=\"box24\" top_image=\"strip4\" "
+               "bottom_image=\"strip4\"/>");
+    RefPtr<CScrollWidget> bar = new CScrollWidget();
+    bar->Load(xml.Element(), xml.Templates());
+    Add(bar, 0, 0);
+    bar->SetSize(0, 48);
+    ASSERT_FLOAT_EQ(bar->GetThumb()->GetSize().height, 13);
+    Frame();
+    EXPECT_EQ(At(12, 10), kRed) << "the thumb at the top of the track";
+    EXPECT_EQ(At(12, 25), kBlue) << "the track below it";
+    EXPECT_EQ(At(2, 10), kBlue) << "the track beside the thumb";
+    bar->SetValue(6);
+    Frame();
+    EXPECT_EQ(At(12, 10), kBlue);
+    EXPECT_EQ(At(12, 35), kRed) << "the thumb at the end of its travel";
+}
+
 TEST(ScrollFactory, ScrollKindIsRegistered)
 {
     gui::RegisterWidgetTypes();
