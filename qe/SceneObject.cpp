@@ -1,0 +1,84 @@
+#include "qe/SceneObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/graphics/Renderer.h"
+#include "qe/ObjectRecordFields.h"
+#include "qe/StateReader.h"
+#include "qe/StateWriter.h"
+
+#include <algorithm>
+
+namespace qe
+{
+
+void CSceneObject::SaveState(CStateWriter& writer) const
+{
+    writer.WriteInt64(GetGuid());
+    writer.WriteInt(std::int32_t(m_State));
+}
+
+bool CSceneObject::ReadBaseState(CStateReader& reader, std::uint32_t& word) const
+{
+    const std::uint64_t guid = reader.ReadInt64();
+    if (reader.HasFailed())
+        return false;
+    if (guid != GetGuid())
+    {
+        hx::CLog::Instance().Write("state", hx::kLogError, "object '%s': saved guid %llx is not its %llx",
+                                   GetId().c_str(), static_cast<unsigned long long>(guid),
+                                   static_cast<unsigned long long>(GetGuid()));
+        return false;
+    }
+    word = std::uint32_t(reader.ReadInt());
+    return !reader.HasFailed();
+}
+
+bool CSceneObject::LoadState(CStateReader& reader)
+{
+    std::uint32_t word = 0;
+    if (!ReadBaseState(reader, word))
+        return false;
+    m_State = std::uint16_t(word);
+    return true;
+}
+
+bool CSceneObject::OnClick(std::int32_t, std::int32_t)
+{
+    return false;
+}
+
+void CSceneObject::Render(hx::CRenderer& renderer)
+{
+    renderer.PushColor();
+    if (m_Fade > -1.0f)
+    {
+        hx::Color16 colour = *renderer.GetColor();
+        const int alpha = int(colour.a * int(std::min(m_Fade, 1.0f) * 255.0f) / 255.0);
+        colour.a = std::int16_t(std::clamp(alpha, 0, 255));
+        colour.r = std::int16_t(std::clamp<int>(colour.r, 0, 255));
+        colour.g = std::int16_t(std::clamp<int>(colour.g, 0, 255));
+        colour.b = std::int16_t(std::clamp<int>(colour.b, 0, 255));
+        renderer.SetColor(colour);
+    }
+    Draw(renderer);
+    renderer.PopColor();
+}
+
+void CSceneObject::SetRecord(const std::uint8_t* record)
+{
+    m_Record = record;
+    m_State = record ? std::uint16_t(record::ObjectFlags(record)) : 0;
+}
+
+const hx::NameKey& CSceneObject::GetId() const
+{
+    static const hx::NameKey empty;
+    return m_Record ? record::Id(m_Record) : empty;
+}
+
+std::uint64_t CSceneObject::GetGuid() const
+{
+    return m_Record ? record::Guid(m_Record) : 0;
+}
+
+} // namespace qe
