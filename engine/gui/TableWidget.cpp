@@ -438,7 +438,7 @@ void CTableWidget::DrawCells(CRenderer& renderer, std::int32_t row) const
 void CTableWidget::Draw(CRenderer& renderer)
 {
     CWidget::Draw(renderer);
-    if (m_Rows.empty())
+    if (m_Rows.empty() || m_RowHeights.size() != m_Rows.size())
         return;
     const PixelRect first = m_Pieces[0].GetSourceRect();
     const float c = m_HasPieces ? float(first.w) : 0.0f;
