@@ -1,0 +1,168 @@
+#include "qe/QuestData.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/PackFileSystem.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsGroup.h"
+#include "qe/SceneDataBuilder.h"
+#include "qe/ScriptDataBuilder.h"
+
+#include <string>
+
+namespace qe
+{
+namespace
+{
+constexpr const char* kSourcePath = "properties/quest.xml";
+constexpr const char* kScenesCachePath = "properties/quest.bindump";
+constexpr const char* kScriptsCachePath = "properties/quest_script.bindump";
+
+using Validator = bool (*)(const unsigned char*, std::size_t, std::string*);
+using Builder = std::vector<unsigned char> (*)(const hx::core::CSettingsGroup&);
+
+std::vector<unsigned char> BuildFromSource(Builder build)
+{
+    hx::core::CSettingsGroup root;
+    hx::CSettings::LoadXml(root, kSourcePath);
+    return build(root);
+}
+} // namespace
+
+void CQuestData::LoadScenes()
+{
+    Free();
+    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
+    std::size_t size = 0;
+    const unsigned char* view = files.MapFile(kScenesCachePath, size);
+    if (view != nullptr)
+    {
+        std::string reason;
+        if (ValidateSceneImage(view, size, &reason))
+        {
+            AdoptView(view, size);
+            return;
+        }
+        hx::CLog::Instance().Write("qe", hx::kLogError, "%s refused: %s", kScenesCachePath, reason.c_str());
+        hx::ShowMessageBox(
+            "Error",
+            "quest.bindump is corrupted or has incompatible version.Supported version %i, version "
+            "in bindump %i.\n",
+            kSceneImageVersion, size >= 4 ? int(view[3]) : 0);
+        files.UnmapFile(view);
+    }
+    // A damaged cache falls back to the source like a missing one, so the game still has levels.
+    AdoptBuilt(BuildFromSource(&CSceneDataBuilder::Build));
+}
+
+void CQuestData::LoadScripts()
+{
+    Free();
+    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
+    std::size_t size = 0;
+    const unsigned char* view = files.MapFile(kScriptsCachePath, size);
+    if (view != nullptr)
+    {
+        std::string reason;
+        if (ValidateScriptImage(view, size, &reason))
+        {
+            AdoptView(view, size);
+            return;
+        }
+        hx::CLog::Instance().Write("qe", hx::kLogError, "%s refused: %s", kScriptsCachePath, reason.c_str());
+        hx::ShowMessage("Error", "quest_script.bindump has incompatible version.");
+        files.UnmapFile(view);
+    }
+    AdoptBuilt(BuildFromSource(&CScriptDataBuilder::Build));
+}
+
+void CQuestData::Free()
+{
+    if (m_Data == nullptr)
+        return;
+    m_Size = 0;
+    if (m_Owned == 0)
+        hx::CPackFileSystem::Instance().UnmapFile(m_Data);
+    m_Storage.clear();
+    m_Storage.shrink_to_fit();
+    m_Owned = 0;
+    m_Data = nullptr;
+}
+
+void CQuestData::AdoptView(const unsigned char* view, std::size_t size)
+{
+    m_Data = view;
+    m_Size = static_cast<std::uint32_t>(size);
+    m_Owned = 0;
+}
+
+void CQuestData::AdoptBuilt(std::vector<unsigned char> image)
+{
+    m_Storage = std::move(image);
+    m_Data = m_Storage.data();
+    m_Size = static_cast<std::uint32_t>(m_Storage.size());
+    m_Owned = 1;
+}
+
+bool CQuestData::HoldsScenes() const
+{
+    return m_Data != nullptr && m_Size >= 4 && ReadWord(m_Data) == kSceneImageMagic;
+}
+
+bool CQuestData::HoldsScripts() const
+{
+    return m_Data != nullptr && m_Size >= 4 && ReadWord(m_Data) == kScriptImageMagic;
+}
+
+unsigned CQuestData::GetLevelCount() const
+{
+    unsigned count = 0;
+    if (HoldsScenes())
+        for (const LevelRecord* level = FirstLevel(m_Data, m_Size); level != nullptr;
+             level = NextLevel(m_Data, m_Size, level))
+            ++count;
+    else if (HoldsScripts())
+        for (const ScriptLevelRecord* level = FirstScriptLevel(m_Data, m_Size); level != nullptr;
+             level = NextScriptLevel(m_Data, m_Size, level))
+            ++count;
+    return count;
+}
+
+const LevelRecord* CQuestData::GetLevelRecord(unsigned index) const
+{
+    if (!HoldsScenes())
+        return nullptr;
+    const LevelRecord* level = FirstLevel(m_Data, m_Size);
+    for (unsigned i = 0; level != nullptr && i < index; ++i)
+        level = NextLevel(m_Data, m_Size, level);
+    return level;
+}
+
+const LevelRecord* CQuestData::FindLevelRecord(const char* name) const
+{
+    if (!HoldsScenes() || name == nullptr)
+        return nullptr;
+    for (const LevelRecord* level = FirstLevel(m_Data, m_Size); level != nullptr;
+         level = NextLevel(m_Data, m_Size, level))
+        if (level->id.CompareText(name) == 0)
+            return level;
+    return nullptr;
+}
+
+const ScriptLevelRecord* CQuestData::FindScriptRecord(const hx::FixedString& levelId) const
+{
+    if (!HoldsScripts())
+        return nullptr;
+    for (const ScriptLevelRecord* level = FirstScriptLevel(m_Data, m_Size); level != nullptr;
+         level = NextScriptLevel(m_Data, m_Size, level))
+        if (level->id.Equals(levelId))
+            return level;
+    return nullptr;
+}
+
+CQuestData& GetScriptData()
+{
+    static CQuestData scriptData;
+    return scriptData;
+}
+} // namespace qe
