@@ -189,6 +189,29 @@ TEST_F(SliderSounds, GrabPlaysOnEveryPressAndReleaseOnlyAfterADrag)
     EXPECT_EQ(Playing("snd_off"), 0) << "a press on the track has no release sound";
 }
 
+class SliderDraw : public ControlDrawFixture
+{
+};
+
+// The cyan 40 x 10 track under the green 16 x 16 thumb: 24 units of travel.
+TEST_F(SliderDraw, ThumbIsDrawnOverTheTrackAtItsValue)
+{
+    GuiXml xml("<slider_widget slider_template=\"s\" value=\"0.5\"/>",
+               "<slider_template id=\"s\" slider_image=\"wide40\" thumb_image=\"check16\"/>");
+    RefPtr<CSliderWidget> slider = new CSliderWidget();
+    slider->Load(xml.Element(), xml.Templates());
+    Add(slider, 0, 0);
+    Frame();
+    EXPECT_EQ(At(20, 8), kGreen) << "the thumb at 12..28";
+    EXPECT_EQ(At(5, 8), kCyan);
+    EXPECT_EQ(At(35, 8), kCyan);
+    EXPECT_EQ(At(5, 1), 0xFF000000u) << "the track is centred: nothing above it beside the thumb";
+    slider->SetValue(1.0f, false);
+    Frame();
+    EXPECT_EQ(At(35, 8), kGreen);
+    EXPECT_EQ(At(20, 8), kCyan);
+}
+
 TEST(SliderFactory, SliderKindIsRegistered)
 {
     gui::RegisterWidgetTypes();
