@@ -274,7 +274,12 @@ void CListWidget::OnEvent(const char* name, CWidget* sender)
 
 std::int32_t CListWidget::LineAt(WidgetPoint point) const
 {
-    const FloatPoint p{float(point.x) - GetInsets().left, float(point.y)};
+    // Lines are clipped to the text area; a point in the inset bands is over no visible line.
+    const Insets& insets = GetInsets();
+    const float py = float(point.y);
+    if (py < insets.top || py >= GetSize().height - insets.bottom)
+        return -1;
+    const FloatPoint p{float(point.x) - insets.left, py};
     for (std::size_t i = 0; i < m_Lines.size(); ++i)
     {
         if (IsPointInWidgetQuad(*m_Lines[i], p))

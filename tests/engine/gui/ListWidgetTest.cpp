@@ -23,6 +23,8 @@ const char* const kTemplates =
     "255\" "
     "color_selection=\"#255 255 255 0\" justification=\"left top\" scroll_template=\"s\"/>"
     "<list_template id=\"plain\" font=\"block\" background=\"tile30\"/>"
+    "<list_template id=\"inset\" font=\"block\" background=\"tile30\" scroll_template=\"s\">"
+    "<named_object name=\"insets\"><insets top=\"5\" bottom=\"5\"/></named_object></list_template>"
     "<list_template id=\"nofont\" font=\"nosuchfont\" background=\"tile30\"/>"
     "<scroll_template id=\"s\" thumb_image=\"strip4\" back_image=\"box24\" top_image=\"strip4\" "
     "bottom_image=\"strip4\" mouse_wheel_k=\"7\"/>";
@@ -174,6 +176,18 @@ TEST_F(List, LinesReturnToTheTopWhenTheBarHides)
     const float value = list->GetScrollBar()->GetValue();
     Wheel(120, 70, -1);
     EXPECT_FLOAT_EQ(list->GetScrollBar()->GetValue(), value) << "a hidden bar scrolls nothing";
+}
+
+TEST_F(List, InsetBandsHideScrolledLinesFromClicks)
+{
+    CListWidget* list = Load("", 8, "inset");
+    ASSERT_FLOAT_EQ(list->GetSize().height, 60);
+    list->GetScrollBar()->SetValue(1); // line 0 now lies at -5..5, above the text area
+    m_Window->raised.clear();
+    Click(105, 50 + 2);
+    EXPECT_TRUE(m_Window->raised.empty()) << "the top inset band shows no line";
+    Click(105, 50 + 8);
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
 }
 
 TEST_F(List, ClearDropsLinesAndSelection)
