@@ -5,7 +5,7 @@
 #include "engine/misc/anim/ClipViewObject.h"
 #include "engine/misc/anim/ImageObject.h"
 #include "qe/ImageObject.h"
-#include "qe/ObjectRecordFields.h"
+#include "qe/SceneDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
@@ -93,16 +93,6 @@ bool HitTestPixelsAt(const anim::CClipInstance& clip, hx::FloatPoint point, int 
     }
     return false;
 }
-
-hx::Color16 RecordColor(const std::uint8_t* payload)
-{
-    hx::Color16 c;
-    c.r = std::int16_t(record::U16(payload, record::kColorOffset));
-    c.g = std::int16_t(record::U16(payload, record::kColorOffset + 2));
-    c.b = std::int16_t(record::U16(payload, record::kColorOffset + 4));
-    c.a = std::int16_t(record::U16(payload, record::kColorOffset + 6));
-    return c;
-}
 } // namespace
 
 bool CClipObject::HitTestPixels(const anim::CClipInstance& clip, hx::FloatPoint point)
@@ -110,19 +100,17 @@ bool CClipObject::HitTestPixels(const anim::CClipInstance& clip, hx::FloatPoint 
     return HitTestPixelsAt(clip, point, 0);
 }
 
-void CClipObject::LoadFromRecord(const std::uint8_t* r)
+void CClipObject::LoadFromRecord(const ObjectRecord* record)
 {
-    SetRecord(r);
-    const std::uint8_t* p = record::Payload(r);
-    m_Clip.Load(record::Key(p, 0), true);
-    m_Flags = std::uint8_t((record::U32(p, record::kClipUseAlphaOffset) ? kPixelHitTest : 0) |
-                           ((record::U32(p, record::kClipAnimationOffset) & 1) ? kPlaying : 0));
-    m_Clip.SetColor(RecordColor(p));
-    m_Clip.SetPosition(record::Float(p, record::kOffsetOffset), record::Float(p, record::kOffsetOffset + 4));
-    m_Clip.SetSize(record::Float(p, record::kSizeOffset), record::Float(p, record::kSizeOffset + 4));
-    m_Clip.SetRotation(record::Float(p, record::kAngleOffset));
-    m_Clip.Flip() = (record::U32(p, record::kClipFlipHOffset) ? 1u : 0u) |
-                    (record::U32(p, record::kClipFlipVOffset) ? 2u : 0u);
+    SetRecord(record);
+    const ClipPayload& p = record->GetPayload<ClipPayload>();
+    m_Clip.Load(p.clipId, true);
+    m_Flags = std::uint8_t((p.useAlpha ? kPixelHitTest : 0) | ((p.animationBit0 & 1) ? kPlaying : 0));
+    m_Clip.SetColor(ToColor16(p.color));
+    m_Clip.SetPosition(p.offset.x, p.offset.y);
+    m_Clip.SetSize(p.size.x, p.size.y);
+    m_Clip.SetRotation(p.angle);
+    m_Clip.Flip() = (p.flipH ? 1u : 0u) | (p.flipV ? 2u : 0u);
 }
 
 std::unique_ptr<CSceneObject> CClipObject::Clone() const

@@ -26,7 +26,7 @@ public:
 
     // The clip record: state, the named clip (reset), use_alpha, playing from animation bit 0,
     // then colour, place, size, turn and mirrors.
-    void LoadFromRecord(const std::uint8_t* record);
+    void LoadFromRecord(const ObjectRecord* record);
 
     void Update() override;
     bool HitTest(std::int32_t x, std::int32_t y) override;

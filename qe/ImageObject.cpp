@@ -6,7 +6,7 @@
 #include "engine/graphics/TextureAlphaMap.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Matrix3x3.h"
-#include "qe/ObjectRecordFields.h"
+#include "qe/SceneDataFormat.h"
 
 #include <cmath>
 
@@ -19,15 +19,16 @@ bool IsTurned(float angle)
     return angle != 0.0f && (angle <= -CImageObject::kAngleEpsilon || angle >= CImageObject::kAngleEpsilon);
 }
 
-hx::Color16 RecordColor(const std::uint8_t* payload)
+} // namespace
+
+hx::Color16 ToColor16(const StoredColor& stored)
 {
-    hx::Color16 c;
-    c.r = std::int16_t(record::U16(payload, record::kColorOffset));
-    c.g = std::int16_t(record::U16(payload, record::kColorOffset + 2));
-    c.b = std::int16_t(record::U16(payload, record::kColorOffset + 4));
-    c.a = std::int16_t(record::U16(payload, record::kColorOffset + 6));
-    return c;
+    return {std::int16_t(stored.red), std::int16_t(stored.green), std::int16_t(stored.blue),
+            std::int16_t(stored.alpha)};
 }
+
+namespace
+{
 } // namespace
 
 bool IsImagePixelOpaque(const hx::CImage& image, float u, float v, int frame)
@@ -52,19 +53,18 @@ bool IsImagePixelOpaque(const hx::CImage& image, float u, float v, int frame)
     return pixel && (*pixel >> 24) != 0;
 }
 
-void CImageObject::LoadFromRecord(const std::uint8_t* r)
+void CImageObject::LoadFromRecord(const ObjectRecord* record)
 {
-    SetRecord(r);
-    const std::uint8_t* p = record::Payload(r);
-    m_X = record::Float(p, record::kOffsetOffset);
-    m_Y = record::Float(p, record::kOffsetOffset + 4);
-    m_Width = record::Float(p, record::kSizeOffset);
-    m_Height = record::Float(p, record::kSizeOffset + 4);
-    m_Angle = record::Float(p, record::kAngleOffset);
-    m_Color = RecordColor(p);
-    m_Image = hx::CTextureManager::Instance().GetImage(record::Key(p, 0).c_str());
-    m_Flip = std::uint8_t((record::U32(p, record::kImageFlipHOffset) ? 1 : 0) |
-                          (record::U32(p, record::kImageFlipVOffset) ? 2 : 0));
+    SetRecord(record);
+    const ImagePayload& p = record->GetPayload<ImagePayload>();
+    m_X = p.offset.x;
+    m_Y = p.offset.y;
+    m_Width = p.size.x;
+    m_Height = p.size.y;
+    m_Angle = p.angle;
+    m_Color = ToColor16(p.color);
+    m_Image = hx::CTextureManager::Instance().GetImage(p.imageId.c_str());
+    m_Flip = std::uint8_t((p.flipH ? 1 : 0) | (p.flipV ? 2 : 0));
 }
 
 std::unique_ptr<CSceneObject> CImageObject::Clone() const

@@ -24,7 +24,7 @@ public:
     explicit CImageObject(CScene* scene) : CSceneObject(scene) {}
 
     // The image record: state, place, size, angle, colour, image and flips.
-    void LoadFromRecord(const std::uint8_t* record);
+    void LoadFromRecord(const ObjectRecord* record);
 
     void Update() override;
     bool HitTest(std::int32_t x, std::int32_t y) override;
@@ -80,5 +80,9 @@ private:
 // Whether a point of the image's frame is opaque: the opacity-mask table when it holds masks, else
 // the CPU copy of the texture (made on first need). Shared with the clip pixel test.
 bool IsImagePixelOpaque(const hx::CImage& image, float u, float v, int frame);
+
+struct StoredColor;
+// A record's colour as the renderer takes it.
+hx::Color16 ToColor16(const StoredColor& stored);
 
 } // namespace qe

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Renderer.h"
-#include "qe/ObjectRecordFields.h"
+#include "qe/SceneDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
@@ -64,21 +64,21 @@ void CSceneObject::Render(hx::CRenderer& renderer)
     renderer.PopColor();
 }
 
-void CSceneObject::SetRecord(const std::uint8_t* record)
+void CSceneObject::SetRecord(const ObjectRecord* record)
 {
     m_Record = record;
-    m_State = record ? std::uint16_t(record::ObjectFlags(record)) : 0;
+    m_State = record ? std::uint16_t(record->flags) : 0;
 }
 
 const hx::NameKey& CSceneObject::GetId() const
 {
     static const hx::NameKey empty;
-    return m_Record ? record::Id(m_Record) : empty;
+    return m_Record ? m_Record->id : empty;
 }
 
 std::uint64_t CSceneObject::GetGuid() const
 {
-    return m_Record ? record::Guid(m_Record) : 0;
+    return m_Record ? m_Record->guid.Value() : 0;
 }
 
 } // namespace qe

@@ -14,6 +14,7 @@ class CRenderer;
 namespace qe
 {
 class CScene;
+struct ObjectRecord;
 class CStateReader;
 class CStateWriter;
 
@@ -68,13 +69,13 @@ public:
     // Draws through Draw with the fade applied to the current colour's alpha.
     void Render(hx::CRenderer& renderer);
     // Takes the record and its object flags as the state word.
-    void SetRecord(const std::uint8_t* record);
+    void SetRecord(const ObjectRecord* record);
 
     // The record's id, or the empty key without a record.
     const hx::NameKey& GetId() const;
     // The record's guid, 0 without a record.
     std::uint64_t GetGuid() const;
-    const std::uint8_t* GetRecord() const { return m_Record; }
+    const ObjectRecord* GetRecord() const { return m_Record; }
     CScene* GetScene() const { return m_Scene; }
     std::uint16_t GetState() const { return m_State; }
     void SetState(std::uint16_t state) { m_State = state; }
@@ -93,7 +94,7 @@ private:
     float m_Fade = kNoFade;
     CScene* m_Scene;
     float m_Depth = 0.0f;
-    const std::uint8_t* m_Record = nullptr;
+    const ObjectRecord* m_Record = nullptr;
 };
 
 } // namespace qe

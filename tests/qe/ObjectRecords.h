@@ -5,6 +5,7 @@
 
 #include "engine/misc/Color16.h"
 #include "engine/misc/FixedString.h"
+#include "qe/SceneDataFormat.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,12 @@ inline void PutColor(std::vector<std::uint8_t>& b, hx::Color16 c)
         b.push_back(std::uint8_t(channel));
         b.push_back(std::uint8_t(std::uint16_t(channel) >> 8));
     }
+}
+
+// The bytes seen as the record the scene data holds (vector storage is aligned for it).
+inline const ObjectRecord* AsRecord(const std::vector<std::uint8_t>& bytes)
+{
+    return reinterpret_cast<const ObjectRecord*>(bytes.data());
 }
 
 struct Placement

@@ -57,18 +57,18 @@ TEST(SceneObjectTest, ANewObjectIsPlainAndTakesIdGuidAndStateFromItsRecord)
     EXPECT_FALSE(object.OnClick(1, 1));
 
     const auto record = Record(0x0123456789ABCDEFull, 0x12345);
-    object.SetRecord(record.data());
+    object.SetRecord(test::AsRecord(record));
     EXPECT_EQ(object.GetState(), 0x2345) << "the low 16 bits of the object flags";
     EXPECT_EQ(object.GetId().View(), "lamp");
     EXPECT_EQ(object.GetGuid(), 0x0123456789ABCDEFull);
-    EXPECT_EQ(object.GetRecord(), record.data());
+    EXPECT_EQ(object.GetRecord(), test::AsRecord(record));
 }
 
 TEST(SceneObjectTest, TheSavedStateIsTheGuidAndTheStateWord)
 {
     const auto record = Record((std::uint64_t(1) << 32) | 2, 0);
     CProbeObject object(nullptr);
-    object.SetRecord(record.data());
+    object.SetRecord(test::AsRecord(record));
     object.SetState(CSceneObject::kHidden | 0x8000);
     CStateWriter writer;
     writer.Allocate(CSceneObject::kBaseStateSize);
@@ -78,7 +78,7 @@ TEST(SceneObjectTest, TheSavedStateIsTheGuidAndTheStateWord)
     EXPECT_EQ(std::vector<std::uint8_t>(writer.GetData(), writer.GetData() + 12), expected);
 
     CProbeObject restored(nullptr);
-    restored.SetRecord(record.data());
+    restored.SetRecord(test::AsRecord(record));
     CStateReader reader(writer.GetData(), writer.GetPosition());
     EXPECT_TRUE(restored.LoadState(reader));
     EXPECT_EQ(restored.GetState(), 0x8002) << "bits without meaning here travel too";
@@ -89,7 +89,7 @@ TEST(SceneObjectTest, AStateOfAnotherObjectOrAShortStateChangesNothing)
     const auto mine = Record(77, CSceneObject::kDisabled);
     const auto other = Record(78, 0);
     CProbeObject object(nullptr);
-    object.SetRecord(mine.data());
+    object.SetRecord(test::AsRecord(mine));
 
     const struct
     {
@@ -115,7 +115,7 @@ TEST(SceneObjectTest, AStateOfAnotherObjectOrAShortStateChangesNothing)
     }
 
     CProbeObject stranger(nullptr);
-    stranger.SetRecord(other.data());
+    stranger.SetRecord(test::AsRecord(other));
     CStateWriter writer;
     writer.Allocate(12);
     stranger.SaveState(writer);
@@ -158,11 +158,11 @@ TEST(SceneObjectTest, ACloneKeepsTheFieldsAndTheRecord)
 {
     const auto record = Record(5, CSceneObject::kInactive);
     CProbeObject object(nullptr);
-    object.SetRecord(record.data());
+    object.SetRecord(test::AsRecord(record));
     object.SetFade(0.25f);
     object.SetDepth(-3.0f);
     const auto clone = object.Clone();
-    EXPECT_EQ(clone->GetRecord(), record.data());
+    EXPECT_EQ(clone->GetRecord(), test::AsRecord(record));
     EXPECT_EQ(clone->GetState(), CSceneObject::kInactive);
     EXPECT_EQ(clone->GetFade(), 0.25f);
     EXPECT_EQ(clone->GetDepth(), -3.0f);
