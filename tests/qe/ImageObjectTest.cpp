@@ -2,11 +2,13 @@
 
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/TextureAlphaMap.h"
 #include "tests/qe/ObjectRecords.h"
 #include "tests/qe/SceneObjectWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 
 namespace qe
@@ -143,6 +145,42 @@ TEST_F(ImageObjectTest, HitTestsReadThePixelUnderThePoint)
         CImageObject& object = Make("column", c.at, c.flipH);
         EXPECT_EQ(object.HitTest(c.x, c.y), c.hit) << c.what;
     }
+}
+
+// A mask table with one uniform mask: every pixel of "column" opaque.
+std::vector<std::uint8_t> WholeColumnMask()
+{
+    std::vector<std::uint8_t> out(8 + sizeof(hx::TextureAlphaRecord), 0);
+    const std::uint32_t header[2] = {hx::kTextureAlphaMagic, 1};
+    std::memcpy(out.data(), header, 8);
+    hx::TextureAlphaRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    new (&record.m_Name) hx::NameKey("column");
+    record.m_Name.UpdateHash();
+    record.m_Width = 100;
+    record.m_Height = 2;
+    record.m_RunOffset = std::uint32_t(out.size());
+    record.m_Uniform = 1;
+    record.m_UniformValue = 1;
+    record.m_RowOrder = 1;
+    std::memcpy(out.data() + 8, &record, sizeof(record));
+    return out;
+}
+
+TEST_F(ImageObjectTest, LoadedOpacityMasksAnswerInPlaceOfThePixels)
+{
+    CImageObject& column = Make("column", {300, 100, 200, 4, 0});
+    CImageObject& quads = Make("quads", {32, 32, 8, 8, 0});
+    ASSERT_FALSE(column.HitTest(348, 100));
+    ASSERT_TRUE(quads.HitTest(32, 32));
+    hx::CTextureAlphaMap& masks = hx::CTextureAlphaMap::Instance();
+    s_Files->Add("masks.bindump", WholeColumnMask());
+    ASSERT_TRUE(masks.Load(*s_Files, "masks.bindump"));
+    EXPECT_TRUE(column.HitTest(348, 100)) << "the mask says opaque where the pixel is clear";
+    EXPECT_FALSE(column.HitTest(199, 100)) << "points outside the image stay outside";
+    EXPECT_FALSE(quads.HitTest(32, 32)) << "an image without a mask is transparent to the table";
+    masks.Release();
+    EXPECT_TRUE(quads.HitTest(32, 32));
 }
 
 TEST_F(ImageObjectTest, AnimatedImagesRunOnTheirTimerGroupAtTheirSpeed)
