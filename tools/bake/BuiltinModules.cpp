@@ -2,6 +2,7 @@
 #include "tools/bake/ClipsBakeModule.h"
 #include "tools/bake/FontsBakeModule.h"
 #include "tools/bake/ParticlesBakeModule.h"
+#include "tools/bake/QuestBakeModule.h"
 #include "tools/bake/ResourcesBakeModule.h"
 #include "tools/bake/SoundsBakeModule.h"
 #include "tools/bake/StringsBakeModule.h"
@@ -17,5 +18,6 @@ void RegisterBuiltinModules(CBakeRegistry& registry)
     registry.Register(std::make_unique<CFontsBakeModule>());
     registry.Register(std::make_unique<CClipsBakeModule>());
     registry.Register(std::make_unique<CParticlesBakeModule>());
+    registry.Register(std::make_unique<CQuestBakeModule>());
 }
 } // namespace hx::bake
