@@ -7,6 +7,7 @@
 #include "qe/StateWriter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qe
 {
@@ -53,8 +54,9 @@ void CSceneObject::Render(hx::CRenderer& renderer)
     if (m_Fade > -1.0f)
     {
         hx::Color16 colour = *renderer.GetColor();
-        const int alpha = int(colour.a * int(std::min(m_Fade, 1.0f) * 255.0f) / 255.0);
-        colour.a = std::int16_t(std::clamp(alpha, 0, 255));
+        // Clamped before the conversion, so any fade a command computes stays a defined number.
+        const double alpha = double(colour.a) * double(std::trunc(m_Fade * 255.0f)) / 255.0;
+        colour.a = std::int16_t(int(std::clamp(alpha, 0.0, 255.0)));
         colour.r = std::int16_t(std::clamp<int>(colour.r, 0, 255));
         colour.g = std::int16_t(std::clamp<int>(colour.g, 0, 255));
         colour.b = std::int16_t(std::clamp<int>(colour.b, 0, 255));

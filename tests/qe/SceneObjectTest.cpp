@@ -134,8 +134,9 @@ TEST(SceneObjectTest, TheFadeScalesTheDrawingAlphaOnly)
         hx::Color16 top;
         std::int16_t alpha;
     } cases[] = {
-        {-1.0f, base, 255}, {-1.0f, dim, 200}, {0.5f, base, 127}, {0.5f, dim, 99},
-        {0.0f, base, 0},    {1.0f, base, 255}, {1.0f, dim, 200},  {3.0f, base, 255},
+        {-1.0f, base, 255}, {-1.0f, dim, 200}, {0.5f, base, 127},
+        {0.5f, dim, 99},    {0.0f, base, 0},   {1.0f, base, 255},
+        {1.0f, dim, 200},   {3.0f, base, 255}, {2.0f, {0, 0, 0, 100}, 200},
     };
     for (const auto& c : cases)
     {
