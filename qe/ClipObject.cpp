@@ -19,11 +19,6 @@ namespace
 {
 namespace anim = hx::misc::anim;
 
-bool IsTurned(float angle)
-{
-    return angle != 0.0f && (angle <= -CImageObject::kAngleEpsilon || angle >= CImageObject::kAngleEpsilon);
-}
-
 hx::FloatPoint Unturn(hx::FloatPoint d, float angle)
 {
     const float c = std::cos(-angle);
@@ -178,7 +173,7 @@ bool CClipObject::HitTest(std::int32_t x, std::int32_t y)
         return false;
     const hx::FloatPoint at = m_Clip.GetPosition();
     hx::FloatPoint d{float(x) - at.x, float(y) - at.y};
-    if (IsTurned(m_Clip.GetRotation()))
+    if (CImageObject::IsTurned(m_Clip.GetRotation()))
         d = Unturn(d, m_Clip.GetRotation());
     float u = sw / 2 + d.x;
     float v = sh / 2 + d.y;

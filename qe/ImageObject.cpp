@@ -3,6 +3,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAlphaMap.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Matrix3x3.h"
@@ -12,24 +13,16 @@
 
 namespace qe
 {
-namespace
-{
-bool IsTurned(float angle)
-{
-    return angle != 0.0f && (angle <= -CImageObject::kAngleEpsilon || angle >= CImageObject::kAngleEpsilon);
-}
-
-} // namespace
-
 hx::Color16 ToColor16(const StoredColor& stored)
 {
     return {std::int16_t(stored.red), std::int16_t(stored.green), std::int16_t(stored.blue),
             std::int16_t(stored.alpha)};
 }
 
-namespace
+bool CImageObject::IsTurned(float angle)
 {
-} // namespace
+    return angle != 0.0f && (angle <= -kAngleEpsilon || angle >= kAngleEpsilon);
+}
 
 bool IsImagePixelOpaque(const hx::CImage& image, float u, float v, int frame)
 {
@@ -42,9 +35,9 @@ bool IsImagePixelOpaque(const hx::CImage& image, float u, float v, int frame)
     if (masks.IsLoaded())
         return masks.HitTest(image, int(x), int(y));
     const std::uint32_t* pixel = image.GetPixel(x, y, frame);
-    if (!pixel)
+    if (!pixel && image.GetTexture() && !image.GetTexture()->GetPixels())
     {
-        // The CPU copy belongs to the shared texture, not to this handle.
+        // Made once, on first need; it belongs to the shared texture, not to this handle.
         hx::CImage& shared = const_cast<hx::CImage&>(image);
         shared.AllocatePixels();
         shared.ReadPixels();

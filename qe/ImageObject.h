@@ -23,6 +23,9 @@ public:
 
     explicit CImageObject(CScene* scene) : CSceneObject(scene) {}
 
+    // Outside the angle band that counts as unturned.
+    static bool IsTurned(float angle);
+
     // The image record: state, place, size, angle, colour, image and flips.
     void LoadFromRecord(const ObjectRecord* record);
 
