@@ -94,6 +94,24 @@ TEST_F(ImageObjectTest, ImagesDrawCentredStretchedTintedMirroredAndTurned)
     }
 }
 
+// Half a kilometre of white strip: 492 units left of its centre a turn of 0.0088 lifts it by 4 units,
+// so the drawing shows whether the turn was applied.
+TEST_F(ImageObjectTest, TurnsUnderHalfADegreeDrawUnturned)
+{
+    const struct
+    {
+        float angle;
+        bool turned;
+    } cases[] = {{0.0087f, false}, {-0.0087f, false}, {0.0088f, true}, {0.0f, false}};
+    for (const auto& c : cases)
+    {
+        CImageObject& strip = Make("white", {532, 32, 1000, 4, c.angle});
+        const auto frame = FrameOf([&](hx::CRenderer& r) { strip.Render(r); });
+        EXPECT_EQ(At(frame, 40, 32), c.turned ? test::kBlack : test::kWhite) << c.angle;
+        EXPECT_EQ(At(frame, 40, 27), c.turned ? test::kWhite : test::kBlack) << c.angle;
+    }
+}
+
 TEST_F(ImageObjectTest, TheFadeDimsTheDrawing)
 {
     CImageObject& object = Make("white", {32, 32, 16, 16, 0});
