@@ -18,7 +18,6 @@ constexpr const char* kSourcePath = "properties/quest.xml";
 constexpr const char* kScenesCachePath = "properties/quest.bindump";
 constexpr const char* kScriptsCachePath = "properties/quest_script.bindump";
 
-using Validator = bool (*)(const unsigned char*, std::size_t, std::string*);
 using Builder = std::vector<unsigned char> (*)(const hx::core::CSettingsGroup&);
 
 std::vector<unsigned char> BuildFromSource(Builder build)
@@ -32,24 +31,20 @@ std::vector<unsigned char> BuildFromSource(Builder build)
 void CQuestData::LoadScenes()
 {
     Free();
-    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
     std::size_t size = 0;
-    const unsigned char* view = files.MapFile(kScenesCachePath, size);
+    const unsigned char* view = hx::CPackFileSystem::Instance().MapFile(kScenesCachePath, size);
     if (view != nullptr)
     {
+        const int version = size >= 4 ? int(view[3]) : 0;
         std::string reason;
-        if (ValidateSceneImage(view, size, &reason))
-        {
-            AdoptView(view, size);
+        if (AdoptCache(view, size, &ValidateSceneImage, reason))
             return;
-        }
         hx::CLog::Instance().Write("qe", hx::kLogError, "%s refused: %s", kScenesCachePath, reason.c_str());
         hx::ShowMessageBox(
             "Error",
             "quest.bindump is corrupted or has incompatible version.Supported version %i, version "
             "in bindump %i.\n",
-            kSceneImageVersion, size >= 4 ? int(view[3]) : 0);
-        files.UnmapFile(view);
+            kSceneImageVersion, version);
     }
     // A damaged cache falls back to the source like a missing one, so the game still has levels.
     AdoptBuilt(BuildFromSource(&CSceneDataBuilder::Build));
@@ -58,20 +53,15 @@ void CQuestData::LoadScenes()
 void CQuestData::LoadScripts()
 {
     Free();
-    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
     std::size_t size = 0;
-    const unsigned char* view = files.MapFile(kScriptsCachePath, size);
+    const unsigned char* view = hx::CPackFileSystem::Instance().MapFile(kScriptsCachePath, size);
     if (view != nullptr)
     {
         std::string reason;
-        if (ValidateScriptImage(view, size, &reason))
-        {
-            AdoptView(view, size);
+        if (AdoptCache(view, size, &ValidateScriptImage, reason))
             return;
-        }
         hx::CLog::Instance().Write("qe", hx::kLogError, "%s refused: %s", kScriptsCachePath, reason.c_str());
         hx::ShowMessage("Error", "quest_script.bindump has incompatible version.");
-        files.UnmapFile(view);
     }
     AdoptBuilt(BuildFromSource(&CScriptDataBuilder::Build));
 }
@@ -89,11 +79,29 @@ void CQuestData::Free()
     m_Data = nullptr;
 }
 
-void CQuestData::AdoptView(const unsigned char* view, std::size_t size)
+bool CQuestData::AdoptCache(const unsigned char* view, std::size_t size, Validator validate,
+                            std::string& reason)
 {
+    hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
+    // Records are read in place as aligned fields; a view at an odd place inside a pack is copied.
+    if (reinterpret_cast<std::uintptr_t>(view) % 4 != 0)
+    {
+        std::vector<unsigned char> copy(view, view + size);
+        files.UnmapFile(view);
+        if (!validate(copy.data(), copy.size(), &reason))
+            return false;
+        AdoptBuilt(std::move(copy));
+        return true;
+    }
+    if (!validate(view, size, &reason))
+    {
+        files.UnmapFile(view);
+        return false;
+    }
     m_Data = view;
     m_Size = static_cast<std::uint32_t>(size);
     m_Owned = 0;
+    return true;
 }
 
 void CQuestData::AdoptBuilt(std::vector<unsigned char> image)

@@ -5,6 +5,7 @@
 #include "qe/ScriptDataFormat.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qe
@@ -46,8 +47,10 @@ public:
 private:
     bool HoldsScenes() const;
     bool HoldsScripts() const;
-    // Takes a validated view: in place when aligned for its records, else as a copy.
-    void AdoptView(const unsigned char* view, std::size_t size);
+    using Validator = bool (*)(const unsigned char*, std::size_t, std::string*);
+    // Takes a cache view that validates (in place when aligned for its records, else as a copy);
+    // false, the view returned and the first problem in reason, otherwise.
+    bool AdoptCache(const unsigned char* view, std::size_t size, Validator validate, std::string& reason);
     void AdoptBuilt(std::vector<unsigned char> image);
 
     const unsigned char* m_Data = nullptr;
