@@ -29,7 +29,7 @@ void Walk(const qe::ObjectRecord& object, int depth)
     {
         const auto& area = object.GetPayload<qe::AreaPayload>();
         for (std::uint32_t i = 0; i < area.pointCount; ++i)
-            g_Sink = g_Sink + std::uint64_t(area.Points()[i].x);
+            g_Sink = g_Sink + (area.Points()[i].x < area.Points()[i].y ? 1u : 0u);
         break;
     }
     case qe::ObjectKind::Image:
