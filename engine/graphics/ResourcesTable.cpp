@@ -37,14 +37,6 @@ Layout ComputeLayout(uint32_t s, uint32_t g, uint32_t i)
     return l;
 }
 
-bool KeyIsSound(const FixedString& key, uint16_t capacity)
-{
-    if (key.Capacity() != capacity || key.Length() >= capacity)
-        return false;
-    const uint16_t stored = key.CachedHash();
-    return stored == 0 || stored == FixedString::ComputeHash(key.TextBytes(), key.Length());
-}
-
 bool Fail(std::string* reason, const char* text)
 {
     if (reason)
@@ -60,7 +52,7 @@ bool IsRecordOffset(uint64_t offset, uint64_t first, uint32_t count, size_t reco
 
 bool ImageIsSound(const ImageInfo& info, const Layout& l, uint32_t s, uint32_t g)
 {
-    if (!KeyIsSound(info.m_Id, NameKey::kCapacity))
+    if (!info.m_Id.IsWellFormedNarrow(NameKey::kCapacity, true))
         return false;
     if (info.m_SurfaceOffset != 0 &&
         !IsRecordOffset(info.m_SurfaceOffset, l.surfaces, s, sizeof(SurfaceRecord)))
@@ -117,7 +109,7 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
     const auto* surfaces = reinterpret_cast<const SurfaceRecord*>(data + l.surfaces);
     for (uint32_t k = 0; k < s; ++k)
     {
-        if (!KeyIsSound(surfaces[k].m_Path, SurfacePathKey::kCapacity))
+        if (!surfaces[k].m_Path.IsWellFormedNarrow(SurfacePathKey::kCapacity, true))
             return Fail(reason, "damaged surface path");
         if (k > 0 && surfaces[k - 1].m_Path.Compare(surfaces[k].m_Path) > 0)
             return Fail(reason, "surfaces out of order");
@@ -125,7 +117,7 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
     const auto* groups = reinterpret_cast<const GroupRecord*>(data + l.groups);
     for (uint32_t k = 0; k < g; ++k)
     {
-        if (!KeyIsSound(groups[k].m_Id, NameKey::kCapacity))
+        if (!groups[k].m_Id.IsWellFormedNarrow(NameKey::kCapacity, true))
             return Fail(reason, "damaged group id");
         if (groups[k].m_ParentOffset != 0 &&
             !IsRecordOffset(groups[k].m_ParentOffset, l.groups, g, sizeof(GroupRecord)))
@@ -135,7 +127,7 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
     for (uint32_t k = 0; k < n; ++k)
     {
         const ImageIndexRecord& rec = index[k];
-        if (!KeyIsSound(rec.m_Id, NameKey::kCapacity))
+        if (!rec.m_Id.IsWellFormedNarrow(NameKey::kCapacity, true))
             return Fail(reason, "damaged image id");
         if (k > 0 && index[k - 1].m_Id.Compare(rec.m_Id) >= 0)
             return Fail(reason, "image index out of order");

@@ -1,5 +1,7 @@
 #include "engine/misc/FixedString.h"
 
+#include <cstring>
+
 #include "engine/misc/DiagnosticsHook.h"
 
 namespace hx
@@ -139,6 +141,18 @@ std::uint16_t FixedString::HashOrCompute(int width) const
 {
     const std::uint16_t stored = CachedHash();
     return stored != 0 ? stored : ComputeHash(TextBytes(), std::size_t(Length()) * width);
+}
+
+bool FixedString::IsWellFormedNarrow(std::uint16_t capacity, bool allowMissingHash) const
+{
+    if (Capacity() != capacity || Length() >= capacity)
+        return false;
+    const unsigned char* text = TextBytes();
+    if (text[Length()] != 0 || std::memchr(text, 0, Length()) != nullptr)
+        return false;
+    if (CachedHash() == 0)
+        return allowMissingHash;
+    return CachedHash() == ComputeHash(text, Length());
 }
 
 std::uint16_t FixedString::UpdateHash(int width)

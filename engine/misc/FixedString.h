@@ -54,6 +54,10 @@ public:
     std::uint16_t UpdateHash(int width);
     // The stored hash, or the computed one when none is stored; writes nothing.
     std::uint16_t HashOrCompute(int width) const;
+    // Whether a narrow key read from a file holds together: the expected capacity, a length within
+    // it, the terminator right after the text and none inside it, and its own hash (or none, when
+    // allowed: readers compute a missing one). The caller has checked that its bytes are there.
+    bool IsWellFormedNarrow(std::uint16_t capacity, bool allowMissingHash) const;
 
     // Equality of every name lookup. This form caches missing hashes in both keys.
     bool Equals(int width, FixedString& other);

@@ -35,18 +35,6 @@ void WriteU32(uint8_t* bytes, uint32_t value)
         bytes[i] = uint8_t(value >> (8 * i));
 }
 
-// A stored key must be the declared capacity, fit it and end in its terminator; its hash is the
-// right one, or 0 (not computed, which the readers handle).
-bool KeyHoldsTogether(const FixedString& key, uint16_t capacity)
-{
-    if (key.Capacity() != capacity || key.Length() >= capacity)
-        return false;
-    const unsigned char* text = key.TextBytes();
-    if (text[key.Length()] != 0 || std::memchr(text, 0, key.Length()) != nullptr)
-        return false;
-    return key.CachedHash() == 0 || key.CachedHash() == FixedString::ComputeHash(text, key.Length());
-}
-
 struct XmlState
 {
     const char* fileName = "";
@@ -218,8 +206,8 @@ bool SoundDeclarationTable::Validate(const uint8_t* data, size_t size)
     for (uint64_t i = 0; i < count; ++i)
     {
         const auto& record = *reinterpret_cast<const SoundDeclaration*>(data + kHeaderSize + i * kRecordSize);
-        if (!KeyHoldsTogether(record.file, 120) || !KeyHoldsTogether(record.id, 88) ||
-            !KeyHoldsTogether(record.group, 88))
+        if (!record.file.IsWellFormedNarrow(120, true) || !record.id.IsWellFormedNarrow(88, true) ||
+            !record.group.IsWellFormedNarrow(88, true))
             return false;
     }
     return true;

@@ -40,22 +40,6 @@ void WriteU32(unsigned char* bytes, std::uint32_t value)
     }
 }
 
-// A stored key must have the record's capacity, fit it, end at its terminator and carry its own
-// hash (or none, which the readers compute).
-bool KeyHoldsTogether(const FixedString& key)
-{
-    if (key.Capacity() != NameKey::kCapacity || key.Length() >= NameKey::kCapacity)
-    {
-        return false;
-    }
-    const unsigned char* text = key.TextBytes();
-    if (text[key.Length()] != 0 || std::memchr(text, 0, key.Length()) != nullptr)
-    {
-        return false;
-    }
-    return key.CachedHash() == 0 || key.CachedHash() == FixedString::ComputeHash(text, key.Length());
-}
-
 struct XmlState
 {
     const char* fileName = "";
@@ -395,7 +379,8 @@ bool CParticleLibrary::Validate(const unsigned char* data, std::size_t size)
         // Keys have byte alignment, so they can be read where the file puts them.
         const auto& id = *reinterpret_cast<const NameKey*>(record + kIdOffset);
         const auto& texture = *reinterpret_cast<const NameKey*>(record + kTexIdOffset);
-        if (!KeyHoldsTogether(id) || !KeyHoldsTogether(texture))
+        if (!id.IsWellFormedNarrow(NameKey::kCapacity, true) ||
+            !texture.IsWellFormedNarrow(NameKey::kCapacity, true))
         {
             return false;
         }
