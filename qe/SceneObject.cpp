@@ -2,12 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Renderer.h"
+#include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace qe
 {
@@ -76,6 +79,23 @@ const hx::NameKey& CSceneObject::GetId() const
 {
     static const hx::NameKey empty;
     return m_Record ? m_Record->id : empty;
+}
+
+hx::NameKey CSceneObject::GetPath() const
+{
+    std::string path = m_Scene ? m_Scene->GetId().c_str() : "";
+    path += '/';
+    path += GetId().c_str();
+    const std::size_t room = hx::NameKey::kCapacity - 1;
+    if (path.size() > room)
+    {
+        hx::CLog::Instance().Write("scene", hx::kLogError,
+                                   "object path '%s' is longer than %zu characters; cut", path.c_str(), room);
+        path.resize(room);
+    }
+    hx::NameKey key(std::string_view(path.data(), path.size()));
+    key.UpdateHash();
+    return key;
 }
 
 std::uint64_t CSceneObject::GetGuid() const

@@ -73,6 +73,8 @@ public:
 
     // The record's id, or the empty key without a record.
     const hx::NameKey& GetId() const;
+    // "scene id/object id"; a path past the key's capacity is cut to fit, with a log line.
+    hx::NameKey GetPath() const;
     // The record's guid, 0 without a record.
     std::uint64_t GetGuid() const;
     const ObjectRecord* GetRecord() const { return m_Record; }
