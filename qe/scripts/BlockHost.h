@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+
+#include <memory>
+
+namespace qe
+{
+class CScene;
+class CSceneObject;
+struct CommandRecord;
+} // namespace qe
+
+namespace qe::scripts
+{
+class CActionBlock;
+class ICommand;
+
+// What a block needs from the scene script that owns it: the pending count of the level, the
+// activity reports for the hint finder and the overlay, its scene, and command trees built from
+// the script data with the scene and the game's context.
+class IBlockHost
+{
+public:
+    virtual ~IBlockHost() = default;
+
+    virtual void CommandStarted() = 0;
+    virtual void CommandFinished() = 0;
+    virtual void SetActionActive(const CActionBlock& block, bool active) = 0;
+    virtual CScene* GetScene() const = 0;
+    // The scene's object with that id, or null.
+    virtual CSceneObject* FindObject(const hx::NameKey& id) const = 0;
+    // Null when the tree names a command that does not exist (the registry has told the author).
+    virtual std::unique_ptr<ICommand> CreateTree(const CommandRecord& tree, void* context) = 0;
+};
+} // namespace qe::scripts
