@@ -68,6 +68,19 @@ TEST_F(SceneTest, TheFirstRecordIsFrontMostAndTheHeaderIsCopied)
     EXPECT_EQ(std::string(m_Scene.GetObjects()[1]->GetPath().c_str()), "hall/b");
 }
 
+TEST_F(SceneTest, PathsTooLongForTheKeyAreCutToFit)
+{
+    const std::string sceneId(80, 's');
+    const std::string objectId(80, 'o');
+    m_Bytes = SceneBytes(sceneId.c_str(), 1, 0, {Square(objectId.c_str(), 2)});
+    m_Scene.Build(*test::AsScene(m_Bytes), nullptr, nullptr);
+    const hx::NameKey path = m_Scene.GetObjects()[0]->GetPath();
+    EXPECT_EQ(std::string(path.c_str()), (sceneId + "/" + objectId).substr(0, hx::NameKey::kCapacity - 1));
+    EXPECT_TRUE(path.Equals(hx::NameKey(std::string_view(path.c_str())))) << "the cached hash is the text's";
+    CAreaObject loose(nullptr);
+    EXPECT_EQ(std::string(loose.GetPath().c_str()), "/");
+}
+
 TEST_F(SceneTest, RecordsTheFactoryCannotMakeAreLeftOutOfListsAndState)
 {
     // A kind with no payload the reader knows: the record is its header alone.
