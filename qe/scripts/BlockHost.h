@@ -14,6 +14,7 @@ struct CommandRecord;
 namespace qe::scripts
 {
 class CActionBlock;
+class CSceneBlock;
 class ICommand;
 
 // What a block needs from the scene script that owns it: the pending count of the level, the
@@ -27,6 +28,12 @@ public:
     virtual void CommandStarted() = 0;
     virtual void CommandFinished() = 0;
     virtual void SetActionActive(const CActionBlock& block, bool active) = 0;
+    // Scene blocks report to the same listeners; a host without them may ignore the reports.
+    virtual void SetSceneBlockActive(const CSceneBlock& block, bool active)
+    {
+        (void)block;
+        (void)active;
+    }
     virtual CScene* GetScene() const = 0;
     // The scene's object with that id, or null.
     virtual CSceneObject* FindObject(const hx::NameKey& id) const = 0;

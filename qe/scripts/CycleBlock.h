@@ -1,0 +1,56 @@
+#pragma once
+
+#include "qe/scripts/BlockBase.h"
+#include "qe/scripts/InputSet.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace qe::scripts
+{
+// A group that also repeats its members: when its loop inputs have all arrived it resets every
+// member and fires its outputs to start the loop anew. It never completes.
+class CCycleBlock : public CBlockBase
+{
+public:
+    enum StateBits : std::uint8_t
+    {
+        kMembersBlocked = 1,
+    };
+
+    CCycleBlock(const CycleBlockRecord& record, IBlockHost& host, void* context);
+
+    // All blocks of the level in level order; called once while the level links its blocks.
+    void SetMembers(CBlockBase* const* blocks, std::uint32_t count);
+    void BlockMembers();
+    void UnblockMembers();
+
+    std::uint32_t GetMemberCount() const { return m_MemberCount; }
+    CBlockBase* GetMember(std::uint32_t index) const { return m_Members[index]; }
+    std::uint8_t GetState() const { return m_State; }
+    bool IsLoopDeferred() const { return m_LoopDeferred; }
+
+    // Runs a loop that completed while this cycle was resetting.
+    void Update() override;
+    void Refresh() override;
+    void Reset() override;
+    void Execute() override {}
+    bool IsInputFrom(const CBlockBase& block) const override;
+    void OnInput(const CBlockBase& source, bool silent) override;
+    void Block() override {}
+    void Unblock() override {}
+    void SaveState(CStateWriter& writer) const override;
+    bool LoadState(CStateReader& reader) override;
+
+private:
+    const CycleBlockRecord& m_Record;
+    CInputSet m_Unblocks;
+    CInputSet m_Blocks;
+    CInputSet m_Loops;
+    std::unique_ptr<CBlockBase*[]> m_Members;
+    std::uint32_t m_MemberCount = 0;
+    std::uint8_t m_State = 0;
+    bool m_Resetting = false;
+    bool m_LoopDeferred = false;
+};
+} // namespace qe::scripts
