@@ -14,6 +14,7 @@ struct CommandRecord;
 namespace qe::scripts
 {
 class CActionBlock;
+class CMinigameBlock;
 class CSceneBlock;
 class ICommand;
 
@@ -28,6 +29,12 @@ public:
     virtual void CommandStarted() = 0;
     virtual void CommandFinished() = 0;
     virtual void SetActionActive(const CActionBlock& block, bool active) = 0;
+    // A host that keeps no hint finder or overlay has nothing to do with these reports.
+    virtual void SetMinigameActive(const CMinigameBlock& block, bool active)
+    {
+        (void)block;
+        (void)active;
+    }
     // Scene blocks report to the same listeners; a host without them may ignore the reports.
     virtual void SetSceneBlockActive(const CSceneBlock& block, bool active)
     {
