@@ -21,6 +21,8 @@ public:
     CPlaySoundCommand(const NamedCommandRecord& record, CScene* scene, void* context);
 
     void Update() override;
+    // 0 when the sound did not start.
+    int GetHandle() const { return m_Handle; }
 
     static constexpr float kStopFadeMs = 300.0f;
 
