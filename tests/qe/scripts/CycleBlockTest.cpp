@@ -86,6 +86,30 @@ TEST_F(CycleBlockTest, UnblockInputsFreeTheMembersAndStartTheLoop)
     EXPECT_EQ(Fired(), 2) << "the refresh after a load restarts the loop";
 }
 
+TEST_F(CycleBlockTest, ResetMembersOfEveryKindCanRunAgain)
+{
+    Build(R"(
+<action_block id="lap" guid="R1" object="-"/>
+<action_block id="src" guid="I1" object="-"/>
+<cycle id="cycle" guid="C1"><loop_blocks><i guid="R1"/></loop_blocks>
+  <column><i guid="E1"/><i guid="O1"/><i guid="V1"/></column></cycle>
+<auto_action_block id="e1" guid="E1"><commands><probe frames="0" tag="auto"/></commands></auto_action_block>
+<scene_event_block id="v1" guid="V1" event="open"><commands><probe frames="0" tag="event"/></commands></scene_event_block>
+<or_block id="o1" guid="O1"><inputs><i guid="I1"/></inputs></or_block>
+)");
+    W().Get("e1").Refresh();
+    W().Get<CSceneEventBlock>("v1").OnSceneEvent(true);
+    W().Fire("src");
+    EXPECT_EQ(W().Get<COrBlock>("o1").GetState(), COrBlock::kDone | COrBlock::kArrived);
+    W().Fire("lap");
+    EXPECT_EQ(W().Get<COrBlock>("o1").GetState(), 0);
+    EXPECT_EQ(W().Get<CSceneEventBlock>("v1").GetState(), 0);
+    W().Get<CSceneEventBlock>("v1").OnSceneEvent(true);
+    EXPECT_EQ(W().host.log, (std::vector<std::string>{"auto", "event", "auto", "event"}))
+        << "the auto-action runs again within the reset, the scene event at its next event";
+    EXPECT_EQ(W().host.pending, 0);
+}
+
 TEST_F(CycleBlockTest, MemberThatLoopsAtOnceWaitsForTheNextFrame)
 {
     // The or block answers the cycle's outputs at once and is the cycle's only loop input.
