@@ -3,6 +3,7 @@
 #include "qe/AreaObject.h"
 #include "qe/ClipObject.h"
 #include "qe/ImageObject.h"
+#include "qe/PlaceholderObjects.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/StateReader.h"
@@ -62,17 +63,26 @@ CSceneObject* CGroupObject::FindTyped(const hx::NameKey& id, int type, const cha
 
 CAreaObject* CGroupObject::GetArea(const hx::NameKey& id) const
 {
-    return static_cast<CAreaObject*>(FindTyped(id, kTypeArea, "Area"));
+    if (CSceneObject* found = FindTyped(id, kTypeArea, "Area"))
+        return static_cast<CAreaObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(GetScene());
+    return placeholders ? placeholders->GetArea() : nullptr;
 }
 
 CClipObject* CGroupObject::GetClip(const hx::NameKey& id) const
 {
-    return static_cast<CClipObject*>(FindTyped(id, kTypeClip, "Clip"));
+    if (CSceneObject* found = FindTyped(id, kTypeClip, "Clip"))
+        return static_cast<CClipObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(GetScene());
+    return placeholders ? placeholders->GetClip() : nullptr;
 }
 
 CImageObject* CGroupObject::GetImage(const hx::NameKey& id) const
 {
-    return static_cast<CImageObject*>(FindTyped(id, kTypeImage, "Image"));
+    if (CSceneObject* found = FindTyped(id, kTypeImage, "Image"))
+        return static_cast<CImageObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(GetScene());
+    return placeholders ? placeholders->GetImage() : nullptr;
 }
 
 void CGroupObject::Update()

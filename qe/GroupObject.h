@@ -27,7 +27,8 @@ public:
     std::uint32_t GetCount() const { return std::uint32_t(m_Children.size()); }
     // The first direct child with the id; null when none, with no message.
     CSceneObject* FindChild(const hx::NameKey& id) const;
-    // The direct child of the kind; otherwise the "Error" box naming this group, and null.
+    // The direct child of the kind; otherwise the "Error" box naming this group, and the level's
+    // placeholder of the kind.
     CAreaObject* GetArea(const hx::NameKey& id) const;
     CClipObject* GetClip(const hx::NameKey& id) const;
     CImageObject* GetImage(const hx::NameKey& id) const;

@@ -5,6 +5,8 @@
 #include "engine/core/PackFileSystem.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
+#include "qe/Level.h"
+#include "qe/LevelScript.h"
 #include "qe/SceneDataBuilder.h"
 #include "qe/ScriptDataBuilder.h"
 
@@ -25,6 +27,12 @@ std::vector<unsigned char> BuildFromSource(Builder build)
     hx::core::CSettingsGroup root;
     hx::CSettings::LoadXml(root, kSourcePath);
     return build(root);
+}
+
+CQuestData::QuestScriptBuilder& ScriptBuilder()
+{
+    static CQuestData::QuestScriptBuilder builder = nullptr;
+    return builder;
 }
 } // namespace
 
@@ -166,6 +174,29 @@ const ScriptLevelRecord* CQuestData::FindScriptRecord(const hx::FixedString& lev
         if (level->id.Equals(levelId))
             return level;
     return nullptr;
+}
+
+std::unique_ptr<CLevel> CQuestData::CreateLevel(const char* name, void* context, CSavableState* owner) const
+{
+    const LevelRecord* record = FindLevelRecord(name);
+    if (record == nullptr)
+        return nullptr;
+    auto level = std::make_unique<CLevel>(owner);
+    level->Build(*record, context, owner);
+    return level;
+}
+
+std::unique_ptr<ILevelScript> CQuestData::CreateQuestScript(CLevel& level, void* context) const
+{
+    const ScriptLevelRecord* record = FindScriptRecord(level.GetName());
+    if (record == nullptr || ScriptBuilder() == nullptr)
+        return nullptr;
+    return ScriptBuilder()(*record, level, context);
+}
+
+void CQuestData::SetQuestScriptBuilder(QuestScriptBuilder builder)
+{
+    ScriptBuilder() = builder;
 }
 
 CQuestData& GetScriptData()

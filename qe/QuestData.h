@@ -5,21 +5,27 @@
 #include "qe/ScriptDataFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qe
 {
+class CLevel;
+class CSavableState;
+class ILevelScript;
+
 // One loaded quest image, read in place for the whole run: the scene data or the script data. The
 // cache file is used when present and whole; otherwise the image is built from
 // "properties/quest.xml". Records handed out stay valid until Free or the next load. Main thread.
-//
-// Creating running levels and quest scripts from the records (CreateLevel, CreateQuestScript) comes
-// with the level and script classes; they find their records through FindLevelRecord and
-// FindScriptRecord.
 class CQuestData
 {
 public:
+    // Makes the quest script of a level from its record in the script data. The scripts library
+    // sets it, which keeps this library below the blocks.
+    using QuestScriptBuilder = std::unique_ptr<ILevelScript> (*)(const ScriptLevelRecord& record,
+                                                                 CLevel& level, void* context);
+
     CQuestData() = default;
     ~CQuestData() { Free(); }
     CQuestData(const CQuestData&) = delete;
@@ -43,6 +49,15 @@ public:
     const LevelRecord* FindLevelRecord(const char* name) const;
     // The first script-data level record whose id equals levelId, or null.
     const ScriptLevelRecord* FindScriptRecord(const hx::FixedString& levelId) const;
+
+    // A new level built from the first scene-data level record whose id text is name, saving
+    // through owner and handing context to its scripts; null, with nothing built, when none.
+    std::unique_ptr<CLevel> CreateLevel(const char* name, void* context, CSavableState* owner) const;
+    // The quest script for level from this script data; null when no record has the level's id or
+    // no builder is set.
+    std::unique_ptr<ILevelScript> CreateQuestScript(CLevel& level, void* context) const;
+    // Null removes the builder.
+    static void SetQuestScriptBuilder(QuestScriptBuilder builder);
 
 private:
     bool HoldsScenes() const;

@@ -6,6 +6,7 @@
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
+#include "qe/Level.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
@@ -240,24 +241,41 @@ CSceneObject* CScene::FindTyped(const hx::NameKey& id, int type, const char* typ
     return nullptr;
 }
 
+const CPlaceholderObjects* PlaceholdersOf(const CScene* scene)
+{
+    return scene && scene->GetLevel() ? &scene->GetLevel()->GetPlaceholders() : nullptr;
+}
+
 CAreaObject* CScene::GetArea(const hx::NameKey& id) const
 {
-    return static_cast<CAreaObject*>(FindTyped(id, CSceneObject::kTypeArea, "Area"));
+    if (CSceneObject* found = FindTyped(id, CSceneObject::kTypeArea, "Area"))
+        return static_cast<CAreaObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(this);
+    return placeholders ? placeholders->GetArea() : nullptr;
 }
 
 CGroupObject* CScene::GetGroup(const hx::NameKey& id) const
 {
-    return static_cast<CGroupObject*>(FindTyped(id, CSceneObject::kTypeGroup, "Group"));
+    if (CSceneObject* found = FindTyped(id, CSceneObject::kTypeGroup, "Group"))
+        return static_cast<CGroupObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(this);
+    return placeholders ? placeholders->GetGroup() : nullptr;
 }
 
 CImageObject* CScene::GetImage(const hx::NameKey& id) const
 {
-    return static_cast<CImageObject*>(FindTyped(id, CSceneObject::kTypeImage, "Image"));
+    if (CSceneObject* found = FindTyped(id, CSceneObject::kTypeImage, "Image"))
+        return static_cast<CImageObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(this);
+    return placeholders ? placeholders->GetImage() : nullptr;
 }
 
 CClipObject* CScene::GetClip(const hx::NameKey& id) const
 {
-    return static_cast<CClipObject*>(FindTyped(id, CSceneObject::kTypeClip, "Clip"));
+    if (CSceneObject* found = FindTyped(id, CSceneObject::kTypeClip, "Clip"))
+        return static_cast<CClipObject*>(found);
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(this);
+    return placeholders ? placeholders->GetClip() : nullptr;
 }
 
 bool CScene::TryGetArea(const hx::NameKey& id, CAreaObject*& area) const
@@ -268,7 +286,8 @@ bool CScene::TryGetArea(const hx::NameKey& id, CAreaObject*& area) const
         area = static_cast<CAreaObject*>(object);
         return true;
     }
-    area = nullptr;
+    const CPlaceholderObjects* placeholders = PlaceholdersOf(this);
+    area = placeholders ? placeholders->GetArea() : nullptr;
     return false;
 }
 

@@ -20,6 +20,7 @@ class CClipObject;
 class CGroupObject;
 class CImageObject;
 class CLevel;
+class CPlaceholderObjects;
 class CStateReader;
 class CStateWriter;
 class CVideoObject;
@@ -85,12 +86,12 @@ public:
     // The front-most object with the id; null without a message.
     CSceneObject* FindObject(const hx::NameKey& id) const;
     // The object of the kind, or the "Error" box and the level's placeholder of that kind (null
-    // while the level holds none).
+    // only in a scene of no level).
     CAreaObject* GetArea(const hx::NameKey& id) const;
     CGroupObject* GetGroup(const hx::NameKey& id) const;
     CImageObject* GetImage(const hx::NameKey& id) const;
     CClipObject* GetClip(const hx::NameKey& id) const;
-    // Without the message.
+    // Without the message; on false, area is the level's placeholder area.
     bool TryGetArea(const hx::NameKey& id, CAreaObject*& area) const;
     // A copy of the as-loaded object, owned by the caller and in no scene.
     std::unique_ptr<CSceneObject> CloneObject(const hx::NameKey& id) const;
@@ -138,4 +139,6 @@ private:
 
 // The "Error" box of a typed lookup that found nothing of the kind; where is the scene or group id.
 void ReportMissingObject(const hx::NameKey& id, const char* typeName, const char* where);
+// The placeholders of the scene's level; null for no scene or a scene of no level.
+const CPlaceholderObjects* PlaceholdersOf(const CScene* scene);
 } // namespace qe
