@@ -2,6 +2,7 @@
 
 #include "engine/core/TimeSystem.h"
 #include "qe/GroupObject.h"
+#include "qe/Level.h"
 #include "qe/Scene.h"
 
 #include <cstdlib>
@@ -9,16 +10,6 @@
 
 namespace qe::scripts
 {
-namespace
-{
-CCommandBase::SceneFinder g_SceneFinder = nullptr;
-}
-
-void CCommandBase::SetSceneFinder(SceneFinder finder)
-{
-    g_SceneFinder = finder;
-}
-
 CSceneObject* CCommandBase::FindObject(std::string_view path) const
 {
     const CScene* scene = m_Scene;
@@ -28,9 +19,9 @@ CSceneObject* CCommandBase::FindObject(std::string_view path) const
     if (slash != std::string_view::npos)
     {
         const CLevel* level = scene->GetLevel();
-        if (level == nullptr || g_SceneFinder == nullptr)
+        if (level == nullptr)
             return nullptr;
-        scene = g_SceneFinder(*level, hx::NameKey(path.substr(0, slash)));
+        scene = level->FindScene(hx::NameKey(path.substr(0, slash)));
         if (scene == nullptr)
             return nullptr;
         path.remove_prefix(slash + 1);

@@ -8,7 +8,6 @@
 
 namespace qe
 {
-class CLevel;
 class CScene;
 class CSceneObject;
 } // namespace qe
@@ -21,10 +20,6 @@ namespace qe::scripts
 class CCommandBase : public ICommand
 {
 public:
-    // Finds a scene of the level by id, null when the level has none. The level installs it;
-    // until then a path with a scene part resolves to nothing.
-    using SceneFinder = CScene* (*)(const CLevel& level, const hx::NameKey& id);
-
     CCommandBase(CScene* scene, void* context) : m_Scene(scene), m_Context(context) {}
     CCommandBase(const CCommandBase&) = delete;
     CCommandBase& operator=(const CCommandBase&) = delete;
@@ -37,8 +32,6 @@ public:
 
     CScene* GetScene() const { return m_Scene; }
     void* GetContext() const { return m_Context; }
-
-    static void SetSceneFinder(SceneFinder finder);
 
     // Value texts as the scripts write numbers: leading blanks skipped, reading stops at the first
     // character that does not belong to the number, no number at all reads as 0.

@@ -6,6 +6,8 @@
 #include "engine/core/TimeSystem.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
+#include "qe/Level.h"
+#include "qe/QuestData.h"
 #include "qe/Scene.h"
 #include "qe/ScriptDataFormat.h"
 #include "qe/VideoObject.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -196,6 +199,19 @@ TEST_F(CommandsTest, ShowFadesInAnHiddenObject)
     EXPECT_EQ(Object("ghost").GetFade(), CSceneObject::kNoFade);
 }
 
+TEST_F(CommandsTest, DeletingARunningTreeLeavesItsObjectsAsTheyAre)
+{
+    auto tree = Create("<sequence><parallel><hide object=\"lamp\" time=\"400\"/><show object=\"ghost\" "
+                       "time=\"400\"/></parallel><hide object=\"ghost\"/></sequence>");
+    Frame(100);
+    tree->Update();
+    tree.reset();
+    EXPECT_FLOAT_EQ(Object("lamp").GetFade(), 0.75f);
+    EXPECT_FALSE(Hidden("lamp"));
+    EXPECT_FLOAT_EQ(Object("ghost").GetFade(), 0.25f);
+    EXPECT_FALSE(Hidden("ghost")) << "the rest of the sequence never ran";
+}
+
 struct InstantCase
 {
     const char* xml;
@@ -340,6 +356,68 @@ TEST_F(CommandsTest, RegistryMatchesKeywordsExactlyAndTheLastRegistrationWins)
     EXPECT_EQ(Create("<Hide object=\"lamp\"/>"), nullptr);
     EXPECT_FALSE(Hidden("lamp"));
     hx::CLog::Instance().Close();
+}
+
+// Two scenes of one level, read from quest files in the work folder by the real holder.
+class CommandPathsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hx::SetMessageBoxSilent(true);
+        const std::string xml = test::QuestXml(R"(<Structure>
+  <level id="castle"><scene id="yard" guid="S1"/><scene id="hall" guid="S2"/></level>
+</Structure>
+<scene_content guid="S1"><objects><area id="key" guid="O1"/><group id="shelf" guid="O2"><area id="cup" guid="O3"/>
+  </group></objects><scripts/></scene_content>
+<scene_content guid="S2"><objects><area id="door" guid="O5"/><area id="key" guid="O7"/><group id="rack" guid="O8">
+  <area id="cup" guid="O9"/></group></objects><scripts/></scene_content>
+)");
+        std::filesystem::create_directories("properties");
+        std::ofstream("properties/quest.xml", std::ios::binary)
+            .write(xml.data(), std::streamsize(xml.size()));
+        m_Data.LoadScenes();
+        m_Level = m_Data.CreateLevel("castle", nullptr, nullptr);
+        ASSERT_NE(m_Level, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Level.reset();
+        std::filesystem::remove_all("properties");
+    }
+
+    CQuestData m_Data;
+    std::unique_ptr<CLevel> m_Level;
+};
+
+TEST_F(CommandPathsTest, AScenePartLooksInThatSceneOfTheLevel)
+{
+    CScene* yard = m_Level->FindScene(hx::NameKey("yard"));
+    CScene* hall = m_Level->FindScene(hx::NameKey("hall"));
+    ASSERT_NE(yard, nullptr);
+    ASSERT_NE(hall, nullptr);
+    const struct
+    {
+        const char* path;
+        const CSceneObject* found;
+    } cases[] = {
+        {"key", yard->FindObject(hx::NameKey("key"))},
+        {"hall/key", hall->FindObject(hx::NameKey("key"))},
+        {"hall/door", hall->FindObject(hx::NameKey("door"))},
+        {"hall/rack.cup",
+         static_cast<CGroupObject*>(hall->FindObject(hx::NameKey("rack")))->FindChild(hx::NameKey("cup"))},
+        {"door", nullptr},
+        {"cellar/door", nullptr},
+        {"hall/door.cup", nullptr},
+        {"hall/shelf.cup", nullptr},
+        {"/key", nullptr},
+    };
+    CTagCommand probe(yard, nullptr, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(probe.FindObject(c.path), c.found);
+    }
 }
 } // namespace
 } // namespace qe::scripts
