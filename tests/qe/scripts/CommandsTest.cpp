@@ -53,7 +53,8 @@ protected:
                               test::GroupRecord("shelf", 3, 0, {Square("cup", 4)}),
                               test::ClipRecord("door", 5, 0, "none", {255, 255, 255, 255}, {}, false, false),
                               test::VideoRecord("tv", 6, "none", "", {}, true, false),
-                              test::VideoRecord("loop", 7, "none", "", {}, false, true)});
+                              test::VideoRecord("loop", 7, "none", "", {}, false, true),
+                              test::ImageRecord("pic", 8, 0, "none", {255, 255, 255, 255}, {})});
         m_Scene.Build(*test::AsScene(m_SceneBytes), nullptr, nullptr);
     }
     void TearDown() override
@@ -273,6 +274,12 @@ TEST_F(CommandsTest, SleepAndPlayAnimationLastTheirLength)
     EXPECT_TRUE(child->IsFinished()) << "an area has no animation";
     auto video = Create("<play_animation object=\"tv\" time=\"200\"/>");
     EXPECT_EQ(RunToEnd(*video, 100), 2);
+    auto stillVideo = Create("<play_animation object=\"tv\"/>");
+    EXPECT_EQ(RunToEnd(*stillVideo, 0), 1) << "a video without a player has no length";
+    auto image = Create("<play_animation object=\"pic\" time=\"250\"/>");
+    EXPECT_EQ(RunToEnd(*image, 100), 3);
+    auto stillImage = Create("<play_animation object=\"pic\"/>");
+    EXPECT_EQ(RunToEnd(*stillImage, 0), 1) << "an image without frames has no length";
 }
 
 TEST_F(CommandsTest, StopVideoStopsOnlyAVideoOfItsOwnScene)
