@@ -4,6 +4,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/misc/anim/ClipLibrary.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/Level.h"
@@ -39,6 +40,26 @@ std::vector<std::uint8_t> Square(const char* id, std::uint64_t guid, std::uint32
 class CommandsTest : public ::testing::Test
 {
 protected:
+    // "once" moves one point over a second and stops, "loops" does the same again and again.
+    static void SetUpTestSuite()
+    {
+        std::filesystem::create_directories("properties");
+        std::ofstream("properties/clips.xml", std::ios::binary | std::ios::trunc) << R"(<?xml version="1.0"?>
+<Clips>
+<Clip id="once" w="64" h="64"><image id="m" vis="true" at="0">
+  <kp t="0" p="10 10" c="-1" itpl="true"/><kp t="1000" p="50 10" c="-1"/></image></Clip>
+<Clip id="loops" w="64" h="64"><image id="m" vis="true" at="1">
+  <kp t="0" p="10 10" c="-1" itpl="true"/><kp t="1000" p="50 10" c="-1"/></image></Clip>
+</Clips>
+)";
+        hx::misc::anim::CClipLibrary::Instance().Load();
+    }
+    static void TearDownTestSuite()
+    {
+        hx::misc::anim::CClipLibrary::Instance().Clear();
+        std::filesystem::remove_all("properties");
+    }
+
     void SetUp() override
     {
         hx::SetMessageBoxSilent(true);
@@ -47,14 +68,16 @@ protected:
         hx::CTimeSource::SetReader([] { return g_Now; });
         clock.PauseAll(false);
         clock.Update();
-        m_SceneBytes =
-            test::SceneBytes("hall", 0x51, 0,
-                             {Square("lamp", 1), Square("ghost", 2, CSceneObject::kHidden),
-                              test::GroupRecord("shelf", 3, 0, {Square("cup", 4)}),
-                              test::ClipRecord("door", 5, 0, "none", {255, 255, 255, 255}, {}, false, false),
-                              test::VideoRecord("tv", 6, "none", "", {}, true, false),
-                              test::VideoRecord("loop", 7, "none", "", {}, false, true),
-                              test::ImageRecord("pic", 8, 0, "none", {255, 255, 255, 255}, {})});
+        m_SceneBytes = test::SceneBytes(
+            "hall", 0x51, 0,
+            {Square("lamp", 1), Square("ghost", 2, CSceneObject::kHidden),
+             test::GroupRecord("shelf", 3, 0, {Square("cup", 4)}),
+             test::ClipRecord("door", 5, 0, "none", {255, 255, 255, 255}, {}, false, false),
+             test::VideoRecord("tv", 6, "none", "", {}, true, false),
+             test::VideoRecord("loop", 7, "none", "", {}, false, true),
+             test::ImageRecord("pic", 8, 0, "none", {255, 255, 255, 255}, {}),
+             test::ClipRecord("reel", 9, 0, "once", {255, 255, 255, 255}, {}, false, false),
+             test::ClipRecord("spin", 10, 0, "loops", {255, 255, 255, 255}, {}, false, false)});
         m_Scene.Build(*test::AsScene(m_SceneBytes), nullptr, nullptr);
     }
     void TearDown() override
@@ -270,6 +293,10 @@ TEST_F(CommandsTest, SleepAndPlayAnimationLastTheirLength)
     EXPECT_EQ(RunToEnd(*clip, 100), 3);
     auto own = Create("<play_animation object=\"door\"/>");
     EXPECT_EQ(RunToEnd(*own, 0), 1) << "a clip with nothing to play has no length of its own";
+    auto reel = Create("<play_animation object=\"reel\"/>");
+    EXPECT_EQ(RunToEnd(*reel, 100), 10) << "a clip lasts its own length";
+    auto spin = Create("<play_animation object=\"spin\"/>");
+    EXPECT_EQ(RunToEnd(*spin, 100), 1) << "a clip that only loops has no length of its own";
     auto child = Create("<play_animation object=\"shelf.cup\"/>");
     EXPECT_TRUE(child->IsFinished()) << "an area has no animation";
     auto video = Create("<play_animation object=\"tv\" time=\"200\"/>");
