@@ -4,6 +4,7 @@
 #include "engine/platform/dialog/Dialog.h"
 #include "qe/MinigameBase.h"
 #include "qe/MinigameRegistry.h"
+#include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/SceneObject.h"
 #include "qe/StateReader.h"
@@ -128,10 +129,11 @@ public:
     {
         reports.emplace_back(block.GetId(), active);
     }
-    CScene* GetScene() const override { return nullptr; }
+    CScene* GetScene() const override { return scene.get(); }
     CSceneObject* FindObject(const hx::NameKey&) const override { return nullptr; }
     std::unique_ptr<ICommand> CreateTree(const CommandRecord&, void*) override { return nullptr; }
 
+    std::unique_ptr<CScene> scene = std::make_unique<CScene>();
     int pending = 0;
     std::vector<std::pair<std::string, bool>> reports;
 };
@@ -422,7 +424,7 @@ TEST_F(MinigameBlockTest, QueriesGoToTheMinigame)
     EXPECT_TRUE(free.IsInputFrom(*m_Actions.at("lever"))) << "condition inputs link";
     EXPECT_FALSE(free.IsInputFrom(*m_Actions.at("key")));
     EXPECT_TRUE(Block("locked").IsInputFrom(*m_Actions.at("key")));
-    EXPECT_EQ(Probe("free")->GetScene(), host.GetScene());
+    EXPECT_EQ(Probe("free")->GetScene(), host.scene.get()) << "the scene whose objects it drives";
 }
 
 TEST_F(MinigameBlockTest, SavedByteRestoresTheBlocks)
