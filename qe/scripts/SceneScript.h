@@ -1,0 +1,74 @@
+#pragma once
+
+#include "qe/scripts/BlockHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qe
+{
+class CScene;
+class CSceneObject;
+class CStateReader;
+class CStateWriter;
+struct SceneScriptRecord;
+} // namespace qe
+
+namespace qe::scripts
+{
+class CBlockBase;
+class CQuestScript;
+
+// The blocks of one scene, built from its record in the script data and owned in one array,
+// grouped by kind (action, environment, auto-action, scene, minigame, scene-event, group, cycle,
+// or), within a kind in record order. Clicks and held items reach the blocks through it, the
+// scene's opening and closing reach its scene-event blocks, and it writes the scene's share of
+// the level's saved state. Main thread only.
+class CSceneScript : public IBlockHost
+{
+public:
+    // The record must outlive the script. questScript may be null (then no block takes a click);
+    // scene may be null only in a script that has no blocks needing one.
+    CSceneScript(const SceneScriptRecord& record, CQuestScript* questScript, CScene* scene, void* context);
+    ~CSceneScript() override;
+    CSceneScript(const CSceneScript&) = delete;
+    CSceneScript& operator=(const CSceneScript&) = delete;
+
+    const std::unique_ptr<CBlockBase>* GetBlocks() const { return m_Blocks.data(); }
+    std::uint32_t GetBlockCount() const { return std::uint32_t(m_Blocks.size()); }
+    std::uint64_t GetGuid() const { return m_Guid; }
+
+    // object is the clicked object (null counts as one without an id), item the held item's name
+    // or "". True when a block took the click; the first pass with a taker wins.
+    bool OnClick(const CSceneObject* object, const char* item);
+    // opened: the scene opens (true) or closes (false).
+    void OnSceneEvent(bool opened);
+
+    void RefreshAll();
+    void UpdateAll();
+
+    // 4 + 9 bytes per block.
+    std::uint32_t GetStateSize() const;
+    void SaveState(CStateWriter& writer) const;
+    // False on a block count or guid that is not this script's; blocks before it stay restored.
+    bool LoadState(CStateReader& reader);
+
+    void CommandStarted() override;
+    void CommandFinished() override;
+    void SetActionActive(const CActionBlock& block, bool active) override;
+    CScene* GetScene() const override { return m_Scene; }
+    CSceneObject* FindObject(const hx::NameKey& id) const override;
+    std::unique_ptr<ICommand> CreateTree(const CommandRecord& tree, void* context) override;
+
+private:
+    template <typename T> T& BlockAt(std::uint32_t kind, std::uint32_t index) const;
+
+    CScene* m_Scene;
+    CQuestScript* m_QuestScript;
+    std::uint32_t m_First[9] = {};
+    std::uint32_t m_Count[9] = {};
+    std::vector<std::unique_ptr<CBlockBase>> m_Blocks;
+    std::uint64_t m_Guid;
+};
+} // namespace qe::scripts
