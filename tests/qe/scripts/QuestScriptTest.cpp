@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -162,5 +164,35 @@ TEST_F(QuestScriptTest, WithoutTheBuilderLevelsHaveNoQuestScript)
     CQuestScript::Install();
     EXPECT_NE(dynamic_cast<CQuestScript*>(Create("castle")->GetQuestScript()), nullptr);
 }
+TEST_F(QuestScriptTest, AScriptForNoSceneOfTheLevelIsLeftOut)
+{
+    // The tower's script record renamed to a guid no scene carries, served from the cache.
+    CQuestData& scripts = GetScriptData();
+    std::vector<unsigned char> image(scripts.GetData(), scripts.GetData() + scripts.GetSize());
+    const ScriptLevelRecord* castle = FirstScriptLevel(image.data(), image.size());
+    ASSERT_NE(castle, nullptr);
+    const SceneScriptRecord* tower = NextSceneScript(*castle, FirstSceneScript(*castle));
+    ASSERT_NE(tower, nullptr);
+    const std::size_t at =
+        std::size_t(reinterpret_cast<const unsigned char*>(&tower->sceneGuid) - image.data());
+    image[at] ^= 0x3f;
+    std::ofstream("properties/quest_script.bindump", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    scripts.LoadScripts();
+    ASSERT_FALSE(scripts.IsOwned()) << "the cache is used";
+
+    std::unique_ptr<CLevel> level = Create("castle");
+    CQuestScript& quest = Quest(*level);
+    ASSERT_EQ(quest.GetSceneScriptCount(), 1);
+    EXPECT_EQ(level->FindScene(hx::NameKey("tower"))->GetScript(), nullptr);
+    EXPECT_EQ(quest.GetStateSize(), 4u + 8u + 4u + 9u * 2u);
+    EXPECT_EQ(BlockOf(*level, "hall", 0).GetOutputCount(), 0u) << "the left-out lamp waits for nothing";
+    level->Update();
+    EXPECT_TRUE(Scene(*level, "hall").OnClick(Object(*level, "hall/key"), ""));
+    const std::vector<std::uint8_t> saved = Save(quest);
+    CStateReader reader(saved.data(), std::uint32_t(saved.size()));
+    EXPECT_TRUE(Quest(*Create("castle")).LoadState(reader)) << "the saved layout follows the built scripts";
+}
+
 } // namespace
 } // namespace qe::scripts
