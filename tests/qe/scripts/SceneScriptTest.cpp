@@ -14,9 +14,10 @@ namespace qe::scripts
 {
 namespace
 {
-// hall: a door with an item action, a bare action and a passage on it; a chest locked behind the
-// door's key; a well with an item list; a gate with a passage only; a bell that starts a long
-// tree; and scene-event blocks. tower: a lamp whose action counts as a click on another scene.
+// hall: a door with an item action, a bare action, an environment list and a passage on it; a
+// chest locked behind the door's key; a box and a vase where two passes compete; a well with an
+// item list; a gate with a list and a passage; a bell that starts a long tree; and scene-event
+// blocks. tower: a lamp whose action counts as a click on another scene.
 const char* const kXml = R"(<Structure><level id="castle">
   <scene id="hall" guid="S1" flags="1"/><scene id="tower" guid="S2"/><scene id="empty" guid="S3"/>
 </level></Structure>
@@ -24,7 +25,9 @@ const char* const kXml = R"(<Structure><level id="castle">
   <area id="door" guid="O1"/><area id="chest" guid="O2"/><area id="well" guid="O3"/><area id="gate" guid="O4"/>
   <area id="bell" guid="O5"/><area id="m_unlock" guid="M1"/><area id="m_knock" guid="M2"/>
   <area id="m_coin" guid="M3"/><area id="m_chest" guid="M4"/><area id="m_locked" guid="M5"/>
-  <area id="m_bucket" guid="M6"/><area id="m_arrive" guid="M7"/><area id="m_leave" guid="M8"/>
+  <area id="m_bucket" guid="M6"/><area id="box" guid="O7"/><area id="vase" guid="O8"/>
+  <area id="m_early" guid="N1"/><area id="m_boxcoin" guid="N2"/><area id="m_vase" guid="N3"/>
+  <area id="m_vase_list" guid="N4"/><area id="m_env" guid="N5"/><area id="m_gatekey" guid="N6"/><area id="m_arrive" guid="M7"/><area id="m_leave" guid="M8"/>
 </objects><scripts>
 <action_block id="unlock" guid="A1" object="door" active_object="key">
   <correct_commands><hide object="m_unlock"/></correct_commands></action_block>
@@ -36,6 +39,17 @@ const char* const kXml = R"(<Structure><level id="castle">
   <correct_commands><hide object="m_chest"/></correct_commands>
   <incorrect_commands><hide object="m_locked"/></incorrect_commands></action_block>
 <action_block id="bell" guid="A4" object="bell"><correct_commands><sleep ms="300"/></correct_commands></action_block>
+<action_block id="box" guid="A6" object="box"><commands active_object="coin"><hide object="m_boxcoin"/></commands></action_block>
+<action_block id="early" guid="A7" object="box" active_object="coin">
+  <condition_inputs><i guid="A1"/></condition_inputs>
+  <incorrect_commands><hide object="m_early"/></incorrect_commands></action_block>
+<action_block id="vase" guid="A8" object="vase"><commands active_object="coin"><hide object="m_vase_list"/></commands></action_block>
+<action_block id="vase_coin" guid="A9" object="vase" active_object="coin">
+  <correct_commands><hide object="m_vase"/></correct_commands></action_block>
+<environment_block id="door_env" guid="E2" object="door">
+  <commands active_object="coin"><hide object="m_env"/></commands></environment_block>
+<environment_block id="gate_env" guid="E3" object="gate">
+  <commands active_object="key"><hide object="m_gatekey"/></commands></environment_block>
 <environment_block id="well" guid="E1" object="well">
   <commands active_object="bucket"><hide object="m_bucket"/></commands></environment_block>
 <scene_block id="through_door" guid="P1" object="door" scene="tower"/>
@@ -69,7 +83,8 @@ std::unique_ptr<CCommandBase> MakeOpenScene(const NamedCommandRecord& record, CS
     return std::make_unique<COpenSceneProbe>(record, scene, context);
 }
 
-const char* const kMarkers[] = {"m_unlock", "m_knock", "m_coin", "m_chest", "m_locked", "m_bucket"};
+const char* const kMarkers[] = {"m_unlock", "m_knock",   "m_coin", "m_chest",     "m_locked", "m_bucket",
+                                "m_early",  "m_boxcoin", "m_vase", "m_vase_list", "m_env",    "m_gatekey"};
 
 class SceneScriptTest : public test::ScriptLevelTest
 {
@@ -103,14 +118,20 @@ TEST_F(SceneScriptTest, TheFirstPassWithATakerWinsTheClick)
         std::vector<std::string> effects;
     };
     const Case cases[] = {
-        {"door", "key", true, {"m_unlock"}},    // the item's action beats the bare one and the passage
-        {"door", "", true, {"m_knock"}},        // nothing held: only the action without an item
-        {"door", "coin", true, {"m_coin"}},     // another item on an action block's object
+        {"door", "key", true, {"m_unlock"}}, // the item's action beats the bare one and the passage
+        {"door", "", true, {"m_knock"}},     // nothing held: only the action without an item
+        {"door",
+         "coin",
+         true,
+         {"m_coin"}}, // another item on an action block's object, before the environment
+        {"box", "coin", true, {"m_early"}},     // use before the conditions beats another item's list
+        {"vase", "coin", true, {"m_vase"}},     // correct use beats an earlier block's list for the item
         {"door", "rag", true, {"open:tower"}},  // no action of any kind: the passage
         {"chest", "", true, {"m_locked"}},      // used before its condition is met
         {"well", "bucket", true, {"m_bucket"}}, // environment
         {"well", "", false, {}},                // an environment block without a list for ""
-        {"gate", "key", true, {"open:tower"}},  // passages never look at the item
+        {"gate", "key", true, {"m_gatekey"}},   // the environment before the passage
+        {"gate", "rag", true, {"open:tower"}},  // passages never look at the item
         {"nothing", "", false, {}},             // no block for the object
     };
     for (const Case& c : cases)
@@ -186,7 +207,8 @@ TEST_F(SceneScriptTest, TheScriptsAreTheScenesAndOwnTheirBlocksByKind)
     std::vector<std::string> ids;
     for (std::uint32_t i = 0; i < hall.GetBlockCount(); ++i)
         ids.push_back(hall.GetBlocks()[i]->GetId());
-    EXPECT_EQ(ids, (std::vector<std::string>{"unlock", "knock", "chest", "bell", "well", "through_door",
+    EXPECT_EQ(ids, (std::vector<std::string>{"unlock", "knock", "chest", "bell", "box", "early", "vase",
+                                             "vase_coin", "door_env", "gate_env", "well", "through_door",
                                              "through_gate", "arrive", "leave"}));
     EXPECT_EQ(hall.FindObject(hx::NameKey("door")), Object(*level, "hall/door"));
     EXPECT_EQ(hall.FindObject(hx::NameKey("lamp")), nullptr) << "another scene's object";
@@ -202,7 +224,7 @@ TEST_F(SceneScriptTest, SavedBlocksComeBackAndAnotherScriptsStateIsRefused)
     CStateWriter writer;
     writer.Allocate(hall.GetStateSize());
     hall.SaveState(writer);
-    ASSERT_EQ(writer.GetPosition(), 4u + 9u * 9u);
+    ASSERT_EQ(writer.GetPosition(), 4u + 9u * 15u);
     const std::vector<std::uint8_t> saved(writer.GetData(), writer.GetData() + writer.GetPosition());
     ASSERT_NE(saved[4 + 8], 0) << "the door's action saved itself done";
 
@@ -232,7 +254,7 @@ TEST_F(SceneScriptTest, SavedBlocksComeBackAndAnotherScriptsStateIsRefused)
         EXPECT_FALSE(Scene(*Create("castle"), "hall").LoadState(shortReader)) << cut << " bytes";
     }
     std::vector<std::uint8_t> recount = saved;
-    recount[0] = 8;
+    recount[0] = 14;
     CStateReader recountReader(recount.data(), std::uint32_t(recount.size()));
     EXPECT_FALSE(Scene(*Create("castle"), "hall").LoadState(recountReader)) << "another block count";
 
