@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qe/ScriptDataFormat.h"
 #include "qe/scripts/BlockHost.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@ class CScene;
 class CSceneObject;
 class CStateReader;
 class CStateWriter;
-struct SceneScriptRecord;
 } // namespace qe
 
 namespace qe::scripts
@@ -66,8 +66,9 @@ private:
 
     CScene* m_Scene;
     CQuestScript* m_QuestScript;
-    std::uint32_t m_First[9] = {};
-    std::uint32_t m_Count[9] = {};
+    // By block kind: where its run starts in the array and how long it is.
+    std::uint32_t m_First[kBlockKindCount] = {};
+    std::uint32_t m_Count[kBlockKindCount] = {};
     std::vector<std::unique_ptr<CBlockBase>> m_Blocks;
     std::uint64_t m_Guid;
 };
