@@ -216,12 +216,39 @@ void CScene::Open()
     if (m_OpenCount < kOpenedOften)
         ++m_OpenCount;
     ForEachVideo([](CVideoObject& video) { video.ResumeOnOpen(); });
+    if (m_ScriptInput)
+        m_ScriptInput->OnSceneEvent(true);
 }
 
 void CScene::Close(bool stopVideos)
 {
     if (stopVideos)
         ForEachVideo([](CVideoObject& video) { video.CloseForScene(); });
+    if (m_ScriptInput)
+        m_ScriptInput->OnSceneEvent(false);
+}
+
+bool CScene::Click(std::int32_t x, std::int32_t y, const char* item)
+{
+    if (m_ScriptInput == nullptr)
+        return false;
+    if (item == nullptr)
+        item = "";
+    constexpr std::uint16_t kInert =
+        CSceneObject::kInactive | CSceneObject::kHidden | CSceneObject::kDisabled;
+    // Hidden and disabled objects are still hit, so the script decides by its own rules; an
+    // object that declines lets the one behind it have the click.
+    for (std::size_t i = 0; i < m_DrawList.size(); ++i)
+    {
+        CSceneObject& object = *m_DrawList[i];
+        if (!object.HitTest(x, y))
+            continue;
+        if ((object.GetState() & kInert) == 0 && object.OnClick(x, y))
+            return true;
+        if (m_ScriptInput->OnClick(&object, item))
+            return true;
+    }
+    return false;
 }
 
 CSceneObject* CScene::FindObject(const hx::NameKey& id) const

@@ -2,6 +2,7 @@
 
 #include "engine/misc/FixedString.h"
 #include "qe/SceneObject.h"
+#include "qe/SceneScript.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,12 @@ public:
     // Copies the record's header and builds its objects; the first record is the front-most,
     // at depth -1. timers is the level's own clock that animated images run on.
     void Build(const SceneRecord& record, CLevel* level, const hx::CTimerGroup* timers);
-    void SetScript(scripts::CSceneScript* script) { m_Script = script; }
+    // input is the same script seen through what the scene hands it; both null detach it.
+    void SetScript(scripts::CSceneScript* script, ISceneScript* input)
+    {
+        m_Script = script;
+        m_ScriptInput = input;
+    }
 
     // Factory. Reads the record at the cursor and moves the cursor past it. Null, with a log line,
     // for a kind it does not know or a custom type that no creator makes.
@@ -82,6 +88,10 @@ public:
     void Open();
     // stopVideos is false when a minigame scene takes this one's place, so its videos keep playing.
     void Close(bool stopVideos);
+    // A click at a point in scene coordinates with the held item's name ("" for none): the objects
+    // under it, front-most first, until one's own handler or the script takes it. False without
+    // a script.
+    bool Click(std::int32_t x, std::int32_t y, const char* item);
 
     // The front-most object with the id; null without a message.
     CSceneObject* FindObject(const hx::NameKey& id) const;
@@ -132,6 +142,7 @@ private:
     std::vector<std::unique_ptr<CSceneObject>> m_AsLoaded;
     std::int32_t m_OpenCount = 0;
     scripts::CSceneScript* m_Script = nullptr;
+    ISceneScript* m_ScriptInput = nullptr;
     CLevel* m_Level = nullptr;
     const hx::CTimerGroup* m_Timers = nullptr;
     bool m_DepthSorting = false;

@@ -56,7 +56,7 @@ CSceneScript::CSceneScript(const SceneScriptRecord& record, CQuestScript* questS
         total += record.BlockCount(BlockKind(kind));
     m_Blocks.reserve(total);
     if (m_Scene)
-        m_Scene->SetScript(this);
+        m_Scene->SetScript(this, this);
 
     for (std::uint32_t kind = 0; kind < kBlockKindCount; ++kind)
     {
@@ -75,7 +75,7 @@ CSceneScript::~CSceneScript()
     for (auto& block : m_Blocks)
         block.reset();
     if (m_Scene && m_Scene->GetScript() == this)
-        m_Scene->SetScript(nullptr);
+        m_Scene->SetScript(nullptr, nullptr);
 }
 
 template <typename T> T& CSceneScript::BlockAt(std::uint32_t kind, std::uint32_t index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qe/SceneScript.h"
 #include "qe/ScriptDataFormat.h"
 #include "qe/scripts/BlockHost.h"
 
@@ -25,7 +26,7 @@ class CQuestScript;
 // or), within a kind in record order. Clicks and held items reach the blocks through it, the
 // scene's opening and closing reach its scene-event blocks, and it writes the scene's share of
 // the level's saved state. Main thread only.
-class CSceneScript : public IBlockHost
+class CSceneScript : public IBlockHost, public ISceneScript
 {
 public:
     // The record must outlive the script. questScript may be null (then no block takes a click);
@@ -41,9 +42,9 @@ public:
 
     // object is the clicked object (null counts as one without an id), item the held item's name
     // or "". True when a block took the click; the first pass with a taker wins.
-    bool OnClick(const CSceneObject* object, const char* item);
+    bool OnClick(const CSceneObject* object, const char* item) override;
     // opened: the scene opens (true) or closes (false).
-    void OnSceneEvent(bool opened);
+    void OnSceneEvent(bool opened) override;
 
     void RefreshAll();
     void UpdateAll();
