@@ -10,7 +10,11 @@
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/CycleBlock.h"
 #include "qe/scripts/GroupBlock.h"
+#include "qe/scripts/HintFinder.h"
+#include "qe/scripts/SceneBlock.h"
 #include "qe/scripts/SceneScript.h"
+
+#include <cstring>
 
 namespace qe::scripts
 {
@@ -121,6 +125,61 @@ bool CQuestScript::CommandFinished()
 CScene* CQuestScript::FindScene(const hx::NameKey& id) const
 {
     return m_Level.FindScene(id);
+}
+
+std::int32_t CQuestScript::FindSceneScriptIndex(const char* id) const
+{
+    for (std::size_t i = 0; i < m_SceneScripts.size(); ++i)
+    {
+        const CScene* scene = m_SceneScripts[i]->GetScene();
+        if (scene && std::strcmp(scene->GetId().c_str(), id) == 0)
+            return std::int32_t(i);
+    }
+    return -1;
+}
+
+std::int32_t CQuestScript::HintDistance(const CSceneScript& start, const char* target, const char* item)
+{
+    if (item == nullptr)
+        item = "";
+    m_Visited.assign(m_SceneScripts.size(), 0);
+    m_BestDistance = CHintFinder::kUnreachable;
+    for (std::size_t i = 0; i < m_SceneScripts.size(); ++i)
+        if (m_SceneScripts[i].get() == &start)
+            m_Visited[i] = 1;
+    const std::int32_t index = FindSceneScriptIndex(target);
+    if (index < 0 || m_Visited[std::size_t(index)])
+        return m_BestDistance;
+    CSceneScript& first = *m_SceneScripts[std::size_t(index)];
+    if (first.HasHintTarget(item))
+        return m_BestDistance = 1;
+    m_Visited[std::size_t(index)] = 1;
+    // A copy: exploring never changes the lists, but the walk must not depend on that.
+    const std::vector<const CSceneBlock*> passages = first.GetHintFinder().GetActiveSceneBlocks();
+    for (const CSceneBlock* passage : passages)
+        ExploreHint(passage->GetTargetSceneName(), 2, item);
+    m_Visited[std::size_t(index)] = 0;
+    return m_BestDistance;
+}
+
+void CQuestScript::ExploreHint(const char* id, std::int32_t depth, const char* item)
+{
+    if (depth >= m_BestDistance)
+        return;
+    const std::int32_t index = FindSceneScriptIndex(id);
+    if (index < 0 || m_Visited[std::size_t(index)])
+        return;
+    CSceneScript& script = *m_SceneScripts[std::size_t(index)];
+    if (script.HasHintTarget(item))
+    {
+        m_BestDistance = depth;
+        return;
+    }
+    m_Visited[std::size_t(index)] = 1;
+    const std::vector<const CSceneBlock*> passages = script.GetHintFinder().GetActiveSceneBlocks();
+    for (const CSceneBlock* passage : passages)
+        ExploreHint(passage->GetTargetSceneName(), depth + 1, item);
+    m_Visited[std::size_t(index)] = 0;
 }
 
 std::uint32_t CQuestScript::GetStateSize() const

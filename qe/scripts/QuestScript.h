@@ -46,6 +46,9 @@ public:
     std::int32_t GetPendingCount() const { return m_Pending; }
 
     CScene* FindScene(const hx::NameKey& id) const;
+    // The fewest active passages from start to a scene with a hint for item, the scene named
+    // target counting 1; 2147483647 when none leads there.
+    std::int32_t HintDistance(const CSceneScript& start, const char* target, const char* item);
     std::int32_t GetSceneScriptCount() const { return std::int32_t(m_SceneScripts.size()); }
     CSceneScript& GetSceneScript(std::int32_t index) const { return *m_SceneScripts[std::size_t(index)]; }
 
@@ -55,10 +58,16 @@ public:
 
 private:
     void Link();
+    // The first scene script whose scene has the id; -1 for none.
+    std::int32_t FindSceneScriptIndex(const char* id) const;
+    void ExploreHint(const char* id, std::int32_t depth, const char* item);
 
     CLevel& m_Level;
     std::vector<std::unique_ptr<CSceneScript>> m_SceneScripts;
     bool m_Started = false;
     std::int32_t m_Pending = 0;
+    // Working data of the hint search: marks on the current path only.
+    std::vector<std::uint8_t> m_Visited;
+    std::int32_t m_BestDistance = 0;
 };
 } // namespace qe::scripts

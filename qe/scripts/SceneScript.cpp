@@ -49,12 +49,15 @@ constexpr std::uint32_t kSceneEvent = std::uint32_t(BlockKind::SceneEvent);
 
 CSceneScript::CSceneScript(const SceneScriptRecord& record, CQuestScript* questScript, CScene* scene,
                            void* context)
-    : m_Scene(scene), m_QuestScript(questScript), m_Guid(record.sceneGuid.Value())
+    : m_Scene(scene), m_QuestScript(questScript), m_HintFinder(*this, questScript),
+      m_Guid(record.sceneGuid.Value())
 {
     std::uint32_t total = 0;
     for (std::uint32_t kind = 0; kind < kBlockKindCount; ++kind)
         total += record.BlockCount(BlockKind(kind));
     m_Blocks.reserve(total);
+    m_HintFinder.Reserve(record.BlockCount(BlockKind::Action) + record.BlockCount(BlockKind::Scene) +
+                         record.BlockCount(BlockKind::Minigame));
     if (m_Scene)
         m_Scene->SetScript(this, this);
 
@@ -163,9 +166,25 @@ void CSceneScript::CommandFinished()
         m_QuestScript->CommandFinished();
 }
 
-void CSceneScript::SetActionActive(const CActionBlock&, bool)
+void CSceneScript::SetActionActive(const CActionBlock& block, bool active)
 {
-    // The hint finder and the developer overlay listen here once they exist.
+    m_HintFinder.SetActionActive(block, active);
+}
+
+void CSceneScript::SetMinigameActive(const CMinigameBlock& block, bool active)
+{
+    m_HintFinder.SetMinigameActive(block, active);
+}
+
+void CSceneScript::SetSceneBlockActive(const CSceneBlock& block, bool active)
+{
+    m_HintFinder.SetSceneBlockActive(block, active);
+}
+
+bool CSceneScript::UpdateHover(std::int32_t x, std::int32_t y, const char* item)
+{
+    m_HintFinder.UpdateHover(x, y, item);
+    return false;
 }
 
 CSceneObject* CSceneScript::FindObject(const hx::NameKey& id) const

@@ -3,6 +3,7 @@
 #include "qe/SceneScript.h"
 #include "qe/ScriptDataFormat.h"
 #include "qe/scripts/BlockHost.h"
+#include "qe/scripts/HintFinder.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,15 @@ public:
     // opened: the scene opens (true) or closes (false).
     void OnSceneEvent(bool opened) override;
 
+    // Recomputes the hover object and kind for the point; false, as no developer overlay takes it.
+    bool UpdateHover(std::int32_t x, std::int32_t y, const char* item);
+    bool HasHintTarget(const char* item) const { return m_HintFinder.FindHintTarget(item) != nullptr; }
+    CScene* FindNearestHintScene(const char* item, std::int32_t* distance) const
+    {
+        return m_HintFinder.FindNearestHintScene(item, distance);
+    }
+    const CHintFinder& GetHintFinder() const { return m_HintFinder; }
+
     void RefreshAll();
     void UpdateAll();
 
@@ -58,6 +68,8 @@ public:
     void CommandStarted() override;
     void CommandFinished() override;
     void SetActionActive(const CActionBlock& block, bool active) override;
+    void SetMinigameActive(const CMinigameBlock& block, bool active) override;
+    void SetSceneBlockActive(const CSceneBlock& block, bool active) override;
     CScene* GetScene() const override { return m_Scene; }
     CSceneObject* FindObject(const hx::NameKey& id) const override;
     std::unique_ptr<ICommand> CreateTree(const CommandRecord& tree, void* context) override;
@@ -70,6 +82,8 @@ private:
     // By block kind: where its run starts in the array and how long it is.
     std::uint32_t m_First[kBlockKindCount] = {};
     std::uint32_t m_Count[kBlockKindCount] = {};
+    // Before the blocks, which report to it from the moment they exist until they are gone.
+    CHintFinder m_HintFinder;
     std::vector<std::unique_ptr<CBlockBase>> m_Blocks;
     std::uint64_t m_Guid;
 };
