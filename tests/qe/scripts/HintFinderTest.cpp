@@ -1,5 +1,8 @@
 #include "qe/scripts/HintFinder.h"
 
+#include "qe/MinigameBase.h"
+#include "qe/MinigameRegistry.h"
+
 #include "qe/scripts/ActionBlock.h"
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/QuestScript.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qe::scripts
 {
@@ -48,7 +52,12 @@ const char* const kXml = R"(<Structure><level id="castle">
 <action_block id="lamp" guid="A6" object="lamp" active_object="oil"><correct_commands/></action_block>
 <scene_block id="up" guid="P5" object="stairs" scene="attic"/>
 </scripts></scene_content>
-<scene_content guid="S3"><objects/><scripts/></scene_content>
+<scene_content guid="S3"><objects>
+  <area id="dial" guid="OB"><point offset="0 0"/><point offset="10 0"/><point offset="10 10"/><point offset="0 10"/></area>
+</objects><scripts>
+<minigame_block id="puzzle" guid="G1" minigame="hint_lens"/>
+<minigame_block id="gears" guid="G2" minigame="hint_gear" ignored_by_hint="true"/>
+</scripts></scene_content>
 <scene_content guid="S4"><objects>
   <area id="hook" guid="O9"><point offset="0 0"/><point offset="10 0"/><point offset="10 10"/><point offset="0 10"/></area>
   <area id="hatch" guid="OA"><point offset="20 0"/><point offset="30 0"/><point offset="30 10"/><point offset="20 10"/></area>
@@ -58,15 +67,59 @@ const char* const kXml = R"(<Structure><level id="castle">
 </scripts></scene_content>
 )";
 
+// The lab's boards: each has a hint, on the lab's dial, for one item only.
+CSceneObject* g_Dial = nullptr;
+
+class CBoard : public CMinigameBase
+{
+public:
+    explicit CBoard(const char* item) : m_Item(item) {}
+    void Init() override {}
+    CSceneObject* GetHintObject(const char* name) override { return m_Item == name ? g_Dial : nullptr; }
+    void Skip() override {}
+
+private:
+    std::string m_Item;
+};
+
+std::unique_ptr<CMinigameBase> MakeLensBoard(const hx::NameKey&)
+{
+    return std::make_unique<CBoard>("lens");
+}
+std::unique_ptr<CMinigameBase> MakeGearBoard(const hx::NameKey&)
+{
+    return std::make_unique<CBoard>("gear");
+}
+
+// The game's minigame manager: keeps every minigame it is handed.
+void KeepBoard(const hx::NameKey&, std::unique_ptr<CMinigameBase>& minigame, void* userData)
+{
+    static_cast<std::vector<std::unique_ptr<CMinigameBase>>*>(userData)->push_back(std::move(minigame));
+}
+
 class HintFinderTest : public test::ScriptLevelTest
 {
 protected:
     void SetUp() override
     {
+        CMinigameRegistry& registry = CMinigameRegistry::Instance();
+        registry.Register(hx::NameKey("hint_lens"), MakeLensBoard);
+        registry.Register(hx::NameKey("hint_gear"), MakeGearBoard);
+        registry.SetCreateCallback(&KeepBoard, &m_Boards);
         Load(kXml);
         m_Level = Create("castle");
         ASSERT_NE(m_Level, nullptr);
+        g_Dial = m_Level->FindObjectByPath(hx::NameKey("lab/dial"));
+        ASSERT_NE(g_Dial, nullptr);
         m_Level->Update();
+    }
+    void TearDown() override
+    {
+        m_Level.reset();
+        m_Boards.clear();
+        CMinigameRegistry::Instance().SetCreateCallback(nullptr, nullptr);
+        g_Dial = nullptr;
+        test::ScriptLevelTest::TearDown();
     }
     static std::string IdOf(const CSceneObject* object) { return object ? object->GetId().c_str() : "-"; }
     static std::string IdOf(const CScene* scene) { return scene ? scene->GetId().c_str() : "-"; }
@@ -75,6 +128,7 @@ protected:
         return dynamic_cast<const CActionBlock&>(*Scene(*m_Level, sceneId).GetBlocks()[index]);
     }
 
+    std::vector<std::unique_ptr<CMinigameBase>> m_Boards;
     std::unique_ptr<CLevel> m_Level;
 };
 
@@ -135,6 +189,15 @@ TEST_F(HintFinderTest, HintTargetsSkipIgnoredBlocksAndFollowTheActiveList)
     EXPECT_FALSE(hall.HasHintTarget("gem"));
 }
 
+TEST_F(HintFinderTest, MinigamesAnswerForItemsNoActionNeeds)
+{
+    const CHintFinder& lab = Scene(*m_Level, "lab").GetHintFinder();
+    ASSERT_EQ(lab.GetActiveMinigames().size(), 2u);
+    EXPECT_EQ(IdOf(lab.FindHintTarget("lens")), "dial");
+    EXPECT_EQ(IdOf(lab.FindHintTarget("gear")), "-") << "the hint passes over the gear board";
+    EXPECT_EQ(IdOf(lab.FindHintTarget("")), "-");
+}
+
 TEST_F(HintFinderTest, ActivityReportsListABlockOnce)
 {
     CSceneScript& hall = Scene(*m_Level, "hall");
@@ -171,6 +234,8 @@ TEST_F(HintFinderTest, TheNearestHintSceneIsTheFirstPassageOfTheShortestChain)
     const Case cases[] = {
         {"oil", "tower", 1},
         {"rope", "tower", 2},
+        {"lens", "lab", 1},
+        {"gear", "-", CHintFinder::kUnreachable},
         // Only the hall itself has a key target, and the attic leads back to it alone.
         {"key", "-", CHintFinder::kUnreachable},
         {"bone", "-", CHintFinder::kUnreachable},
