@@ -251,6 +251,46 @@ bool CScene::Click(std::int32_t x, std::int32_t y, const char* item)
     return false;
 }
 
+bool CScene::UpdateHover(std::int32_t x, std::int32_t y, const char* item)
+{
+    return m_ScriptInput != nullptr && m_ScriptInput->UpdateHover(x, y, item ? item : "");
+}
+
+std::int32_t CScene::GetHoverTarget(CSceneObject*& object) const
+{
+    object = nullptr;
+    return m_ScriptInput ? m_ScriptInput->GetHoverTarget(object) : 0;
+}
+
+CScene* CScene::GetHoverScene() const
+{
+    return m_ScriptInput ? m_ScriptInput->GetHoverScene() : nullptr;
+}
+
+CScene* CScene::FindNearestHintScene(const char* item, std::int32_t* distance) const
+{
+    if (m_ScriptInput)
+        return m_ScriptInput->FindNearestHintScene(item ? item : "", distance);
+    if (distance)
+        *distance = 2147483647;
+    return nullptr;
+}
+
+CSceneObject* CScene::FindHintObject(const char* item, bool searchNeighbours) const
+{
+    return m_ScriptInput ? m_ScriptInput->FindHintObject(item ? item : "", searchNeighbours) : nullptr;
+}
+
+std::uint32_t CScene::GetLinkedMinigameScenes(CScene** out, std::uint32_t capacity) const
+{
+    return m_ScriptInput ? m_ScriptInput->GetLinkedScenes(out, capacity, true) : 0;
+}
+
+std::uint32_t CScene::GetLinkedLocationScenes(CScene** out, std::uint32_t capacity) const
+{
+    return m_ScriptInput ? m_ScriptInput->GetLinkedScenes(out, capacity, false) : 0;
+}
+
 CSceneObject* CScene::FindObject(const hx::NameKey& id) const
 {
     for (const auto& object : m_DrawList)

@@ -92,6 +92,16 @@ public:
     // under it, front-most first, until one's own handler or the script takes it. False without
     // a script.
     bool Click(std::int32_t x, std::int32_t y, const char* item);
+    // The script's hover update; false without a script.
+    bool UpdateHover(std::int32_t x, std::int32_t y, const char* item);
+    // The hover kind and object the last hover update found; 0 and null without a script.
+    std::int32_t GetHoverTarget(CSceneObject*& object) const;
+    CScene* GetHoverScene() const;
+    CScene* FindNearestHintScene(const char* item, std::int32_t* distance) const;
+    CSceneObject* FindHintObject(const char* item, bool searchNeighbours) const;
+    // Write up to capacity scenes and return how many; 0 without a script.
+    std::uint32_t GetLinkedMinigameScenes(CScene** out, std::uint32_t capacity) const;
+    std::uint32_t GetLinkedLocationScenes(CScene** out, std::uint32_t capacity) const;
 
     // The front-most object with the id; null without a message.
     CSceneObject* FindObject(const hx::NameKey& id) const;

@@ -4,6 +4,7 @@
 
 namespace qe
 {
+class CScene;
 class CSceneObject;
 
 // What a scene hands to its script: the objects under a click, and its opening and closing. The
@@ -19,5 +20,20 @@ public:
     virtual bool OnClick(const CSceneObject* object, const char* item) = 0;
     // opened: the scene opens (true) or closes (false).
     virtual void OnSceneEvent(bool opened) = 0;
+
+    // Recomputes what the cursor is over; true when the developer overlay took the point.
+    virtual bool UpdateHover(std::int32_t x, std::int32_t y, const char* item) = 0;
+    // The hover kind of the last UpdateHover, and its object (null for none).
+    virtual std::int32_t GetHoverTarget(CSceneObject*& object) const = 0;
+    // The scene the passage under the cursor leads to; null for none.
+    virtual CScene* GetHoverScene() const = 0;
+    // distance (optional) gets 2147483647 when no passage leads to a hint.
+    virtual CScene* FindNearestHintScene(const char* item, std::int32_t* distance) const = 0;
+    // Where a hint for the item points: here, or with searchNeighbours the passage that leads
+    // most directly to one; null while the level is busy.
+    virtual CSceneObject* FindHintObject(const char* item, bool searchNeighbours) const = 0;
+    // The target scenes of the first capacity active passages that are (or, minigames false, are
+    // not) minigame scenes; 0 when any of those passages leads nowhere.
+    virtual std::uint32_t GetLinkedScenes(CScene** out, std::uint32_t capacity, bool minigames) const = 0;
 };
 } // namespace qe

@@ -16,6 +16,8 @@
 #include "qe/scripts/SceneBlock.h"
 #include "qe/scripts/SceneEventBlock.h"
 
+#include <algorithm>
+
 namespace qe::scripts
 {
 namespace
@@ -185,6 +187,47 @@ bool CSceneScript::UpdateHover(std::int32_t x, std::int32_t y, const char* item)
 {
     m_HintFinder.UpdateHover(x, y, item);
     return false;
+}
+
+CSceneObject* CSceneScript::FindHintObject(const char* item, bool searchNeighbours) const
+{
+    // Hints wait while a command tree of the level runs.
+    if (m_QuestScript == nullptr || m_QuestScript->IsBusy())
+        return nullptr;
+    CSceneObject* result = m_HintFinder.FindHintTarget(item);
+    if (result != nullptr || !searchNeighbours)
+        return result;
+    std::int32_t best = CHintFinder::kUnreachable;
+    for (const CSceneBlock* passage : m_HintFinder.GetActiveSceneBlocks())
+    {
+        const std::int32_t d = m_QuestScript->HintDistance(*this, passage->GetTargetSceneName(), item);
+        if (d < best)
+        {
+            best = d;
+            result = passage->GetObject();
+        }
+        if (best == 1)
+            break;
+    }
+    return result;
+}
+
+std::uint32_t CSceneScript::GetLinkedScenes(CScene** out, std::uint32_t capacity, bool minigames) const
+{
+    if (m_QuestScript == nullptr || out == nullptr)
+        return 0;
+    const auto& passages = m_HintFinder.GetActiveSceneBlocks();
+    const std::size_t examined = std::min<std::size_t>(passages.size(), capacity);
+    std::uint32_t written = 0;
+    for (std::size_t i = 0; i < examined; ++i)
+    {
+        CScene* target = m_QuestScript->FindScene(hx::NameKey(passages[i]->GetTargetSceneName()));
+        if (target == nullptr)
+            return 0;
+        if (target->HasFlag(2) == minigames)
+            out[written++] = target;
+    }
+    return written;
 }
 
 CSceneObject* CSceneScript::FindObject(const hx::NameKey& id) const

@@ -48,12 +48,20 @@ public:
     void OnSceneEvent(bool opened) override;
 
     // Recomputes the hover object and kind for the point; false, as no developer overlay takes it.
-    bool UpdateHover(std::int32_t x, std::int32_t y, const char* item);
+    bool UpdateHover(std::int32_t x, std::int32_t y, const char* item) override;
+    std::int32_t GetHoverTarget(CSceneObject*& object) const override
+    {
+        object = m_HintFinder.GetHoverObject();
+        return m_HintFinder.GetHoverKind();
+    }
+    CScene* GetHoverScene() const override { return m_HintFinder.GetHoverScene(); }
     bool HasHintTarget(const char* item) const { return m_HintFinder.FindHintTarget(item) != nullptr; }
-    CScene* FindNearestHintScene(const char* item, std::int32_t* distance) const
+    CScene* FindNearestHintScene(const char* item, std::int32_t* distance) const override
     {
         return m_HintFinder.FindNearestHintScene(item, distance);
     }
+    CSceneObject* FindHintObject(const char* item, bool searchNeighbours) const override;
+    std::uint32_t GetLinkedScenes(CScene** out, std::uint32_t capacity, bool minigames) const override;
     const CHintFinder& GetHintFinder() const { return m_HintFinder; }
 
     void RefreshAll();

@@ -2,6 +2,7 @@
 
 #include "qe/MinigameBase.h"
 #include "qe/MinigameRegistry.h"
+#include "qe/Scene.h"
 
 #include "qe/scripts/ActionBlock.h"
 #include "qe/scripts/BlockBase.h"
@@ -254,6 +255,76 @@ TEST_F(HintFinderTest, TheNearestHintSceneIsTheFirstPassageOfTheShortestChain)
     EXPECT_EQ(quest.HintDistance(Scene(*m_Level, "tower"), "tower", "oil"), CHintFinder::kUnreachable)
         << "the start is never its own target";
     EXPECT_EQ(quest.HintDistance(Scene(*m_Level, "tower"), "nowhere", "oil"), CHintFinder::kUnreachable);
+}
+
+TEST_F(HintFinderTest, TheSceneAnswersHoverAndHintsFromItsScript)
+{
+    CScene* hall = m_Level->FindScene(hx::NameKey("hall"));
+    ASSERT_NE(hall, nullptr);
+    EXPECT_FALSE(hall->UpdateHover(850, 50, nullptr));
+    CSceneObject* object = nullptr;
+    EXPECT_EQ(hall->GetHoverTarget(object), CHintFinder::kHoverMinigame);
+    EXPECT_EQ(IdOf(object), "to_lab");
+    EXPECT_EQ(IdOf(hall->GetHoverScene()), "lab");
+    std::int32_t distance = 0;
+    EXPECT_EQ(IdOf(hall->FindNearestHintScene("rope", &distance)), "tower");
+    EXPECT_EQ(distance, 2);
+
+    struct Case
+    {
+        const char* item;
+        bool neighbours;
+        const char* object;
+    };
+    const Case cases[] = {
+        {"key", false, "door"},
+        {"oil", false, "-"},
+        // Both the door and the tower passage lead straight to the lamp: the first listed wins.
+        {"oil", true, "door"},
+        {"rope", true, "door"},
+        {"lens", true, "to_lab"},
+        {"bone", true, "-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IdOf(hall->FindHintObject(c.item, c.neighbours)), c.object)
+            << c.item << " " << c.neighbours;
+
+    CQuestScript& quest = Quest(*m_Level);
+    quest.CommandStarted();
+    EXPECT_EQ(hall->FindHintObject("key", true), nullptr) << "no hint while a tree runs";
+    quest.CommandFinished();
+    EXPECT_EQ(IdOf(hall->FindHintObject("key", true)), "door");
+}
+
+TEST_F(HintFinderTest, LinkedScenesSplitTheFirstPassagesByTheMinigameFlag)
+{
+    CScene* hall = m_Level->FindScene(hx::NameKey("hall"));
+    ASSERT_NE(hall, nullptr);
+    struct Case
+    {
+        std::uint32_t capacity;
+        std::vector<std::string> minigames;
+        std::vector<std::string> locations;
+    };
+    // The passages in list order: door and tower passage to the tower, the lab, then nowhere.
+    const Case cases[] = {
+        {0, {}, {}},
+        {1, {}, {"tower"}},
+        {3, {"lab"}, {"tower", "tower"}},
+        {4, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        CScene* out[8] = {};
+        std::vector<std::string> minigames;
+        for (std::uint32_t i = 0, n = hall->GetLinkedMinigameScenes(out, c.capacity); i < n; ++i)
+            minigames.push_back(IdOf(out[i]));
+        std::vector<std::string> locations;
+        for (std::uint32_t i = 0, n = hall->GetLinkedLocationScenes(out, c.capacity); i < n; ++i)
+            locations.push_back(IdOf(out[i]));
+        EXPECT_EQ(minigames, c.minigames) << c.capacity;
+        EXPECT_EQ(locations, c.locations) << c.capacity;
+    }
 }
 
 TEST_F(HintFinderTest, AScriptOfNoQuestFindsNoNeighbour)
