@@ -68,6 +68,12 @@ void CLevel::Build(const LevelRecord& record, void* context, CSavableState* owne
         m_Placeholders.Create(*home);
 }
 
+void CLevel::SetOverlayEnabled(bool enabled)
+{
+    for (std::int32_t i = 0; i < m_SceneCount; ++i)
+        m_Scenes[i].SetOverlayEnabled(enabled);
+}
+
 void CLevel::Update()
 {
     if (m_Script)

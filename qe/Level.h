@@ -40,6 +40,8 @@ public:
 
     // The quest script's tick; nothing without a script.
     void Update();
+    // Switches the developer overlay of every scene.
+    void SetOverlayEnabled(bool enabled);
     // The refresh of every block after a saved state was loaded.
     void StartScript();
     bool IsScriptBusy() const;

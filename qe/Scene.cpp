@@ -195,6 +195,8 @@ void CScene::Draw(hx::CRenderer& renderer)
     for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it)
         if (((*it)->GetState() & (CSceneObject::kHidden | CSceneObject::kDisabled)) == 0)
             (*it)->Render(renderer);
+    if (m_ScriptInput)
+        m_ScriptInput->DrawOverlay(renderer);
 }
 
 // The scene's own videos and those of its groups, one level down.
@@ -249,6 +251,27 @@ bool CScene::Click(std::int32_t x, std::int32_t y, const char* item)
             return true;
     }
     return false;
+}
+
+bool CScene::OverlayClick(std::int32_t x, std::int32_t y)
+{
+    return m_ScriptInput != nullptr && m_ScriptInput->OverlayClick(x, y);
+}
+
+void CScene::SetOverlayEnabled(bool enabled)
+{
+    if (m_ScriptInput)
+        m_ScriptInput->SetOverlayEnabled(enabled);
+}
+
+const std::unique_ptr<scripts::CBlockBase>* CScene::GetBlocks() const
+{
+    return m_ScriptInput ? m_ScriptInput->GetBlocks() : nullptr;
+}
+
+std::uint32_t CScene::GetBlockCount() const
+{
+    return m_ScriptInput ? m_ScriptInput->GetBlockCount() : 0;
 }
 
 bool CScene::UpdateHover(std::int32_t x, std::int32_t y, const char* item)

@@ -83,7 +83,7 @@ public:
     static void RegisterCustomObject(const char* ctype, CustomCreator creator);
 
     void Update();
-    // Back to front, leaving out hidden and disabled objects.
+    // Back to front, leaving out hidden and disabled objects, then the script's developer overlay.
     void Draw(hx::CRenderer& renderer);
     void Open();
     // stopVideos is false when a minigame scene takes this one's place, so its videos keep playing.
@@ -92,6 +92,12 @@ public:
     // under it, front-most first, until one's own handler or the script takes it. False without
     // a script.
     bool Click(std::int32_t x, std::int32_t y, const char* item);
+    // A click on the developer overlay's markers; false without a script.
+    bool OverlayClick(std::int32_t x, std::int32_t y);
+    void SetOverlayEnabled(bool enabled);
+    // The script's blocks; null and 0 without a script.
+    const std::unique_ptr<scripts::CBlockBase>* GetBlocks() const;
+    std::uint32_t GetBlockCount() const;
     // The script's hover update; false without a script.
     bool UpdateHover(std::int32_t x, std::int32_t y, const char* item);
     // The hover kind and object the last hover update found; 0 and null without a script.

@@ -1,11 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace hx
+{
+class CRenderer;
+}
 
 namespace qe
 {
 class CScene;
 class CSceneObject;
+namespace scripts
+{
+class CBlockBase;
+}
 
 // What a scene hands to its script: the objects under a click, and its opening and closing. The
 // scene script of the scripts library implements it and registers itself with its scene. Main
@@ -35,5 +45,15 @@ public:
     // The target scenes of the first capacity active passages that are (or, minigames false, are
     // not) minigame scenes; 0 when any of those passages leads nowhere.
     virtual std::uint32_t GetLinkedScenes(CScene** out, std::uint32_t capacity, bool minigames) const = 0;
+
+    // The developer overlay: drawn after the scene's objects, in scene coordinates; a click on one
+    // of its markers is true; switched for the whole level at once.
+    virtual void DrawOverlay(hx::CRenderer& renderer) const = 0;
+    virtual bool OverlayClick(std::int32_t x, std::int32_t y) = 0;
+    virtual void SetOverlayEnabled(bool enabled) = 0;
+
+    // The script's blocks, grouped by kind.
+    virtual const std::unique_ptr<scripts::CBlockBase>* GetBlocks() const = 0;
+    virtual std::uint32_t GetBlockCount() const = 0;
 };
 } // namespace qe

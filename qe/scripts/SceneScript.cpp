@@ -171,20 +171,26 @@ void CSceneScript::CommandFinished()
 void CSceneScript::SetActionActive(const CActionBlock& block, bool active)
 {
     m_HintFinder.SetActionActive(block, active);
+    // The script owns its blocks; the overlay runs them when their marker is clicked.
+    m_Overlay.SetActionActive(const_cast<CActionBlock&>(block), active);
 }
 
 void CSceneScript::SetMinigameActive(const CMinigameBlock& block, bool active)
 {
     m_HintFinder.SetMinigameActive(block, active);
+    m_Overlay.SetMinigameActive(const_cast<CMinigameBlock&>(block), active);
 }
 
 void CSceneScript::SetSceneBlockActive(const CSceneBlock& block, bool active)
 {
     m_HintFinder.SetSceneBlockActive(block, active);
+    m_Overlay.SetSceneBlockActive(const_cast<CSceneBlock&>(block), active);
 }
 
 bool CSceneScript::UpdateHover(std::int32_t x, std::int32_t y, const char* item)
 {
+    if (m_Overlay.HoverTest(x, y))
+        return true;
     m_HintFinder.UpdateHover(x, y, item);
     return false;
 }

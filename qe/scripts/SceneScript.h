@@ -3,6 +3,7 @@
 #include "qe/SceneScript.h"
 #include "qe/ScriptDataFormat.h"
 #include "qe/scripts/BlockHost.h"
+#include "qe/scripts/CheatOverlay.h"
 #include "qe/scripts/HintFinder.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ public:
     CSceneScript(const CSceneScript&) = delete;
     CSceneScript& operator=(const CSceneScript&) = delete;
 
-    const std::unique_ptr<CBlockBase>* GetBlocks() const { return m_Blocks.data(); }
-    std::uint32_t GetBlockCount() const { return std::uint32_t(m_Blocks.size()); }
+    const std::unique_ptr<CBlockBase>* GetBlocks() const override { return m_Blocks.data(); }
+    std::uint32_t GetBlockCount() const override { return std::uint32_t(m_Blocks.size()); }
     std::uint64_t GetGuid() const { return m_Guid; }
 
     // object is the clicked object (null counts as one without an id), item the held item's name
@@ -47,7 +48,8 @@ public:
     // opened: the scene opens (true) or closes (false).
     void OnSceneEvent(bool opened) override;
 
-    // Recomputes the hover object and kind for the point; false, as no developer overlay takes it.
+    // True when the developer overlay takes the point; otherwise the hint finder recomputes the
+    // hover object and kind for it.
     bool UpdateHover(std::int32_t x, std::int32_t y, const char* item) override;
     std::int32_t GetHoverTarget(CSceneObject*& object) const override
     {
@@ -63,6 +65,11 @@ public:
     CSceneObject* FindHintObject(const char* item, bool searchNeighbours) const override;
     std::uint32_t GetLinkedScenes(CScene** out, std::uint32_t capacity, bool minigames) const override;
     const CHintFinder& GetHintFinder() const { return m_HintFinder; }
+
+    void DrawOverlay(hx::CRenderer& renderer) const override { m_Overlay.Draw(renderer); }
+    bool OverlayClick(std::int32_t x, std::int32_t y) override { return m_Overlay.Click(x, y); }
+    void SetOverlayEnabled(bool enabled) override { m_Overlay.SetEnabled(enabled); }
+    const CCheatOverlay& GetOverlay() const { return m_Overlay; }
 
     void RefreshAll();
     void UpdateAll();
@@ -92,6 +99,7 @@ private:
     std::uint32_t m_Count[kBlockKindCount] = {};
     // Before the blocks, which report to it from the moment they exist until they are gone.
     CHintFinder m_HintFinder;
+    CCheatOverlay m_Overlay;
     std::vector<std::unique_ptr<CBlockBase>> m_Blocks;
     std::uint64_t m_Guid;
 };

@@ -1,0 +1,248 @@
+#include "qe/scripts/CheatOverlay.h"
+
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/platform/gpu/GpuFactory.h"
+#include "qe/Scene.h"
+#include "qe/scripts/BlockBase.h"
+#include "qe/scripts/SceneScript.h"
+#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/qe/scripts/ScriptLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qe::scripts
+{
+namespace
+{
+// hall: a door (centred on 32, 32) carrying a bare action, an action that waits for the key and
+// a passage; a gate (centred on 200, 200) whose action is done once run. The m_ areas off to the
+// side are what the blocks hide. The bare cellar has no script.
+const char* const kXml = R"(<Structure><level id="castle">
+  <scene id="hall" guid="S1" flags="1"/><scene id="tower" guid="S2"/>
+</level></Structure>
+<scene_content guid="S1"><objects>
+  <area id="door" guid="O1"><point offset="20 20"/><point offset="44 20"/><point offset="44 44"/><point offset="20 44"/></area>
+  <area id="gate" guid="O2"><point offset="190 190"/><point offset="210 190"/><point offset="210 210"/><point offset="190 210"/></area>
+  <area id="m_knock" guid="O3"><point offset="900 0"/><point offset="901 0"/><point offset="901 1"/></area>
+  <area id="m_lock" guid="O4"><point offset="910 0"/><point offset="911 0"/><point offset="911 1"/></area>
+</objects><scripts>
+<action_block id="knock" guid="A1" object="door"><correct_commands><hide object="m_knock"/></correct_commands></action_block>
+<action_block id="lock" guid="A2" object="door">
+  <condition_inputs><i guid="A1"/></condition_inputs>
+  <correct_commands><hide object="m_lock"/></correct_commands></action_block>
+<action_block id="push" guid="A3" object="gate"><correct_commands/></action_block>
+<scene_block id="pass" guid="P1" object="door" scene="tower"/>
+</scripts></scene_content>
+<scene_content guid="S2"><objects>
+  <area id="stairs" guid="O5"><point offset="0 0"/><point offset="10 0"/><point offset="10 10"/><point offset="0 10"/></area>
+</objects><scripts/></scene_content>
+)";
+
+struct MarkerAt
+{
+    const char* block;
+    bool ready;
+    std::int32_t x, y;
+};
+
+class CheatOverlayTest : public test::ScriptLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        Load(kXml);
+        m_Level = Create("castle");
+        ASSERT_NE(m_Level, nullptr);
+        m_Level->Update();
+        m_Hall = m_Level->FindScene(hx::NameKey("hall"));
+        ASSERT_NE(m_Hall, nullptr);
+        ASSERT_NE(m_Hall->GetScript(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_Level.reset();
+        ScriptLevelTest::TearDown();
+    }
+    const CCheatOverlay& Overlay() const { return m_Hall->GetScript()->GetOverlay(); }
+    const CBlockBase& Block(const char* id) const
+    {
+        for (std::uint32_t i = 0; i < m_Hall->GetBlockCount(); ++i)
+            if (std::string(m_Hall->GetBlocks()[i]->GetId()) == id)
+                return *m_Hall->GetBlocks()[i];
+        ADD_FAILURE() << id;
+        return *m_Hall->GetBlocks()[0];
+    }
+    void ExpectMarkers(const std::vector<MarkerAt>& expected, const char* when) const
+    {
+        for (const MarkerAt& m : expected)
+        {
+            const CCheat* marker = Overlay().FindMarker(Block(m.block));
+            ASSERT_NE(marker, nullptr) << m.block << " " << when;
+            EXPECT_EQ(marker->IsReady(), m.ready) << m.block << " " << when;
+            EXPECT_EQ(marker->GetX(), m.x) << m.block << " " << when;
+            EXPECT_EQ(marker->GetY(), m.y) << m.block << " " << when;
+        }
+        EXPECT_EQ(Overlay().GetReady().size() + Overlay().GetNotReady().size(), expected.size()) << when;
+    }
+
+    std::unique_ptr<CLevel> m_Level;
+    CScene* m_Hall = nullptr;
+};
+
+TEST_F(CheatOverlayTest, MarkersStackOnTheirObjectAndFollowTheBlocksWhileDisabled)
+{
+    EXPECT_FALSE(Overlay().IsEnabled());
+    // Reported in kind order: the door's actions, then the gate's, then the passage.
+    ExpectMarkers({{"knock", true, 20, 20},
+                   {"lock", false, 20 - 27, 20},
+                   {"push", true, 188, 188},
+                   {"pass", true, 20 + 27, 20}},
+                  "at the first refresh");
+    EXPECT_FALSE(m_Hall->OverlayClick(30, 30)) << "a disabled overlay takes no click";
+    Frame(*m_Level, 16);
+    EXPECT_FALSE(Hidden(*m_Level, "hall/m_knock"));
+
+    // Running knock by an ordinary click makes lock ready: its red marker leaves for a white one,
+    // placed anew among the markers still on the door.
+    EXPECT_TRUE(m_Hall->Click(30, 30, ""));
+    Frame(*m_Level, 16);
+    Frame(*m_Level, 16);
+    EXPECT_TRUE(Hidden(*m_Level, "hall/m_knock"));
+    const CCheat* knock = Overlay().FindMarker(Block("knock"));
+    const CCheat* lock = Overlay().FindMarker(Block("lock"));
+    ASSERT_NE(knock, nullptr);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(knock->IsReady()) << "a done action stays red";
+    EXPECT_TRUE(lock->IsReady());
+}
+
+TEST_F(CheatOverlayTest, AClickOnAMarkerRunsItsBlockWhateverItsInputs)
+{
+    m_Level->SetOverlayEnabled(true);
+    EXPECT_TRUE(Overlay().IsEnabled());
+    struct Case
+    {
+        std::int32_t x, y;
+        bool taken;
+    };
+    // lock's box is -7..17 by 20..44: its left and top edges are inside, right and bottom outside.
+    const Case cases[] = {{-8, 20, false}, {5, 45, false}, {300, 300, false}, {17, 44, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(m_Hall->OverlayClick(c.x, c.y), c.taken);
+        Frame(*m_Level, 16);
+        Frame(*m_Level, 16);
+        EXPECT_EQ(Hidden(*m_Level, "hall/m_lock"), c.taken) << "lock waits for knock, yet runs";
+    }
+    EXPECT_FALSE(Hidden(*m_Level, "hall/m_knock")) << "only the marker's own block runs";
+    // A second click on the done block's marker does not run it again.
+    EXPECT_TRUE(m_Hall->OverlayClick(-7, 20));
+    Frame(*m_Level, 16);
+
+    m_Level->SetOverlayEnabled(false);
+    EXPECT_FALSE(m_Hall->OverlayClick(20, 20));
+    Frame(*m_Level, 16);
+    EXPECT_FALSE(Hidden(*m_Level, "hall/m_knock"));
+}
+
+TEST_F(CheatOverlayTest, WithoutTheCheatFontMarkersTakeNoHoverButStillTakeClicks)
+{
+    m_Level->SetOverlayEnabled(true);
+    EXPECT_FALSE(m_Hall->UpdateHover(30, 30, "")) << "no font, so the hint finder has the point";
+    CSceneObject* object = nullptr;
+    EXPECT_NE(m_Hall->GetHoverTarget(object), 0);
+    EXPECT_EQ(object, Object(*m_Level, "hall/door"));
+    EXPECT_TRUE(m_Hall->OverlayClick(30, 30));
+    Frame(*m_Level, 16);
+    Frame(*m_Level, 16);
+    EXPECT_TRUE(Hidden(*m_Level, "hall/m_knock"));
+}
+
+TEST_F(CheatOverlayTest, ScenesHandOutTheirScriptsBlocksAndASceneWithoutOneDeclines)
+{
+    const CSceneScript& script = *m_Hall->GetScript();
+    EXPECT_EQ(m_Hall->GetBlocks(), script.GetBlocks());
+    EXPECT_EQ(m_Hall->GetBlockCount(), 4u);
+
+    CScene bare;
+    EXPECT_EQ(bare.GetBlocks(), nullptr);
+    EXPECT_EQ(bare.GetBlockCount(), 0u);
+    bare.SetOverlayEnabled(true);
+    EXPECT_FALSE(bare.OverlayClick(0, 0));
+}
+
+// The overlay drawn by the scene after its objects, read back from a real OpenGL frame.
+class CheatOverlayDrawTest : public CheatOverlayTest
+{
+protected:
+    static constexpr int kScreen = 64;
+    static void SetUpTestSuite()
+    {
+        s_Window = new hx::test::GpuTestWindow(kScreen, kScreen);
+        hx::platform::gpu::SetMainWindow(s_Window->Get());
+        s_Renderer = new hx::CRenderer();
+        s_HaveDevice =
+            s_Renderer->SetDisplayMode(false, true, 0, 0) && hx::CRenderDevice::Instance().GetDevice();
+    }
+    static void TearDownTestSuite()
+    {
+        s_Renderer->ReleaseGraphics(false);
+        delete s_Renderer;
+        s_Renderer = nullptr;
+        hx::platform::gpu::SetMainWindow(nullptr);
+        delete s_Window;
+        s_Window = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_HaveDevice)
+            GTEST_SKIP() << "no OpenGL 3.3 core context here";
+        CheatOverlayTest::SetUp();
+    }
+    std::vector<std::uint32_t> Frame() const
+    {
+        EXPECT_TRUE(s_Renderer->BeginFrame());
+        m_Hall->Draw(*s_Renderer);
+        s_Renderer->GetBatch().Flush();
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t w = 0;
+        std::uint32_t h = 0;
+        hx::CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
+        s_Renderer->EndFrame();
+        EXPECT_EQ(w, std::uint32_t(kScreen));
+        return pixels;
+    }
+    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y)
+    {
+        return frame[std::size_t(y) * kScreen + x];
+    }
+
+    static inline hx::test::GpuTestWindow* s_Window = nullptr;
+    static inline hx::CRenderer* s_Renderer = nullptr;
+    static inline bool s_HaveDevice = false;
+};
+
+TEST_F(CheatOverlayDrawTest, ReadyMarkersAreWhiteOthersRedAllOutlinedAndOnlyWhileEnabled)
+{
+    constexpr std::uint32_t kBlack = 0xFF000000u;
+    constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+    constexpr std::uint32_t kRed = 0xFFC80000u;
+    const std::vector<std::uint32_t> off = Frame();
+    EXPECT_EQ(At(off, 32, 32), kBlack) << "nothing while disabled";
+
+    m_Level->SetOverlayEnabled(true);
+    const std::vector<std::uint32_t> on = Frame();
+    EXPECT_EQ(At(on, 32, 32), kWhite) << "knock can run";
+    EXPECT_EQ(At(on, 8, 32), kRed) << "lock waits for knock";
+    EXPECT_EQ(At(on, 59, 32), kWhite) << "the passage can run";
+    EXPECT_EQ(At(on, 32, 20), kBlack) << "the outline";
+    EXPECT_EQ(At(on, 20, 32), kBlack) << "the outline";
+}
+} // namespace
+} // namespace qe::scripts
