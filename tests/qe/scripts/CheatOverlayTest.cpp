@@ -1,11 +1,14 @@
 #include "qe/scripts/CheatOverlay.h"
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/platform/gpu/GpuFactory.h"
 #include "qe/Scene.h"
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/SceneScript.h"
+#include "tests/engine/graphics/BlockFont.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
 #include "tests/qe/scripts/ScriptLevel.h"
 
@@ -175,6 +178,49 @@ TEST_F(CheatOverlayTest, ScenesHandOutTheirScriptsBlocksAndASceneWithoutOneDecli
     EXPECT_EQ(bare.GetBlockCount(), 0u);
     bare.SetOverlayEnabled(true);
     EXPECT_FALSE(bare.OverlayClick(0, 0));
+}
+
+TEST_F(CheatOverlayTest, AHoveredMarkerPutsItsTooltipAboveAndLeftOfTheCursorWithinTheScene)
+{
+    const std::vector<std::uint8_t> table = hx::test::BlockFontImage();
+    hx::graphics::CFont font;
+    font.UseTable(reinterpret_cast<const hx::graphics::FontImageHeader*>(table.data()));
+    hx::graphics::TextSize size;
+    hx::graphics::CTextRender render;
+    ASSERT_TRUE(render.MeasureText(font, u"pass", {0, 0, 1000, 1000}, hx::graphics::kTextMeasure, 0, size));
+    ASSERT_GT(size.w, 20);
+    ASSERT_GT(size.h, 0);
+
+    CSceneObject* door = m_Level->FindObjectByPath(hx::NameKey("hall/door"));
+    ASSERT_NE(door, nullptr);
+    // Three markers already on the door: this one goes 27 up, to 20..45 by -7..18.
+    CCheat marker(const_cast<CBlockBase&>(Block("pass")), door, true, 3);
+    ASSERT_EQ(marker.GetX(), 20);
+    ASSERT_EQ(marker.GetY(), -7);
+    struct Case
+    {
+        std::int32_t x, y;
+        bool hovered;
+        std::int32_t tipX, tipY;
+    };
+    const Case cases[] = {
+        // Near the left and top edges each axis keeps the cursor's coordinate.
+        {size.w, 0, true, size.w, 0},
+        {size.w + 1, size.h + 1, true, 1, 1},
+        {44, 17, true, 44 - size.w, 17 - size.h},
+        {45, 17, false, 44 - size.w, 17 - size.h},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(marker.Hover(c.x, c.y, &font), c.hovered);
+        EXPECT_EQ(marker.IsHovered(), c.hovered);
+        EXPECT_EQ(marker.GetTooltipX(), c.tipX);
+        EXPECT_EQ(marker.GetTooltipY(), c.tipY);
+    }
+    ASSERT_TRUE(marker.Hover(30, 0, &font));
+    EXPECT_FALSE(marker.Hover(0, 0, nullptr)) << "no font, no hover";
+    EXPECT_TRUE(marker.IsHovered()) << "and the hovered state stays";
 }
 
 // The overlay drawn by the scene after its objects, read back from a real OpenGL frame.
