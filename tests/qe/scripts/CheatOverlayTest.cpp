@@ -5,6 +5,8 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "qe/MinigameBase.h"
+#include "qe/MinigameRegistry.h"
 #include "qe/Scene.h"
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/SceneScript.h"
@@ -26,7 +28,7 @@ namespace
 // a passage; a gate (centred on 200, 200) whose action is done once run. The m_ areas off to the
 // side are what the blocks hide. The bare cellar has no script.
 const char* const kXml = R"(<Structure><level id="castle">
-  <scene id="hall" guid="S1" flags="1"/><scene id="tower" guid="S2"/>
+  <scene id="hall" guid="S1" flags="1"/><scene id="tower" guid="S2"/><scene id="lab" guid="S3" flags="2"/>
 </level></Structure>
 <scene_content guid="S1"><objects>
   <area id="door" guid="O1"><point offset="20 20"/><point offset="44 20"/><point offset="44 44"/><point offset="20 44"/></area>
@@ -44,7 +46,35 @@ const char* const kXml = R"(<Structure><level id="castle">
 <scene_content guid="S2"><objects>
   <area id="stairs" guid="O5"><point offset="0 0"/><point offset="10 0"/><point offset="10 10"/><point offset="0 10"/></area>
 </objects><scripts/></scene_content>
+<scene_content guid="S3"><objects>
+  <area id="dial" guid="O6"><point offset="100 100"/><point offset="120 100"/><point offset="120 120"/><point offset="100 120"/></area>
+</objects><scripts>
+<minigame_block id="anchored" guid="G1" minigame="cheat_anchored"/>
+<minigame_block id="loose" guid="G2" minigame="cheat_loose"/>
+</scripts></scene_content>
 )";
+
+// The lab's boards: one says where it sits (the dial), one does not; both count their skips.
+CSceneObject* g_Dial = nullptr;
+
+class CBoard : public CMinigameBase
+{
+public:
+    explicit CBoard(bool anchored) : m_Anchored(anchored) {}
+    void Init() override {}
+    CSceneObject* GetHintObject(const char*) override { return nullptr; }
+    void Skip() override { ++skips; }
+    CSceneObject* GetAnchorObject() override { return m_Anchored ? g_Dial : nullptr; }
+    int skips = 0;
+
+private:
+    bool m_Anchored;
+};
+
+void KeepBoard(const hx::NameKey&, std::unique_ptr<CMinigameBase>& minigame, void* userData)
+{
+    static_cast<std::vector<std::unique_ptr<CMinigameBase>>*>(userData)->push_back(std::move(minigame));
+}
 
 struct MarkerAt
 {
@@ -58,9 +88,18 @@ class CheatOverlayTest : public test::ScriptLevelTest
 protected:
     void SetUp() override
     {
+        CMinigameRegistry& registry = CMinigameRegistry::Instance();
+        registry.Register(hx::NameKey("cheat_anchored"),
+                          [](const hx::NameKey&) -> std::unique_ptr<CMinigameBase>
+                          { return std::make_unique<CBoard>(true); });
+        registry.Register(hx::NameKey("cheat_loose"),
+                          [](const hx::NameKey&) -> std::unique_ptr<CMinigameBase>
+                          { return std::make_unique<CBoard>(false); });
+        registry.SetCreateCallback(&KeepBoard, &m_Boards);
         Load(kXml);
         m_Level = Create("castle");
         ASSERT_NE(m_Level, nullptr);
+        g_Dial = m_Level->FindObjectByPath(hx::NameKey("lab/dial"));
         m_Level->Update();
         m_Hall = m_Level->FindScene(hx::NameKey("hall"));
         ASSERT_NE(m_Hall, nullptr);
@@ -69,6 +108,9 @@ protected:
     void TearDown() override
     {
         m_Level.reset();
+        m_Boards.clear();
+        CMinigameRegistry::Instance().SetCreateCallback(nullptr, nullptr);
+        g_Dial = nullptr;
         ScriptLevelTest::TearDown();
     }
     const CCheatOverlay& Overlay() const { return m_Hall->GetScript()->GetOverlay(); }
@@ -93,6 +135,7 @@ protected:
         EXPECT_EQ(Overlay().GetReady().size() + Overlay().GetNotReady().size(), expected.size()) << when;
     }
 
+    std::vector<std::unique_ptr<CMinigameBase>> m_Boards;
     std::unique_ptr<CLevel> m_Level;
     CScene* m_Hall = nullptr;
 };
@@ -165,6 +208,31 @@ TEST_F(CheatOverlayTest, WithoutTheCheatFontMarkersTakeNoHoverButStillTakeClicks
     Frame(*m_Level, 16);
     Frame(*m_Level, 16);
     EXPECT_TRUE(Hidden(*m_Level, "hall/m_knock"));
+}
+
+TEST_F(CheatOverlayTest, AnActiveMinigameIsMarkedRedOnItsAnchorAndItsMarkerSkipsIt)
+{
+    CScene* lab = m_Level->FindScene(hx::NameKey("lab"));
+    ASSERT_NE(lab, nullptr);
+    ASSERT_NE(lab->GetScript(), nullptr);
+    const CCheatOverlay& overlay = lab->GetScript()->GetOverlay();
+    ASSERT_EQ(m_Boards.size(), 2u) << "both boards are made at the first update";
+    // The refresh that follows a load reports the blocks again, now with their boards made.
+    m_Level->StartScript();
+    ASSERT_TRUE(overlay.GetReady().empty());
+    ASSERT_EQ(overlay.GetNotReady().size(), 1u) << "a minigame with no anchor has no marker";
+    const CCheat& marker = *overlay.GetNotReady()[0];
+    EXPECT_STREQ(marker.GetBlock().GetId(), "anchored");
+    EXPECT_EQ(marker.GetX(), 98);
+    EXPECT_EQ(marker.GetY(), 98);
+
+    m_Level->SetOverlayEnabled(true);
+    EXPECT_TRUE(lab->OverlayClick(100, 100));
+    Frame(*m_Level, 16);
+    const int skips = static_cast<CBoard&>(*m_Boards[0]).skips + static_cast<CBoard&>(*m_Boards[1]).skips;
+    EXPECT_EQ(skips, 1);
+    EXPECT_TRUE(overlay.GetNotReady().empty()) << "a finished minigame loses its marker";
+    EXPECT_FALSE(lab->OverlayClick(100, 100));
 }
 
 TEST_F(CheatOverlayTest, ScenesHandOutTheirScriptsBlocksAndASceneWithoutOneDeclines)
