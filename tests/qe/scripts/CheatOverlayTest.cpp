@@ -11,6 +11,7 @@
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/SceneScript.h"
 #include "tests/engine/graphics/BlockFont.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
 #include "tests/qe/scripts/ScriptLevel.h"
 
@@ -45,7 +46,9 @@ const char* const kXml = R"(<Structure><level id="castle">
 </scripts></scene_content>
 <scene_content guid="S2"><objects>
   <area id="stairs" guid="O5"><point offset="0 0"/><point offset="10 0"/><point offset="10 10"/><point offset="0 10"/></area>
-</objects><scripts/></scene_content>
+</objects><scripts>
+<action_block id="haunt" guid="A9" object="ghost"><correct_commands/></action_block>
+</scripts></scene_content>
 <scene_content guid="S3"><objects>
   <area id="dial" guid="O6"><point offset="100 100"/><point offset="120 100"/><point offset="120 120"/><point offset="100 120"/></area>
 </objects><scripts>
@@ -135,6 +138,8 @@ protected:
         EXPECT_EQ(Overlay().GetReady().size() + Overlay().GetNotReady().size(), expected.size()) << when;
     }
 
+    // Before the level, whose first refresh makes the markers.
+    hx::test::CLogCapture m_Log;
     std::vector<std::unique_ptr<CMinigameBase>> m_Boards;
     std::unique_ptr<CLevel> m_Level;
     CScene* m_Hall = nullptr;
@@ -233,6 +238,23 @@ TEST_F(CheatOverlayTest, AnActiveMinigameIsMarkedRedOnItsAnchorAndItsMarkerSkips
     EXPECT_EQ(skips, 1);
     EXPECT_TRUE(overlay.GetNotReady().empty()) << "a finished minigame loses its marker";
     EXPECT_FALSE(lab->OverlayClick(100, 100));
+}
+
+TEST_F(CheatOverlayTest, ABlockWithoutItsObjectIsToldAndMarkedAtTheOrigin)
+{
+    CScene* tower = m_Level->FindScene(hx::NameKey("tower"));
+    ASSERT_NE(tower, nullptr);
+    ASSERT_EQ(tower->GetBlockCount(), 1u);
+    const CCheat* marker = tower->GetScript()->GetOverlay().FindMarker(*tower->GetBlocks()[0]);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetObject(), nullptr);
+    EXPECT_EQ(marker->GetX(), 0);
+    EXPECT_EQ(marker->GetY(), 0);
+    EXPECT_TRUE(m_Log.Contains("CCheat ctr"));
+    EXPECT_TRUE(m_Log.Contains("Can't find scene object in block 'haunt'!"));
+    tower->SetOverlayEnabled(true);
+    EXPECT_TRUE(tower->OverlayClick(24, 24));
+    EXPECT_FALSE(tower->OverlayClick(25, 0));
 }
 
 TEST_F(CheatOverlayTest, ScenesHandOutTheirScriptsBlocksAndASceneWithoutOneDeclines)
