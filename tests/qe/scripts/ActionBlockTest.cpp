@@ -8,6 +8,7 @@
 #include "qe/scripts/Command.h"
 #include "qe/scripts/InputSet.h"
 #include "tests/qe/QuestXmlFixture.h"
+#include "tests/qe/scripts/ScriptTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -23,42 +24,8 @@ namespace qe::scripts
 {
 namespace
 {
-// A command that runs for the number of frames its first pair gives; 0 finishes at creation.
-class CProbeCommand : public ICommand
-{
-public:
-    explicit CProbeCommand(int frames) : m_Left(frames) {}
-    void Update() override { --m_Left; }
-    bool IsFinished() const override { return m_Left <= 0; }
-
-private:
-    int m_Left;
-};
-
-class CProbeObject : public CSceneObject
-{
-public:
-    explicit CProbeObject(const char* id) : CSceneObject(nullptr)
-    {
-        m_Record.id.Set(id);
-        m_Record.id.UpdateHash();
-        SetRecord(&m_Record);
-    }
-    void Update() override {}
-    bool HitTest(std::int32_t, std::int32_t) override { return false; }
-    int GetType() const override { return kTypeArea; }
-    std::unique_ptr<CSceneObject> Clone() const override { return nullptr; }
-    void SetPosition(float, float) override {}
-    hx::FloatPoint GetPosition() const override { return {}; }
-    hx::FloatPoint GetSize() const override { return {}; }
-    void SetSize(float, float) override {}
-    float GetAngle() const override { return 0; }
-    void SetAngle(float) override {}
-    void Draw(hx::CRenderer&) override {}
-
-private:
-    ObjectRecord m_Record{};
-};
+using test::CProbeCommand;
+using CProbeObject = test::CObjectWithId;
 
 // The scene script as the blocks see it: "probe" is the only command there is; its second pair
 // names the tree so a test can tell which one ran.
@@ -142,7 +109,7 @@ class ActionBlockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Image = test::BuildScripts(test::QuestXml(
+        m_Image = qe::test::BuildScripts(qe::test::QuestXml(
             "<Structure><level id=\"level1\"><scene id=\"hall\" guid=\"S1\"/></level></Structure>\n"
             "<scene_content guid=\"S1\"><objects/><scripts>" +
             std::string(kScripts) + "</scripts></scene_content>\n"));

@@ -13,6 +13,7 @@
 #include "qe/scripts/BlockHost.h"
 #include "qe/scripts/Command.h"
 #include "tests/qe/QuestXmlFixture.h"
+#include "tests/qe/scripts/ScriptTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +27,7 @@ namespace qe::scripts
 {
 namespace
 {
-class CProbeObject : public CSceneObject
-{
-public:
-    explicit CProbeObject(const char* id) : CSceneObject(nullptr)
-    {
-        m_Record.id.Set(id);
-        m_Record.id.UpdateHash();
-        SetRecord(&m_Record);
-    }
-    void Update() override {}
-    bool HitTest(std::int32_t, std::int32_t) override { return false; }
-    int GetType() const override { return kTypeArea; }
-    std::unique_ptr<CSceneObject> Clone() const override { return nullptr; }
-    void SetPosition(float, float) override {}
-    hx::FloatPoint GetPosition() const override { return {}; }
-    hx::FloatPoint GetSize() const override { return {}; }
-    void SetSize(float, float) override {}
-    float GetAngle() const override { return 0; }
-    void SetAngle(float) override {}
-    void Draw(hx::CRenderer&) override {}
-
-private:
-    ObjectRecord m_Record{};
-};
+using CProbeObject = test::CObjectWithId;
 
 // What the minigames did, across all of them, in order.
 std::vector<std::string> g_Events;
@@ -182,7 +160,7 @@ protected:
     {
         m_Minigames.clear();
         m_Actions.clear();
-        m_Image = test::BuildScripts(test::QuestXml(
+        m_Image = qe::test::BuildScripts(qe::test::QuestXml(
             "<Structure><level id=\"level1\"><scene id=\"hall\" guid=\"S1\"/></level></Structure>\n"
             "<scene_content guid=\"S1\"><objects/><scripts>" +
             scripts + "</scripts></scene_content>\n"));
