@@ -67,6 +67,7 @@ public:
     void SetSourceSize(int32_t width, int32_t height);
     SourceSize GetSourceSize() const { return {m_SourceWidth, m_SourceHeight}; }
     void SetKeepAspect(uint8_t mode);
+    uint8_t GetKeepAspect() const { return m_KeepAspect; }
     const FloatPoint* GetAspectK() const { return &m_AspectK; }
     const FloatPoint& GetAspectOffset() const { return m_AspectOffset; }
     FloatRect GetViewRect() const;

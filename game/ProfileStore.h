@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+#include "engine/misc/WideChar.h"
+#include "game/ProfileSlot.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace hx::game
+{
+// The player profiles (up to ten) and the screen settings, kept in the saves folder as one
+// "<uid>.prf" per profile and one "settings.xml". It applies the current profile's volumes and
+// cursor choice and the screen settings to the engine. Process-wide, created once at start-up;
+// main thread only.
+//
+// Files are read, written and deleted only while the saves folder path has at most 241
+// characters. A profile file that does not load is renamed to "<name>.bad" and kept for the
+// player; nothing is ever deleted on its account, and a uid is only trusted when it is eight of
+// [0-9a-z].
+class CProfileStore
+{
+public:
+    static constexpr int kMaxProfiles = 10;
+    static constexpr std::size_t kMaxFolderLength = 241;
+
+    // Creates the store once; later calls do nothing.
+    static void Create(WStringView savesFolder);
+    // The store, or null before Create.
+    static CProfileStore* Instance();
+
+    explicit CProfileStore(WStringView savesFolder);
+
+    // Reads every profile file and "settings.xml" and applies the screen settings.
+    void Load();
+    // Writes every profile file and "settings.xml"; nothing at all while no profile is held.
+    void SaveSettings();
+    // The profile's save-file path; false when it would not fit in capacity characters.
+    bool GetSavePath(const ProfileSlot& profile, WChar* buffer, std::size_t capacity) const;
+
+    // The first free place with the name, a new uid and initial options; null with ten profiles.
+    // Neither made current nor written.
+    ProfileSlot* AddProfile(const ShortWideKey& name);
+    // Deletes the profile and its files; the first remaining profile becomes current when it was.
+    void DeleteProfile(ProfileSlot* profile);
+    // Makes a held profile current and applies it; null leaves no current profile.
+    void SelectProfile(ProfileSlot* profile);
+    ProfileSlot* GetCurrentProfile() const { return m_Current; }
+    // The index-th held profile in slot order, or null.
+    ProfileSlot* GetProfile(int index);
+    int GetProfileCount() const { return m_Count; }
+
+    // While set, profile files are not written.
+    void SetSuspendProfileWrites(bool suspend) { m_SuspendProfileWrites = suspend; }
+    // Deletes the profile and save files named by a valid uid.
+    void DeleteProfileFiles(const char* uid);
+
+    // Options of the current profile: setters do nothing and getters give 0 or false without one.
+    void SetSoundVolume(std::uint16_t value);
+    void SetMusicVolume(std::uint16_t value);
+    void SetVoiceVolume(std::uint16_t value);
+    void SetCustomCursors(bool custom);
+    void SetDifficulty(std::uint16_t value);
+    std::uint16_t GetSoundVolume() const;
+    std::uint16_t GetMusicVolume() const;
+    std::uint16_t GetVoiceVolume() const;
+    bool GetCustomCursors() const;
+    std::uint16_t GetCurrentDifficulty() const;
+
+    int GetScreenMode() const { return m_ScreenMode; }
+    void SetScreenMode(int mode);
+    bool GetKeepAspect() const;
+    void SetKeepAspect(bool keep);
+
+private:
+    bool FolderUsable() const;
+    WString FilePath(std::string_view name) const;
+    bool IsHeld(const ProfileSlot* profile) const;
+    bool UidInUse(const char* uid, const ProfileSlot* except) const;
+    void LoadProfileFile(const WString& path);
+    void ApplyCurrentProfile();
+    void ApplyScreenMode();
+    void SaveProfileFile(const ProfileSlot& profile);
+    void SaveScreenSettings();
+
+    PathKey m_SavesFolder;
+    int m_ScreenMode = 1;
+    std::array<ProfileSlot, kMaxProfiles> m_Slots;
+    int m_Count = 0;
+    ProfileSlot* m_Current = nullptr;
+    bool m_SuspendProfileWrites = false;
+};
+} // namespace hx::game
