@@ -122,6 +122,11 @@ CSceneObject* CLevel::FindObjectByPath(const hx::NameKey& path) const
     return scene ? scene->FindObject(hx::NameKey(text.substr(slash + 1))) : nullptr;
 }
 
+CScene* CLevel::GetScene(std::int32_t index) const
+{
+    return index >= 0 && index < m_SceneCount ? &m_Scenes[index] : nullptr;
+}
+
 CScene* CLevel::GetStartScene() const
 {
     for (std::int32_t i = 0; i < m_SceneCount; ++i)

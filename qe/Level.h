@@ -55,6 +55,9 @@ public:
     // "scene id/object id": the text before the first "/" names the scene, the rest the object.
     // Null, with no message, without a "/" or when either is missing.
     CSceneObject* FindObjectByPath(const hx::NameKey& path) const;
+    // The scenes in record order, the order their scripts run in; null past the count.
+    std::int32_t GetSceneCount() const { return m_SceneCount; }
+    CScene* GetScene(std::int32_t index) const;
     // The first scene flagged as the start scene; null when none.
     CScene* GetStartScene() const;
     const CPlaceholderObjects& GetPlaceholders() const { return m_Placeholders; }
