@@ -1,0 +1,99 @@
+// The game's minigame names on a real level: each makes its minigame through the registry (the
+// stand-in until the class exists), names are exact, and a stand-in completes on a click.
+
+#include "game/MinigameRegistration.h"
+
+#include "game/MinigameManager.h"
+#include "game/StandInMinigame.h"
+#include "game/interface/MinigamePanel.h"
+#include "qe/SceneView.h"
+#include "tests/qe/scripts/ScriptLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace hx::game
+{
+namespace
+{
+class MinigameRegistration : public qe::scripts::test::ScriptLevelTest
+{
+protected:
+    void SetUp() override { RegisterMinigames(); }
+    void TearDown() override
+    {
+        m_View.SetScene(nullptr);
+        m_Manager.reset();
+        m_Level.reset();
+        ScriptLevelTest::TearDown();
+    }
+    void Start(const std::string& blocks)
+    {
+        Load(
+            "<Structure><level id=\"town\"><scene id=\"hall\" guid=\"S1\" flags=\"1\"/></level></Structure>\n"
+            "<scene_content guid=\"S1\"><objects/><scripts>" +
+            blocks + "</scripts></scene_content>\n");
+        m_Manager = std::make_unique<CMinigameManager>(m_Panel, m_Captures);
+        m_Level = Create("town");
+        m_View.SetScene(m_Level->FindScene(NameKey("hall")));
+        m_Manager->OnSceneChanged(&m_View);
+        Tick();
+    }
+    void Tick()
+    {
+        Frame(*m_Level, 16);
+        m_Manager->Update();
+    }
+    std::string HeldName(std::uint32_t i) const
+    {
+        auto* standIn = dynamic_cast<CStandInMinigame*>(m_Manager->GetHeld(i));
+        return standIn != nullptr ? std::string(standIn->GetName().View()) : "?";
+    }
+
+    CMinigamePanel m_Panel;
+    qe::scripts::test::CSaveRequests m_Captures;
+    qe::CSceneView m_View;
+    std::unique_ptr<CMinigameManager> m_Manager;
+    std::unique_ptr<qe::CLevel> m_Level;
+};
+
+TEST_F(MinigameRegistration, NamesAreExactAndEachMakesItsMinigame)
+{
+    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_Pazl"/>
+             <minigame_block id="b" guid="M2" minigame="mg_hog_romashka3"/>
+             <minigame_block id="c" guid="M3" minigame="mg_pazl"/>
+             <minigame_block id="d" guid="M4" minigame="HOG_Vagon"/>)");
+    ASSERT_EQ(m_Manager->GetHeldCount(), 3u) << "a name in other letter case finds nothing";
+    EXPECT_EQ(HeldName(0), "MG_Pazl");
+    EXPECT_EQ(HeldName(1), "mg_hog_romashka3");
+    EXPECT_EQ(HeldName(2), "HOG_Vagon");
+}
+
+TEST_F(MinigameRegistration, TheTableNamesEveryMinigameOnce)
+{
+    std::set<std::string> names;
+    int hiddenObject = 0;
+    for (const MinigameRow& row : GetMinigameTable())
+    {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
+        hiddenObject += row.kind == MinigameKind::kHiddenObject;
+    }
+    EXPECT_EQ(hiddenObject, 17);
+    for (const char* name :
+         {"hog", "MG_Sunduk", "MG_Sunduk6", "MG_Japan", "MG_Japan2", "MIzalivka", "MG_HOG_Ulica"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+TEST_F(MinigameRegistration, AStandInCompletesOnAClickAndIsSwept)
+{
+    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_Krugi"/>)");
+    ASSERT_EQ(m_Manager->GetActiveCount(), 1u);
+    EXPECT_TRUE(m_Manager->OnClick(640, 400));
+    Tick();
+    EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+    EXPECT_TRUE(m_Level->FindScene(NameKey("hall"))->GetScript() != nullptr);
+}
+} // namespace
+} // namespace hx::game
