@@ -139,24 +139,15 @@ void CBackgroundSounds::Stop(BackgroundSoundEntry& entry)
 
 void CBackgroundSounds::Refresh()
 {
-    for (BackgroundSoundEntry& entry : m_Entries)
-    {
-        if (!entry.enabled)
-        {
-            continue;
-        }
-        if (m_Scene == nullptr)
-        {
-            return;
-        }
-        if (!TryScene(entry, m_Scene->GetId()))
-        {
-            Stop(entry);
-        }
-    }
+    StopWhereListed(false);
 }
 
 void CBackgroundSounds::Silence()
+{
+    StopWhereListed(true);
+}
+
+void CBackgroundSounds::StopWhereListed(bool listed)
 {
     for (BackgroundSoundEntry& entry : m_Entries)
     {
@@ -168,7 +159,8 @@ void CBackgroundSounds::Silence()
         {
             return;
         }
-        if (TryScene(entry, m_Scene->GetId()))
+        // The scene test itself starts what the current scene lists.
+        if (TryScene(entry, m_Scene->GetId()) == listed)
         {
             Stop(entry);
         }

@@ -45,6 +45,9 @@ public:
 
 private:
     bool TryScene(BackgroundSoundEntry& entry, const NameKey& sceneId);
+    // Runs the scene test on every enabled entry and stops those it lists (Silence) or those it
+    // does not (Refresh).
+    void StopWhereListed(bool listed);
     void Play(BackgroundSoundEntry& entry);
     static void Stop(BackgroundSoundEntry& entry);
     static std::int32_t NextPause(const BackgroundSoundEntry& entry);
