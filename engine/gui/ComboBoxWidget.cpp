@@ -129,7 +129,9 @@ bool CComboBoxWidget::IsInside(const CWidget* part, WidgetPoint point) const
 bool CComboBoxWidget::OnMouseDown(WidgetPoint point, int button, int modifiers, bool pass)
 {
     const std::uint32_t listFlags = m_List ? m_List->GetFlags() : 0;
-    bool result = CWidget::OnMouseDown(point, button, modifiers, false);
+    // The children get the pass this call has: a mask pass handed on as a hit pass would let the
+    // button under an open list take the press the list took in the hit pass.
+    bool result = CWidget::OnMouseDown(point, button, modifiers, pass);
     const bool onLabel = IsInside(m_Label.Get(), point);
     const bool onButton = IsInside(m_Button.Get(), point);
     const bool onList = IsInside(m_List.Get(), point);
