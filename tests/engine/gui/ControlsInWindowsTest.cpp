@@ -48,7 +48,8 @@ std::string Lines(int count)
     return out + "</strings>";
 }
 
-// "upper" at (100, 50) is in front (layer 9), so its open list (y 58..88, x 100..164 with the bar)
+// "upper" at (100, 50) is in front (layer 9), so its open list (y 58..98, x 100..164 with the bar,
+// four of its twelve lines in view)
 // lies over "lower", whose drop-down button covers x 130..142, y 62..70. "box" is an image box at
 // (300, 100) holding the button "inner" at (5, 5) of it. "tipped" has a tool tip.
 std::string Gui()
@@ -56,7 +57,7 @@ std::string Gui()
     return "<GUI><window id=\"main\" window_template=\"w\" moveable=\"false\" width=\"640\" height=\"480\">"
            "<combobox_widget id=\"upper\" combobox_template=\"c\" list_height=\"3\" x=\"100\" y=\"50\" "
            "abs_pos=\"true\" layer=\"9\">" +
-           Lines(6) +
+           Lines(12) +
            "</combobox_widget>"
            "<combobox_widget id=\"lower\" combobox_template=\"c\" list_height=\"3\" x=\"90\" y=\"62\" "
            "abs_pos=\"true\" layer=\"2\">" +
@@ -182,7 +183,7 @@ TEST_P(ControlsInWindows, OneWheelNotchOverAnOpenListScrollsOneLineAndNowhereEls
     gui::CScrollWidget& bar = *upper.GetList()->GetScrollBar();
     Click(105, 53);
     ASSERT_TRUE(upper.IsListOpen());
-    ASSERT_EQ(bar.GetFlags() & gui::widget_flags::Hidden, 0u) << "six lines in three: the bar shows";
+    ASSERT_EQ(bar.GetFlags() & gui::widget_flags::Hidden, 0u) << "twelve lines in four: the bar shows";
 
     Wheel(110, 70, -1);
     EXPECT_FLOAT_EQ(bar.GetValue(), 1);
@@ -192,6 +193,25 @@ TEST_P(ControlsInWindows, OneWheelNotchOverAnOpenListScrollsOneLineAndNowhereEls
     Wheel(110, 70, 1);
     EXPECT_FLOAT_EQ(bar.GetValue(), 0);
     EXPECT_TRUE(upper.IsListOpen());
+
+    // The list's bar hangs past the combobox's own 52 units, where no hit pass brings the turn.
+    Wheel(158, 70, -1);
+    EXPECT_FLOAT_EQ(bar.GetValue(), 1);
+}
+
+TEST_P(ControlsInWindows, TheDropDownBarPastTheComboboxStillTakesPresses)
+{
+    CComboBoxWidget& upper = *Find<CComboBoxWidget>("upper");
+    gui::CScrollWidget& bar = *upper.GetList()->GetScrollBar();
+    Click(105, 53);
+    ASSERT_TRUE(upper.IsListOpen());
+    m_Controls->events.clear();
+
+    Click(158, 77); // the bar's track below its thumb, 6 units right of the combobox
+    EXPECT_FLOAT_EQ(bar.GetValue(), 4) << "one page down, once";
+    EXPECT_TRUE(upper.IsListOpen());
+    EXPECT_EQ(upper.GetList()->GetSelectedIndex(), 0) << "no line was chosen";
+    EXPECT_EQ(Count("line_selected:upper"), 0u);
 }
 
 TEST_P(ControlsInWindows, AnImageBoxKeepsThePointerFromItsChildrenButShowsItsOwnTip)
