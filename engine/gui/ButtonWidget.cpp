@@ -318,15 +318,17 @@ bool CButtonWidget::HitTest(WidgetPoint local) const
 void CButtonWidget::SetSize(float width, float height)
 {
     CWidget::SetSize(width, height);
-    if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Images[Normal])
+    if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Images[Normal] || m_SteppingSize)
         return;
     int imageWidth = 0;
     int imageHeight = 0;
     m_Images[Normal]->GetSprite().GetImageSize(imageWidth, imageHeight);
-    const int cx = imageWidth / 3 * 2;
-    const int cy = imageHeight / 3 * 2;
-    int dx = int(width) - cx;
-    int dy = int(height) - cy;
+    const std::int64_t cx = imageWidth / 3 * 2;
+    const std::int64_t cy = imageHeight / 3 * 2;
+    // 64-bit steps over truncated sizes: a content-made size near the 32-bit edge neither overflows
+    // the subtraction nor converts out of range.
+    std::int64_t dx = std::int64_t(TruncateToInt(width)) - cx;
+    std::int64_t dy = std::int64_t(TruncateToInt(height)) - cy;
     bool changed = false;
     if (m_TileStepX != 0 && dx % m_TileStepX != 0)
     {
@@ -337,7 +339,11 @@ void CButtonWidget::SetSize(float width, float height)
         dy = (dy / m_TileStepY + 1) * m_TileStepY;
     else if (!changed)
         return;
+    // One re-call only: past 2^24 a float cannot hold every whole size, so the stepped size may not
+    // land on a step again and would call itself until the stack ran out.
+    m_SteppingSize = true;
     SetSize(float(cx + dx), float(cy + dy));
+    m_SteppingSize = false;
 }
 
 WidgetSize CButtonWidget::GetContentSize() const

@@ -100,5 +100,6 @@ private:
     std::int32_t m_TileStepY = 0;
     bool m_UseAlpha = false;
     bool m_CursorSwitching = true;
+    bool m_SteppingSize = false; // inside the tile-step re-call of SetSize
 };
 } // namespace hx::gui

@@ -129,29 +129,38 @@ bool CComboBoxWidget::IsInside(const CWidget* part, WidgetPoint point) const
 bool CComboBoxWidget::OnMouseDown(WidgetPoint point, int button, int modifiers, bool pass)
 {
     const std::uint32_t listFlags = m_List ? m_List->GetFlags() : 0;
-    bool result = CWidget::OnMouseDown(point, button, modifiers, false);
+    const bool hitPassSeen = m_HitPassSeen;
+    m_HitPassSeen = !pass;
+    // The children get the pass this call has: a mask pass handed on as a hit pass would let the
+    // button under an open list take the press the list took in the hit pass.
+    bool result = CWidget::OnMouseDown(point, button, modifiers, pass);
     const bool onLabel = IsInside(m_Label.Get(), point);
     const bool onButton = IsInside(m_Button.Get(), point);
     const bool onList = IsInside(m_List.Get(), point);
-    if (!pass)
+    // An open list reaches past the combobox (its scroll bar) and past the holders it sits in, where
+    // the hit pass never brings the press: the mask pass hands the list a press the hit pass missed.
+    bool listReached = !pass;
+    if (pass && !hitPassSeen && onList && IsListOpen())
     {
-        if (onLabel)
+        result = m_List->OnMouseDown(m_List->ScreenToLocal(point), button, modifiers, false) || result;
+        listReached = true;
+    }
+    if (!pass && onLabel)
+    {
+        if (!IsListOpen())
         {
-            if (!IsListOpen())
-            {
-                PlayControlSound(m_OpenSound);
-                ShowList(true);
-            }
-            else
-            {
-                ShowList(false);
-            }
-            result = true;
+            PlayControlSound(m_OpenSound);
+            ShowList(true);
         }
-        else if (m_List && m_List->GetFlags() != listFlags && onList && !onButton)
+        else
         {
-            PlayControlSound(m_SelectSound);
+            ShowList(false);
         }
+        result = true;
+    }
+    else if (listReached && m_List && m_List->GetFlags() != listFlags && onList && !onButton)
+    {
+        PlayControlSound(m_SelectSound);
     }
     if (!onLabel && !onList && !onButton && IsListOpen())
         ShowList(false);

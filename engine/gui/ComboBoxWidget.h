@@ -48,5 +48,7 @@ private:
     RefPtr<CListWidget> m_List;
     NameKey m_OpenSound;
     NameKey m_SelectSound;
+    // The hit pass of the present press reached the combobox; its mask pass follows.
+    bool m_HitPassSeen = false;
 };
 } // namespace hx::gui

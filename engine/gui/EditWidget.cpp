@@ -94,6 +94,7 @@ CEditWidget::CEditWidget(const CSprite& background, const CSprite& caret, const 
     : CWidget(id, layer, eventMask | event_bits::MouseMove | event_bits::MouseUp), m_Font(font), m_Text(text),
       m_InsetLeft(insetLeft), m_InsetRight(insetRight), m_InsetTop(insetTop), m_InsetBottom(insetBottom)
 {
+    m_LineLayout.Reset(m_Font, m_Text);
     m_Background = new CImageWidget(background, "", 0, 0);
     m_CaretImage = new CImageWidget(caret, "", 0, 0);
     const WidgetSize backgroundSize = m_Background->GetSize();
@@ -113,10 +114,13 @@ CEditWidget::~CEditWidget() = default;
 
 void CEditWidget::ReplaceText(const WString& text)
 {
-    if (&text != &m_Text)
+    if (&text != &m_Text && text != m_Text)
+    {
         m_Text = text;
+        m_LineLayout.Reset(m_Font, m_Text);
+    }
     if (m_MaxChars > 0 && Length() > m_MaxChars)
-        m_Text.resize(std::size_t(m_MaxChars));
+        EraseRange(m_MaxChars, Length());
     // A cut text must not leave the selection reaching past its end.
     m_SelectionEnd = std::min(m_SelectionEnd, Length());
     m_SelectionStart = std::min(m_SelectionStart, m_SelectionEnd);
@@ -231,6 +235,8 @@ bool CEditWidget::CharRect(const WString& text, std::int32_t index, IntRect& rec
 {
     if (m_Font == nullptr)
         return false;
+    if (&text == &m_Text && index < Length())
+        return TextCharPosition(index, rect);
     if (index < std::int32_t(text.size()))
         return m_Layout.GetCharPosition(*m_Font, text.c_str(), GetTextRect(), GetTextFlags(), 0, index, rect);
     // The place after a final newline: measured as the start of the empty line that follows.
@@ -301,9 +307,9 @@ bool CEditWidget::OnChar(std::uint16_t character, int modifiers, std::uint32_t k
     {
         const std::int32_t start = m_SelectionStart;
         MoveCaret(start, true);
-        m_Text.erase(std::size_t(start), std::size_t(selected));
+        EraseRange(start, start + selected);
     }
-    m_Text.insert(m_Text.begin() + m_Caret, c);
+    InsertText(m_Caret, WString(1, c));
     SetSelection(m_Caret + 1, m_Caret + 1);
     ApplyText(m_Text);
     MoveCaret(m_Caret, true);
@@ -313,6 +319,28 @@ bool CEditWidget::OnChar(std::uint16_t character, int modifiers, std::uint32_t k
 void CEditWidget::EraseRange(std::int32_t from, std::int32_t to)
 {
     m_Text.erase(std::size_t(from), std::size_t(to - from));
+    m_LineLayout.Erased(m_Text, from, to - from);
+}
+
+void CEditWidget::InsertText(std::int32_t at, const WString& text)
+{
+    m_Text.insert(std::size_t(at), text);
+    m_LineLayout.Inserted(m_Text, at, std::int32_t(text.size()));
+}
+
+bool CEditWidget::TextCharPosition(std::int32_t index, IntRect& rect)
+{
+    if (m_LineLayout.Serves(m_Text))
+        return m_LineLayout.GetCharPosition(GetTextRect(), GetTextFlags(), index, rect);
+    return m_Layout.GetCharPosition(*m_Font, m_Text.c_str(), GetTextRect(), GetTextFlags(), 0, index, rect);
+}
+
+bool CEditWidget::TextHitTest(FloatPoint point, std::int32_t& index, bool& beforeMiddle, bool& upperHalf)
+{
+    if (m_LineLayout.Serves(m_Text))
+        return m_LineLayout.HitTest(GetTextRect(), GetTextFlags(), point, index, beforeMiddle, upperHalf);
+    return m_Layout.HitTest(*m_Font, m_Text.c_str(), GetTextRect(), GetTextFlags(), 0, point, false, index,
+                            beforeMiddle, upperHalf);
 }
 
 void CEditWidget::DeleteSelection()
@@ -521,9 +549,7 @@ std::int32_t CEditWidget::CharIndexAtPoint(std::int32_t x, std::int32_t y)
     std::int32_t index = -1;
     bool beforeMiddle = false;
     bool upperHalf = false;
-    if (!m_Layout.HitTest(*m_Font, m_Text.c_str(), GetTextRect(), GetTextFlags(), 0, point, false, index,
-                          beforeMiddle, upperHalf) ||
-        index < 0)
+    if (!TextHitTest(point, index, beforeMiddle, upperHalf) || index < 0)
         return 0;
     if (beforeMiddle)
         return index;
@@ -561,7 +587,9 @@ void CEditWidget::RefreshScrollRanges()
         return;
     graphics::TextSize measured;
     const IntRect area = GetTextRect();
-    if (m_Font != nullptr)
+    if (m_Font != nullptr && m_LineLayout.Serves(m_Text))
+        m_LineLayout.MeasureText(GetTextFlags(), measured);
+    else if (m_Font != nullptr)
         m_Layout.MeasureText(*m_Font, m_Text.c_str(), area, GetTextFlags(), 0, measured);
     if (m_HorizontalScroll)
     {
@@ -602,6 +630,7 @@ void CEditWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGr
 
     m_Font = core::CFontManager::Instance().FindFont(tmpl.GetAttribute("font"));
     m_Text = node.GetWString("text");
+    m_LineLayout.Reset(m_Font, m_Text);
     if (node.HasAttribute("max_chars"))
         m_MaxChars = node.GetAttributeInt("max_chars");
     SetMultiLine(node.HasAttribute("multiline") && node.GetAttribute("multiline") == "true");

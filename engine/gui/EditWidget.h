@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/gui/EditLineLayout.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/Widget.h"
 #include "engine/misc/Color16.h"
@@ -98,6 +99,9 @@ private:
     // line start.
     bool CaretRect(IntRect& rect);
     bool CharRect(const WString& text, std::int32_t index, IntRect& rect);
+    bool TextCharPosition(std::int32_t index, IntRect& rect);
+    bool TextHitTest(FloatPoint point, std::int32_t& index, bool& beforeMiddle, bool& upperHalf);
+    void InsertText(std::int32_t at, const WString& text);
     bool AtLineStart() const;
     void FollowCaret(const IntRect& rect);
     void PlaceCaretImage(const IntRect& rect, bool atLineStart);
@@ -138,5 +142,8 @@ private:
     bool m_Selecting = false;
     // Measuring happens outside drawing too (caret, hit tests), so the widget keeps its own layout walk.
     graphics::CTextRender m_Layout;
+    // The one-line text laid out once and kept up to date edit by edit, so a key costs what it
+    // changes; texts it does not serve (more than one line) take the full walk above.
+    CEditLineLayout m_LineLayout;
 };
 } // namespace hx::gui

@@ -1,12 +1,21 @@
 #include "engine/gui/ImageBoxWidget.h"
 
 #include "engine/core/SettingsGroup.h"
+#include "engine/gui/ToolTipHelperWidget.h"
 
 namespace hx::gui
 {
+namespace
+{
+// Held in the own mask so that the mask pass calls the box's own operations, which keep these
+// events from the children, instead of handing them to the children through the base delivery.
+constexpr std::uint32_t kSwallowed = event_bits::MouseMove | event_bits::MouseDown | event_bits::MouseWheel;
+constexpr std::uint32_t kSkipInput = widget_flags::Disabled | widget_flags::Removed;
+} // namespace
+
 CImageBoxWidget::CImageBoxWidget(const char* imageName, const char* id, std::int32_t layer,
                                  std::uint32_t eventMask)
-    : CWidget(id, layer, eventMask)
+    : CWidget(id, layer, eventMask | kSwallowed)
 {
     m_Frame.ConstructByName(NameKey(imageName != nullptr ? imageName : ""));
     m_Frame.SetFlags(kSpriteTiled);
@@ -29,21 +38,32 @@ void CImageBoxWidget::SetSize(float width, float height)
     FitFrame();
 }
 
-bool CImageBoxWidget::OnMouseMove(WidgetPoint, int, bool)
+bool CImageBoxWidget::OnMouseMove(WidgetPoint point, int modifiers, bool pass)
 {
-    return true;
+    // The box's own tool tip still follows the pointer in both passes; no other child sees it.
+    const ChildList children = GetChildren();
+    for (const RefPtr<CWidget>& child : children)
+    {
+        auto* helper = dynamic_cast<CToolTipHelperWidget*>(child.Get());
+        if (helper != nullptr && (helper->GetFlags() & kSkipInput) == 0)
+            helper->OnMouseMove(helper->ScreenToLocal(point), modifiers, pass);
+    }
+    return !pass;
 }
 
-bool CImageBoxWidget::OnMouseDown(WidgetPoint, int, int, bool)
+bool CImageBoxWidget::OnMouseDown(WidgetPoint, int, int, bool pass)
 {
+    // The mask pass brings every press in the window; only one on the box is its own.
+    if (pass)
+        return false;
     if (CBaseWidget* holder = GetParent())
         holder->OnEvent("on_mouse_down", this);
     return true;
 }
 
-bool CImageBoxWidget::OnMouseWheel(WidgetPoint, std::int32_t, int, bool)
+bool CImageBoxWidget::OnMouseWheel(WidgetPoint, std::int32_t, int, bool pass)
 {
-    return true;
+    return !pass;
 }
 
 void CImageBoxWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates)

@@ -6,7 +6,8 @@
 namespace hx::gui
 {
 // A frame image drawn in nine tiled parts over the whole widget, on top of its children. It takes
-// pointer moves, presses and wheel turns for itself, and reports every press to its holder as
+// pointer moves, presses and wheel turns for itself in both passes, so its children never see them
+// (only its own tool tip follows the pointer), and reports every press on it to its holder as
 // "on_mouse_down".
 class CImageBoxWidget : public CWidget
 {

@@ -119,6 +119,7 @@ void CListWidget::Clear()
     m_HoveredIndex = -1;
     m_SelectedIndex = -1;
     m_Lines.clear();
+    m_LaidOutLines = 0;
     UpdateScroll();
 }
 
@@ -192,16 +193,25 @@ void CListWidget::LayoutLines()
     if (m_Font == nullptr)
         return;
     const Insets& own = GetInsets();
-    const float lineHeight = GetLineHeight();
-    const float lineWidth = m_Background ? m_Background->GetSize().width : 0.0f;
-    for (std::size_t i = 0; i < m_Lines.size(); ++i)
+    LineGeometry geometry;
+    geometry.insets = {own.left + m_LabelInsets.left, own.right + m_LabelInsets.right, m_LabelInsets.top,
+                       m_LabelInsets.bottom};
+    geometry.width = m_Background ? m_Background->GetSize().width : 0.0f;
+    geometry.height = GetLineHeight();
+    geometry.top = own.top - m_ScrollOffset;
+    // Lines placed under the same geometry are where they belong; only lines added since are laid
+    // out, so filling a list line by line stays linear.
+    if (!(geometry == m_LineGeometry))
+        m_LaidOutLines = 0;
+    m_LineGeometry = geometry;
+    for (std::size_t i = std::min(m_LaidOutLines, m_Lines.size()); i < m_Lines.size(); ++i)
     {
         CLabelWidget& line = *m_Lines[i];
-        line.SetInsets({own.left + m_LabelInsets.left, own.right + m_LabelInsets.right, m_LabelInsets.top,
-                        m_LabelInsets.bottom});
-        line.SetSize(lineWidth, lineHeight);
-        line.SetPosition(0, float(i) * lineHeight + own.top - m_ScrollOffset);
+        line.SetInsets(geometry.insets);
+        line.SetSize(geometry.width, geometry.height);
+        line.SetPosition(0, float(i) * geometry.height + geometry.top);
     }
+    m_LaidOutLines = m_Lines.size();
 }
 
 void CListWidget::UpdateLineColors()
@@ -315,9 +325,16 @@ bool CListWidget::OnMouseMove(WidgetPoint point, int modifiers, bool pass)
 
 bool CListWidget::OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifiers, bool pass)
 {
+    const bool hitPassSeen = m_WheelHitPassSeen;
+    m_WheelHitPassSeen = !pass;
     if (CWidget::OnMouseWheel(point, delta, modifiers, pass))
         return true;
     if (!m_Scroll)
+        return false;
+    // A list with the wheel bit (the combobox's drop-down) also gets the mask pass, wherever the
+    // pointer is. It scrolls there only over itself, and only for a turn the hit pass did not bring
+    // (the list reaches past its holders), so one notch is one step.
+    if (pass && (hitPassSeen || !HitTest(point)))
         return false;
     // A bar hidden because every line fits scrolls nothing.
     if ((m_Scroll->GetFlags() & widget_flags::Disabled) == 0)

@@ -90,6 +90,21 @@ private:
     std::int32_t LineAt(WidgetPoint point) const;
     void ShowScroll(bool shown);
 
+    // What every line was last placed with: insets, size, and the top of line 0.
+    struct LineGeometry
+    {
+        Insets insets;
+        float width = -1.0f;
+        float height = -1.0f;
+        float top = 0.0f;
+        bool operator==(const LineGeometry& other) const
+        {
+            return insets.left == other.insets.left && insets.right == other.insets.right &&
+                   insets.top == other.insets.top && insets.bottom == other.insets.bottom &&
+                   width == other.width && height == other.height && top == other.top;
+        }
+    };
+
     RefPtr<CScrollWidget> m_Scroll;
     RefPtr<CImageWidget> m_Background;
     graphics::CFont* m_Font;
@@ -103,5 +118,10 @@ private:
     float m_ScrollOffset = 0.0f;
     NameKey m_SelectSound;
     Insets m_LabelInsets;
+    LineGeometry m_LineGeometry;
+    // Lines [0, m_LaidOutLines) stand where m_LineGeometry puts them.
+    std::size_t m_LaidOutLines = 0;
+    // The hit pass of the present wheel turn reached the list; its mask pass follows.
+    bool m_WheelHitPassSeen = false;
 };
 } // namespace hx::gui

@@ -30,6 +30,9 @@ CProgressBarWidget::~CProgressBarWidget() = default;
 
 void CProgressBarWidget::SetProgress(float progress)
 {
+    // A NaN (a fraction of nothing, 0 / 0) is no fraction: the bar keeps what it shows.
+    if (std::isnan(progress))
+        return;
     m_Progress = std::clamp(progress, 0.0f, 1.0f);
     UpdateProgress();
 }

@@ -16,7 +16,7 @@ public:
     void SetSize(float width, float height) override;
     void Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates) override;
 
-    // Stores the fraction (kept within 0..1) and shows it.
+    // Stores the fraction (kept within 0..1) and shows it; a NaN leaves the progress as it was.
     void SetProgress(float progress);
     float GetProgress() const { return m_Progress; }
     void UpdateProgress();

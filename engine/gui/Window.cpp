@@ -251,6 +251,9 @@ bool CWindow::OnHide()
 
 void CWindow::ShowModal(const RefPtr<CBaseWindow>& window)
 {
+    // The tip is drawn over the modal chain; one left up from before the dialog would cover it.
+    if (window)
+        HideToolTip();
     CBaseWindow::ShowModal(window);
 }
 

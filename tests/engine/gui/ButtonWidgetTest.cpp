@@ -11,6 +11,9 @@
 #include "tests/engine/gui/ControlWorld.h"
 #include "tests/engine/gui/GuiTestSupport.h"
 
+#include <cmath>
+#include <limits>
+
 namespace hx::test
 {
 namespace
@@ -329,6 +332,30 @@ TEST_F(Button, TileStepsRoundTheSizeUp)
         EXPECT_EQ(button->GetSize(), got) << asked.width << "x" << asked.height;
         EXPECT_EQ(button->GetStateImage(0)->GetSize(), got) << "the parts follow";
     }
+}
+
+TEST_F(Button, HugeSizesWithTileStepsStopAfterOneStep)
+{
+    // Content can ask for any size: beyond 2^24 a float cannot hold every stepped size, and beyond
+    // 2^31 a truncated size would not fit 32 bits.
+    const RefPtr<CButtonWidget> button =
+        LoadWithTemplate("image=\"tile30\" tile_step_x=\"3\" tile_step_y=\"3\"");
+    const float sizes[] = {1.0e8f, 3.0e9f, -3.0e9f, 1.0e38f};
+    for (const float asked : sizes)
+    {
+        button->SetSize(asked, asked);
+        const gui::WidgetSize got = button->GetSize();
+        EXPECT_TRUE(std::isfinite(got.width) && std::isfinite(got.height)) << asked;
+        if (asked > 0)
+        {
+            EXPECT_GE(got.width, std::min(asked, 2.0e9f)) << asked;
+            EXPECT_EQ(got.width, got.height) << asked;
+        }
+    }
+    button->SetSize(50, 41);
+    EXPECT_EQ(button->GetSize(), (gui::WidgetSize{50, 41})) << "20 + 30 by 20 + 21: both whole steps";
+    button->SetSize(51, 41);
+    EXPECT_EQ(button->GetSize(), (gui::WidgetSize{53, 41})) << "the button still steps afterwards";
 }
 
 TEST_F(Button, CodeBuiltButtonShowsItsOverImageUntilTheFirstMoveAway)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -450,5 +451,45 @@ TEST_F(EditModel, CaretImageStandsAfterTheCharacterBeforeTheCaret)
     m_Edit->SetText(u"ab\n");
     EXPECT_EQ(Place(*m_Edit), (std::pair<float, float>{0, 17})) << "after a final newline";
 }
+TEST_F(EditModel, EditsOnALongLineLeaveTheCaretWhereAFreshFieldWithThatTextPutsIt)
+{
+    // Kerning pairs and a zero-width glyph in a line far wider than the field; every kind of edit
+    // goes through the kept layout, which must stand where a layout of the whole new text stands.
+    const std::u16string start = u"AVAVA`xyzVA0123456789AVAV``ABCDEFGHIJKLMNOPQRSTUVWXYZAVA";
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"type", [&] { Type(start); }},
+        {"left", [&] { Key(key::Left); Key(key::Left); Key(key::Left); }},
+        {"type inside", [&] { Type(u"VA`"); }},
+        {"backspace", [&] { Key(key::Backspace); Key(key::Backspace); }},
+        {"home and type", [&] { Key(key::Home); Type(u"A"); }},
+        {"delete", [&] { Key(key::Delete); }},
+        {"end", [&] { Key(key::End); }},
+        {"ctrl backspace", [&] { Key(key::Backspace, kCtrl); }},
+        {"select and replace", [&] { Key(key::Left, kShift); Key(key::Left, kShift); Type(u"V"); }},
+        {"undo", [&] { Key('Z', kCtrl); }},
+        {"redo", [&] { Key('Y', kCtrl); }},
+        {"ctrl delete", [&] { Key(key::Home); Key(key::Delete, kCtrl); }},
+        {"select all and type", [&] { Key('A', kCtrl); Type(u"VA"); }},
+        {"limit", [&] { Type(u"AVAVAVAV"); m_Edit->SetMaxChars(5); m_Edit->ApplyText(m_Edit->GetText()); }},
+    };
+    RefPtr<CEditWidget> fresh = new CEditWidget(CSprite(), CSprite(), WString(), &m_Font, 0, 0, 0, 0, "", 0, 0);
+    fresh->SetSize(200, 20);
+    for (const Step& step : steps)
+    {
+        step.run();
+        fresh->SetText(m_Edit->GetText());
+        fresh->MoveCaret(m_Edit->GetCaret(), true);
+        EXPECT_EQ(Place(*m_Edit), Place(*fresh)) << step.what;
+        for (std::int32_t x = -4; x < 480; x += 5)
+            ASSERT_EQ(m_Edit->CharIndexAtPoint(x, 10), fresh->CharIndexAtPoint(x, 10)) << step.what << " " << x;
+    }
+    EXPECT_EQ(m_Edit->GetText().size(), 5u);
+}
+
 } // namespace
 } // namespace hx::gui

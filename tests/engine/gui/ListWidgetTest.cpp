@@ -164,6 +164,54 @@ TEST_F(List, ScrollValueShiftsLinesAndTheWheelMovesOneLine)
     EXPECT_FLOAT_EQ(list->GetScrollOffset(), 10);
 }
 
+TEST_F(List, LinesAddedOneByOneStandWhereAFullLayoutPutsThem)
+{
+    // Each AddLine lays out only the new line; the lines already there must still be exactly where
+    // laying out every line again puts them, across the bar appearing, a scroll and a clear.
+    CListWidget* grown = Load("list_height=\"3\"", 0);
+    CListWidget* reference = Load("list_height=\"3\"", 0);
+    const auto add = [&](int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            const WString text = u"Line" + WString(1, char16_t(u'0' + i % 10));
+            grown->AddLine(text);
+            reference->AddLine(text);
+        }
+    };
+    const auto expectSame = [&](const char* when)
+    {
+        // A width change and back lays every line of the reference out again.
+        const gui::WidgetSize size = reference->GetSize();
+        reference->SetSize(size.width + 1, size.height);
+        reference->SetSize(size.width, size.height);
+        ASSERT_EQ(grown->GetLineCount(), reference->GetLineCount()) << when;
+        for (std::size_t i = 0; i < grown->GetLineCount(); ++i)
+        {
+            const gui::CLabelWidget& a = *grown->GetLine(i);
+            const gui::CLabelWidget& b = *reference->GetLine(i);
+            EXPECT_EQ(a.GetLocalPosition().x, b.GetLocalPosition().x) << when << " line " << i;
+            EXPECT_EQ(a.GetLocalPosition().y, b.GetLocalPosition().y) << when << " line " << i;
+            EXPECT_EQ(a.GetSize(), b.GetSize()) << when << " line " << i;
+            EXPECT_EQ(a.GetInsets().left, b.GetInsets().left) << when << " line " << i;
+            EXPECT_EQ(a.GetInsets().top, b.GetInsets().top) << when << " line " << i;
+        }
+    };
+    add(0, 2);
+    expectSame("two lines, no bar");
+    add(2, 9);
+    expectSame("the bar came with the fourth line");
+    grown->GetScrollBar()->SetValue(2);
+    reference->GetScrollBar()->SetValue(2);
+    add(9, 14);
+    expectSame("lines added while scrolled");
+    EXPECT_FLOAT_EQ(grown->GetLine(13)->GetLocalPosition().y, 13 * 10 - 20);
+    grown->Clear();
+    reference->Clear();
+    add(0, 5);
+    expectSame("after a clear");
+}
+
 TEST_F(List, LinesReturnToTheTopWhenTheBarHides)
 {
     CListWidget* list = Load("", 6);

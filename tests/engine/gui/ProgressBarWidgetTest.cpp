@@ -6,6 +6,8 @@
 #include "engine/gui/WidgetFactory.h"
 #include "tests/engine/gui/ControlWorld.h"
 
+#include <limits>
+
 namespace hx::test
 {
 namespace
@@ -36,6 +38,12 @@ TEST_F(ProgressBar, ProgressShowsTheLeftPartOfAFullWidthImage)
         EXPECT_EQ(bar->GetProgressImage().GetSize(), (gui::WidgetSize{width, 12})) << progress;
         EXPECT_FLOAT_EQ(bar->GetProgressImage().GetSprite().GetRect().width, 200) << progress;
     }
+    bar->SetProgress(0.5f);
+    bar->SetProgress(std::numeric_limits<float>::quiet_NaN()); // a fraction of nothing, 0 / 0
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 0.5f) << "NaN is no fraction: the bar keeps its own";
+    EXPECT_FLOAT_EQ(bar->GetProgressImage().GetSize().width, 100);
+    bar->SetProgress(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f);
     bar->SetProgress(0.5f);
     bar->SetSize(100, 12);
     EXPECT_FLOAT_EQ(bar->GetProgressImage().GetSize().width, 50) << "a resize keeps the fraction";
