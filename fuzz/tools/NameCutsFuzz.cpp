@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<std::string> lines;
         hx::bake::BakeContext context;
         context.messages = &lines;
-        const std::size_t cuts = hx::bake::ReportNameCuts(context, "fuzz", "input.xml", xml, fields, ignoreCase);
+        const std::size_t cuts =
+            hx::bake::ReportNameCuts(context, "fuzz", "input.xml", xml, fields, ignoreCase);
         if (cuts != lines.size())
             std::abort();
     }

@@ -46,6 +46,8 @@ int Run(int argc, char** argv)
     }
     if (argc < 2)
         return Usage("no content folder given");
+    if (std::strcmp(argv[1], "--list") == 0 || std::strcmp(argv[1], "--help") == 0)
+        return Usage((std::string(argv[1]) + " takes nothing after it").c_str());
     if (argv[1][0] == '-')
         return Usage((std::string("unknown option ") + argv[1]).c_str());
 

@@ -43,15 +43,24 @@ const std::vector<NameField>& ClipNameFields()
 {
     static const std::vector<NameField> fields = {
         {"Clip", "id", NameKey::kCapacity},
-        {"image", "id", NameKey::kCapacity},     {"image", "path", NameKey::kCapacity},
-        {"image", "i_id", NameKey::kCapacity},   {"particle", "id", NameKey::kCapacity},
-        {"particle", "path", NameKey::kCapacity}, {"particle", "p_id", NameKey::kCapacity},
-        {"clip", "id", NameKey::kCapacity},      {"clip", "path", NameKey::kCapacity},
-        {"clip", "clip_id", NameKey::kCapacity}, {"text", "id", NameKey::kCapacity},
-        {"text", "path", NameKey::kCapacity},    {"text", "ft", NameKey::kCapacity},
-        {"text", "bk", NameKey::kCapacity},      {"text", "tx", misc::anim::ClipTextKey::kCapacity},
-        {"path", "id", NameKey::kCapacity},      {"path", "path", NameKey::kCapacity},
-        {"sd", "id", NameKey::kCapacity},        {"kpid", "id", NameKey::kCapacity},
+        {"image", "id", NameKey::kCapacity},
+        {"image", "path", NameKey::kCapacity},
+        {"image", "i_id", NameKey::kCapacity},
+        {"particle", "id", NameKey::kCapacity},
+        {"particle", "path", NameKey::kCapacity},
+        {"particle", "p_id", NameKey::kCapacity},
+        {"clip", "id", NameKey::kCapacity},
+        {"clip", "path", NameKey::kCapacity},
+        {"clip", "clip_id", NameKey::kCapacity},
+        {"text", "id", NameKey::kCapacity},
+        {"text", "path", NameKey::kCapacity},
+        {"text", "ft", NameKey::kCapacity},
+        {"text", "bk", NameKey::kCapacity},
+        {"text", "tx", misc::anim::ClipTextKey::kCapacity},
+        {"path", "id", NameKey::kCapacity},
+        {"path", "path", NameKey::kCapacity},
+        {"sd", "id", NameKey::kCapacity},
+        {"kpid", "id", NameKey::kCapacity},
     };
     return fields;
 }

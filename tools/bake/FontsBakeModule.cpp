@@ -52,7 +52,8 @@ bool CFontsBakeModule::Bake(const BakeContext& context)
     CDeclarationSet set;
     if (!set.Parse(reinterpret_cast<const char*>(declarations.data()), declarations.size()))
     {
-        context.ReportProblem("fonts: " + std::string(kFontsPath) + " cannot be read as a declarations document");
+        context.ReportProblem("fonts: " + std::string(kFontsPath) +
+                              " cannot be read as a declarations document");
         return false;
     }
     // Ids and image names become interned name keys; a cut image name finds no texture.

@@ -45,7 +45,8 @@ bool CQuestBakeModule::Bake(const BakeContext& context)
     if (!qe::ValidateSceneImage(scenes.data(), scenes.size(), &reason) ||
         !qe::ValidateScriptImage(scripts.data(), scripts.size(), &reason))
     {
-        context.ReportProblem("quest: the images built from " + source.string() + " do not validate: " + reason);
+        context.ReportProblem("quest: the images built from " + source.string() +
+                              " do not validate: " + reason);
         return false;
     }
     unsigned levels = 0;

@@ -91,8 +91,8 @@ std::string Describe(std::uint32_t code)
         else if (code < 0x10000)
             utf8 += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
         else
-            utf8 += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
-                     char(0x80 | (code & 0x3F))};
+            utf8 += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)),
+                     char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
         text += " '" + utf8 + "'";
     }
     return text;
@@ -132,7 +132,8 @@ int Run(int argc, char** argv)
     request.fontPath = argv[1];
     if (!ParsePixelSize(argv[2], request.pixelSize))
     {
-        std::fprintf(stderr, "hx_font: the pixel size must be a whole number from 4 to 255, not \"%s\"\n", argv[2]);
+        std::fprintf(stderr, "hx_font: the pixel size must be a whole number from 4 to 255, not \"%s\"\n",
+                     argv[2]);
         return 2;
     }
     const std::string base = argv[3];
@@ -152,7 +153,12 @@ int Run(int argc, char** argv)
         }
         // The engine's fonts hold 16-bit codes only.
         for (std::uint32_t code : codes)
-            (code > 0xFFFF ? beyond.push_back(code) : request.codes.push_back(std::uint16_t(code)));
+        {
+            if (code > 0xFFFF)
+                beyond.push_back(code);
+            else
+                request.codes.push_back(std::uint16_t(code));
+        }
     }
     else
     {

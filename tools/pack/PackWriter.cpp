@@ -145,7 +145,8 @@ bool CPackWriter::AddFolder(const std::string& folder)
 
 bool CPackWriter::IsExcluded(const std::filesystem::path& path) const
 {
-    return std::find(m_Excluded.begin(), m_Excluded.end(), path.lexically_normal().string()) != m_Excluded.end();
+    return std::find(m_Excluded.begin(), m_Excluded.end(), path.lexically_normal().string()) !=
+           m_Excluded.end();
 }
 
 std::vector<unsigned char> CPackWriter::Build()
@@ -191,8 +192,10 @@ bool CPackWriter::WriteTo(const std::string& path)
         return false;
     const std::string temporary = path + ".tmp";
     {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-        bool written = out != nullptr && std::fwrite(image.data(), 1, image.size(), out.get()) == image.size();
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"),
+                                                            &std::fclose);
+        bool written =
+            out != nullptr && std::fwrite(image.data(), 1, image.size(), out.get()) == image.size();
         written = out != nullptr && std::fclose(out.release()) == 0 && written;
         if (!written)
         {

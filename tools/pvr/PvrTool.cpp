@@ -53,7 +53,8 @@ bool Read(const char* path, std::vector<uint8_t>& bytes)
     errno = 0;
     if (hx::tools::ReadFile(path, bytes))
         return true;
-    std::fprintf(stderr, "pvrtool: cannot read %s: %s\n", path, errno != 0 ? std::strerror(errno) : "read error");
+    std::fprintf(stderr, "pvrtool: cannot read %s: %s\n", path,
+                 errno != 0 ? std::strerror(errno) : "read error");
     return false;
 }
 
@@ -74,8 +75,9 @@ int MakePvr(char** argv)
     if (!ParseCount(argv[2], 1, image.m_Width) || !ParseCount(argv[3], 1, image.m_Height) ||
         image.m_Width > kMaxPvrSide || image.m_Height > kMaxPvrSide)
     {
-        std::fprintf(stderr, "pvrtool: the width and height must be whole numbers from 1 to %u, not \"%s\" x \"%s\"\n",
-                     kMaxPvrSide, argv[2], argv[3]);
+        std::fprintf(
+            stderr, "pvrtool: the width and height must be whole numbers from 1 to %u, not \"%s\" x \"%s\"\n",
+            kMaxPvrSide, argv[2], argv[3]);
         return 2;
     }
     if (!ParseCount(argv[4], 0, image.m_PixelType) || !IsKnownPvrPixelType(image.m_PixelType))
@@ -89,8 +91,8 @@ int MakePvr(char** argv)
     const uint64_t expected = PvrTopLevelSize(image.m_Width, image.m_Height, image.m_PixelType);
     if (image.m_Data.size() != expected)
     {
-        std::fprintf(stderr, "pvrtool: %s holds %zu bytes; a %u x %u image of pixel type %u needs %llu\n", argv[5],
-                     image.m_Data.size(), image.m_Width, image.m_Height, image.m_PixelType,
+        std::fprintf(stderr, "pvrtool: %s holds %zu bytes; a %u x %u image of pixel type %u needs %llu\n",
+                     argv[5], image.m_Data.size(), image.m_Width, image.m_Height, image.m_PixelType,
                      static_cast<unsigned long long>(expected));
         return 1;
     }

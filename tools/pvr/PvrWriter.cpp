@@ -104,7 +104,8 @@ bool IsKnownPvrPixelType(uint32_t pixelType)
 uint64_t PvrTopLevelSize(uint32_t width, uint32_t height, uint32_t pixelType)
 {
     // The engine's own measure, which its upload holds the data to.
-    if (width == 0 || height == 0 || width > kMaxPvrSide || height > kMaxPvrSide || !IsKnownPvrPixelType(pixelType))
+    if (width == 0 || height == 0 || width > kMaxPvrSide || height > kMaxPvrSide ||
+        !IsKnownPvrPixelType(pixelType))
         return 0;
     return FormatLevelSize(PvrPixelTypeToFormat(pixelType), width, height);
 }
@@ -112,8 +113,10 @@ uint64_t PvrTopLevelSize(uint32_t width, uint32_t height, uint32_t pixelType)
 bool IsPvrFile(const std::vector<uint8_t>& bytes, std::string& why)
 {
     const auto u32 = [&](size_t at)
-    { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-             uint32_t(bytes[at + 3]) << 24; };
+    {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
     if (bytes.size() < 52)
         why = "shorter than a PVR header (52 bytes)";
     else if (u32(0) != 52 || std::memcmp(bytes.data() + 44, "PVR!", 4) != 0)

@@ -70,7 +70,8 @@ TEST(BakeTool, HelpPrintsTheUsageAndSucceeds)
 TEST(BakeTool, ProgressGoesToStandardOutputAndErrorsToStandardError)
 {
     fs::remove_all("mixed");
-    Write("mixed/properties/sounds.xml", std::string(kDeclaration) + "<sounds><sound id=\"a\" file=\"a.ogg\"/></sounds>");
+    Write("mixed/properties/sounds.xml",
+          std::string(kDeclaration) + "<sounds><sound id=\"a\" file=\"a.ogg\"/></sounds>");
     Write("mixed/properties/strings.xml", std::string(kDeclaration) + "<strings><string id=\"1\">cut");
     const hx::test::ToolRun run = RunBake({"mixed", "strings", "sounds"});
     EXPECT_EQ(run.exitCode, 1);
@@ -98,6 +99,7 @@ TEST(BakeTool, BadArgumentsAndInputsFailWithAMessage)
     } cases[] = {
         {{}, 2, "usage:"},
         {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--list", "strings"}, 2, "--list takes nothing after it"},
         {{"bad/content", "-x"}, 2, "unknown option -x"},
         {{"bad/content", "--out"}, 2, "--out needs a folder"},
         {{"bad/content", "--out", ""}, 2, "--out needs a folder"},
@@ -120,9 +122,9 @@ TEST(BakeTool, BadArgumentsAndInputsFailWithAMessage)
 TEST(BakeTool, AFolderWhereASourceShouldBeFailsTheModule)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"strings", "properties/strings.xml"},   {"resources", "properties/resources.xml"},
-        {"sounds", "properties/sounds.xml"},     {"fonts", "properties/fonts.xml"},
-        {"clips", "properties/clips.xml"},       {"particles", "properties/particle.xml"},
+        {"strings", "properties/strings.xml"}, {"resources", "properties/resources.xml"},
+        {"sounds", "properties/sounds.xml"},   {"fonts", "properties/fonts.xml"},
+        {"clips", "properties/clips.xml"},     {"particles", "properties/particle.xml"},
         {"quest", "properties/quest.xml"},
     };
     for (const auto& [module, source] : cases)
@@ -131,11 +133,13 @@ TEST(BakeTool, AFolderWhereASourceShouldBeFailsTheModule)
         fs::create_directories(fs::path("folders") / source);
         const hx::test::ToolRun run = RunBake({"folders", module});
         EXPECT_EQ(run.exitCode, 1) << module << "\n" << run.err;
-        EXPECT_NE(run.err.find(std::string(module) + ": cannot read folders/" + source + ": a folder, not a file"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find(std::string(module) + ": cannot read folders/" + source + ": a folder, not a file"),
+            std::string::npos)
             << module << "\n"
             << run.err;
-        EXPECT_NE(run.err.find(std::string(module) + ": failed"), std::string::npos) << module << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string(module) + ": failed"), std::string::npos) << module << "\n"
+                                                                                     << run.err;
     }
 }
 
@@ -159,7 +163,8 @@ TEST(BakeTool, FontCachesNeverLandOutsideTheOutputFolder)
         fs::remove_all("fonts_out/baked");
         WriteFontSources("fonts_out/content",
                          "<fonts><font id=\"a\" image=\"block_tex\" file=\"fonts/block.xml\"/>"
-                         "<font id=\"b\" image=\"block_tex\" file=\"" + name + "\"/></fonts>");
+                         "<font id=\"b\" image=\"block_tex\" file=\"" +
+                             name + "\"/></fonts>");
         ASSERT_EQ(RunBake({"fonts_out/content", "resources"}).exitCode, 0) << name;
         const hx::test::ToolRun run = RunBake({"fonts_out/content", "--out", "fonts_out/baked", "fonts"});
         EXPECT_EQ(run.exitCode, 1) << name;
@@ -186,19 +191,20 @@ TEST(BakeTool, EveryNameCutAtItsCapacityIsReported)
     const std::string id90(90, 'i');
     const std::string text60(60, 't');
     const std::string path121 = std::string(117, 'p') + ".ogg";
-    WriteFontSources("cuts", "<fonts><font id=\"" + id90 + "\" image=\"block_tex\" file=\"fonts/block.xml\"/></fonts>");
+    WriteFontSources("cuts", "<fonts><font id=\"" + id90 +
+                                 "\" image=\"block_tex\" file=\"fonts/block.xml\"/></fonts>");
     Write("cuts/properties/resources.xml",
           std::string(kDeclaration) +
               "<resources><surfaces><surface path=\"fonts\\block.png\"/></surfaces>"
               "<group id=\"g\"><image id=\"block_tex\" path=\"fonts\\block.png\"/>"
-              "<image id=\"" + id90 + "\" path=\"fonts\\block.png\"/></group></resources>\n");
-    Write("cuts/properties/strings.xml",
-          std::string(kDeclaration) + "<strings><string id=\"1" + std::string(89, '0') + "\">x</string></strings>");
-    Write("cuts/properties/sounds.xml",
-          std::string(kDeclaration) + "<sounds><sound id=\"ok\" file=\"" + path121 + "\" group_template=\"" + id90 +
-              "\"/></sounds>");
-    Write("cuts/clips/door.xml", std::string(kDeclaration) + "<Clip id=\"" + id90 + "\"><text id=\"t\" tx=\"" +
-                                     text60 + "\" vis=\"true\"/></Clip>");
+              "<image id=\"" +
+              id90 + "\" path=\"fonts\\block.png\"/></group></resources>\n");
+    Write("cuts/properties/strings.xml", std::string(kDeclaration) + "<strings><string id=\"1" +
+                                             std::string(89, '0') + "\">x</string></strings>");
+    Write("cuts/properties/sounds.xml", std::string(kDeclaration) + "<sounds><sound id=\"ok\" file=\"" +
+                                            path121 + "\" group_template=\"" + id90 + "\"/></sounds>");
+    Write("cuts/clips/door.xml", std::string(kDeclaration) + "<Clip id=\"" + id90 +
+                                     "\"><text id=\"t\" tx=\"" + text60 + "\" vis=\"true\"/></Clip>");
     Write("cuts/properties/particle.xml",
           std::string(kDeclaration) + "<p><particle id=\"smoke\" tex_id=\"" + id90 + "\"/></p>");
 
@@ -207,11 +213,14 @@ TEST(BakeTool, EveryNameCutAtItsCapacityIsReported)
     const std::string expected[] = {
         "strings: warning: cuts/properties/strings.xml: string id=\"1" + std::string(89, '0') +
             "\" is cut at capacity 88 (90 bytes)",
-        "resources: warning: cuts/properties/resources.xml: image id=\"" + id90 + "\" is cut at capacity 88 (90 bytes)",
-        "sounds: warning: cuts/properties/sounds.xml: sound file=\"" + path121 + "\" is cut at capacity 120 (121 bytes)",
+        "resources: warning: cuts/properties/resources.xml: image id=\"" + id90 +
+            "\" is cut at capacity 88 (90 bytes)",
+        "sounds: warning: cuts/properties/sounds.xml: sound file=\"" + path121 +
+            "\" is cut at capacity 120 (121 bytes)",
         "sounds: warning: cuts/properties/sounds.xml: sound group_template=\"" + id90 +
             "\" is cut at capacity 88 (90 bytes)",
-        "fonts: warning: cuts/properties/fonts.xml: font id=\"" + id90 + "\" is cut at capacity 88 (90 bytes)",
+        "fonts: warning: cuts/properties/fonts.xml: font id=\"" + id90 +
+            "\" is cut at capacity 88 (90 bytes)",
         "clips: warning: cuts/clips/door.xml: Clip id=\"" + id90 + "\" is cut at capacity 88 (90 bytes)",
         "clips: warning: cuts/clips/door.xml: text tx=\"" + text60 + "\" is cut at capacity 56 (60 bytes)",
         "particles: warning: cuts/properties/particle.xml: particle tex_id=\"" + id90 +

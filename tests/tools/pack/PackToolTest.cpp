@@ -167,10 +167,10 @@ TEST(PackTool, LinksStayInsideTheFolder)
     const hx::test::ToolRun build = RunPack({"build", "linked", "linked.pack"});
     ASSERT_EQ(build.exitCode, 0) << build.err;
     EXPECT_EQ(build.out, "linked.pack: 2 files\n");
-    for (const char* skipped : {"absolute.txt", "climbing.txt", "hostname", "folder", "inner_folder",
-                                "dangling.txt", "pipe"})
+    for (const char* skipped :
+         {"absolute.txt", "climbing.txt", "hostname", "folder", "inner_folder", "dangling.txt", "pipe"})
         EXPECT_NE(build.err.find(std::string("/") + skipped + ": "), std::string::npos) << skipped << "\n"
-                                                                                         << build.err;
+                                                                                        << build.err;
     EXPECT_NE(build.err.find("points outside the folder"), std::string::npos) << build.err;
     EXPECT_EQ(Names("linked.pack"), (std::vector<std::string>{"data/real.txt", "sub/alias.txt"}));
 

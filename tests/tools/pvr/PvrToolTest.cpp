@@ -43,16 +43,16 @@ TEST(PvrTool, WritesFilesTheEngineReads)
         std::size_t bytes;
         std::uint8_t format;
     } cases[] = {
-        {3, 2, 5, 24, 1},      // ARGB 8888
-        {5, 3, 0, 30, 3},      // ARGB 4444
-        {5, 5, 32, 32, 11},    // DXT1: 2 x 2 blocks of 8 bytes
-        {4, 4, 36, 16, 15},    // DXT5: one block of 16 bytes
-        {8, 8, 25, 32, 8},     // PVRTC 4 bits
+        {3, 2, 5, 24, 1},   // ARGB 8888
+        {5, 3, 0, 30, 3},   // ARGB 4444
+        {5, 5, 32, 32, 11}, // DXT1: 2 x 2 blocks of 8 bytes
+        {4, 4, 36, 16, 15}, // DXT5: one block of 16 bytes
+        {8, 8, 25, 32, 8},  // PVRTC 4 bits
     };
     for (const Case& c : cases)
     {
-        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " type " +
-                                  std::to_string(c.type);
+        const std::string label =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " type " + std::to_string(c.type);
         WriteBytes("raw.bin", c.bytes);
         const hx::test::ToolRun run = RunPvr({"pvr", std::to_string(c.width), std::to_string(c.height),
                                               std::to_string(c.type), "raw.bin", "out.pvr"});
@@ -72,7 +72,8 @@ TEST(PvrTool, WritesFilesTheEngineReads)
         const std::vector<std::uint8_t> packed = ReadBytes("out.pvrlzo");
         hx::PvrLzoUnpacked unpacked;
         ASSERT_TRUE(hx::UnpackPvrLzo(packed.data(), packed.size(), unpacked)) << label;
-        EXPECT_EQ(std::vector<std::uint8_t>(unpacked.m_Data, unpacked.m_Data + unpacked.m_Size), pvr) << label;
+        EXPECT_EQ(std::vector<std::uint8_t>(unpacked.m_Data, unpacked.m_Data + unpacked.m_Size), pvr)
+            << label;
     }
 }
 
@@ -120,7 +121,9 @@ TEST(PvrTool, BadArgumentsAndInputsFailWithAMessage)
         {{"pvr", "2", "2", "3", "bad/raw16", "bad/out"}, 2, "unknown pixel type \"3\""},
         {{"pvr", "2", "2", "261", "bad/raw16", "bad/out"}, 2, "unknown pixel type"},
         {{"pvr", "2", "2", "rgba", "bad/raw16", "bad/out"}, 2, "unknown pixel type"},
-        {{"pvr", "2", "2", "5", "bad/raw15", "bad/out"}, 1, "holds 15 bytes; a 2 x 2 image of pixel type 5 needs 16"},
+        {{"pvr", "2", "2", "5", "bad/raw15", "bad/out"},
+         1,
+         "holds 15 bytes; a 2 x 2 image of pixel type 5 needs 16"},
         {{"pvr", "2", "2", "5", "bad/raw17", "bad/out"}, 1, "holds 17 bytes"},
         {{"pvr", "2", "2", "5", "bad/missing", "bad/out"}, 1, "cannot read bad/missing"},
         {{"pvr", "2", "2", "5", "bad/folder", "bad/out"}, 1, "cannot read bad/folder"},
