@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,22 @@ struct BakeContext
     std::filesystem::path contentRoot;
     // Where caches are written, laid out as under contentRoot (usually the same folder).
     std::filesystem::path outputRoot;
-    // One line per file written or per problem found, for the tool to print.
+    // One line per file written or per problem found, in the order they came.
     std::vector<std::string>* messages = nullptr;
+    // When set, also receives every line as it comes, told whether it is a problem (an error or a
+    // warning), which the tool prints on standard error, or progress, which goes to standard output.
+    std::function<void(bool problem, const std::string& line)> sink;
 
-    void Report(std::string line) const
+    // Progress: a file written, a source absent.
+    void Report(std::string line) const { Deliver(false, std::move(line)); }
+    // Errors and warnings.
+    void ReportProblem(std::string line) const { Deliver(true, std::move(line)); }
+
+private:
+    void Deliver(bool problem, std::string line) const
     {
+        if (sink)
+            sink(problem, line);
         if (messages != nullptr)
             messages->push_back(std::move(line));
     }

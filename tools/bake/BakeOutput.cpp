@@ -1,18 +1,47 @@
 #include "tools/bake/BakeOutput.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace hx::bake
 {
-bool ReadSourceFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes)
+bool ReadSourceFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes, std::string* why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string reason;
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (code || !std::filesystem::exists(status))
+        reason = "no such file";
+    else if (std::filesystem::is_directory(status))
+        reason = "a folder, not a file";
+    else if (!std::filesystem::is_regular_file(status))
+        reason = "not a regular file";
+    if (reason.empty())
+    {
+        // Plain stdio: a stream iterator would throw on a read error instead of returning false.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (file == nullptr)
+            reason = std::strerror(errno);
+        else
+        {
+            bytes.clear();
+            unsigned char chunk[65536];
+            std::size_t count = 0;
+            while ((count = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
+                bytes.insert(bytes.end(), chunk, chunk + count);
+            if (std::ferror(file.get()))
+                reason = "read error";
+        }
+    }
+    if (reason.empty())
+        return true;
+    if (why != nullptr)
+        *why = reason;
+    return false;
 }
 
 bool WriteCacheFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
@@ -49,6 +78,19 @@ bool WriteCacheFile(const std::filesystem::path& path, const std::vector<unsigne
     return true;
 }
 
+bool IsContainedContentPath(std::string_view path)
+{
+    std::string text(path);
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path relative(text);
+    if (text.empty() || relative.has_root_path())
+        return false;
+    const std::filesystem::path normal = relative.lexically_normal();
+    return !normal.empty() && normal != "." && *normal.begin() != "..";
+}
+
 bool SourceExists(const BakeContext& context, const char* module, const std::filesystem::path& source)
 {
     std::error_code code;
@@ -61,9 +103,10 @@ bool SourceExists(const BakeContext& context, const char* module, const std::fil
 bool ReadModuleSource(const BakeContext& context, const char* module, const std::filesystem::path& source,
                       std::vector<unsigned char>& bytes)
 {
-    if (ReadSourceFile(source, bytes))
+    std::string why;
+    if (ReadSourceFile(source, bytes, &why))
         return true;
-    context.Report(std::string(module) + ": cannot read " + source.string());
+    context.ReportProblem(std::string(module) + ": cannot read " + source.string() + ": " + why);
     return false;
 }
 
@@ -73,7 +116,7 @@ bool WriteModuleCache(const BakeContext& context, const char* module, const std:
     std::string error;
     if (!WriteCacheFile(target, bytes, error))
     {
-        context.Report(std::string(module) + ": " + error);
+        context.ReportProblem(std::string(module) + ": " + error);
         return false;
     }
     context.Report(std::string(module) + ": wrote " + target.string() + " (" + summary + ")");

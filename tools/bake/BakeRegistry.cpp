@@ -40,7 +40,7 @@ bool CBakeRegistry::Run(const std::vector<std::string>& names, const BakeContext
             chosen.push_back(module);
         else
         {
-            context.Report("unknown module \"" + name + "\"");
+            context.ReportProblem("unknown module \"" + name + "\"");
             ok = false;
         }
     }
@@ -48,7 +48,7 @@ bool CBakeRegistry::Run(const std::vector<std::string>& names, const BakeContext
     {
         if (!module->Bake(context))
         {
-            context.Report(std::string(module->Name()) + ": failed");
+            context.ReportProblem(std::string(module->Name()) + ": failed");
             ok = false;
         }
     }

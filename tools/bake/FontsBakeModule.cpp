@@ -7,6 +7,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "tools/bake/BakeOutput.h"
 #include "tools/bake/ContentFiles.h"
+#include "tools/bake/NameCuts.h"
 
 #include <map>
 #include <string>
@@ -42,29 +43,45 @@ const char* CFontsBakeModule::Description() const
 
 bool CFontsBakeModule::Bake(const BakeContext& context)
 {
-    std::vector<unsigned char> declarations;
-    if (!ReadSourceFile(context.contentRoot / kFontsPath, declarations))
-    {
-        context.Report("fonts: no " + (context.contentRoot / kFontsPath).string() + ", nothing to bake");
+    const std::filesystem::path source = context.contentRoot / kFontsPath;
+    if (!SourceExists(context, "fonts", source))
         return true;
-    }
+    std::vector<unsigned char> declarations;
+    if (!ReadModuleSource(context, "fonts", source, declarations))
+        return false;
     CDeclarationSet set;
     if (!set.Parse(reinterpret_cast<const char*>(declarations.data()), declarations.size()))
     {
-        context.Report("fonts: " + std::string(kFontsPath) + " cannot be read as a declarations document");
+        context.ReportProblem("fonts: " + std::string(kFontsPath) +
+                              " cannot be read as a declarations document");
         return false;
     }
+    // Ids and image names become interned name keys; a cut image name finds no texture.
+    ReportNameCuts(context, "fonts", source.string(), declarations,
+                   {{nullptr, "id", NameKey::kCapacity}, {"font", "image", NameKey::kCapacity}}, true);
     std::map<std::string, std::string> images;
     std::vector<std::string> order;
     CollectDescriptions(set, images, order);
     if (order.empty())
         return true;
 
+    for (const std::string& file : order)
+    {
+        // The cache goes next to the description: a name outside the content folder would put it
+        // outside the output folder.
+        if (!IsContainedContentPath(file))
+        {
+            context.ReportProblem("fonts: " + std::string(kFontsPath) + " names the description \"" + file +
+                                  "\", which is absolute or climbs out of the content folder: refused");
+            return false;
+        }
+    }
+
     CContentFiles files(context.contentRoot);
     CResourcesTable table;
     if (!table.LoadBindump(files, kResourcesPath))
     {
-        context.Report("fonts: no usable resources table for the font textures");
+        context.ReportProblem("fonts: no usable resources table for the font textures");
         return false;
     }
     CTextureManager textures;
@@ -78,22 +95,19 @@ bool CFontsBakeModule::Bake(const BakeContext& context)
         CImage* image = textures.GetImage(imageName.c_str());
         if (image == nullptr || image->GetTexture() == nullptr)
         {
-            context.Report("fonts: " + file + ": no texture image '" + imageName + "'");
+            context.ReportProblem("fonts: " + file + ": no texture image '" + imageName + "'");
             return false;
         }
         std::vector<unsigned char> xml;
-        if (!ReadSourceFile(context.contentRoot / file, xml))
-        {
-            context.Report("fonts: cannot read " + file);
+        if (!ReadModuleSource(context, "fonts", context.contentRoot / file, xml))
             return false;
-        }
         std::vector<std::uint8_t> image8;
         if (!graphics::BuildFontImage(reinterpret_cast<const char*>(xml.data()), xml.size(),
                                       image->GetTexture()->GetWidth(), image->GetTexture()->GetHeight(),
                                       image8, file) ||
             !graphics::IsValidFontImage(image8.data(), image8.size()))
         {
-            context.Report("fonts: " + file + " cannot be read as a font description");
+            context.ReportProblem("fonts: " + file + " cannot be read as a font description");
             return false;
         }
         caches.emplace_back(context.outputRoot / (file + ".bindump"),

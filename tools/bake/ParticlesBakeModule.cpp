@@ -6,6 +6,7 @@
 #include "engine/core/FileHelpers.h"
 #include "engine/misc/anim/ParticleLibrary.h"
 #include "tools/bake/BakeOutput.h"
+#include "tools/bake/NameCuts.h"
 
 namespace hx::bake
 {
@@ -54,33 +55,33 @@ bool CParticlesBakeModule::Bake(const BakeContext& context)
     for (const std::filesystem::path& source : sources)
     {
         std::vector<unsigned char> xml;
-        if (!ReadSourceFile(source, xml))
-        {
-            context.Report("particles: cannot read " + source.string());
+        if (!ReadModuleSource(context, "particles", source, xml))
             return false;
-        }
         const std::string name = source.string();
         // The engine would keep what came before a fault, but a cache must not freeze a broken source.
         if (!misc::anim::CParticleLibrary::ParseXml(reinterpret_cast<const char*>(xml.data()), xml.size(),
                                                     name.c_str(), descriptions))
         {
-            context.Report("particles: " + name + " is not a complete XML document");
+            context.ReportProblem("particles: " + name + " is not a complete XML document");
             return false;
         }
+        ReportNameCuts(context, "particles", name, xml,
+                       {{"particle", "id", NameKey::kCapacity}, {"particle", "tex_id", NameKey::kCapacity}},
+                       false);
     }
     const std::size_t count = descriptions.size();
     const std::vector<unsigned char> image =
         misc::anim::CParticleLibrary::BuildImage(std::move(descriptions));
     if (!misc::anim::CParticleLibrary::Validate(image.data(), image.size()))
     {
-        context.Report("particles: the cache built from the sources does not validate");
+        context.ReportProblem("particles: the cache built from the sources does not validate");
         return false;
     }
     std::string error;
     const std::filesystem::path target = context.outputRoot / kCache;
     if (!WriteCacheFile(target, image, error))
     {
-        context.Report("particles: " + error);
+        context.ReportProblem("particles: " + error);
         return false;
     }
     context.Report("particles: wrote " + target.string() + " (" + std::to_string(count) + " descriptions, " +

@@ -36,7 +36,7 @@ bool CQuestBakeModule::Bake(const BakeContext& context)
     // The engine would build from what it could read, but a cache must not freeze a broken source.
     if (!CSettings::LoadXmlBuffer(root, reinterpret_cast<const char*>(xml.data()), xml.size(), kSource))
     {
-        context.Report("quest: " + source.string() + " is not a complete XML document");
+        context.ReportProblem("quest: " + source.string() + " is not a complete XML document");
         return false;
     }
     const std::vector<unsigned char> scenes = qe::CSceneDataBuilder::Build(root);
@@ -45,7 +45,8 @@ bool CQuestBakeModule::Bake(const BakeContext& context)
     if (!qe::ValidateSceneImage(scenes.data(), scenes.size(), &reason) ||
         !qe::ValidateScriptImage(scripts.data(), scripts.size(), &reason))
     {
-        context.Report("quest: the images built from " + source.string() + " do not validate: " + reason);
+        context.ReportProblem("quest: the images built from " + source.string() +
+                              " do not validate: " + reason);
         return false;
     }
     unsigned levels = 0;

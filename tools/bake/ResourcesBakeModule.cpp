@@ -3,6 +3,7 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "tools/bake/BakeOutput.h"
 #include "tools/bake/ContentFiles.h"
+#include "tools/bake/NameCuts.h"
 
 #include <string>
 
@@ -25,13 +26,21 @@ bool CResourcesBakeModule::Bake(const BakeContext& context)
     const std::filesystem::path source = context.contentRoot / kXmlPath;
     if (!SourceExists(context, "resources", source))
         return true;
+    std::vector<unsigned char> xml;
+    if (!ReadModuleSource(context, "resources", source, xml))
+        return false;
     CContentFiles files(context.contentRoot);
     CResourcesTable table;
     if (!table.BuildFromXml(files, kXmlPath))
     {
-        context.Report("resources: " + source.string() + " cannot be read as a resources document");
+        context.ReportProblem("resources: " + source.string() + " cannot be read as a resources document");
         return false;
     }
+    ReportNameCuts(context, "resources", source.string(), xml,
+                   {{"surface", "path", SurfacePathKey::kCapacity},
+                    {"group", "id", NameKey::kCapacity},
+                    {"image", "id", NameKey::kCapacity}},
+                   false);
     const std::vector<unsigned char> block(table.GetData(), table.GetData() + table.GetSize());
     return WriteModuleCache(context, "resources", context.outputRoot / kBindumpPath, block,
                             std::to_string(block.size()) + " bytes, " +

@@ -2,6 +2,7 @@
 
 #include "engine/sound/SoundDeclarationTable.h"
 #include "tools/bake/BakeOutput.h"
+#include "tools/bake/NameCuts.h"
 
 namespace hx::bake
 {
@@ -30,14 +31,19 @@ bool CSoundsBakeModule::Bake(const BakeContext& context)
     // The engine would use a partial table, but a cache must not freeze a broken source.
     if (!whole)
     {
-        context.Report("sounds: " + source.string() + " is not a complete XML document");
+        context.ReportProblem("sounds: " + source.string() + " is not a complete XML document");
         return false;
     }
     if (!sound::SoundDeclarationTable::Validate(table.GetImage(), table.GetSize()))
     {
-        context.Report("sounds: the table built from " + source.string() + " does not validate");
+        context.ReportProblem("sounds: the table built from " + source.string() + " does not validate");
         return false;
     }
+    ReportNameCuts(context, "sounds", source.string(), xml,
+                   {{"sound", "file", decltype(sound::SoundDeclaration::file)::kCapacity},
+                    {"sound", "id", NameKey::kCapacity},
+                    {"sound", "group_template", NameKey::kCapacity}},
+                   false);
     const std::vector<unsigned char> bytes(table.GetImage(), table.GetImage() + table.GetSize());
     return WriteModuleCache(context, "sounds", context.outputRoot / kCache, bytes,
                             std::to_string(table.GetCount()) + " sounds, " + std::to_string(bytes.size()) +

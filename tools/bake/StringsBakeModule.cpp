@@ -1,7 +1,9 @@
 #include "tools/bake/StringsBakeModule.h"
 
 #include "engine/graphics/StringTable.h"
+#include "engine/misc/FixedString.h"
 #include "tools/bake/BakeOutput.h"
+#include "tools/bake/NameCuts.h"
 
 namespace hx::bake
 {
@@ -21,9 +23,11 @@ bool CStringsBakeModule::Bake(const BakeContext& context)
     std::vector<unsigned char> image;
     if (!CStringTable::BuildImageFromXml(reinterpret_cast<const char*>(xml.data()), xml.size(), image))
     {
-        context.Report("strings: " + source.string() + " is not a complete XML document");
+        context.ReportProblem("strings: " + source.string() + " is not a complete XML document");
         return false;
     }
+    // Ids are read as an 88-byte name key holds them, on whichever element carries one.
+    ReportNameCuts(context, "strings", source.string(), xml, {{nullptr, "id", NameKey::kCapacity}}, true);
     // The two caches differ only in their magic.
     std::vector<unsigned char> bindump = image;
     for (int i = 0; i < 4; ++i)

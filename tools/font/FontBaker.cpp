@@ -126,6 +126,8 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
 
+    baked.missingCodes.clear();
+    std::size_t bakedRequested = 0;
     std::vector<Rendered> glyphs;
     int space = 0;
     int paddingLeft = 0;
@@ -133,7 +135,12 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
     {
         const FT_UInt index = FT_Get_Char_Index(ft.face, code);
         if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) != 0)
+        {
+            baked.missingCodes.push_back(code);
             continue;
+        }
+        if (std::find(request.codes.begin(), request.codes.end(), code) != request.codes.end())
+            ++bakedRequested;
         const FT_GlyphSlot slot = ft.face->glyph;
         Rendered g;
         g.code = code;
@@ -161,6 +168,11 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
                     slot->bitmap.buffer[std::ptrdiff_t(row) * slot->bitmap.pitch + col];
         paddingLeft = std::max(paddingLeft, -g.left);
         glyphs.push_back(std::move(g));
+    }
+    if (bakedRequested == 0 && !request.codes.empty())
+    {
+        error = "the font has none of the characters asked for";
+        return false;
     }
     // A cell starts padding-left texels before the pen and spans the line height, so the engine
     // can place it from the pen position alone; bitmaps rising above the line are cut at its top.

@@ -27,12 +27,17 @@ struct BakedFont
     std::string descriptionXml;
     std::size_t glyphCount = 0;
     std::size_t pairCount = 0;
+    // Codes asked for (and the space) that are not in the description: the font has no glyph for
+    // them or FreeType could not render it. Ascending.
+    std::vector<std::uint16_t> missingCodes;
 };
 
 // Printable ASCII, the basic Cyrillic block and Ё/ё.
 std::vector<std::uint16_t> DefaultFontCodes();
 
-// False with the reason in error when the font cannot be read or the glyphs do not fit 4096 x 4096.
+// False with the reason in error when the font cannot be read, has none of the codes asked for (the
+// space added by the baker does not count unless it was asked for) or the glyphs do not fit
+// 4096 x 4096. Codes the font lacks are otherwise left out and listed in missingCodes.
 bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& error);
 // Writes 8-bit RGBA through libpng.
 bool WritePng(const std::string& path, std::uint32_t width, std::uint32_t height,

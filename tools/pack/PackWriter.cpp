@@ -3,11 +3,12 @@
 #include "engine/core/PackFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <system_error>
 
 namespace hx::tools
 {
@@ -21,6 +22,42 @@ void PutU32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t value
 std::size_t AlignUp(std::size_t value, std::size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
+}
+
+// Whole file through stdio: a stream iterator would throw on a read error. False with errno set.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (file == nullptr)
+        return false;
+    unsigned char chunk[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    return !std::ferror(file.get());
+}
+
+bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& root)
+{
+    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end() && pathAt != path.end();
+}
+
+// Where a link inside root leads, when that is a regular file inside root too.
+bool ResolveLink(const std::filesystem::path& root, const std::filesystem::path& link,
+                 std::filesystem::path& target, std::string& why)
+{
+    std::error_code error;
+    target = std::filesystem::canonical(link, error);
+    if (error)
+        why = "it leads nowhere (" + error.message() + ")";
+    else if (!IsBelow(target, root))
+        why = "it points outside the folder, to " + target.string();
+    else if (!std::filesystem::is_regular_file(target, error))
+        why = "it does not point to a regular file";
+    else
+        return true;
+    return false;
 }
 } // namespace
 
@@ -41,32 +78,75 @@ bool CPackWriter::AddFile(std::string_view name, std::vector<unsigned char> byte
     return true;
 }
 
+void CPackWriter::ExcludePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    if (!error)
+        m_Excluded.push_back(full.string());
+}
+
 bool CPackWriter::AddFolder(const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::recursive_directory_iterator it(folder, error);
+    const fs::path root = fs::canonical(folder, error);
+    if (error || !fs::is_directory(root, error))
+    {
+        m_Error = "cannot read folder " + folder + ": " + (error ? error.message() : "not a folder");
+        return false;
+    }
+    fs::recursive_directory_iterator it(root, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    {
+        const fs::path path = it->path();
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        fs::path source = path;
+        if (statusError)
+        {
+            m_Error = "cannot read " + path.string() + ": " + statusError.message();
+            return false;
+        }
+        if (fs::is_directory(status))
+            continue;
+        if (fs::is_symlink(status))
+        {
+            std::string why;
+            if (!ResolveLink(root, path, source, why))
+            {
+                m_Warnings.push_back("skipped the link " + path.string() + ": " + why);
+                continue;
+            }
+        }
+        else if (!fs::is_regular_file(status))
+        {
+            m_Warnings.push_back("skipped " + path.string() + ": not a regular file");
+            continue;
+        }
+        if (IsExcluded(path) || IsExcluded(source))
+            continue;
+        std::vector<unsigned char> bytes;
+        if (!ReadWholeFile(source, bytes))
+        {
+            m_Error = "cannot read " + path.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!AddFile(path.lexically_relative(root).generic_string(), std::move(bytes)))
+            return false;
+    }
     if (error)
     {
         m_Error = "cannot read folder " + folder + ": " + error.message();
         return false;
     }
-    for (const fs::directory_entry& entry : it)
-    {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        if (!in)
-        {
-            m_Error = "cannot read " + entry.path().string();
-            return false;
-        }
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        if (!AddFile(fs::relative(entry.path(), folder).generic_string(), std::move(bytes)))
-            return false;
-    }
     return true;
+}
+
+bool CPackWriter::IsExcluded(const std::filesystem::path& path) const
+{
+    return std::find(m_Excluded.begin(), m_Excluded.end(), path.lexically_normal().string()) !=
+           m_Excluded.end();
 }
 
 std::vector<unsigned char> CPackWriter::Build()
@@ -112,19 +192,21 @@ bool CPackWriter::WriteTo(const std::string& path)
         return false;
     const std::string temporary = path + ".tmp";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out)
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"),
+                                                            &std::fclose);
+        bool written =
+            out != nullptr && std::fwrite(image.data(), 1, image.size(), out.get()) == image.size();
+        written = out != nullptr && std::fclose(out.release()) == 0 && written;
+        if (!written)
         {
-            m_Error = "cannot write " + temporary;
+            m_Error = "cannot write " + temporary + ": " + std::strerror(errno);
             std::remove(temporary.c_str());
             return false;
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
     {
-        m_Error = "cannot replace " + path;
+        m_Error = "cannot replace " + path + ": " + std::strerror(errno);
         std::remove(temporary.c_str());
         return false;
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <lzo/lzo1x.h>
 
+#include "engine/misc/imagelib/PvrContainer.h"
+
 namespace hx::tools
 {
 
@@ -92,6 +94,39 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
     const bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
+}
+
+bool IsKnownPvrPixelType(uint32_t pixelType)
+{
+    return PvrPixelTypeToFormat(pixelType) != 0;
+}
+
+uint64_t PvrTopLevelSize(uint32_t width, uint32_t height, uint32_t pixelType)
+{
+    // The engine's own measure, which its upload holds the data to.
+    if (width == 0 || height == 0 || width > kMaxPvrSide || height > kMaxPvrSide ||
+        !IsKnownPvrPixelType(pixelType))
+        return 0;
+    return FormatLevelSize(PvrPixelTypeToFormat(pixelType), width, height);
+}
+
+bool IsPvrFile(const std::vector<uint8_t>& bytes, std::string& why)
+{
+    const auto u32 = [&](size_t at)
+    {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < 52)
+        why = "shorter than a PVR header (52 bytes)";
+    else if (u32(0) != 52 || std::memcmp(bytes.data() + 44, "PVR!", 4) != 0)
+        why = "not a PVR file (no 52-byte header tagged \"PVR!\")";
+    else if (u32(20) > bytes.size() - 52)
+        why = "its header claims " + std::to_string(u32(20)) + " bytes of data, the file holds " +
+              std::to_string(bytes.size() - 52);
+    else
+        return true;
+    return false;
 }
 
 } // namespace hx::tools

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/misc/imagelib/ImageBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,22 @@ std::vector<uint8_t> PackPvrLzo(const std::vector<uint8_t>& pvrFile);
 
 // Bits per pixel the writer records for a pixel type (informational in the header).
 uint32_t PvrBitsPerPixel(uint32_t pixelType);
+
+// Whether the engine maps the pixel type to a texture format (0 to 2, 5, 16 to 19, 24, 25, 32, 34,
+// 36, 54); any other type could never be loaded.
+bool IsKnownPvrPixelType(uint32_t pixelType);
+
+// The largest width or height the engine reads.
+constexpr uint32_t kMaxPvrSide = misc::imagelib::kMaxImageSide;
+
+// Bytes of the top level of a width x height image of a known pixel type, as the engine measures it
+// before upload: packed rows for the plain types, whole 4 x 4 blocks for the compressed ones. 0 for
+// an unknown type or a side outside 1..kMaxPvrSide.
+uint64_t PvrTopLevelSize(uint32_t width, uint32_t height, uint32_t pixelType);
+
+// Whether bytes hold a PVR file this writer could have made: the 52-byte header with its tag and
+// a data size that the bytes behind the header cover. False with the reason in why.
+bool IsPvrFile(const std::vector<uint8_t>& bytes, std::string& why);
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes);

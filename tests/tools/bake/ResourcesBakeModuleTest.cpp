@@ -35,7 +35,7 @@ TEST(ResourcesBakeModule, TheCacheIsWhatTheEngineBuildsFromTheXml)
         "frame_delay=\"40\"/></group></resources>\n");
 
     std::vector<std::string> messages;
-    BakeContext context{root, root, &messages};
+    BakeContext context{root, root, &messages, {}};
     CResourcesBakeModule module;
     ASSERT_TRUE(module.Bake(context));
 
@@ -60,7 +60,7 @@ TEST(ResourcesBakeModule, ABrokenSourceWritesNothingAndAnAbsentOneIsNoWork)
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     std::vector<std::string> messages;
-    BakeContext context{root, root, &messages};
+    BakeContext context{root, root, &messages, {}};
     CResourcesBakeModule module;
     EXPECT_TRUE(module.Bake(context));
 

@@ -62,6 +62,34 @@ TEST(FontBakerTest, EveryGlyphCellHoldsItsInkAndTheDescriptionReadsBack)
         ASSERT_EQ(decoded.m_Pixels[i] >> 24, baked.pixels[i] >> 24) << i;
 }
 
+// DejaVu Sans has no CJK ideographs and no Hangul syllables.
+TEST(FontBakerTest, CharactersTheFontLacksAreListedAndLeftOut)
+{
+    FontBakeRequest request;
+    request.fontPath = kDejaVu;
+    request.pixelSize = 16;
+    request.codes = {u'\uAC00', u'A', u'\u4E2D', u'b'};
+    BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(request, baked, error)) << error;
+    EXPECT_EQ(baked.missingCodes, (std::vector<std::uint16_t>{0x4E2D, 0xAC00}));
+    EXPECT_EQ(baked.glyphCount, 2u);
+    std::vector<std::uint8_t> table;
+    ASSERT_TRUE(graphics::BuildFontImage(baked.descriptionXml.data(), baked.descriptionXml.size(),
+                                         baked.width, baked.height, table, "baked.xml"));
+    graphics::CFont font;
+    font.UseTable(reinterpret_cast<const graphics::FontImageHeader*>(table.data()));
+    EXPECT_NE(font.FindGlyph(u'A'), nullptr);
+    EXPECT_EQ(font.FindGlyph(u'\u4E2D'), nullptr);
+
+    // With none of them in the font nothing is worth writing: the space alone is no font.
+    request.codes = {u'\u4E2D', u'\uAC00'};
+    BakedFont none;
+    EXPECT_FALSE(BakeFont(request, none, error));
+    EXPECT_EQ(error, "the font has none of the characters asked for");
+    EXPECT_EQ(none.missingCodes, (std::vector<std::uint16_t>{0x4E2D, 0xAC00}));
+}
+
 TEST(FontBakerTest, UnreadableFontsAndSizesAreRefused)
 {
     struct Case
