@@ -74,7 +74,7 @@ TEST_F(CycleBlockTest, UnblockInputsFreeTheMembersAndStartTheLoop)
     Cycle().Refresh();
     EXPECT_EQ(Fired(), 0);
     W().Fire("go");
-    EXPECT_EQ(Cycle().GetState(), 0);
+    EXPECT_EQ(Cycle().GetState(), CCycleBlock::kOutputsFired);
     EXPECT_EQ(W().Counter("m1").unblocks, 1);
     EXPECT_EQ(Fired(), 1);
 
