@@ -56,7 +56,9 @@ void CCycleBlock::Fire()
 
 void CCycleBlock::Update()
 {
-    if (m_State & kLoopPending)
+    if (m_SkipUpdate)
+        m_SkipUpdate = false;
+    else if (m_State & kLoopPending)
     {
         m_State &= std::uint8_t(~kLoopPending);
         Reset();
@@ -97,9 +99,15 @@ void CCycleBlock::RunLoop()
     // A member that completes at once inside the reset would loop again without end, and a cycle
     // known to restart lasting trees would never let the level rest: the next pass waits for the
     // next update.
-    if (m_Resetting || (m_KeepsLevelBusy && before > 0))
+    if (m_Resetting)
     {
         m_State |= kLoopPending;
+        return;
+    }
+    if (m_KeepsLevelBusy && before > 0)
+    {
+        m_State |= kLoopPending;
+        m_SkipUpdate = true;
         return;
     }
     Reset();
@@ -164,6 +172,7 @@ bool CCycleBlock::LoadState(CStateReader& reader)
         return false;
     m_State = state;
     m_FireDeferred = false;
+    m_SkipUpdate = false;
     // The targets outside the loop still held the outputs; the refresh that follows fires them
     // again only while the members are free.
     if (m_State & kOutputsFired)

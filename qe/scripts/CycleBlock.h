@@ -69,5 +69,7 @@ private:
     bool m_FireDeferred = false;
     // Set once the loop was seen restarting a tree inside the finish of another.
     bool m_KeepsLevelBusy = false;
+    // The next update lets the pending pass wait once more, so a frame ends with the level idle.
+    bool m_SkipUpdate = false;
 };
 } // namespace qe::scripts
