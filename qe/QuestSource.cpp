@@ -51,7 +51,8 @@ const CSettingsGroup* CQuestSource::FindSceneContent(const CSettingsGroup& scene
     const std::string& guid = scene.GetAttribute("guid");
     const CSettingsGroup* content = m_Top.FindChildByAttributeOrNull("scene_content", "guid", guid);
     if (content == nullptr)
-        Report("quest.xml: scene \"" + scene.GetAttribute("id") + "\" (guid \"" + guid + "\") has no scene_content");
+        Report("quest.xml: scene \"" + scene.GetAttribute("id") + "\" (guid \"" + guid +
+               "\") has no scene_content");
     return content;
 }
 

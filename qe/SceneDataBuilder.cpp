@@ -39,7 +39,8 @@ std::uint32_t Bit(bool set)
 }
 } // namespace
 
-std::vector<unsigned char> CSceneDataBuilder::Build(const CSettingsGroup& root, std::vector<std::string>* problems)
+std::vector<unsigned char> CSceneDataBuilder::Build(const CSettingsGroup& root,
+                                                    std::vector<std::string>* problems)
 {
     CSceneDataBuilder builder(root, problems);
     builder.m_Out.WriteWord(kSceneImageMagic);

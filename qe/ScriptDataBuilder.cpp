@@ -138,16 +138,12 @@ constexpr const char* kBlockChildren[kBlockKindCount][6] = {
 
 void CScriptDataBuilder::ReportUnknownElements(const Group& scripts) const
 {
+    // Every child of a column is a member reference, so only the scripts' own children can be
+    // unknown; blocks in the columns of an unknown element are still written.
     for (const Group* child : CQuestSource::Children(scripts))
-    {
-        if (!IsBlockElement(*child) && CQuestSource::ChildrenNamed(*child, "column").empty())
-            m_Source.Report(std::string("quest.xml: <") + ElementName(*child) + "> in scripts is no block, left out");
-        for (const Group* column : CQuestSource::ChildrenNamed(*child, "column"))
-            for (const Group* member : CQuestSource::Children(*column))
-                if (!IsBlockElement(*member))
-                    m_Source.Report(std::string("quest.xml: <") + ElementName(*member) + "> in a column of <" +
-                                    ElementName(*child) + "> is no block, left out");
-    }
+        if (!IsBlockElement(*child))
+            m_Source.Report(std::string("quest.xml: <") + ElementName(*child) +
+                            "> in scripts is no block, left out");
 }
 
 void CScriptDataBuilder::ReportUnknownChildren(const Group& block, BlockKind kind) const
@@ -155,7 +151,8 @@ void CScriptDataBuilder::ReportUnknownChildren(const Group& block, BlockKind kin
     for (const Group* child : CQuestSource::Children(block))
     {
         bool known = CQuestSource::IsNamed(*child, "column");
-        for (const char* const* name = kBlockChildren[static_cast<std::uint32_t>(kind)]; !known && *name; ++name)
+        for (const char* const* name = kBlockChildren[static_cast<std::uint32_t>(kind)]; !known && *name;
+             ++name)
             known = CQuestSource::IsNamed(*child, *name);
         if (!known)
             m_Source.Report(std::string("quest.xml: <") + ElementName(*child) + "> in block \"" +

@@ -37,8 +37,9 @@ std::string Xml()
         const int y = (i / 100) * 8;
         const std::string l = std::to_string(x), r = std::to_string(x + 10);
         const std::string t = std::to_string(y), b = std::to_string(y + 6);
-        xml += "<area id=\"o" + std::to_string(i) + "\"><point offset=\"" + l + " " + t + "\"/><point offset=\"" + r +
-               " " + t + "\"/><point offset=\"" + r + " " + b + "\"/><point offset=\"" + l + " " + b + "\"/></area>";
+        xml += "<area id=\"o" + std::to_string(i) + "\"><point offset=\"" + l + " " + t +
+               "\"/><point offset=\"" + r + " " + t + "\"/><point offset=\"" + r + " " + b +
+               "\"/><point offset=\"" + l + " " + b + "\"/></area>";
     }
     xml += "</objects><scripts>";
     for (int k = 0; k < kBlocks; ++k)
@@ -67,7 +68,10 @@ public:
     }
     ~CWorld() { m_Level.reset(); }
 
-    qe::scripts::CSceneScript& Script() const { return *m_Level->FindScene(hx::NameKey("hall"))->GetScript(); }
+    qe::scripts::CSceneScript& Script() const
+    {
+        return *m_Level->FindScene(hx::NameKey("hall"))->GetScript();
+    }
     qe::CScene& Scene() const { return *m_Level->FindScene(hx::NameKey("hall")); }
 
 private:
@@ -83,7 +87,8 @@ CWorld& World()
 }
 
 // A point on no object (every active block is tried), and one on the last block's object.
-const int kPoints[2][2] = {{1250, 900}, {(kBlocks - 1) * 50 % 100 * 12 + 5, (kBlocks - 1) * 50 / 100 * 8 + 3}};
+const int kPoints[2][2] = {{1250, 900},
+                           {(kBlocks - 1) * 50 % 100 * 12 + 5, (kBlocks - 1) * 50 / 100 * 8 + 3}};
 
 void BM_HoverEngine(benchmark::State& state)
 {

@@ -21,6 +21,10 @@ CSceneBlock::CSceneBlock(const SceneBlockRecord& record, IBlockHost& host, void*
         m_PreOpenTree = reinterpret_cast<const CommandRecord*>(at);
     if (record.flags & scene_block_flags::PostOpen)
         m_PostOpenTree = reinterpret_cast<const CommandRecord*>(record.block.Bytes() + record.postOpenOffset);
+    // Closed from the start, as the first refresh would make it: the level's first save is taken
+    // before that refresh, and a load trusts the saved closed bit.
+    if (record.unblockCount != 0)
+        m_State |= kClosed;
 }
 
 CSceneBlock::~CSceneBlock() = default;

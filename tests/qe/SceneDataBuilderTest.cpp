@@ -286,9 +286,10 @@ TEST(SceneDataBuilderTest, KeysAreCutAtTheirFirstNulAndOnACharacterBoundary)
 {
     // 86 bytes, then a two-byte character that would straddle the 87-byte limit.
     const std::string longId = std::string(86, 'x') + "\xC3\xA9" + "tail";
-    const std::string xml = QuestXml("<Structure><level id=\"" + longId + "\"><scene id=\"" + std::string("ha\0ll", 5) +
-                                     "\" guid=\"S\"/></level></Structure><scene_content guid=\"S\"><objects>" +
-                                     "<area id=\"" + std::string("do\0or", 5) + "\"/></objects></scene_content>");
+    const std::string xml =
+        QuestXml("<Structure><level id=\"" + longId + "\"><scene id=\"" + std::string("ha\0ll", 5) +
+                 "\" guid=\"S\"/></level></Structure><scene_content guid=\"S\"><objects>" + "<area id=\"" +
+                 std::string("do\0or", 5) + "\"/></objects></scene_content>");
     hx::core::CSettingsGroup root;
     ASSERT_TRUE(hx::CSettings::LoadXmlBuffer(root, xml.data(), xml.size(), "quest.xml"));
     std::vector<std::string> problems;

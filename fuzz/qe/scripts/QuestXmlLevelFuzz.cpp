@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qe::ScriptLevelRecord* script = qe::FirstScriptLevel(scripts.data(), scripts.size());
     for (const qe::LevelRecord* record = qe::FirstLevel(scenes.data(), scenes.size());
          record != nullptr && script != nullptr; record = qe::NextLevel(scenes.data(), scenes.size(), record),
-                                                 script = qe::NextScriptLevel(scripts.data(), scripts.size(), script))
+                                script = qe::NextScriptLevel(scripts.data(), scripts.size(), script))
     {
         played.Build(*record, nullptr, nullptr);
         std::vector<std::uint8_t> state;

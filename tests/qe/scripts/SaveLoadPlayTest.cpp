@@ -30,9 +30,9 @@ struct Spot
 
 // Object i of a scene is the square [100i, 100i + 50] x [0, 50].
 const Spot kSpots[] = {
-    {"hall", "door"},  {"hall", "well"}, {"hall", "water"},  {"hall", "stairs"}, {"hall", "lamp"},
-    {"hall", "chest"}, {"hall", "box"},  {"hall", "rope"},   {"hall", "dust"},   {"cellar", "crate"},
-    {"cellar", "board"}, {"cellar", "exit"},
+    {"hall", "door"}, {"hall", "well"},    {"hall", "water"},   {"hall", "stairs"},
+    {"hall", "lamp"}, {"hall", "chest"},   {"hall", "box"},     {"hall", "rope"},
+    {"hall", "dust"}, {"cellar", "crate"}, {"cellar", "board"}, {"cellar", "exit"},
 };
 
 std::string Areas(const char* scene)
@@ -46,9 +46,9 @@ std::string Areas(const char* scene)
         const int x = 100 * index++;
         const std::string l = std::to_string(x);
         const std::string r = std::to_string(x + 50);
-        xml += std::string("<area id=\"") + spot.object + "\" guid=\"O" + std::to_string(index) + "\"><point offset=\"" +
-               l + " 0\"/><point offset=\"" + r + " 0\"/><point offset=\"" + r + " 50\"/><point offset=\"" + l +
-               " 50\"/></area>";
+        xml += std::string("<area id=\"") + spot.object + "\" guid=\"O" + std::to_string(index) +
+               "\"><point offset=\"" + l + " 0\"/><point offset=\"" + r + " 0\"/><point offset=\"" + r +
+               " 50\"/><point offset=\"" + l + " 50\"/></area>";
     }
     return xml;
 }
@@ -127,7 +127,8 @@ public:
     void Init() override {}
     CSceneObject* GetHintObject(const char* name) override
     {
-        return std::string(name) == "gear" && GetScene() ? GetScene()->FindObject(hx::NameKey("board")) : nullptr;
+        return std::string(name) == "gear" && GetScene() ? GetScene()->FindObject(hx::NameKey("board"))
+                                                         : nullptr;
     }
     void Skip() override {}
 };
@@ -289,6 +290,8 @@ TEST_F(SaveLoadPlayTest, ALoadAfterEveryStepPlaysLikeNoLoadAtAll)
     m_Straight = Create("manor");
     m_Reloaded = Create("manor");
     ASSERT_TRUE(m_Straight && m_Reloaded);
+    // The game takes the level's first save as it starts it, before its first tick.
+    m_Reloaded = Reload(std::move(m_Reloaded));
     int loads = 0;
     for (const Step& step : steps)
     {

@@ -118,8 +118,10 @@ TEST_F(QuestBakeTest, ACutOrLeftOutElementIsAContentErrorThatNamesIt)
         {"", "<action_block id=\"" + longId + "\" guid=\"B1\"/>", "is longer than 87 bytes"},
         {"", std::string("<action_block id=\"a\0b\" guid=\"B1\"/>", 34), "holds a NUL byte"},
         {"", "<note_block id=\"n\"/>", "<note_block> in scripts is no block"},
-        {"", "<cycle id=\"c\"><column><remark/></column></cycle>", "<remark> in a column of <cycle>"},
-        {"", "<or_block id=\"o\"><unblock_inputs/></or_block>", "<unblock_inputs> in block \"o\" is not read"},
+        {"", "<cycle id=\"c\"><loop_inputs/><column><i guid=\"M\"/></column></cycle>",
+         "<loop_inputs> in block \"c\" is not read"},
+        {"", "<or_block id=\"o\"><unblock_inputs/></or_block>",
+         "<unblock_inputs> in block \"o\" is not read"},
         {"<sprite id=\"s\"/>", "", "of unknown kind <sprite>"},
     };
     for (const auto& c : cases)
