@@ -52,7 +52,8 @@ public:
     // One animation step of frameMs milliseconds; Update takes them from the timer group.
     void Advance(std::int32_t frameMs);
 
-    const hx::CImage* GetImage() const { return m_Image; }
+    // The image shown, whether hidden or not; null when there is none.
+    const hx::CImage* GetImageHandle() const { return m_Image; }
     void SetImage(hx::CImage* image) { m_Image = image; }
     std::uint8_t GetFlip() const { return m_Flip; }
     void SetFlip(std::uint8_t flip) { m_Flip = flip; }

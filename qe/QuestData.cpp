@@ -20,13 +20,13 @@ constexpr const char* kSourcePath = "properties/quest.xml";
 constexpr const char* kScenesCachePath = "properties/quest.bindump";
 constexpr const char* kScriptsCachePath = "properties/quest_script.bindump";
 
-using Builder = std::vector<unsigned char> (*)(const hx::core::CSettingsGroup&);
+using Builder = std::vector<unsigned char> (*)(const hx::core::CSettingsGroup&, std::vector<std::string>*);
 
 std::vector<unsigned char> BuildFromSource(Builder build)
 {
     hx::core::CSettingsGroup root;
     hx::CSettings::LoadXml(root, kSourcePath);
-    return build(root);
+    return build(root, nullptr);
 }
 
 CQuestData::QuestScriptBuilder& ScriptBuilder()

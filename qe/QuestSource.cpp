@@ -12,7 +12,17 @@ namespace qe
 {
 using hx::core::CSettingsGroup;
 
-CQuestSource::CQuestSource(const CSettingsGroup& root) : m_Top(root.GetFirstChild()) {}
+CQuestSource::CQuestSource(const CSettingsGroup& root, std::vector<std::string>* problems)
+    : m_Top(root.GetFirstChild()), m_Problems(problems)
+{
+}
+
+void CQuestSource::Report(const std::string& line) const
+{
+    hx::CLog::Instance().Write("qe", hx::kLogError, "%s", line.c_str());
+    if (m_Problems != nullptr)
+        m_Problems->push_back(line);
+}
 
 std::vector<const CSettingsGroup*> CQuestSource::Levels() const
 {
@@ -41,9 +51,8 @@ const CSettingsGroup* CQuestSource::FindSceneContent(const CSettingsGroup& scene
     const std::string& guid = scene.GetAttribute("guid");
     const CSettingsGroup* content = m_Top.FindChildByAttributeOrNull("scene_content", "guid", guid);
     if (content == nullptr)
-        hx::CLog::Instance().Write("qe", hx::kLogError,
-                                   "quest.xml: scene \"%s\" (guid \"%s\") has no scene_content",
-                                   scene.GetAttribute("id").c_str(), guid.c_str());
+        Report("quest.xml: scene \"" + scene.GetAttribute("id") + "\" (guid \"" + guid +
+               "\") has no scene_content");
     return content;
 }
 
@@ -72,18 +81,30 @@ bool CQuestSource::IsNamed(const CSettingsGroup& element, std::string_view name)
     return std::string_view(reinterpret_cast<const char*>(key.TextBytes()), key.Length()) == name;
 }
 
-std::string CQuestSource::FitKey(std::string_view text, const CSettingsGroup& element)
+std::string CQuestSource::FitKey(std::string_view text, const CSettingsGroup& element) const
 {
+    const std::string elementName(reinterpret_cast<const char*>(element.GetName().TextBytes()),
+                                  element.GetName().Length());
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+    {
+        text = text.substr(0, nul);
+        Report("quest.xml: text \"" + std::string(text) + "\" in <" + elementName +
+               "> holds a NUL byte, cut there");
+    }
     if (text.size() <= kStoredKeyMaxLength)
         return std::string(text);
-    const std::string cut(text.substr(0, kStoredKeyMaxLength));
-    hx::CLog::Instance().Write(
-        "qe", hx::kLogError, "quest.xml: text \"%s...\" in <%s> is longer than %zu characters, cut",
-        cut.c_str(), reinterpret_cast<const char*>(element.GetName().TextBytes()), kStoredKeyMaxLength);
+    std::size_t length = kStoredKeyMaxLength;
+    // Never inside a UTF-8 sequence: back up over continuation bytes to the start of the character.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    const std::string cut(text.substr(0, length));
+    Report("quest.xml: text \"" + cut + "...\" in <" + elementName + "> is longer than " +
+           std::to_string(kStoredKeyMaxLength) + " bytes, cut");
     return cut;
 }
 
-std::string CQuestSource::KeyText(const CSettingsGroup& element, const char* attribute)
+std::string CQuestSource::KeyText(const CSettingsGroup& element, const char* attribute) const
 {
     return FitKey(element.GetAttribute(attribute), element);
 }

@@ -15,8 +15,10 @@ namespace qe
 class CQuestSource
 {
 public:
-    // root: the group the file was loaded into (its first child is the top element).
-    explicit CQuestSource(const hx::core::CSettingsGroup& root);
+    // root: the group the file was loaded into (its first child is the top element). Every problem
+    // found while reading is logged, and also added to problems when that is given (the baker fails
+    // on any).
+    explicit CQuestSource(const hx::core::CSettingsGroup& root, std::vector<std::string>* problems = nullptr);
 
     // Every child of "Structure", whatever its name, in document order.
     std::vector<const hx::core::CSettingsGroup*> Levels() const;
@@ -30,10 +32,13 @@ public:
                                                                       std::string_view name);
     static bool IsNamed(const hx::core::CSettingsGroup& element, std::string_view name);
 
-    // The attribute's text for a stored key: longer texts are cut at 87 bytes with a log line.
-    static std::string KeyText(const hx::core::CSettingsGroup& element, const char* attribute);
+    // The attribute's text for a stored key: cut at its first NUL byte (a key holding one would not
+    // validate) and at 87 bytes on a character boundary, each cut reported.
+    std::string KeyText(const hx::core::CSettingsGroup& element, const char* attribute) const;
     // A text cut to a stored key the same way (for element and attribute names).
-    static std::string FitKey(std::string_view text, const hx::core::CSettingsGroup& element);
+    std::string FitKey(std::string_view text, const hx::core::CSettingsGroup& element) const;
+    // Logs the line and keeps it for the caller that asked for problems.
+    void Report(const std::string& line) const;
     // Only the exact text "true".
     static bool IsTrue(const hx::core::CSettingsGroup& element, const char* attribute);
     // Up to count integers read as the C conversion "%i" does (0x hex, leading-0 octal); fields not
@@ -44,5 +49,6 @@ public:
 
 private:
     const hx::core::CSettingsGroup& m_Top;
+    std::vector<std::string>* m_Problems;
 };
 } // namespace qe

@@ -145,6 +145,7 @@ void CScene::Build(const SceneRecord& record, CLevel* level, const hx::CTimerGro
     m_WorkArea = {record.workAreaX, record.workAreaY, record.workAreaWidth, record.workAreaHeight};
     m_DrawList.clear();
     m_AsLoaded.clear();
+    m_IndexStale = true;
     const ObjectRecord* cursor = record.objectCount ? record.FirstObject() : nullptr;
     for (std::uint32_t i = 0; i < record.objectCount && cursor; ++i)
     {
@@ -177,6 +178,7 @@ void CScene::SortByDepth()
         while (j > 0 && IsInFront(*m_DrawList[j], *m_DrawList[j - 1]))
         {
             std::swap(m_DrawList[j], m_DrawList[j - 1]);
+            m_IndexStale = true;
             --j;
         }
     }
@@ -314,12 +316,22 @@ std::uint32_t CScene::GetLinkedLocationScenes(CScene** out, std::uint32_t capaci
     return m_ScriptInput ? m_ScriptInput->GetLinkedScenes(out, capacity, false) : 0;
 }
 
+void CScene::RebuildIndex() const
+{
+    m_Index.clear();
+    m_Index.reserve(m_DrawList.size());
+    // The first of an id in draw order stays: the front-most one, as a walk of the list finds it.
+    for (const auto& object : m_DrawList)
+        m_Index.emplace(object->GetId().View(), object.get());
+    m_IndexStale = false;
+}
+
 CSceneObject* CScene::FindObject(const hx::NameKey& id) const
 {
-    for (const auto& object : m_DrawList)
-        if (object->GetId().Equals(id))
-            return object.get();
-    return nullptr;
+    if (m_IndexStale)
+        RebuildIndex();
+    const auto found = m_Index.find(id.View());
+    return found != m_Index.end() ? found->second : nullptr;
 }
 
 CSceneObject* CScene::FindTyped(const hx::NameKey& id, int type, const char* typeName) const

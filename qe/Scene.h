@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hx
@@ -148,6 +150,7 @@ private:
     void SortByDepth();
     template <typename Fn> void ForEachVideo(Fn fn);
     CSceneObject* FindTyped(const hx::NameKey& id, int type, const char* typeName) const;
+    void RebuildIndex() const;
 
     hx::NameKey m_Id;
     std::uint64_t m_Guid = 0;
@@ -162,6 +165,11 @@ private:
     CLevel* m_Level = nullptr;
     const hx::CTimerGroup* m_Timers = nullptr;
     bool m_DepthSorting = false;
+    // The front-most object of each id, keyed by views of the ids the objects hold; the hover of
+    // every pointer move looks up the object of each active block. Rebuilt on the first lookup
+    // after the draw order changed.
+    mutable std::unordered_map<std::string_view, CSceneObject*> m_Index;
+    mutable bool m_IndexStale = true;
 };
 
 // The "Error" box of a typed lookup that found nothing of the kind; where is the scene or group id.

@@ -39,9 +39,10 @@ std::uint32_t Bit(bool set)
 }
 } // namespace
 
-std::vector<unsigned char> CSceneDataBuilder::Build(const CSettingsGroup& root)
+std::vector<unsigned char> CSceneDataBuilder::Build(const CSettingsGroup& root,
+                                                    std::vector<std::string>* problems)
 {
-    CSceneDataBuilder builder(root);
+    CSceneDataBuilder builder(root, problems);
     builder.m_Out.WriteWord(kSceneImageMagic);
     for (const CSettingsGroup* level : builder.m_Source.Levels())
         builder.WriteLevel(*level);
@@ -51,7 +52,7 @@ std::vector<unsigned char> CSceneDataBuilder::Build(const CSettingsGroup& root)
 void CSceneDataBuilder::WriteLevel(const CSettingsGroup& level)
 {
     const std::size_t start = m_Out.Offset();
-    m_Out.WriteKey(CQuestSource::KeyText(level, "id"));
+    m_Out.WriteKey(m_Source.KeyText(level, "id"));
     m_Out.WriteWord(0);
     m_Out.WriteWord(0);
     std::uint32_t sceneCount = 0;
@@ -67,7 +68,7 @@ void CSceneDataBuilder::WriteLevel(const CSettingsGroup& level)
 void CSceneDataBuilder::WriteScene(const CSettingsGroup& scene)
 {
     const std::size_t start = m_Out.Offset();
-    m_Out.WriteKey(CQuestSource::KeyText(scene, "id"));
+    m_Out.WriteKey(m_Source.KeyText(scene, "id"));
     m_Out.WriteGuid(DecodeGuid(scene.GetAttribute("guid")));
     m_Out.WriteWord(static_cast<std::uint32_t>(scene.GetAttributeInt("flags")));
     std::int32_t size[2] = {0, 0};
@@ -88,9 +89,8 @@ void CSceneDataBuilder::WriteScene(const CSettingsGroup& scene)
         if (objects != nullptr)
             objectCount = WriteObjects(CQuestSource::Children(*objects));
         else
-            hx::CLog::Instance().Write("qe", hx::kLogError,
-                                       "quest.xml: scene_content of scene \"%s\" has no objects",
-                                       scene.GetAttribute("id").c_str());
+            m_Source.Report("quest.xml: scene_content of scene \"" + scene.GetAttribute("id") +
+                            "\" has no objects");
     }
     m_Out.PatchWord(start + offsetof(SceneRecord, objectCount), objectCount);
     m_Out.PatchWord(start + offsetof(SceneRecord, recordSize), m_Out.SizeSince(start));
@@ -105,10 +105,8 @@ std::uint32_t CSceneDataBuilder::WriteObjects(const std::vector<const CSettingsG
         // A record of no known kind could only become a level without an object for it.
         if (kind == 0)
         {
-            hx::CLog::Instance().Write("qe", hx::kLogError,
-                                       "quest.xml: object \"%s\" of unknown kind <%s> left out",
-                                       child->GetAttribute("id").c_str(),
-                                       reinterpret_cast<const char*>(child->GetName().TextBytes()));
+            m_Source.Report("quest.xml: object \"" + child->GetAttribute("id") + "\" of unknown kind <" +
+                            reinterpret_cast<const char*>(child->GetName().TextBytes()) + "> left out");
             continue;
         }
         WriteObject(*child, kind);
@@ -119,8 +117,8 @@ std::uint32_t CSceneDataBuilder::WriteObjects(const std::vector<const CSettingsG
 
 void CSceneDataBuilder::WriteObject(const CSettingsGroup& object, std::uint32_t kind)
 {
-    m_Out.WriteKey(CQuestSource::KeyText(object, "id"));
-    m_Out.WriteKey(CQuestSource::KeyText(object, "ctype"));
+    m_Out.WriteKey(m_Source.KeyText(object, "id"));
+    m_Out.WriteKey(m_Source.KeyText(object, "ctype"));
     m_Out.WriteWord(static_cast<std::uint32_t>(object.GetAttributeInt("object_flags")));
     m_Out.WriteGuid(DecodeGuid(object.GetAttribute("guid")));
     const std::string hint = hx::Utf8ToAnsi(object.GetAttribute("hint"));
@@ -173,7 +171,7 @@ void CSceneDataBuilder::WriteArea(const CSettingsGroup& area)
 
 void CSceneDataBuilder::WriteImage(const CSettingsGroup& image)
 {
-    m_Out.WriteKey(CQuestSource::KeyText(image, "image_id"));
+    m_Out.WriteKey(m_Source.KeyText(image, "image_id"));
     WriteColor(image);
     WritePoint(image, "offset");
     WritePoint(image, "size");
@@ -184,7 +182,7 @@ void CSceneDataBuilder::WriteImage(const CSettingsGroup& image)
 
 void CSceneDataBuilder::WriteClip(const CSettingsGroup& clip)
 {
-    m_Out.WriteKey(CQuestSource::KeyText(clip, "clip_id"));
+    m_Out.WriteKey(m_Source.KeyText(clip, "clip_id"));
     WriteColor(clip);
     WritePoint(clip, "offset");
     WritePoint(clip, "size");
@@ -200,8 +198,8 @@ void CSceneDataBuilder::WriteClip(const CSettingsGroup& clip)
 
 void CSceneDataBuilder::WriteVideo(const CSettingsGroup& video)
 {
-    m_Out.WriteKey(CQuestSource::KeyText(video, "video_id"));
-    m_Out.WriteKey(CQuestSource::KeyText(video, "alpha_video_id"));
+    m_Out.WriteKey(m_Source.KeyText(video, "video_id"));
+    m_Out.WriteKey(m_Source.KeyText(video, "alpha_video_id"));
     WriteColor(video);
     WritePoint(video, "offset");
     WritePoint(video, "size");

@@ -3,6 +3,7 @@
 #include "qe/QuestImageWriter.h"
 #include "qe/QuestSource.h"
 
+#include <string>
 #include <vector>
 
 namespace qe
@@ -13,10 +14,15 @@ class CSceneDataBuilder
 public:
     // root: the group "properties/quest.xml" was loaded into. Without a "Structure" the image holds
     // only the magic.
-    static std::vector<unsigned char> Build(const hx::core::CSettingsGroup& root);
+    // Every element left out and every text cut is logged and, when problems is given, added to it.
+    static std::vector<unsigned char> Build(const hx::core::CSettingsGroup& root,
+                                            std::vector<std::string>* problems = nullptr);
 
 private:
-    explicit CSceneDataBuilder(const hx::core::CSettingsGroup& root) : m_Source(root) {}
+    CSceneDataBuilder(const hx::core::CSettingsGroup& root, std::vector<std::string>* problems)
+        : m_Source(root, problems)
+    {
+    }
     void WriteLevel(const hx::core::CSettingsGroup& level);
     void WriteScene(const hx::core::CSettingsGroup& scene);
     // Writes the objects among children (unknown element names are left out, with a log line) and

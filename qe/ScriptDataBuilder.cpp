@@ -26,9 +26,9 @@ std::string_view AttributeName(const hx::core::CSettingsGroup& element, int inde
 }
 } // namespace
 
-std::vector<unsigned char> CScriptDataBuilder::Build(const Group& root)
+std::vector<unsigned char> CScriptDataBuilder::Build(const Group& root, std::vector<std::string>* problems)
 {
-    CScriptDataBuilder builder(root);
+    CScriptDataBuilder builder(root, problems);
     builder.m_Out.WriteWord(kScriptImageMagic);
     for (const Group* level : builder.m_Source.Levels())
         builder.WriteLevel(*level);
@@ -38,7 +38,7 @@ std::vector<unsigned char> CScriptDataBuilder::Build(const Group& root)
 void CScriptDataBuilder::WriteLevel(const Group& level)
 {
     const std::size_t start = m_Out.Offset();
-    m_Out.WriteKey(CQuestSource::KeyText(level, "id"));
+    m_Out.WriteKey(m_Source.KeyText(level, "id"));
     m_Out.WriteZeros(12);
     std::uint32_t scripts = 0;
     std::uint32_t blocks = 0;
@@ -62,9 +62,10 @@ std::uint32_t CScriptDataBuilder::WriteSceneScript(const Group& scene)
     {
         scripts = content->FindChildOrNull("scripts");
         if (scripts == nullptr)
-            hx::CLog::Instance().Write("qe", hx::kLogError,
-                                       "quest.xml: scene_content of scene \"%s\" has no scripts",
-                                       scene.GetAttribute("id").c_str());
+            m_Source.Report("quest.xml: scene_content of scene \"" + scene.GetAttribute("id") +
+                            "\" has no scripts");
+        else
+            ReportUnknownElements(*scripts);
     }
     // A scene without scripts still gets its (empty) record, so every scene of the level has one.
     std::uint32_t total = 0;
@@ -106,12 +107,67 @@ std::uint32_t CScriptDataBuilder::WriteBlocks(const Group* scripts, BlockKind ki
     return count;
 }
 
+namespace
+{
+const char* ElementName(const hx::core::CSettingsGroup& element)
+{
+    return reinterpret_cast<const char*>(element.GetName().TextBytes());
+}
+
+bool IsBlockElement(const hx::core::CSettingsGroup& element)
+{
+    for (const char* name : kBlockElementNames)
+        if (CQuestSource::IsNamed(element, name))
+            return true;
+    return false;
+}
+
+// The children each kind reads, by kind; "column" under any block holds blocks that are written too.
+constexpr const char* kBlockChildren[kBlockKindCount][6] = {
+    {"condition_inputs", "unblock_inputs", "correct_commands", "incorrect_commands", "commands", nullptr},
+    {"unblock_inputs", "block_inputs", "commands", nullptr},
+    {"commands", "unblock_inputs", nullptr},
+    {"unblock_inputs", "block_inputs", "preopen_commands", "postopen_commands", nullptr},
+    {"arguments", "condition_inputs", "unblock_inputs", "commands", nullptr},
+    {"unblock_inputs", "commands", nullptr},
+    {"unblock_inputs", "block_inputs", nullptr},
+    {"unblock_inputs", "block_inputs", "loop_blocks", nullptr},
+    {"inputs", nullptr},
+};
+} // namespace
+
+void CScriptDataBuilder::ReportUnknownElements(const Group& scripts) const
+{
+    // Every child of a column is a member reference, so only the scripts' own children can be
+    // unknown; blocks in the columns of an unknown element are still written.
+    for (const Group* child : CQuestSource::Children(scripts))
+        if (!IsBlockElement(*child))
+            m_Source.Report(std::string("quest.xml: <") + ElementName(*child) +
+                            "> in scripts is no block, left out");
+}
+
+void CScriptDataBuilder::ReportUnknownChildren(const Group& block, BlockKind kind) const
+{
+    for (const Group* child : CQuestSource::Children(block))
+    {
+        bool known = CQuestSource::IsNamed(*child, "column");
+        for (const char* const* name = kBlockChildren[static_cast<std::uint32_t>(kind)]; !known && *name;
+             ++name)
+            known = CQuestSource::IsNamed(*child, *name);
+        if (!known)
+            m_Source.Report(std::string("quest.xml: <") + ElementName(*child) + "> in block \"" +
+                            block.GetAttribute("id") + "\" is not read by <" +
+                            kBlockElementNames[static_cast<std::uint32_t>(kind)] + ">, left out");
+    }
+}
+
 void CScriptDataBuilder::WriteBlock(const Group& block, BlockKind kind)
 {
+    ReportUnknownChildren(block, kind);
     const std::size_t start = m_Out.Offset();
     m_Out.WriteGuid(DecodeGuid(block.GetAttribute("guid")));
     m_Out.WriteWord(0);
-    m_Out.WriteKey(CQuestSource::KeyText(block, "id"));
+    m_Out.WriteKey(m_Source.KeyText(block, "id"));
     WriteBlockBody(block, kind, start);
     m_Out.PatchWord(start + offsetof(BlockRecord, recordSize), m_Out.SizeSince(start));
 }
@@ -122,8 +178,8 @@ void CScriptDataBuilder::WriteBlockBody(const Group& block, BlockKind kind, std:
     {
     case BlockKind::Action:
     {
-        m_Out.WriteKey(CQuestSource::KeyText(block, "object"));
-        m_Out.WriteKey(CQuestSource::KeyText(block, "active_object"));
+        m_Out.WriteKey(m_Source.KeyText(block, "object"));
+        m_Out.WriteKey(m_Source.KeyText(block, "active_object"));
         m_Out.WriteZeros(16);
         m_Out.PatchWord(start + offsetof(ActionBlockRecord, conditionCount),
                         WriteGuidList(block, "condition_inputs"));
@@ -141,7 +197,7 @@ void CScriptDataBuilder::WriteBlockBody(const Group& block, BlockKind kind, std:
         return;
     }
     case BlockKind::Environment:
-        m_Out.WriteKey(CQuestSource::KeyText(block, "object"));
+        m_Out.WriteKey(m_Source.KeyText(block, "object"));
         m_Out.WriteZeros(12);
         m_Out.PatchWord(start + offsetof(EnvironmentBlockRecord, unblockCount),
                         WriteGuidList(block, "unblock_inputs"));
@@ -159,8 +215,8 @@ void CScriptDataBuilder::WriteBlockBody(const Group& block, BlockKind kind, std:
         return;
     case BlockKind::Scene:
     {
-        m_Out.WriteKey(CQuestSource::KeyText(block, "object"));
-        m_Out.WriteKey(CQuestSource::KeyText(block, "scene"));
+        m_Out.WriteKey(m_Source.KeyText(block, "object"));
+        m_Out.WriteKey(m_Source.KeyText(block, "scene"));
         m_Out.WriteZeros(16);
         m_Out.PatchWord(start + offsetof(SceneBlockRecord, unblockCount),
                         WriteGuidList(block, "unblock_inputs"));
@@ -176,14 +232,14 @@ void CScriptDataBuilder::WriteBlockBody(const Group& block, BlockKind kind, std:
     }
     case BlockKind::Minigame:
     {
-        m_Out.WriteKey(CQuestSource::KeyText(block, "minigame"));
+        m_Out.WriteKey(m_Source.KeyText(block, "minigame"));
         m_Out.WriteZeros(20);
         std::uint32_t arguments = 0;
         if (const Group* list = block.FindChildOrNull("arguments"))
             for (const Group* argument : CQuestSource::Children(*list))
             {
-                m_Out.WriteKey(CQuestSource::KeyText(*argument, "key"));
-                m_Out.WriteKey(CQuestSource::KeyText(*argument, "value"));
+                m_Out.WriteKey(m_Source.KeyText(*argument, "key"));
+                m_Out.WriteKey(m_Source.KeyText(*argument, "value"));
                 ++arguments;
             }
         m_Out.PatchWord(start + offsetof(MinigameBlockRecord, argumentCount), arguments);
@@ -264,7 +320,7 @@ std::uint32_t CScriptDataBuilder::WritePerItemLists(const Group& block)
     for (const Group* commands : CQuestSource::ChildrenNamed(block, "commands"))
     {
         const std::size_t start = m_Out.Offset();
-        m_Out.WriteKey(CQuestSource::KeyText(*commands, "active_object"));
+        m_Out.WriteKey(m_Source.KeyText(*commands, "active_object"));
         m_Out.WriteZeros(8);
         const Group* root = commands->GetFirstChildOrNull();
         if (root != nullptr)
@@ -343,6 +399,6 @@ void CScriptDataBuilder::WriteCommand(const Group& element)
 
 void CScriptDataBuilder::WriteKeyed(const Group& element, std::string_view text)
 {
-    m_Out.WriteKey(CQuestSource::FitKey(text, element));
+    m_Out.WriteKey(m_Source.FitKey(text, element));
 }
 } // namespace qe

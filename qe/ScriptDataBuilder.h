@@ -4,6 +4,7 @@
 #include "qe/QuestSource.h"
 #include "qe/ScriptDataFormat.h"
 
+#include <string>
 #include <vector>
 
 namespace qe
@@ -14,16 +15,21 @@ namespace qe
 class CScriptDataBuilder
 {
 public:
-    static std::vector<unsigned char> Build(const hx::core::CSettingsGroup& root);
+    // Every element left out and every text cut is logged and, when problems is given, added to it.
+    static std::vector<unsigned char> Build(const hx::core::CSettingsGroup& root,
+                                            std::vector<std::string>* problems = nullptr);
 
 private:
     using Group = hx::core::CSettingsGroup;
 
-    explicit CScriptDataBuilder(const Group& root) : m_Source(root) {}
+    CScriptDataBuilder(const Group& root, std::vector<std::string>* problems) : m_Source(root, problems) {}
     void WriteLevel(const Group& level);
     // Returns the number of blocks written.
     std::uint32_t WriteSceneScript(const Group& scene);
     std::uint32_t WriteBlocks(const Group* scripts, BlockKind kind);
+    // Elements of the scene's scripts that no block kind takes are reported, not written.
+    void ReportUnknownElements(const Group& scripts) const;
+    void ReportUnknownChildren(const Group& block, BlockKind kind) const;
     void WriteBlock(const Group& block, BlockKind kind);
     void WriteBlockBody(const Group& block, BlockKind kind, std::size_t start);
 

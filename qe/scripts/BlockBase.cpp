@@ -17,6 +17,19 @@ void CBlockBase::SetOutputs(std::unique_ptr<CBlockBase*[]> outputs, std::uint32_
     m_OutputCount = m_Outputs ? count : 0;
 }
 
+void CBlockBase::AddHolder(const CBlockBase& holder)
+{
+    m_Holders.push_back(&holder);
+}
+
+bool CBlockBase::IsHeldBlockedByOther(const CBlockBase& except) const
+{
+    for (const CBlockBase* holder : m_Holders)
+        if (holder != &except && holder->BlocksMembers())
+            return true;
+    return false;
+}
+
 CScene* CBlockBase::GetScene() const
 {
     return m_Host.GetScene();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qe
 {
@@ -48,6 +49,17 @@ public:
     void SetOutputs(std::unique_ptr<CBlockBase*[]> outputs, std::uint32_t count);
     std::uint32_t GetOutputCount() const { return m_OutputCount; }
 
+    // The block's place in its scene script's array: the fixed order the hint finder lists by.
+    void SetIndex(std::uint32_t index) { m_Index = index; }
+    std::uint32_t GetIndex() const { return m_Index; }
+
+    // Groups and cycles that hold this block as a member; set while the level links its blocks.
+    void AddHolder(const CBlockBase& holder);
+    // Whether a group or cycle other than except holds this block and now blocks its members.
+    bool IsHeldBlockedByOther(const CBlockBase& except) const;
+    // For groups and cycles: whether they block their members now.
+    virtual bool BlocksMembers() const { return false; }
+
     std::uint64_t GetGuid() const { return m_Record.guid.Value(); }
     const char* GetId() const { return m_Record.id.c_str(); }
     IBlockHost& GetSceneScript() const { return m_Host; }
@@ -62,5 +74,7 @@ private:
     void* m_Context;
     std::unique_ptr<CBlockBase*[]> m_Outputs;
     std::uint32_t m_OutputCount = 0;
+    std::uint32_t m_Index = 0;
+    std::vector<const CBlockBase*> m_Holders;
 };
 } // namespace qe::scripts

@@ -2,6 +2,7 @@
 
 #include "engine/misc/FixedString.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace qe
@@ -28,6 +29,8 @@ public:
 
     virtual void CommandStarted() = 0;
     virtual void CommandFinished() = 0;
+    // Command trees of the level now running; a host without a level counts none.
+    virtual std::int32_t GetPendingCount() const { return 0; }
     virtual void SetActionActive(const CActionBlock& block, bool active) = 0;
     // A host that keeps no hint finder or overlay has nothing to do with these reports.
     virtual void SetMinigameActive(const CMinigameBlock& block, bool active)

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "qe/scripts/BlockHost.h"
 #include "qe/scripts/MemberList.h"
 
 namespace qe::scripts
@@ -22,6 +23,8 @@ void CCycleBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
         reinterpret_cast<const StoredGuid*>(m_Record.block.Bytes() + sizeof(CycleBlockRecord)) +
         m_Record.unblockCount + m_Record.blockCount + m_Record.loopCount;
     m_Members = FindMembers(guids, m_Record.memberCount, blocks, count, GetId(), m_MemberCount);
+    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
+        m_Members[i]->AddHolder(*this);
     if (!m_Unblocks.IsComplete())
         BlockMembers();
 }
@@ -36,22 +39,42 @@ void CCycleBlock::BlockMembers()
 void CCycleBlock::UnblockMembers()
 {
     m_State &= std::uint8_t(~kMembersBlocked);
+    // A member that another group or cycle still blocks stays blocked.
     for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->Unblock();
+        if (!m_Members[i]->IsHeldBlockedByOther(*this))
+            m_Members[i]->Unblock();
+}
+
+void CCycleBlock::Fire()
+{
+    const bool wasFiring = m_Firing;
+    m_Firing = true;
+    m_State |= kOutputsFired;
+    FireOutputs(false);
+    m_Firing = wasFiring;
 }
 
 void CCycleBlock::Update()
 {
-    if (!m_LoopDeferred)
-        return;
-    m_LoopDeferred = false;
-    Reset();
+    if (m_SkipUpdate)
+        m_SkipUpdate = false;
+    else if (m_State & kLoopPending)
+    {
+        m_State &= std::uint8_t(~kLoopPending);
+        Reset();
+    }
+    if (m_FireDeferred)
+    {
+        m_FireDeferred = false;
+        if ((m_State & kMembersBlocked) == 0)
+            Fire();
+    }
 }
 
 void CCycleBlock::Refresh()
 {
     if ((m_State & kMembersBlocked) == 0)
-        FireOutputs(false);
+        Fire();
 }
 
 void CCycleBlock::Reset()
@@ -61,11 +84,42 @@ void CCycleBlock::Reset()
     if (m_Resetting)
         return;
     m_Resetting = true;
+    // What the outputs gave the members is gone with the reset; the fire below gives it anew.
+    m_State &= std::uint8_t(~kOutputsFired);
     for (std::uint32_t i = 0; i < m_MemberCount; ++i)
         m_Members[i]->Reset();
     if ((m_State & kMembersBlocked) == 0)
-        FireOutputs(false);
+        Fire();
     m_Resetting = false;
+}
+
+void CCycleBlock::RunLoop()
+{
+    const std::int32_t before = GetSceneScript().GetPendingCount();
+    // A member that completes at once inside the reset would loop again without end, and a cycle
+    // known to restart lasting trees would never let the level rest: the next pass waits for the
+    // next update.
+    if (m_Resetting)
+    {
+        m_State |= kLoopPending;
+        return;
+    }
+    if (m_KeepsLevelBusy && before > 0)
+    {
+        m_State |= kLoopPending;
+        m_SkipUpdate = true;
+        return;
+    }
+    Reset();
+    if (before > 0 && GetSceneScript().GetPendingCount() > before && !m_KeepsLevelBusy)
+    {
+        m_KeepsLevelBusy = true;
+        hx::CLog::Instance().Write("qe", hx::kLogError,
+                                   "cycle %s: its loop restarts a command tree while the tree that ended the "
+                                   "last pass is still finishing, which would keep the level busy for good; "
+                                   "each further pass starts a frame later",
+                                   GetId());
+    }
 }
 
 bool CCycleBlock::IsInputFrom(const CBlockBase& block) const
@@ -92,17 +146,17 @@ void CCycleBlock::OnInput(const CBlockBase& source, bool silent)
     {
         UnblockMembers();
         m_Unblocks.Reset();
-        FireOutputs(false);
+        // Outputs that lead back to this cycle's unblock inputs (itself, or blocks sharing its
+        // guid) would unblock and fire again without end: that fire waits for the next update.
+        if (m_Firing)
+            m_FireDeferred = true;
+        else
+            Fire();
     }
     if (m_Loops.IsExpected(source) && m_Loops.Receive(source))
     {
         m_Loops.Reset();
-        // A member that completes at once inside the reset would loop again without end: the
-        // next pass waits for the next frame.
-        if (m_Resetting)
-            m_LoopDeferred = true;
-        else
-            Reset();
+        RunLoop();
     }
 }
 
@@ -117,7 +171,12 @@ bool CCycleBlock::LoadState(CStateReader& reader)
     if (reader.HasFailed())
         return false;
     m_State = state;
-    m_LoopDeferred = false;
+    m_FireDeferred = false;
+    m_SkipUpdate = false;
+    // The targets outside the loop still held the outputs; the refresh that follows fires them
+    // again only while the members are free.
+    if (m_State & kOutputsFired)
+        FireOutputs(true);
     return true;
 }
 } // namespace qe::scripts

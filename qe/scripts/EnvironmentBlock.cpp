@@ -38,6 +38,7 @@ bool CEnvironmentBlock::ClickWithItem(const CSceneObject* object, const char* it
         if (list.hasTree == 0)
         {
             // Nothing to run and nothing counted, so nothing to finish either.
+            m_State |= kOutputsFired;
             FireOutputs(false);
             return true;
         }
@@ -58,6 +59,7 @@ bool CEnvironmentBlock::ClickWithItem(const CSceneObject* object, const char* it
 void CEnvironmentBlock::FinishOff()
 {
     m_Tree.reset();
+    m_State |= kOutputsFired;
     FireOutputs(false);
     GetSceneScript().CommandFinished();
 }
@@ -75,7 +77,7 @@ void CEnvironmentBlock::Reset()
 {
     m_Blocks.Reset();
     m_Unblocks.Reset();
-    m_State &= std::uint8_t(~kClosed);
+    m_State &= std::uint8_t(~(kClosed | kOutputsFired));
     if (!m_Unblocks.IsComplete())
         m_State |= kClosed;
 }
@@ -117,6 +119,8 @@ bool CEnvironmentBlock::LoadState(CStateReader& reader)
     if (reader.HasFailed())
         return false;
     m_State = state;
+    if (m_State & kOutputsFired)
+        FireOutputs(true);
     return true;
 }
 } // namespace qe::scripts

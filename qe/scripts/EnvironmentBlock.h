@@ -24,6 +24,9 @@ public:
     {
         kClosed = 1,
         kBlocked = 2,
+        // The outputs were fired since the last reset: a load fires them again, silently, since
+        // the blocks waiting for them keep no saved record of it.
+        kOutputsFired = 0x80,
     };
 
     CEnvironmentBlock(const EnvironmentBlockRecord& record, IBlockHost& host, void* context);

@@ -20,6 +20,8 @@ void CGroupBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
         reinterpret_cast<const StoredGuid*>(m_Record.block.Bytes() + sizeof(GroupBlockRecord)) +
         m_Record.unblockCount + m_Record.blockCount;
     m_Members = FindMembers(guids, m_Record.memberCount, blocks, count, GetId(), m_MemberCount);
+    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
+        m_Members[i]->AddHolder(*this);
     if (!m_Unblocks.IsComplete())
         BlockMembers();
 }
@@ -34,8 +36,10 @@ void CGroupBlock::BlockMembers()
 void CGroupBlock::UnblockMembers()
 {
     m_State &= std::uint8_t(~kMembersBlocked);
+    // A member that another group or cycle still blocks stays blocked.
     for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->Unblock();
+        if (!m_Members[i]->IsHeldBlockedByOther(*this))
+            m_Members[i]->Unblock();
 }
 
 bool CGroupBlock::IsInputFrom(const CBlockBase& block) const

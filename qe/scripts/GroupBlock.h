@@ -28,6 +28,7 @@ public:
     std::uint32_t GetMemberCount() const { return m_MemberCount; }
     CBlockBase* GetMember(std::uint32_t index) const { return m_Members[index]; }
     std::uint8_t GetState() const { return m_State; }
+    bool BlocksMembers() const override { return (m_State & kMembersBlocked) != 0; }
 
     void Update() override {}
     void Refresh() override {}

@@ -16,16 +16,15 @@ namespace qe::scripts
 {
 namespace
 {
-bool NeedsBefore(const char* a, const char* b)
-{
-    return std::strcmp(a, b) < 0; // strcmp compares as unsigned char
-}
-
+// By the block's place in its scene script, so the order does not depend on when blocks became
+// active: a loaded game lists them as the game that saved it did.
 template <typename T> void SetListed(std::vector<const T*>& list, const T& block, bool active)
 {
     auto at = std::find(list.begin(), list.end(), &block);
     if (active && at == list.end())
-        list.push_back(&block);
+        list.insert(std::upper_bound(list.begin(), list.end(), &block,
+                                     [](const T* a, const T* b) { return a->GetIndex() < b->GetIndex(); }),
+                    &block);
     else if (!active && at != list.end())
         list.erase(at);
 }
@@ -49,11 +48,16 @@ void CHintFinder::SetActionActive(const CActionBlock& block, bool active)
     }
     if (at != m_Actions.end())
         return;
-    // After the blocks needing the same item, so equal names keep the order they became active in.
-    const char* needs = block.GetActiveObject().c_str();
-    auto place = std::upper_bound(m_Actions.begin(), m_Actions.end(), needs,
-                                  [](const char* name, const CActionBlock* b)
-                                  { return NeedsBefore(name, b->GetActiveObject().c_str()); });
+    // Blocks needing the same item keep their order in the scene script, whenever each became
+    // active, so a loaded game points its hints where the saved one did.
+    auto place = std::upper_bound(m_Actions.begin(), m_Actions.end(), &block,
+                                  [](const CActionBlock* a, const CActionBlock* b)
+                                  {
+                                      const char* x = a->GetActiveObject().c_str();
+                                      const char* y = b->GetActiveObject().c_str();
+                                      const int order = std::strcmp(x, y); // as unsigned char
+                                      return order != 0 ? order < 0 : a->GetIndex() < b->GetIndex();
+                                  });
     m_Actions.insert(place, &block);
 }
 

@@ -21,6 +21,10 @@ CSceneBlock::CSceneBlock(const SceneBlockRecord& record, IBlockHost& host, void*
         m_PreOpenTree = reinterpret_cast<const CommandRecord*>(at);
     if (record.flags & scene_block_flags::PostOpen)
         m_PostOpenTree = reinterpret_cast<const CommandRecord*>(record.block.Bytes() + record.postOpenOffset);
+    // Closed from the start, as the first refresh would make it: the level's first save is taken
+    // before that refresh, and a load trusts the saved closed bit.
+    if (record.unblockCount != 0)
+        m_State |= kClosed;
 }
 
 CSceneBlock::~CSceneBlock() = default;
@@ -144,6 +148,7 @@ void CSceneBlock::Advance()
     else if (m_State & kPostOpen)
     {
         SetPhase(kIdle);
+        m_State |= kOutputsFired;
         FireOutputs(false);
         GetSceneScript().CommandFinished();
         // A group may have blocked or closed it meanwhile: then it is not active.
@@ -161,7 +166,9 @@ void CSceneBlock::Update()
 
 void CSceneBlock::Refresh()
 {
-    if (!m_Unblocks.IsComplete())
+    // Sources that fired before a save may have been reset since, leaving the set short of what
+    // opened the block.
+    if (!m_Loaded && !m_Unblocks.IsComplete())
         m_State |= kClosed;
     ReportActive(IsActive());
 }
@@ -170,7 +177,7 @@ void CSceneBlock::Reset()
 {
     m_Blocks.Reset();
     m_Unblocks.Reset();
-    m_State &= std::uint8_t(~kClosed);
+    m_State &= std::uint8_t(~(kClosed | kOutputsFired));
     if (!m_Unblocks.IsComplete())
         m_State |= kClosed;
     ReportActive(IsActive());
@@ -230,6 +237,9 @@ bool CSceneBlock::LoadState(CStateReader& reader)
     if (reader.HasFailed())
         return false;
     m_State = state;
+    m_Loaded = true;
+    if (m_State & kOutputsFired)
+        FireOutputs(true);
     return true;
 }
 } // namespace qe::scripts

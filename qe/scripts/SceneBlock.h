@@ -29,6 +29,9 @@ public:
         kOpening = 16,
         kPostOpen = 32,
         kPhaseBits = kIdle | kPreOpen | kOpening | kPostOpen,
+        // The outputs were fired since the last reset: a load fires them again, silently, since
+        // the blocks waiting for them keep no saved record of it.
+        kOutputsFired = 0x80,
     };
 
     CSceneBlock(const SceneBlockRecord& record, IBlockHost& host, void* context);
@@ -73,5 +76,7 @@ private:
     const CommandRecord* m_PostOpenTree = nullptr;
     std::unique_ptr<ICommand> m_Tree;
     std::uint8_t m_State = kIdle;
+    // After a load the saved closed bit holds; the refresh only re-reports.
+    bool m_Loaded = false;
 };
 } // namespace qe::scripts

@@ -36,6 +36,7 @@ void CSceneEventBlock::Execute()
     }
     if (m_TreeRecord == nullptr)
     {
+        m_State |= kOutputsFired;
         FireOutputs(false);
         return;
     }
@@ -67,7 +68,7 @@ void CSceneEventBlock::Update()
 void CSceneEventBlock::Reset()
 {
     m_Unblocks.Reset();
-    m_State &= std::uint8_t(~kDone);
+    m_State &= std::uint8_t(~(kDone | kOutputsFired));
 }
 
 void CSceneEventBlock::SaveState(CStateWriter& writer) const
@@ -81,7 +82,7 @@ bool CSceneEventBlock::LoadState(CStateReader& reader)
     if (reader.HasFailed())
         return false;
     m_State = state;
-    if (m_State & kDone)
+    if (m_State & (kDone | kOutputsFired))
         FireOutputs(true);
     return true;
 }

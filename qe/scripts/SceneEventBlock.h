@@ -19,6 +19,9 @@ public:
     {
         kDone = 1,
         kBlocked = 2,
+        // Outputs fired by a block without a tree, which never becomes done: a load fires them
+        // again, silently. Cleared by a reset, as done is.
+        kOutputsFired = 0x80,
     };
 
     CSceneEventBlock(const SceneEventBlockRecord& record, IBlockHost& host, void* context);

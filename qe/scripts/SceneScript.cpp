@@ -69,7 +69,10 @@ CSceneScript::CSceneScript(const SceneScriptRecord& record, CQuestScript* questS
         const std::uint32_t count = record.BlockCount(BlockKind(kind));
         const BlockRecord* block = count ? record.FirstBlock(BlockKind(kind)) : nullptr;
         for (std::uint32_t i = 0; i < count && block; ++i, block = block->NextBlock())
+        {
             m_Blocks.push_back(kMakers[kind](*block, *this, context));
+            m_Blocks.back()->SetIndex(std::uint32_t(m_Blocks.size() - 1));
+        }
         m_Count[kind] = std::uint32_t(m_Blocks.size()) - m_First[kind];
     }
 }
@@ -166,6 +169,11 @@ void CSceneScript::CommandFinished()
 {
     if (m_QuestScript)
         m_QuestScript->CommandFinished();
+}
+
+std::int32_t CSceneScript::GetPendingCount() const
+{
+    return m_QuestScript ? m_QuestScript->GetPendingCount() : 0;
 }
 
 void CSceneScript::SetActionActive(const CActionBlock& block, bool active)

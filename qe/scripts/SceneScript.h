@@ -82,6 +82,7 @@ public:
 
     void CommandStarted() override;
     void CommandFinished() override;
+    std::int32_t GetPendingCount() const override;
     void SetActionActive(const CActionBlock& block, bool active) override;
     void SetMinigameActive(const CMinigameBlock& block, bool active) override;
     void SetSceneBlockActive(const CSceneBlock& block, bool active) override;

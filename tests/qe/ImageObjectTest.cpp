@@ -47,15 +47,15 @@ TEST_F(ImageObjectTest, TheRecordGivesPlaceSizeTurnColourMirrorsAndImage)
     EXPECT_EQ(object.GetAngle(), 0.5f);
     EXPECT_EQ(object.GetColor(), (hx::Color16{1, 2, 3, 4}));
     EXPECT_EQ(object.GetFlip(), 2) << "flip_v is bit 1";
-    ASSERT_NE(object.GetImage(), nullptr) << "found past the padded hint";
-    EXPECT_EQ(object.GetImage()->GetWidth(), 8);
+    ASSERT_NE(object.GetImageHandle(), nullptr) << "found past the padded hint";
+    EXPECT_EQ(object.GetImageHandle()->GetWidth(), 8);
     EXPECT_EQ(object.GetType(), CSceneObject::kTypeImage);
 }
 
 TEST_F(ImageObjectTest, AnUndeclaredImageDrawsNothingAndIsNeverHit)
 {
     CImageObject& object = Make("nowhere", {32, 32, 64, 64, 0});
-    EXPECT_EQ(object.GetImage(), nullptr);
+    EXPECT_EQ(object.GetImageHandle(), nullptr);
     EXPECT_FALSE(object.HitTest(32, 32));
     const auto frame = FrameOf([&](hx::CRenderer& r) { object.Render(r); });
     EXPECT_EQ(At(frame, 32, 32), test::kBlack);
@@ -245,7 +245,7 @@ TEST_F(ImageObjectTest, ACloneIsAnIndependentCopy)
     const auto clone = object.Clone();
     auto* image = dynamic_cast<CImageObject*>(clone.get());
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetImage(), object.GetImage());
+    EXPECT_EQ(image->GetImageHandle(), object.GetImageHandle());
     EXPECT_EQ(image->GetFlip(), 1);
     EXPECT_EQ(image->GetAngle(), 0.25f);
     EXPECT_EQ(image->GetGuid(), 42u);

@@ -1,5 +1,7 @@
 #include "qe/SceneDataBuilder.h"
 
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsGroup.h"
 #include "engine/misc/FixedString.h"
 #include "qe/QuestGuid.h"
 #include "qe/SceneDataFormat.h"
@@ -278,6 +280,30 @@ TEST(SceneDataBuilderTest, ContentErrorsGiveAnImageThatStillValidates)
     ASSERT_EQ(scene->objectCount, 2u);
     const ObjectRecord* group = scene->NextObject(scene->FirstObject());
     EXPECT_EQ(group->GetPayload<GroupPayload>().childCount, 1u);
+}
+
+TEST(SceneDataBuilderTest, KeysAreCutAtTheirFirstNulAndOnACharacterBoundary)
+{
+    // 86 bytes, then a two-byte character that would straddle the 87-byte limit.
+    const std::string longId = std::string(86, 'x') + "\xC3\xA9" + "tail";
+    const std::string xml =
+        QuestXml("<Structure><level id=\"" + longId + "\"><scene id=\"" + std::string("ha\0ll", 5) +
+                 "\" guid=\"S\"/></level></Structure><scene_content guid=\"S\"><objects>" + "<area id=\"" +
+                 std::string("do\0or", 5) + "\"/></objects></scene_content>");
+    hx::core::CSettingsGroup root;
+    ASSERT_TRUE(hx::CSettings::LoadXmlBuffer(root, xml.data(), xml.size(), "quest.xml"));
+    std::vector<std::string> problems;
+    const auto image = CSceneDataBuilder::Build(root, &problems);
+    std::string reason;
+    ASSERT_TRUE(ValidateSceneImage(image.data(), image.size(), &reason)) << reason;
+    const LevelRecord* level = FirstLevel(image.data(), image.size());
+    EXPECT_EQ(level->id.View(), std::string(86, 'x')) << "never inside a UTF-8 sequence";
+    EXPECT_EQ(level->FirstScene()->id.View(), "ha");
+    EXPECT_EQ(level->FirstScene()->FirstObject()->id.View(), "do");
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("is longer than 87 bytes"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("\"ha\" in <scene> holds a NUL byte"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("\"do\" in <area> holds a NUL byte"), std::string::npos) << problems[2];
 }
 
 TEST(SceneDataBuilderTest, NoStructureGivesOnlyTheMagic)

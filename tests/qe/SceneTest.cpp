@@ -170,6 +170,26 @@ std::string ReadLog()
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+TEST_F(SceneTest, LookupsFindTheFrontMostOfAnIdAlsoAfterTheOrderChanged)
+{
+    Build({Square("a", 1), Square("twin", 2), Square("b", 3), Square("twin", 4)});
+    CSceneObject* first = m_Scene.GetObjects()[1].get();
+    CSceneObject* second = m_Scene.GetObjects()[3].get();
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("twin")), first);
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("b")), m_Scene.GetObjects()[2].get());
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("none")), nullptr);
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("")), nullptr) << "every object here has an id";
+    // The second twin moves to the front.
+    second->SetDepth(0.0f);
+    m_Scene.SetDepthSorting(true);
+    m_Scene.Update();
+    ASSERT_EQ(m_Scene.GetObjects()[0].get(), second);
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("twin")), second);
+    second->SetDepth(-9.0f);
+    m_Scene.Update();
+    EXPECT_EQ(m_Scene.FindObject(hx::NameKey("twin")), first);
+}
+
 TEST_F(SceneTest, TypedLookupsNameTheKindAndTheSceneWhenTheyMiss)
 {
     ASSERT_TRUE(hx::CLog::Instance().Open(u"scene.log"));

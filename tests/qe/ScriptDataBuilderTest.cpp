@@ -293,4 +293,19 @@ TEST(ScriptDataBuilderTest, EverySceneOfTheLevelGetsARecordInSceneOrder)
     EXPECT_EQ(script, nullptr);
 }
 } // namespace
+// A NUL inside a command pair or a per-item list would make a key the engine's validator refuses.
+TEST(ScriptDataBuilderTest, PerItemNamesAndCommandPairsAreCutAtTheirFirstNul)
+{
+    const auto image = test::BuildScripts(
+        QuestXml("<Structure><level id=\"l\"><scene id=\"s\" guid=\"S\"/></level></Structure>"
+                 "<scene_content guid=\"S\"><scripts><action_block id=\"a\" object=\"o\">"
+                 "<commands active_object=\"" +
+                 std::string("ke\0y", 4) + "\"><hide object=\"" + std::string("la\0mp", 5) +
+                 "\"/></commands></action_block></scripts></scene_content>"));
+    std::string reason;
+    EXPECT_TRUE(ValidateScriptImage(image.data(), image.size(), &reason)) << reason;
+    const std::string bytes(image.begin(), image.end());
+    EXPECT_EQ(bytes.find(std::string("ke\0y", 4)), std::string::npos);
+    EXPECT_EQ(bytes.find(std::string("la\0mp", 5)), std::string::npos);
+}
 } // namespace qe

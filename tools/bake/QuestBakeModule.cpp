@@ -39,8 +39,19 @@ bool CQuestBakeModule::Bake(const BakeContext& context)
         context.ReportProblem("quest: " + source.string() + " is not a complete XML document");
         return false;
     }
-    const std::vector<unsigned char> scenes = qe::CSceneDataBuilder::Build(root);
-    const std::vector<unsigned char> scripts = qe::CScriptDataBuilder::Build(root);
+    // The engine would play what the builders could make of it, but a cache must not freeze a cut id
+    // or a left-out element without the author hearing of it.
+    std::vector<std::string> problems;
+    const std::vector<unsigned char> scenes = qe::CSceneDataBuilder::Build(root, &problems);
+    const std::vector<unsigned char> scripts = qe::CScriptDataBuilder::Build(root, &problems);
+    if (!problems.empty())
+    {
+        for (const std::string& problem : problems)
+            context.Report("quest: " + source.string() + ": " + problem);
+        context.Report("quest: " + std::to_string(problems.size()) + " content errors in " + source.string() +
+                       ", nothing written");
+        return false;
+    }
     std::string reason;
     if (!qe::ValidateSceneImage(scenes.data(), scenes.size(), &reason) ||
         !qe::ValidateScriptImage(scripts.data(), scripts.size(), &reason))

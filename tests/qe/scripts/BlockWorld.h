@@ -34,6 +34,7 @@ class CBlockWorldHost : public IBlockHost
 {
 public:
     void CommandStarted() override { ++pending; }
+    std::int32_t GetPendingCount() const override { return pending; }
     void CommandFinished() override
     {
         --pending;

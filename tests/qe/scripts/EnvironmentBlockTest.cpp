@@ -82,7 +82,7 @@ TEST_F(EnvironmentBlockTest, LastingTreeIsCountedAndFiresEachTimeItEnds)
         Well().Update();
         EXPECT_EQ(W().host.pending, 0);
         EXPECT_EQ(Fired(), use);
-        EXPECT_EQ(Well().GetState(), 0) << "never done";
+        EXPECT_EQ(Well().GetState(), CEnvironmentBlock::kOutputsFired) << "never done, but fired for a load";
     }
 }
 
@@ -97,9 +97,10 @@ TEST_F(EnvironmentBlockTest, ClosedUntilUnblockedAndBlockedByGroups)
     Gate().Unblock();
     EXPECT_TRUE(Gate().ClickWithItem(W().Object("gate"), "key"));
     W().Fire("lock");
-    EXPECT_EQ(Gate().GetState(), CEnvironmentBlock::kClosed);
+    EXPECT_EQ(Gate().GetState(), CEnvironmentBlock::kClosed | CEnvironmentBlock::kOutputsFired);
     W().Fire("unlock");
-    EXPECT_EQ(Gate().GetState(), 0) << "emptied sets act again on the same sources";
+    EXPECT_EQ(Gate().GetState(), CEnvironmentBlock::kOutputsFired)
+        << "emptied sets act again on the same sources";
 
     W().Fire("unlock", true);
     Gate().Reset();

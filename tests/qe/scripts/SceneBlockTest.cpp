@@ -86,7 +86,8 @@ TEST_F(SceneBlockTest, PhasesRunInOrderCountingOnlyThePreAndPostOpenTrees)
         }
         EXPECT_EQ(pendings, c.pendings);
         EXPECT_EQ(W().host.log, c.log);
-        EXPECT_EQ(door.GetState(), CSceneBlock::kIdle);
+        EXPECT_EQ(door.GetState(), CSceneBlock::kIdle | (c.fired != 0 ? CSceneBlock::kOutputsFired : 0))
+            << "a load fires what was fired again";
         EXPECT_FALSE(door.IsRunning());
         EXPECT_EQ(Fired(), c.fired);
         // Reported inactive at the click, and active again once back at idle, with or without a
@@ -195,7 +196,7 @@ TEST_F(SceneBlockTest, GroupBlockingHoldsItBackAndReportsActivity)
     EXPECT_EQ(W().host.reports,
               (Reports{{"door", false}, {"door", true}, {"door", false}, {"door", false}, {"door", false}}))
         << "blocked once, unblocked, clicked, blocked while running, and not reported active at the end";
-    EXPECT_EQ(door.GetState(), CSceneBlock::kIdle | CSceneBlock::kBlocked);
+    EXPECT_EQ(door.GetState(), CSceneBlock::kIdle | CSceneBlock::kBlocked | CSceneBlock::kOutputsFired);
 }
 
 TEST_F(SceneBlockTest, SavedByteComesBackWithoutFiring)

@@ -64,7 +64,7 @@ TEST_F(SceneEventBlockTest, WithoutATreeItFiresAtEveryMatchingEvent)
     }
     EXPECT_EQ(W().Counter("bell").inputs, 3);
     EXPECT_EQ(W().host.pending, 0);
-    EXPECT_EQ(Leave().GetState(), 0);
+    EXPECT_EQ(Leave().GetState(), CSceneEventBlock::kOutputsFired) << "never done, but fired for a load";
 }
 
 TEST_F(SceneEventBlockTest, DoneAfterALoadFiresSilently)

@@ -105,6 +105,42 @@ TEST_F(QuestBakeTest, ABrokenSourceFailsAndWritesNothing)
     EXPECT_NE(m_Messages[0].find("not a complete XML document"), std::string::npos) << m_Messages[0];
 }
 
+// Each source builds an image the engine could play, but with something of the author's work lost.
+TEST_F(QuestBakeTest, ACutOrLeftOutElementIsAContentErrorThatNamesIt)
+{
+    const std::string longId(100, 'x');
+    const struct
+    {
+        std::string objects;
+        std::string scripts;
+        const char* named;
+    } cases[] = {
+        {"", "<action_block id=\"" + longId + "\" guid=\"B1\"/>", "is longer than 87 bytes"},
+        {"", std::string("<action_block id=\"a\0b\" guid=\"B1\"/>", 34), "holds a NUL byte"},
+        {"", "<note_block id=\"n\"/>", "<note_block> in scripts is no block"},
+        {"", "<cycle id=\"c\"><loop_inputs/><column><i guid=\"M\"/></column></cycle>",
+         "<loop_inputs> in block \"c\" is not read"},
+        {"", "<or_block id=\"o\"><unblock_inputs/></or_block>",
+         "<unblock_inputs> in block \"o\" is not read"},
+        {"<sprite id=\"s\"/>", "", "of unknown kind <sprite>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        m_Messages.clear();
+        WriteXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"l\">"
+                 "<scene id=\"hall\" guid=\"S1\"/></level></Structure><scene_content guid=\"S1\"><objects>" +
+                 c.objects + "</objects><scripts>" + c.scripts + "</scripts></scene_content></quest>");
+        CQuestBakeModule module;
+        EXPECT_FALSE(module.Bake(m_Context));
+        EXPECT_FALSE(fs::exists("properties/quest.bindump"));
+        EXPECT_FALSE(fs::exists("properties/quest_script.bindump"));
+        ASSERT_EQ(m_Messages.size(), 2u);
+        EXPECT_NE(m_Messages[0].find(c.named), std::string::npos) << m_Messages[0];
+        EXPECT_NE(m_Messages[1].find("1 content errors"), std::string::npos) << m_Messages[1];
+    }
+}
+
 TEST_F(QuestBakeTest, NoSourceIsNothingToBake)
 {
     CQuestBakeModule module;
