@@ -113,6 +113,8 @@ RowPairKernel KernelFor(ConversionPath path)
         return ConvertRowPairSse2;
     case ConversionPath::Avx2:
         return ConvertRowPairAvx2;
+    case ConversionPath::Avx512:
+        return ConvertRowPairAvx512;
     case ConversionPath::Tables:
         break;
     }
@@ -145,9 +147,12 @@ bool IsConversionPathAvailable(ConversionPath path)
         return true; // part of the x86-64 baseline
     case ConversionPath::Avx2:
         return __builtin_cpu_supports("avx2");
+    case ConversionPath::Avx512:
+        return __builtin_cpu_supports("avx512bw");
 #else
     case ConversionPath::Sse2:
     case ConversionPath::Avx2:
+    case ConversionPath::Avx512:
         return false;
 #endif
     }
@@ -156,9 +161,13 @@ bool IsConversionPathAvailable(ConversionPath path)
 
 ConversionPath BestConversionPath()
 {
-    static const ConversionPath best = IsConversionPathAvailable(ConversionPath::Avx2)   ? ConversionPath::Avx2
-                                       : IsConversionPathAvailable(ConversionPath::Sse2) ? ConversionPath::Sse2
-                                                                                         : ConversionPath::Tables;
+    static const ConversionPath best = []
+    {
+        for (ConversionPath path : {ConversionPath::Avx512, ConversionPath::Avx2, ConversionPath::Sse2})
+            if (IsConversionPathAvailable(path))
+                return path;
+        return ConversionPath::Tables;
+    }();
     return best;
 }
 

@@ -47,6 +47,7 @@ enum class ConversionPath
     Tables,
     Sse2,
     Avx2,
+    Avx512, // AVX-512BW
 };
 
 bool IsConversionPathAvailable(ConversionPath path);

@@ -19,8 +19,10 @@ struct YuvRowPair
 };
 
 // Vector row converters. Each converts the longest prefix of whole blocks (16 pixels for SSE2,
-// 32 for AVX2) that fits in `width` and returns its length; the caller converts the rest. The
-// AVX2 one may only be called where the processor has AVX2; both return 0 off x86-64.
+// 32 for AVX2, 64 for AVX-512BW) that fits in `width` and returns its length; the caller
+// converts the rest. The AVX2 and AVX-512BW ones may only be called where the processor has
+// those instructions; all return 0 off x86-64.
 int ConvertRowPairSse2(const YuvRowPair& rows, int width);
 int ConvertRowPairAvx2(const YuvRowPair& rows, int width);
+int ConvertRowPairAvx512(const YuvRowPair& rows, int width);
 } // namespace hx

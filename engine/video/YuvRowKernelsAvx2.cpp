@@ -36,13 +36,26 @@ HX_AVX2 inline __m256i Set(short value)
     return _mm256_set1_epi16(value);
 }
 
-HX_AVX2 inline Split SplitChroma(__m256i e, ChromaFactor factor)
+// A centred chroma plane with what every factor's split reads from it.
+struct Centred
 {
-    const __m256i above = _mm256_cmpgt_epi16(e, _mm256_setzero_si256());
-    const __m256i correction = _mm256_sub_epi16(_mm256_mulhi_epi16(e, Set(factor.rounded)), above);
-    const __m256i high = _mm256_srai_epi16(_mm256_mulhi_epi16(_mm256_slli_epi16(e, 7), Set(factor.whole)), 4);
-    const __m256i low =
-        _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(e, Set(factor.whole)), Set(8191)), correction);
+    __m256i e;
+    __m256i scaled; // e << 7, for the high part
+    __m256i above;  // e > 0
+};
+
+HX_AVX2 inline Centred Centre(__m256i samples)
+{
+    const __m256i e = _mm256_sub_epi16(samples, Set(128));
+    return {e, _mm256_slli_epi16(e, 7), _mm256_cmpgt_epi16(e, _mm256_setzero_si256())};
+}
+
+// The table entry for centred chroma `e`, split at bit 13.
+HX_AVX2 inline Split SplitChroma(const Centred& c, ChromaFactor factor)
+{
+    const __m256i correction = _mm256_sub_epi16(_mm256_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
+    const __m256i high = _mm256_srai_epi16(_mm256_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
+    const __m256i low = _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
     return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_and_si256(low, Set(8191))};
 }
 
@@ -54,7 +67,7 @@ struct ChannelTerm
 
 HX_AVX2 inline ChannelTerm MakeTerm(Split split)
 {
-    return {_mm256_sub_epi16(split.high, Set(19)), _mm256_sub_epi16(Set(8191), split.low)};
+    return {_mm256_sub_epi16(split.high, Set(19)), _mm256_andnot_si256(split.low, Set(8191))};
 }
 
 struct ChromaTerms
@@ -73,13 +86,13 @@ HX_AVX2 inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
 HX_AVX2 inline __m256i LoadChroma(const uint8_t* samples)
 {
     const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
-    return _mm256_sub_epi16(_mm256_permute4x64_epi64(wide, 0xD8), Set(128));
+    return _mm256_permute4x64_epi64(wide, 0xD8);
 }
 
-HX_AVX2 ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
+HX_AVX2 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
 {
-    const __m256i eu = LoadChroma(u);
-    const __m256i ev = LoadChroma(v);
+    const Centred eu = Centre(LoadChroma(u));
+    const Centred ev = Centre(LoadChroma(v));
     const Split gu = SplitChroma(eu, kGreenFromCb);
     const Split gv = SplitChroma(ev, kGreenFromCr);
     const __m256i negLow = _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(gu.low, gv.low));
@@ -104,9 +117,8 @@ HX_AVX2 inline Luma SplitLuma(__m256i y)
     const __m256i k = _mm256_sub_epi16(_mm256_mulhi_epi16(d, Set(787)), above);
     const __m256i high = _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
-    const __m256i low = _mm256_sub_epi16(
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_mullo_epi16(d, Set(9536)), k), Set(24576)),
-        _mm256_slli_epi16(high, 13));
+    // The low 13 bits of a sum are exact in wrapping 16-bit arithmetic.
+    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(d, Set(9536)), k), Set(8191));
     return {high, low};
 }
 
@@ -130,7 +142,7 @@ HX_AVX2 inline __m256i LoadWide(const uint8_t* bytes)
 // the byte and word unpacks then give pixels 0-3, 8-11 | 4-7, 12-15 and the lane permutes put
 // each run of eight in place.
 template <bool kWithAlpha>
-HX_AVX2 void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
+HX_AVX2 __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
 {
     const Luma half0 = SplitLuma(LoadWide(y));
     const Luma half1 = SplitLuma(LoadWide(y + 16));

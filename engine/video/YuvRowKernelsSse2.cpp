@@ -15,7 +15,7 @@
 // (luma +19, chroma -19) so that the luma's one stays unsigned for a logical shift.
 //
 // Luma: Yv = 9536*d - k with d = y - 16 and k = mulhi(d, 787) + [d > 0] (f = 0.012). Since
-// 9536 = 64 * 149, Yh = floor((149*d - [d > 0]) / 128), and Yl is Yv - 8192*Yh modulo 2^16.
+// 9536 = 64 * 149, Yh = floor((149*d - [d > 0]) / 128); Yl is the low 13 bits of Yv.
 // The test converts every (Y, Cb, Cr) through every path against the tables.
 
 #if defined(__x86_64__)
@@ -48,13 +48,26 @@ inline __m128i Set(short value)
     return _mm_set1_epi16(value);
 }
 
-// The table entry for centred chroma `e`, split at bit 13.
-inline Split SplitChroma(__m128i e, ChromaFactor factor)
+// A centred chroma plane with what every factor's split reads from it.
+struct Centred
 {
-    const __m128i above = _mm_cmpgt_epi16(e, _mm_setzero_si128());
-    const __m128i correction = _mm_sub_epi16(_mm_mulhi_epi16(e, Set(factor.rounded)), above);
-    const __m128i high = _mm_srai_epi16(_mm_mulhi_epi16(_mm_slli_epi16(e, 7), Set(factor.whole)), 4);
-    const __m128i low = _mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(e, Set(factor.whole)), Set(8191)), correction);
+    __m128i e;
+    __m128i scaled; // e << 7, for the high part
+    __m128i above;  // e > 0
+};
+
+inline Centred Centre(__m128i samples)
+{
+    const __m128i e = _mm_sub_epi16(samples, Set(128));
+    return {e, _mm_slli_epi16(e, 7), _mm_cmpgt_epi16(e, _mm_setzero_si128())};
+}
+
+// The table entry for centred chroma `e`, split at bit 13.
+inline Split SplitChroma(const Centred& c, ChromaFactor factor)
+{
+    const __m128i correction = _mm_sub_epi16(_mm_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
+    const __m128i high = _mm_srai_epi16(_mm_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
+    const __m128i low = _mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
     return {_mm_add_epi16(high, _mm_srai_epi16(low, 13)), _mm_and_si128(low, Set(8191))};
 }
 
@@ -67,7 +80,7 @@ struct ChannelTerm
 
 inline ChannelTerm MakeTerm(Split split)
 {
-    return {_mm_sub_epi16(split.high, Set(19)), _mm_sub_epi16(Set(8191), split.low)};
+    return {_mm_sub_epi16(split.high, Set(19)), _mm_andnot_si128(split.low, Set(8191))};
 }
 
 // Per chroma sample, each lane doubled into the two pixels that share it.
@@ -82,11 +95,11 @@ inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
     out[1] = {_mm_unpackhi_epi16(term.high, term.high), _mm_unpackhi_epi16(term.threshold, term.threshold)};
 }
 
-ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
+__attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i eu = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)), zero), Set(128));
-    const __m128i ev = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)), zero), Set(128));
+    const Centred eu = Centre(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)), zero));
+    const Centred ev = Centre(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)), zero));
     const Split gu = SplitChroma(eu, kGreenFromCb);
     const Split gv = SplitChroma(ev, kGreenFromCr);
     // Green subtracts both terms: negate their sum, keeping the low part in 0..8191.
@@ -110,11 +123,10 @@ inline Luma SplitLuma(__m128i y)
     const __m128i d = _mm_sub_epi16(y, Set(16));
     const __m128i above = _mm_cmpgt_epi16(d, _mm_setzero_si128());
     const __m128i k = _mm_sub_epi16(_mm_mulhi_epi16(d, Set(787)), above);
-    const __m128i high =
-        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
-    // 19 * 8192 is 24576 modulo 2^16.
-    const __m128i low = _mm_sub_epi16(_mm_add_epi16(_mm_sub_epi16(_mm_mullo_epi16(d, Set(9536)), k), Set(24576)),
-                                      _mm_slli_epi16(high, 13));
+    const __m128i high = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
+    // The low 13 bits of a sum are exact in wrapping 16-bit arithmetic.
+    const __m128i low = _mm_and_si128(_mm_sub_epi16(_mm_mullo_epi16(d, Set(9536)), k), Set(8191));
     return {high, low};
 }
 
@@ -131,7 +143,7 @@ inline __m128i Alpha(__m128i a)
 }
 
 template <bool kWithAlpha>
-void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
+__attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -22,10 +23,11 @@ struct PathName
     const char* name;
 };
 
-constexpr std::array<PathName, 3> kPaths{{
+constexpr std::array<PathName, 4> kPaths{{
     {ConversionPath::Tables, "tables"},
     {ConversionPath::Sse2, "sse2"},
     {ConversionPath::Avx2, "avx2"},
+    {ConversionPath::Avx512, "avx512"},
 }};
 
 // The conversion exactly as defined: truncated fixed-point tables, clamp of the sum >> 13.
@@ -211,7 +213,7 @@ std::vector<uint8_t> Convert(const RandomFrame& frame, bool withAlpha, Conversio
 TEST(ConversionPath, VectorPathsMatchTheTablesAtEveryBlockEdge)
 {
     std::mt19937 random(20261216);
-    const int widths[] = {1, 2, 3, 15, 16, 17, 30, 31, 32, 33, 34, 47, 48, 63, 64, 65, 97, 130};
+    const int widths[] = {1, 2, 3, 15, 16, 17, 30, 31, 32, 33, 34, 47, 48, 63, 64, 65, 97, 127, 128, 129, 130, 193};
     const int heights[] = {1, 2, 3, 4, 7};
     for (int width : widths)
         for (int height : heights)
@@ -225,8 +227,10 @@ TEST(ConversionPath, VectorPathsMatchTheTablesAtEveryBlockEdge)
                     {
                         if (p.path == ConversionPath::Tables || !hx::IsConversionPathAvailable(p.path))
                             continue;
-                        EXPECT_EQ(Convert(frame, withAlpha, p.path), expected)
-                            << p.name << " " << width << "x" << height << (bottomUp ? " bottom-up" : "")
+                        const std::vector<uint8_t> out = Convert(frame, withAlpha, p.path);
+                        const auto at = std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin();
+                        EXPECT_EQ(at, static_cast<std::ptrdiff_t>(out.size()))
+                            << "first differing byte; " << p.name << " " << width << "x" << height << (bottomUp ? " bottom-up" : "")
                             << (withAlpha ? " with alpha" : "");
                     }
                 }
