@@ -191,8 +191,8 @@ void BM_ConvertPath(benchmark::State& state)
         return;
     }
     Planes planes(1280, 720);
-    const hx::YuvPlanes yuv{planes.width,       planes.height,     planes.y.data(),   planes.u.data(),
-                            planes.v.data(),    planes.width,      planes.width / 2,  planes.width / 2};
+    const hx::YuvPlanes yuv{planes.width,    planes.height, planes.y.data(),  planes.u.data(),
+                            planes.v.data(), planes.width,  planes.width / 2, planes.width / 2};
     std::vector<uint8_t> out(static_cast<size_t>(planes.width) * planes.height * 4, 255);
     for (auto _ : state)
     {

@@ -71,8 +71,8 @@ inline void PutPixel(uint8_t* out, int luma, int blue, int green, int red)
 }
 
 // Columns `from` (even) to the end of one row, straight from the tables.
-void ConvertRowTail(const uint8_t* y, const uint8_t* u, const uint8_t* v, const uint8_t* a, uint8_t* out, int from,
-                    int width)
+void ConvertRowTail(const uint8_t* y, const uint8_t* u, const uint8_t* v, const uint8_t* a, uint8_t* out,
+                    int from, int width)
 {
     for (int x = from; x + 1 < width; x += 2)
     {

@@ -55,7 +55,8 @@ HX_AVX2 inline Split SplitChroma(const Centred& c, ChromaFactor factor)
 {
     const __m256i correction = _mm256_sub_epi16(_mm256_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
     const __m256i high = _mm256_srai_epi16(_mm256_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
-    const __m256i low = _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
+    const __m256i low =
+        _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
     return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_and_si256(low, Set(8191))};
 }
 
@@ -75,18 +76,21 @@ struct ChromaTerms
     ChannelTerm blue[2], green[2], red[2];
 };
 
-// The chroma lanes were put in the order 0-3, 8-11 | 4-7, 12-15, so that the in-lane unpacks
-// give pixels 0-15 and 16-31 in order.
 HX_AVX2 inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
 {
-    out[0] = {_mm256_unpacklo_epi16(term.high, term.high), _mm256_unpacklo_epi16(term.threshold, term.threshold)};
-    out[1] = {_mm256_unpackhi_epi16(term.high, term.high), _mm256_unpackhi_epi16(term.threshold, term.threshold)};
+    out[0] = {_mm256_unpacklo_epi16(term.high, term.high),
+              _mm256_unpacklo_epi16(term.threshold, term.threshold)};
+    out[1] = {_mm256_unpackhi_epi16(term.high, term.high),
+              _mm256_unpackhi_epi16(term.threshold, term.threshold)};
 }
 
+// The in-lane unpacks and packs below see lane 0 of each 16-pixel half as its pixels 0-3 and
+// 8-11 and lane 1 as 4-7 and 12-15, which makes the final word unpacks give eight pixels in
+// order. The loads put luma and chroma into that order.
 HX_AVX2 inline __m256i LoadChroma(const uint8_t* samples)
 {
     const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
-    return _mm256_permute4x64_epi64(wide, 0xD8);
+    return _mm256_permutevar8x32_epi32(wide, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
 }
 
 HX_AVX2 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
@@ -96,7 +100,8 @@ HX_AVX2 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const ui
     const Split gu = SplitChroma(eu, kGreenFromCb);
     const Split gv = SplitChroma(ev, kGreenFromCr);
     const __m256i negLow = _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(gu.low, gv.low));
-    const __m256i negHigh = _mm256_sub_epi16(_mm256_srai_epi16(negLow, 13), _mm256_add_epi16(gu.high, gv.high));
+    const __m256i negHigh =
+        _mm256_sub_epi16(_mm256_srai_epi16(negLow, 13), _mm256_add_epi16(gu.high, gv.high));
     ChromaTerms terms;
     Double(MakeTerm(SplitChroma(eu, kBlueFromCb)), terms.blue);
     Double(MakeTerm({negHigh, _mm256_and_si256(negLow, Set(8191))}), terms.green);
@@ -124,7 +129,8 @@ HX_AVX2 inline Luma SplitLuma(__m256i y)
 
 HX_AVX2 inline __m256i Channel(Luma luma, ChannelTerm term)
 {
-    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high), _mm256_cmpgt_epi16(luma.low, term.threshold));
+    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high),
+                            _mm256_cmpgt_epi16(luma.low, term.threshold));
 }
 
 HX_AVX2 inline __m256i Alpha(__m256i a)
@@ -133,35 +139,34 @@ HX_AVX2 inline __m256i Alpha(__m256i a)
     return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, Set(255)), Set(19153)), 6);
 }
 
-HX_AVX2 inline __m256i LoadWide(const uint8_t* bytes)
+HX_AVX2 inline __m256i LoadLuma(const uint8_t* samples)
 {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
+    return _mm256_cvtepu8_epi16(_mm_shuffle_epi32(bytes, 0xD8));
 }
 
-// 32 pixels. The packs interleave the two halves by lane (pixels 0-7, 16-23 | 8-15, 24-31);
-// the byte and word unpacks then give pixels 0-3, 8-11 | 4-7, 12-15 and the lane permutes put
-// each run of eight in place.
+// 32 pixels.
 template <bool kWithAlpha>
-HX_AVX2 __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
+HX_AVX2 __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a,
+                                                                const ChromaTerms& chroma, uint8_t* out)
 {
-    const Luma half0 = SplitLuma(LoadWide(y));
-    const Luma half1 = SplitLuma(LoadWide(y + 16));
+    const Luma half0 = SplitLuma(LoadLuma(y));
+    const Luma half1 = SplitLuma(LoadLuma(y + 16));
     const __m256i blue = _mm256_packus_epi16(Channel(half0, chroma.blue[0]), Channel(half1, chroma.blue[1]));
-    const __m256i green = _mm256_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
+    const __m256i green =
+        _mm256_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
     const __m256i red = _mm256_packus_epi16(Channel(half0, chroma.red[0]), Channel(half1, chroma.red[1]));
     __m256i alpha = _mm256_setzero_si256();
     if constexpr (kWithAlpha)
-        alpha = _mm256_packus_epi16(Alpha(LoadWide(a)), Alpha(LoadWide(a + 16)));
+        alpha = _mm256_packus_epi16(Alpha(LoadLuma(a)), Alpha(LoadLuma(a + 16)));
     const __m256i keepAlpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     __m256i* dst = reinterpret_cast<__m256i*>(out);
     for (int h = 0; h < 2; ++h)
     {
         const __m256i blueGreen = h ? _mm256_unpackhi_epi8(blue, green) : _mm256_unpacklo_epi8(blue, green);
         const __m256i redAlpha = h ? _mm256_unpackhi_epi8(red, alpha) : _mm256_unpacklo_epi8(red, alpha);
-        const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);
-        const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);
-        const __m256i pixels[2] = {_mm256_permute2x128_si256(low, high, 0x20),
-                                   _mm256_permute2x128_si256(low, high, 0x31)};
+        const __m256i pixels[2] = {_mm256_unpacklo_epi16(blueGreen, redAlpha),
+                                   _mm256_unpackhi_epi16(blueGreen, redAlpha)};
         for (int i = 0; i < 2; ++i)
         {
             __m256i* at = dst + 2 * h + i;
@@ -184,7 +189,8 @@ template <bool kWithAlpha> HX_AVX2 int ConvertRows(const YuvRowPair& rows, int w
         const ChromaTerms chroma = ComputeChroma(rows.u + x / 2, rows.v + x / 2);
         ConvertBlock<kWithAlpha>(rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, chroma, rows.out0 + 4 * x);
         if (rows.y1)
-            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma, rows.out1 + 4 * x);
+            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma,
+                                     rows.out1 + 4 * x);
     }
     return blocks * kBlock;
 }

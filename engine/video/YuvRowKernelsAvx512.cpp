@@ -79,8 +79,10 @@ struct ChromaTerms
 
 HX_AVX512 inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
 {
-    out[0] = {_mm512_unpacklo_epi16(term.high, term.high), _mm512_unpacklo_epi16(term.threshold, term.threshold)};
-    out[1] = {_mm512_unpackhi_epi16(term.high, term.high), _mm512_unpackhi_epi16(term.threshold, term.threshold)};
+    out[0] = {_mm512_unpacklo_epi16(term.high, term.high),
+              _mm512_unpacklo_epi16(term.threshold, term.threshold)};
+    out[1] = {_mm512_unpackhi_epi16(term.high, term.high),
+              _mm512_unpackhi_epi16(term.threshold, term.threshold)};
 }
 
 // The in-lane unpacks and packs below see each 128-bit lane i as pixels 4i..4i+3 followed by
@@ -90,14 +92,15 @@ HX_AVX512 inline __m512i LoadChroma(const uint8_t* samples)
 {
     const __m512i wide = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples)));
     // The zero-masking form: GCC 12 warns on the plain one's undefined source register.
-    return _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15),
-                                          wide);
+    return _mm512_maskz_permutexvar_epi32(
+        0xFFFF, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), wide);
 }
 
 HX_AVX512 inline __m512i LoadLuma(const uint8_t* samples)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
-    return _mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    return _mm512_cvtepu8_epi16(
+        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
 }
 
 HX_AVX512 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
@@ -107,7 +110,8 @@ HX_AVX512 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const 
     const Split gu = SplitChroma(eu, kGreenFromCb);
     const Split gv = SplitChroma(ev, kGreenFromCr);
     const __m512i negLow = _mm512_sub_epi16(_mm512_setzero_si512(), _mm512_add_epi16(gu.low, gv.low));
-    const __m512i negHigh = _mm512_sub_epi16(_mm512_srai_epi16(negLow, 13), _mm512_add_epi16(gu.high, gv.high));
+    const __m512i negHigh =
+        _mm512_sub_epi16(_mm512_srai_epi16(negLow, 13), _mm512_add_epi16(gu.high, gv.high));
     ChromaTerms terms;
     Double(MakeTerm(SplitChroma(eu, kBlueFromCb)), terms.blue);
     Double(MakeTerm({negHigh, _mm512_and_si512(negLow, Set(8191))}), terms.green);
@@ -148,12 +152,13 @@ HX_AVX512 inline __m512i Alpha(__m512i a)
 // 64 pixels.
 template <bool kWithAlpha>
 HX_AVX512 __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a,
-                                                                 const ChromaTerms& chroma, uint8_t* out)
+                                                                  const ChromaTerms& chroma, uint8_t* out)
 {
     const Luma half0 = SplitLuma(LoadLuma(y));
     const Luma half1 = SplitLuma(LoadLuma(y + 32));
     const __m512i blue = _mm512_packus_epi16(Channel(half0, chroma.blue[0]), Channel(half1, chroma.blue[1]));
-    const __m512i green = _mm512_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
+    const __m512i green =
+        _mm512_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
     const __m512i red = _mm512_packus_epi16(Channel(half0, chroma.red[0]), Channel(half1, chroma.red[1]));
     __m512i alpha = _mm512_setzero_si512();
     if constexpr (kWithAlpha)
@@ -188,7 +193,8 @@ template <bool kWithAlpha> HX_AVX512 int ConvertRows(const YuvRowPair& rows, int
         const ChromaTerms chroma = ComputeChroma(rows.u + x / 2, rows.v + x / 2);
         ConvertBlock<kWithAlpha>(rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, chroma, rows.out0 + 4 * x);
         if (rows.y1)
-            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma, rows.out1 + 4 * x);
+            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma,
+                                     rows.out1 + 4 * x);
     }
     return blocks * kBlock;
 }

@@ -6,7 +6,7 @@
 // centred input, A an integer and 0 < f < 1 (f * e is never an integer for e != 0 in range).
 // So T = A*e - c with c = floor(f*e) + [e > 0], and floor(f*e) is mulhi(e, ceil(f * 65536)):
 // the rounded-up factor errs by less than 1/65536 per unit of e, far below the 1/250 that
-// separates f*e from the next integer.
+// separates f*e from the next integer. The high part of A*e is mulhi(e << 7, A) >> 4.
 //
 // A sum s = Yv + C is only needed as clamp(s >> 13). Splitting both terms at bit 13,
 // Yv = 8192*Yh + Yl and C = 8192*Ch + Cl with 0 <= Yl, Cl < 8192, gives
@@ -67,7 +67,8 @@ inline Split SplitChroma(const Centred& c, ChromaFactor factor)
 {
     const __m128i correction = _mm_sub_epi16(_mm_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
     const __m128i high = _mm_srai_epi16(_mm_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
-    const __m128i low = _mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
+    const __m128i low =
+        _mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
     return {_mm_add_epi16(high, _mm_srai_epi16(low, 13)), _mm_and_si128(low, Set(8191))};
 }
 
@@ -123,8 +124,8 @@ inline Luma SplitLuma(__m128i y)
     const __m128i d = _mm_sub_epi16(y, Set(16));
     const __m128i above = _mm_cmpgt_epi16(d, _mm_setzero_si128());
     const __m128i k = _mm_sub_epi16(_mm_mulhi_epi16(d, Set(787)), above);
-    const __m128i high = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
+    const __m128i high =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
     // The low 13 bits of a sum are exact in wrapping 16-bit arithmetic.
     const __m128i low = _mm_and_si128(_mm_sub_epi16(_mm_mullo_epi16(d, Set(9536)), k), Set(8191));
     return {high, low};
@@ -143,7 +144,8 @@ inline __m128i Alpha(__m128i a)
 }
 
 template <bool kWithAlpha>
-__attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
+__attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a,
+                                                        const ChromaTerms& chroma, uint8_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
@@ -156,7 +158,8 @@ __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const 
     if constexpr (kWithAlpha)
     {
         const __m128i alphaLuma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-        alpha = _mm_packus_epi16(Alpha(_mm_unpacklo_epi8(alphaLuma, zero)), Alpha(_mm_unpackhi_epi8(alphaLuma, zero)));
+        alpha = _mm_packus_epi16(Alpha(_mm_unpacklo_epi8(alphaLuma, zero)),
+                                 Alpha(_mm_unpackhi_epi8(alphaLuma, zero)));
     }
     const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
     const __m128i redAlpha[2] = {_mm_unpacklo_epi8(red, alpha), _mm_unpackhi_epi8(red, alpha)};
@@ -169,7 +172,8 @@ __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const 
             _mm_storeu_si128(dst + i, pixels);
         else
         {
-            const __m128i kept = _mm_and_si128(_mm_loadu_si128(dst + i), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+            const __m128i kept =
+                _mm_and_si128(_mm_loadu_si128(dst + i), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
             _mm_storeu_si128(dst + i, _mm_or_si128(pixels, kept));
         }
     }
@@ -186,7 +190,8 @@ template <bool kWithAlpha> int ConvertRows(const YuvRowPair& rows, int width)
         const ChromaTerms chroma = ComputeChroma(rows.u + x / 2, rows.v + x / 2);
         ConvertBlock<kWithAlpha>(rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, chroma, rows.out0 + 4 * x);
         if (rows.y1)
-            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma, rows.out1 + 4 * x);
+            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma,
+                                     rows.out1 + 4 * x);
     }
     return blocks * kBlock;
 }

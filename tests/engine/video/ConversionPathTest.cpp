@@ -158,9 +158,9 @@ TEST(ConversionPath, EveryPathMatchesTheTablesForEveryTriple)
         if (!hx::IsConversionPathAvailable(kPaths[p].path))
             std::printf("the %s path is not available on this processor\n", kPaths[p].name);
         for (int withAlpha = 0; withAlpha < 2; ++withAlpha)
-            EXPECT_EQ(mismatches[p][withAlpha], 0) << "frames differing on the " << kPaths[p].name << " path"
-                                                   << (withAlpha ? " with alpha" : "") << ", first at "
-                                                   << first[p][withAlpha];
+            EXPECT_EQ(mismatches[p][withAlpha], 0)
+                << "frames differing on the " << kPaths[p].name << " path" << (withAlpha ? " with alpha" : "")
+                << ", first at " << first[p][withAlpha];
     }
 }
 
@@ -213,7 +213,8 @@ std::vector<uint8_t> Convert(const RandomFrame& frame, bool withAlpha, Conversio
 TEST(ConversionPath, VectorPathsMatchTheTablesAtEveryBlockEdge)
 {
     std::mt19937 random(20261216);
-    const int widths[] = {1, 2, 3, 15, 16, 17, 30, 31, 32, 33, 34, 47, 48, 63, 64, 65, 97, 127, 128, 129, 130, 193};
+    const int widths[] = {1,  2,  3,  15, 16, 17, 30,  31,  32,  33,  34,
+                          47, 48, 63, 64, 65, 97, 127, 128, 129, 130, 193};
     const int heights[] = {1, 2, 3, 4, 7};
     for (int width : widths)
         for (int height : heights)
@@ -228,10 +229,11 @@ TEST(ConversionPath, VectorPathsMatchTheTablesAtEveryBlockEdge)
                         if (p.path == ConversionPath::Tables || !hx::IsConversionPathAvailable(p.path))
                             continue;
                         const std::vector<uint8_t> out = Convert(frame, withAlpha, p.path);
-                        const auto at = std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin();
+                        const auto at =
+                            std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin();
                         EXPECT_EQ(at, static_cast<std::ptrdiff_t>(out.size()))
-                            << "first differing byte; " << p.name << " " << width << "x" << height << (bottomUp ? " bottom-up" : "")
-                            << (withAlpha ? " with alpha" : "");
+                            << "first differing byte; " << p.name << " " << width << "x" << height
+                            << (bottomUp ? " bottom-up" : "") << (withAlpha ? " with alpha" : "");
                     }
                 }
             }
