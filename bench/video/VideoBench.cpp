@@ -1,5 +1,6 @@
 // Video decoding speed: VP8 decoding with the colour conversion against the ffmpeg program
-// decoding the same file to BGRA, and the colour conversion alone against libyuv's.
+// decoding the same file to BGRA, and the colour conversion alone against libyuv's (labelled
+// engine and peer, same arguments), with each of the engine's instruction-set paths on its own.
 #include "engine/video/ColorConversion.h"
 #include "engine/video/WebMDecoder.h"
 
@@ -9,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace
 {
@@ -17,12 +21,41 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr int kFrames = 100;
 
+// A folder of this run's own for the files it makes, removed when the program ends.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hx_bench_video.XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // The test clip, encoded once per run by the ffmpeg program; empty when there is none.
 const std::string& ClipPath()
 {
+    static const ScratchFolder folder;
     static const std::string path = []
     {
-        const std::string file = (std::filesystem::temp_directory_path() / "hx_bench_video.webm").string();
+        if (folder.Path().empty())
+            return std::string();
+        const std::string file = folder.Path() + "/clip.webm";
         const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=" + std::to_string(kWidth) +
                                     "x" + std::to_string(kHeight) + ":rate=25 -frames:v " +
                                     std::to_string(kFrames) + " -c:v libvpx -b:v 2M -auto-alt-ref 0 " + file +
@@ -100,9 +133,8 @@ struct Planes
     }
 };
 
-void BM_ConvertVpxImage(benchmark::State& state)
+vpx_image_t ImageOf(Planes& planes)
 {
-    Planes planes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     vpx_image_t image{};
     image.fmt = VPX_IMG_FMT_I420;
     image.d_w = planes.width;
@@ -113,6 +145,14 @@ void BM_ConvertVpxImage(benchmark::State& state)
     image.stride[VPX_PLANE_Y] = planes.width;
     image.stride[VPX_PLANE_U] = planes.width / 2;
     image.stride[VPX_PLANE_V] = planes.width / 2;
+    return image;
+}
+
+// What the players call: the fastest path this processor has.
+void BM_ConvertVpxImage(benchmark::State& state)
+{
+    Planes planes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const vpx_image_t image = ImageOf(planes);
     std::vector<uint8_t> out(static_cast<size_t>(planes.width) * planes.height * 4, 255);
     for (auto _ : state)
     {
@@ -120,6 +160,7 @@ void BM_ConvertVpxImage(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
+    state.SetLabel("video-convert/engine");
 }
 BENCHMARK(BM_ConvertVpxImage)->Args({640, 360})->Args({1280, 720});
 
@@ -135,6 +176,35 @@ void BM_LibyuvI420ToARGB(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
+    state.SetLabel("video-convert/peer");
 }
 BENCHMARK(BM_LibyuvI420ToARGB)->Args({640, 360})->Args({1280, 720});
+
+// Each instruction-set path at 720p, for machines that lack the wider ones; argument 0 is the
+// path's number in hx::ConversionPath.
+void BM_ConvertPath(benchmark::State& state)
+{
+    const auto path = static_cast<hx::ConversionPath>(state.range(0));
+    if (!hx::IsConversionPathAvailable(path))
+    {
+        state.SkipWithError("this processor lacks the instruction set");
+        return;
+    }
+    Planes planes(1280, 720);
+    const hx::YuvPlanes yuv{planes.width,    planes.height, planes.y.data(),  planes.u.data(),
+                            planes.v.data(), planes.width,  planes.width / 2, planes.width / 2};
+    std::vector<uint8_t> out(static_cast<size_t>(planes.width) * planes.height * 4, 255);
+    for (auto _ : state)
+    {
+        hx::ConvertYuvPlanes(yuv, nullptr, {out.data(), planes.width, planes.height}, path);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
+}
+BENCHMARK(BM_ConvertPath)
+    ->ArgName("path")
+    ->Arg(static_cast<int>(hx::ConversionPath::Tables))
+    ->Arg(static_cast<int>(hx::ConversionPath::Sse2))
+    ->Arg(static_cast<int>(hx::ConversionPath::Avx2))
+    ->Arg(static_cast<int>(hx::ConversionPath::Avx512));
 } // namespace
