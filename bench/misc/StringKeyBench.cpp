@@ -4,9 +4,11 @@
 // (the number of names), so the two pair up. The string table is keyed by integer ids, so its peer
 // is std::unordered_map<int>.
 //
-// Callers hold their names: engine probes are keys built once from the text (without a cached
-// hash), the peer's are std::strings built once. Probes cycle through every name in a shuffled
-// order, so the work is not one cache line over and over.
+// Callers hold their names: engine probes are keys built once from the text and hashed once (every
+// reader hashes the key it builds for a lookup, and keys keep the hash), the peer's are std::strings
+// built once, which carry no hash. The pack is asked with the path text and hashes it each time.
+// Probes cycle through every name in a shuffled order, so the work is not one cache line over and
+// over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,7 +58,10 @@ std::vector<std::string> ProbeOrder(const std::vector<std::string>& names)
 
 std::vector<hx::NameKey> Keys(const std::vector<std::string>& texts)
 {
-    return std::vector<hx::NameKey>(texts.begin(), texts.end());
+    std::vector<hx::NameKey> keys(texts.begin(), texts.end());
+    for (hx::NameKey& key : keys)
+        key.UpdateHash();
+    return keys;
 }
 
 // The bench's own folder for files the tables load, made once per run and removed at exit.
@@ -124,7 +129,8 @@ void BM_InternEngine(benchmark::State& state)
     const auto names = MakeNames(int(state.range(0)));
     for (const std::string& name : names)
         hx::CStringPool::Instance().Intern(hx::NameKey(name.c_str())); // steady state: all pooled
-    RunEngine(state, "intern", [](const hx::NameKey& key) { return hx::CStringPool::Instance().Intern(key); });
+    RunEngine(state, "intern",
+              [](const hx::NameKey& key) { return hx::CStringPool::Instance().Intern(key); });
 }
 
 void BM_InternPeer(benchmark::State& state)
@@ -149,8 +155,9 @@ void BM_InternPeer(benchmark::State& state)
 void BM_ResourcesEngine(benchmark::State& state)
 {
     const auto names = MakeNames(int(state.range(0)));
-    std::string xml = "<?xml version=\"1.0\"?>\n<resources>\n<surfaces>\n"
-                      "<surface path=\"tex/a.png\" width=\"4\" height=\"4\"/>\n</surfaces>\n<group id=\"g\">\n";
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<resources>\n<surfaces>\n"
+        "<surface path=\"tex/a.png\" width=\"4\" height=\"4\"/>\n</surfaces>\n<group id=\"g\">\n";
     for (const std::string& name : names)
         xml += "<image id=\"" + name + "\" path=\"tex/a.png\"/>\n";
     xml += "</group>\n</resources>\n";

@@ -8,22 +8,22 @@
 
 namespace hx
 {
-// An in-memory hash index from a key's text to a record number, built beside a table that keeps its
-// stored order and its binary search. Open addressing on a word-at-a-time hash of the text, then the
-// length, then one compare of the bytes; it holds pointers to the keys' text, so the keys must stay
-// where they are while the index is used. Main thread only, like the tables it serves.
+// An in-memory hash index from a key to a record number, built beside a table that keeps its stored
+// order and its binary search. Open addressing on the key's 16-bit hash (the one stored in the
+// records and cached in lookup keys), then the length, then one compare of the bytes: the same three
+// tests FixedString::Equals makes, so a key whose stored hash does not match its text is found only
+// by a probe carrying that same hash, as Equals would have it. It holds pointers to the keys' text,
+// so the keys must stay where they are while the index is used. Main thread only, like the tables.
 //
 // A table builds it with its own search as the reference: each record's key is looked up once by
 // that search and the answer is what the index keeps, so duplicates and records the search cannot
-// reach come out exactly as the search has them. A key whose stored hash does not match its text is
-// kept apart, so that only a probe carrying that same stored hash finds it, as FixedString::Equals
-// would have it.
+// reach come out exactly as the search has them.
 class CNameIndex
 {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    // Record numbers at or above this are not indexed (the top bit marks a mismatched stored hash).
-    static constexpr std::uint32_t kMaxValue = 0x7FFFFFFFu;
+    // Record numbers above this are not indexed.
+    static constexpr std::uint32_t kMaxValue = 0xFFFFFFFEu;
 
     // width: 1 for narrow keys, 2 for wide ones.
     explicit CNameIndex(int width = 1) : m_Width(width) {}
@@ -44,50 +44,61 @@ public:
         for (std::uint32_t i = 0; i < count; ++i)
         {
             const FixedString& key = keyAt(i);
-            if (HasClassOf(key))
-                continue;
+            const std::uint16_t hash = key.HashOrCompute(m_Width);
+            if (Lookup(key.TextBytes(), key.Length(), hash) != kNone)
+                continue; // an earlier record of the same text and hash settled it
             const std::uint32_t found = search(key);
             if (found != kNone && found <= kMaxValue)
-                AddKey(keyAt(found), found);
+            {
+                Grow();
+                Insert(keyAt(found).TextBytes(), key.Length(), hash, found);
+            }
         }
     }
 
-    // Adds a key whose text is not in the index yet; its text is matched as is, its stored hash is
-    // not looked at. The key must stay in place. Grows as needed.
+    // Adds a key whose text is not in the index yet, under the hash of its text (its stored hash is
+    // not looked at), for lookups by text. The key must stay in place. Grows as needed.
     void Add(const FixedString& key, std::uint32_t value);
     // The same for a bare text of length characters.
     void AddText(const void* text, std::uint16_t length, std::uint32_t value);
 
-    // What the reference search returns for probe (FixedString::Equals: text and hash), or kNone.
+    // What the reference search returns for probe (FixedString::Equals: length, hash, text), or
+    // kNone. A probe without a cached hash is hashed here, and the hash is not kept.
     std::uint32_t Find(const FixedString& probe) const;
-    // The same for a probe of that text carrying its right hash; length in characters.
-    std::uint32_t FindText(const void* text, std::size_t length) const;
-
-    // The hash the slots are placed by: a function of the bytes alone.
-    static std::uint64_t HashBytes(const unsigned char* bytes, std::size_t count);
+    // The record of that text (length in characters) among keys whose stored hash is right, or
+    // kNone. hint is a hash the caller holds for the text (a key's cached one) and is tried first;
+    // 0, or a hint that finds nothing and proves wrong, means the text is hashed here.
+    std::uint32_t FindText(const void* text, std::size_t length, std::uint16_t hint = 0) const;
 
 private:
     struct Slot
     {
         const unsigned char* text; // null: empty
-        std::uint32_t value;       // kMismatchedHash set: the key's stored hash is not its text's
-        std::uint16_t length;      // characters
-        std::uint16_t hash;        // the key's hash as FixedString::Equals sees it
+        std::uint32_t value;
+        std::uint16_t length; // characters
+        std::uint16_t hash;   // the key's hash as FixedString::Equals sees it
     };
-    static constexpr std::uint32_t kMismatchedHash = 0x80000000u;
 
     void Reserve(std::size_t count);
     void Grow();
-    bool HasClassOf(const FixedString& key) const;
-    void AddKey(const FixedString& key, std::uint32_t value);
     void Insert(const unsigned char* text, std::uint16_t length, std::uint16_t hash, std::uint32_t value);
-    std::uint32_t Lookup(const unsigned char* text, std::size_t length, std::uint16_t probeHash) const;
-    std::size_t Home(const unsigned char* text, std::size_t length) const;
+    std::uint32_t Lookup(const unsigned char* text, std::size_t length, std::uint16_t hash) const;
+    std::size_t Home(std::uint16_t hash, std::size_t length) const
+    {
+        // Length joins the hash so that short keys of equal hash spread; the top bits are the best.
+        const std::uint64_t mixed =
+            (std::uint64_t(hash) | (std::uint64_t(length) << 16)) * 0x9E3779B97F4A7C15ull;
+        return std::size_t(mixed >> m_Shift) & m_Mask;
+    }
+    std::uint16_t HashOf(const void* text, std::size_t length) const
+    {
+        return FixedString::ComputeHash(text, length * std::size_t(m_Width));
+    }
 
     int m_Width = 1;
     std::unique_ptr<Slot[]> m_Slots;
     std::size_t m_Mask = 0; // slot count - 1; the slot count is a power of two
-    std::size_t m_Shift = 64;
+    unsigned m_Shift = 63;
     std::size_t m_Size = 0;
 };
 } // namespace hx

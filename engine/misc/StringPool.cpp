@@ -28,7 +28,9 @@ FixedString* CStringPool::Intern(const FixedString& key)
     {
         length = std::uint16_t(key.Capacity() - 1);
     }
-    const std::uint32_t found = m_Index.FindText(key.TextBytes(), length);
+    // The key's cached hash saves hashing its text; a wrong one cannot make a second copy.
+    const std::uint32_t found =
+        m_Index.FindText(key.TextBytes(), length, length == key.Length() ? key.CachedHash() : 0);
     if (found != CNameIndex::kNone)
     {
         return m_Keys[found];

@@ -83,7 +83,7 @@ CSoundType* AudioManager::FindSoundType(const NameKey& name)
     if (name.Empty())
         return nullptr;
     // Matched by text as the map orders it; the probe's cached hash plays no part.
-    const std::uint32_t found = m_typeIndex.FindText(name.TextBytes(), name.Length());
+    const std::uint32_t found = m_typeIndex.FindText(name.TextBytes(), name.Length(), name.CachedHash());
     return found == CNameIndex::kNone ? nullptr : m_typeList[found];
 }
 

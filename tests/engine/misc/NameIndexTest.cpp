@@ -48,7 +48,8 @@ template <typename Key> CNameIndex IndexOf(const std::vector<Key>& table)
 std::vector<NameKey> SortedTable(const std::vector<std::string>& names, bool hashed)
 {
     std::vector<NameKey> table(names.begin(), names.end());
-    std::sort(table.begin(), table.end(), [](const NameKey& a, const NameKey& b) { return a.Compare(b) < 0; });
+    std::sort(table.begin(), table.end(),
+              [](const NameKey& a, const NameKey& b) { return a.Compare(b) < 0; });
     if (hashed)
         for (NameKey& key : table)
             key.UpdateHash();
@@ -202,10 +203,11 @@ TEST(NameIndex, AddedTextsGrowTheIndexAndStayFound)
         ASSERT_EQ(index.FindText(texts[i].data(), texts[i].size()), i) << texts[i];
     for (const std::string& miss : test::MissingLookupNames(texts))
         EXPECT_EQ(index.FindText(miss.data(), miss.size()), CNameIndex::kNone) << miss;
-    // Added texts are matched by text whatever hash a probe carries.
-    NameKey probe(texts[3].c_str());
-    probe.SetCachedHash(std::uint16_t(probe.HashOrCompute(1) ^ 7));
-    EXPECT_EQ(index.Find(probe), 3u);
+    // A hint is tried first; a wrong one is found out and the text's own hash used.
+    const std::uint16_t right = FixedString::ComputeHash(texts[3].data(), texts[3].size());
+    EXPECT_EQ(index.FindText(texts[3].data(), texts[3].size(), right), 3u);
+    EXPECT_EQ(index.FindText(texts[3].data(), texts[3].size(), std::uint16_t(right ^ 7)), 3u);
+    EXPECT_EQ(index.FindText("absent", 6, 1234), CNameIndex::kNone);
     index.Clear();
     EXPECT_EQ(index.FindText(texts[0].data(), texts[0].size()), CNameIndex::kNone);
     EXPECT_EQ(index.Find(NameKey("")), CNameIndex::kNone);

@@ -43,8 +43,17 @@ inline std::vector<std::string> HardLookupNames(int plain, int collidingPairs)
 // extension of one, and texts of the same length and 16-bit hash as a name they are not.
 inline std::vector<std::string> MissingLookupNames(const std::vector<std::string>& names)
 {
-    std::vector<std::string> misses = {"", "0", "hash_", "hash_99999", "scene_0/layer_", "scene_0/layer_00",
-                                       "tail_same_prefix_d", "tail_same_prefix_", "r", "~", std::string(81, 'w')};
+    std::vector<std::string> misses = {"",
+                                       "0",
+                                       "hash_",
+                                       "hash_99999",
+                                       "scene_0/layer_",
+                                       "scene_0/layer_00",
+                                       "tail_same_prefix_d",
+                                       "tail_same_prefix_",
+                                       "r",
+                                       "~",
+                                       std::string(81, 'w')};
     std::map<std::uint16_t, std::size_t> lengthByHash;
     for (const std::string& name : names)
         lengthByHash[FixedString::ComputeHash(name.data(), name.size())] = name.size();
