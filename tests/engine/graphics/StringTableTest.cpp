@@ -138,9 +138,9 @@ TEST_F(StringTableTest, LookupsAnswerAsTheBinarySearchOverTheCache)
         EXPECT_EQ(table.FindEntry(id), table.SearchEntry(id)) << id;
     EXPECT_EQ(Get(table, std::numeric_limits<std::int32_t>::max()), u"highest");
     EXPECT_EQ(Get(table, -1000), u"! string -1000 is not found !");
-    // Three entries of id 0: the first of them.
+    // Three entries of id 0: the first of them, right behind the one of id -1.
     ASSERT_GE(table.FindEntry(0), 1);
-    EXPECT_NE(table.SearchEntry(-1), table.FindEntry(0) - 1);
+    EXPECT_EQ(table.SearchEntry(-1), table.FindEntry(0) - 1);
 }
 
 TEST_F(StringTableTest, XmlImageHasTheExactLayout)
