@@ -147,6 +147,7 @@ CGamePack::CGamePack(std::string path, std::string_view languageCode, bool langu
             m_View = {};
         }
     }
+    BuildIndex();
     if (!languageKnown)
         return;
     const std::string code(languageCode);
@@ -179,25 +180,65 @@ const PackEntry* CGamePack::EntriesEnd() const
     return IsValid() ? EntriesOf(m_View.data) + EntryCountOf(m_View.data) : nullptr;
 }
 
-const PackEntry* CGamePack::FindLanguageEntry(const std::string& normalPath) const
+void CGamePack::BuildIndex()
+{
+    m_Index.Clear();
+    if (!IsValid())
+        return;
+    const PackEntry* first = EntriesBegin();
+    const PackEntry* end = EntriesEnd();
+    m_Index.Build(
+        std::uint32_t(end - first), [first](std::uint32_t i) -> const FixedString& { return first[i].Name(); },
+        [first, end](const FixedString& name)
+        {
+            const PackEntry* found =
+                FindPackEntry(std::string_view(reinterpret_cast<const char*>(name.TextBytes()), name.Length()),
+                              first, end);
+            return found ? std::uint32_t(found - first) : CNameIndex::kNone;
+        });
+}
+
+const PackEntry* CGamePack::FindIndexed(std::string_view name) const
+{
+    if (name.size() > kPackMaxNameLength)
+        return nullptr;
+    // The probe key is made as FindPackEntry makes it, so a name the key would cut is cut alike.
+    const PackNameKey probe(name);
+    const std::uint32_t found = m_Index.FindText(probe.TextBytes(), probe.Length());
+    return found == CNameIndex::kNone ? nullptr : EntriesBegin() + found;
+}
+
+const PackEntry* CGamePack::FindLanguageEntry(std::string_view normalPath) const
 {
     if (m_LanguageFirst == nullptr)
         return nullptr;
-    const std::string languagePath = m_LanguagePrefix + normalPath;
     // The composed path with its terminator must be shorter than a name key.
-    if (languagePath.size() + 1 >= kPackNameCapacity)
+    const std::size_t size = m_LanguagePrefix.size() + normalPath.size();
+    if (size + 1 >= kPackNameCapacity)
         return nullptr;
-    return FindPackEntry(languagePath, m_LanguageFirst, m_LanguageEnd);
+    char composed[kPackNameCapacity];
+    std::memcpy(composed, m_LanguagePrefix.data(), m_LanguagePrefix.size());
+    std::memcpy(composed + m_LanguagePrefix.size(), normalPath.data(), normalPath.size());
+    const PackEntry* entry = FindIndexed(std::string_view(composed, size));
+    // Every name under the prefix lies in the language range; the test keeps the range the only
+    // place a language version comes from.
+    if (entry == nullptr || entry < m_LanguageFirst || entry >= m_LanguageEnd)
+        return nullptr;
+    return entry;
 }
 
 const PackEntry* CGamePack::FindEntry(std::string_view path) const
 {
-    if (!IsValid())
+    if (!IsValid() || path.size() > kPackMaxNameLength)
         return nullptr;
-    const std::string normal = platform::NormalizeSeparators(path);
-    if (const PackEntry* entry = FindLanguageEntry(normal))
+    // Separators are turned on the stack: a lookup allocates nothing.
+    char normal[kPackNameCapacity];
+    for (std::size_t i = 0; i < path.size(); ++i)
+        normal[i] = path[i] == '\\' ? '/' : path[i];
+    const std::string_view normalPath(normal, path.size());
+    if (const PackEntry* entry = FindLanguageEntry(normalPath))
         return entry;
-    return FindPackEntry(normal, EntriesBegin(), EntriesEnd());
+    return FindIndexed(normalPath);
 }
 
 const unsigned char* CGamePack::GetFileData(std::string_view path, std::size_t& size) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/PackFormat.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/platform/system/FileMapping.h"
 
 #include <cstddef>
@@ -13,7 +14,8 @@ namespace hx
 {
 // One mounted pack file, mapped whole and read-only; its directory was checked as a whole when it
 // was mapped. Lookups search the language version of a path ("!langs/<code>/<path>") first and then
-// the plain path; "\" in a path is read as "/", case matters. Main thread only.
+// the plain path; "\" in a path is read as "/", case matters. They go through a hash index of the
+// directory built at mapping time, which answers as FindPackEntry does. Main thread only.
 class CGamePack
 {
 public:
@@ -50,13 +52,17 @@ public:
 
 private:
     const PackEntry* FindEntry(std::string_view path) const;
-    const PackEntry* FindLanguageEntry(const std::string& normalPath) const;
+    const PackEntry* FindLanguageEntry(std::string_view normalPath) const;
+    // The entry of a name as FindPackEntry over the whole directory finds it, through the index.
+    const PackEntry* FindIndexed(std::string_view name) const;
+    void BuildIndex();
 
     std::string m_Path;
     std::string m_LanguagePrefix; // "!langs/<code>/", empty when no language is known
     platform::FileView m_View;
     const PackEntry* m_LanguageFirst = nullptr;
     const PackEntry* m_LanguageEnd = nullptr;
+    CNameIndex m_Index; // name -> entry number
 };
 
 // Binary search of a sorted directory range by exact name; null when absent or when the path has

@@ -146,8 +146,20 @@ bool CFontManager::LoadFont(const FontDeclaration& declaration, graphics::CFont&
 
 graphics::CFont* CFontManager::FindFont(std::string_view name)
 {
+    if (m_FontList.size() != m_Resources.size())
+    {
+        // Map nodes never move, so the index may point at their pooled keys and records.
+        m_FontIndex.Clear();
+        m_FontList.clear();
+        for (auto& [key, font] : m_Resources)
+        {
+            m_FontIndex.Add(*key, std::uint32_t(m_FontList.size()));
+            m_FontList.push_back(&font);
+        }
+    }
+    // The key is made as before, so a name it would cut is cut alike; matched by text as the map is.
     const NameKey key(name);
-    auto found = m_Resources.find(&key);
-    return found != m_Resources.end() ? &found->second : nullptr;
+    const std::uint32_t found = m_FontIndex.FindText(key.TextBytes(), key.Length());
+    return found != CNameIndex::kNone ? m_FontList[found] : nullptr;
 }
 } // namespace hx::core

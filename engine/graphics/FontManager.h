@@ -3,6 +3,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/FontDeclaration.h"
 #include "engine/graphics/ResourceManager.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
 #include <cstdint>
@@ -54,7 +55,8 @@ public:
     // else the description XML. False (with a log line) without an image or a description.
     bool LoadFont(const FontDeclaration& declaration, graphics::CFont& record);
 
-    // The font of that name, or null. Stays valid for the life of the manager.
+    // The font of that name, or null. Stays valid for the life of the manager. Found through a
+    // hash index over the map's keys, brought up to date when fonts were added since.
     graphics::CFont* FindFont(std::string_view name);
 
     // How many glyph tables are held (each description file is read once).
@@ -79,5 +81,8 @@ private:
     CTextureManager* m_Textures = nullptr;
     misc::imagelib::CFileViewSource* m_Files = nullptr;
     std::map<std::string, std::unique_ptr<GlyphTable>> m_Tables;
+    // Font name -> position in m_FontList; the map only grows, so its size tells when to rebuild.
+    CNameIndex m_FontIndex;
+    std::vector<graphics::CFont*> m_FontList;
 };
 } // namespace hx::core

@@ -87,6 +87,7 @@ CResourcesTable::~CResourcesTable()
 
 void CResourcesTable::Release()
 {
+    m_ImageIndex.Clear();
     m_Mapped.Release();
     m_Owned.reset();
     m_Data = nullptr;
@@ -163,6 +164,7 @@ bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::s
         return BuildFromXml(files, kXmlPath);
     m_Data = m_Mapped.Data();
     m_Size = m_Mapped.Size();
+    BuildImageIndex();
     return true;
 }
 
@@ -197,6 +199,7 @@ bool CResourcesTable::BuildFromXmlText(misc::imagelib::CFileViewSource& files, c
     std::memcpy(m_Owned.get(), block.data(), block.size());
     m_Data = m_Owned.get();
     m_Size = block.size();
+    BuildImageIndex();
     return true;
 }
 
@@ -265,7 +268,25 @@ const ImageInfo* CResourcesTable::ImageAt(const ImageIndexRecord& index) const
     return m_Data ? reinterpret_cast<const ImageInfo*>(m_Data + index.m_ImageOffset) : nullptr;
 }
 
-const ImageIndexRecord* CResourcesTable::FindImage(const NameKey& id) const
+void CResourcesTable::BuildImageIndex()
+{
+    const ImageIndexRecord* records = GetIndexRecord(0);
+    m_ImageIndex.Build(
+        GetImageCount(), [records](uint32_t i) -> const FixedString& { return records[i].m_Id; },
+        [this, records](const FixedString& id)
+        {
+            const ImageIndexRecord* found = SearchImage(id);
+            return found ? uint32_t(found - records) : CNameIndex::kNone;
+        });
+}
+
+const ImageIndexRecord* CResourcesTable::FindImage(const FixedString& id) const
+{
+    const uint32_t found = m_ImageIndex.Find(id);
+    return found == CNameIndex::kNone ? nullptr : GetIndexRecord(0) + found;
+}
+
+const ImageIndexRecord* CResourcesTable::SearchImage(const FixedString& id) const
 {
     const uint32_t count = GetImageCount();
     if (count == 0)
@@ -278,16 +299,16 @@ const ImageIndexRecord* CResourcesTable::FindImage(const NameKey& id) const
         while (lo <= hi)
         {
             const int mid = (lo + hi) / 2;
-            if (records[mid].m_Id.Equals(id))
+            if (records[mid].m_Id.Equals(1, id))
                 return &records[mid];
-            if (records[mid].m_Id.Compare(id) <= 0)
+            if (records[mid].m_Id.Compare(1, id) <= 0)
                 lo = mid + 1;
             else
                 hi = mid - 1;
         }
     }
     // lo can stand one past the last record when the id sorts behind all of them.
-    if (lo < int(count) && records[lo].m_Id.Equals(id))
+    if (lo < int(count) && records[lo].m_Id.Equals(1, id))
         return &records[lo];
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/ImageInfo.h"
 #include "engine/graphics/MappedCacheFile.h"
 #include "engine/misc/FixedString.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
 #include <cstddef>
@@ -97,8 +98,11 @@ public:
     // Position of the surface record at offset among the surfaces, or -1.
     int SurfaceIndexAt(uint32_t offset) const;
 
-    // Binary search of the index by id; null when the id is not there.
-    const ImageIndexRecord* FindImage(const NameKey& id) const;
+    // The record of id, or null when the id is not there. Answers as SearchImage does, through a
+    // hash index built when the table is taken.
+    const ImageIndexRecord* FindImage(const FixedString& id) const;
+    // Binary search of the sorted index records by id: the reference FindImage keeps to.
+    const ImageIndexRecord* SearchImage(const FixedString& id) const;
     // Position of an index record (the image's number), or -1.
     int GetImageNumber(const ImageIndexRecord* record) const;
 
@@ -106,7 +110,10 @@ public:
     static bool ValidateBlock(const uint8_t* data, size_t size, std::string* reason = nullptr);
 
 private:
+    void BuildImageIndex();
+
     const uint8_t* m_Data = nullptr;
+    CNameIndex m_ImageIndex;
     size_t m_Size = 0;
     std::unique_ptr<uint8_t[]> m_Owned;
     CMappedCacheFile m_Mapped;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -144,6 +145,7 @@ CStringTable::~CStringTable()
 
 void CStringTable::Clear()
 {
+    m_Index.Clear();
     m_Image = nullptr;
     m_Count = 0;
     m_OwnedImage.clear();
@@ -218,6 +220,7 @@ bool CStringTable::UseImageInPlace(const unsigned char* bytes, std::size_t size,
     Clear();
     m_Image = bytes;
     m_Count = ReadU32(bytes + 4);
+    BuildIndex();
     return true;
 }
 
@@ -229,6 +232,7 @@ bool CStringTable::UseImage(std::vector<unsigned char> image, std::uint32_t magi
     m_OwnedImage = std::move(image);
     m_Image = m_OwnedImage.data();
     m_Count = ReadU32(m_Image + 4);
+    BuildIndex();
     return true;
 }
 
@@ -271,24 +275,54 @@ void CStringTable::Load()
         CLog::Instance().Write("StringTable", kLogError, "Failed to load StringTable data");
 }
 
+void CStringTable::BuildIndex()
+{
+    static_assert(std::endian::native == std::endian::little, "ids are matched as their stored bytes");
+    m_Index.Clear();
+    for (std::size_t i = 0; i < m_Count; ++i)
+    {
+        const unsigned char* idBytes = m_Image + kHeaderBytes + i * kEntryBytes;
+        if (m_Index.FindText(idBytes, 4) != CNameIndex::kNone)
+            continue;
+        const std::int64_t found = SearchEntry(ReadI32(idBytes));
+        if (found >= 0 && std::uint64_t(found) <= CNameIndex::kMaxValue)
+            m_Index.AddText(m_Image + kHeaderBytes + std::size_t(found) * kEntryBytes, 4, std::uint32_t(found));
+    }
+}
+
+std::int64_t CStringTable::SearchEntry(int id) const
+{
+    if (m_Count == 0)
+        return -1;
+    // The first entry not below id, so duplicates resolve to the first in file order.
+    std::size_t lo = 0;
+    std::size_t hi = m_Count;
+    while (lo < hi)
+    {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (ReadI32(m_Image + kHeaderBytes + mid * kEntryBytes) < id)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < m_Count && ReadI32(m_Image + kHeaderBytes + lo * kEntryBytes) == id)
+        return std::int64_t(lo);
+    return -1;
+}
+
+std::int64_t CStringTable::FindEntry(int id) const
+{
+    const std::uint32_t found = m_Index.FindText(&id, 4);
+    return found == CNameIndex::kNone ? -1 : std::int64_t(found);
+}
+
 const WChar* CStringTable::GetString(int id) const
 {
-    if (m_Count > 0)
+    const std::int64_t found = FindEntry(id);
+    if (found >= 0)
     {
-        // The first entry not below id, so duplicates resolve to the first in file order.
-        std::size_t lo = 0;
-        std::size_t hi = m_Count;
-        while (lo < hi)
-        {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (ReadI32(m_Image + kHeaderBytes + mid * kEntryBytes) < id)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        const unsigned char* entry = m_Image + kHeaderBytes + lo * kEntryBytes;
-        if (lo < m_Count && ReadI32(entry) == id)
-            return reinterpret_cast<const WChar*>(m_Image + ReadU32(entry + 4));
+        const unsigned char* entry = m_Image + kHeaderBytes + std::size_t(found) * kEntryBytes;
+        return reinterpret_cast<const WChar*>(m_Image + ReadU32(entry + 4));
     }
     char narrow[kMissCapacity + 1];
     std::snprintf(narrow, sizeof(narrow), "! string %i is not found !", id);

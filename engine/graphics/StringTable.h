@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/NameIndex.h"
 #include "engine/misc/WideChar.h"
 
 #include <cstddef>
@@ -42,6 +43,10 @@ public:
     // "! string <id> is not found !", which the next miss overwrites. With duplicate ids the first
     // in file order is found.
     const WChar* GetString(int id) const;
+    // The position of id's entry as the binary search over the sorted entries finds it (the first
+    // of duplicates), or -1; GetString answers the same through a hash index on the ids.
+    std::int64_t SearchEntry(int id) const;
+    std::int64_t FindEntry(int id) const;
 
     // "$12" becomes string 12, "$$" one "$", "$" not followed by a digit string 0. Expanded strings
     // are not expanded again.
@@ -65,6 +70,7 @@ public:
 
 private:
     void Clear();
+    void BuildIndex();
 
     const unsigned char* m_Image = nullptr;
     std::size_t m_Count = 0;
@@ -72,5 +78,7 @@ private:
     std::vector<unsigned char> m_OwnedImage;
     // The file view Load used in place, released with the table.
     const unsigned char* m_View = nullptr;
+    // The 4 id bytes of each entry (little-endian, as an int is here) -> entry position.
+    CNameIndex m_Index;
 };
 } // namespace hx

@@ -29,6 +29,10 @@ std::size_t TextLength(int width, const void* text)
     {
         return 0;
     }
+    if (width == 1)
+    {
+        return std::strlen(static_cast<const char*>(text)); // word at a time, not byte by byte
+    }
     const auto* p = static_cast<const unsigned char*>(text);
     std::size_t n = 0;
     while (ReadUnit(width, p + n * width) != 0)
@@ -127,14 +131,21 @@ void FixedString::Clear(int width)
 std::uint16_t FixedString::ComputeHash(const void* bytes, std::size_t byteCount)
 {
     const auto* p = static_cast<const unsigned char*>(bytes);
-    std::uint16_t h = 0;
-    for (std::size_t i = 0; i < byteCount; i += 2)
+    // Each step depends on the last, so the loop carries no test but its own; the odd byte is last.
+    std::uint32_t h = 0;
+    const std::size_t pairs = byteCount & ~std::size_t(1);
+    std::size_t i = 0;
+    for (; i < pairs; i += 2)
+    {
+        const std::uint32_t unit = std::uint32_t(p[i]) | (std::uint32_t(p[i + 1]) << 8);
+        h = (((h >> 1) | (h << 15)) + unit) & 0xFFFFu;
+    }
+    if (i < byteCount)
     {
         // An odd count pairs the last byte with the terminator that follows it, which is 0.
-        const std::uint16_t unit = std::uint16_t(p[i] | (i + 1 < byteCount ? p[i + 1] << 8 : 0));
-        h = std::uint16_t(std::uint16_t((h >> 1) | (h << 15)) + unit);
+        h = (((h >> 1) | (h << 15)) + p[i]) & 0xFFFFu;
     }
-    return h == 0 ? 1 : h;
+    return h == 0 ? 1 : std::uint16_t(h);
 }
 
 std::uint16_t FixedString::HashOrCompute(int width) const

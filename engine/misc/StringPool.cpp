@@ -22,16 +22,18 @@ CStringPool& CStringPool::Instance()
 
 FixedString* CStringPool::Intern(const FixedString& key)
 {
-    auto found = m_Keys.lower_bound(const_cast<FixedString*>(&key));
-    if (found != m_Keys.end() && !Less(&key, *found))
-    {
-        return *found;
-    }
-    // A damaged key may claim more characters than it holds; never copy past its text area.
+    // A damaged key may claim more characters than it holds; never read past its text area.
     std::uint16_t length = key.Length();
     if (key.Capacity() > 0 && length > key.Capacity() - 1)
     {
         length = std::uint16_t(key.Capacity() - 1);
+    }
+    // The key's cached hash saves hashing its text; a wrong one cannot make a second copy.
+    const std::uint32_t found =
+        m_Index.FindText(key.TextBytes(), length, length == key.Length() ? key.CachedHash() : 0);
+    if (found != CNameIndex::kNone)
+    {
+        return m_Keys[found];
     }
     const std::uint16_t capacity = std::uint16_t(length + 1 < 2 ? 2 : length + 1);
     const std::uint32_t size = std::uint32_t(FixedString::kHeaderSize) + (length == 0 ? 2u : length + 1u);
@@ -43,7 +45,9 @@ FixedString* CStringPool::Intern(const FixedString& key)
     auto* pooled = new (memory) PooledKey(capacity);
     pooled->AssignText(1, key.TextBytes(), length);
     pooled->SetCachedHash(key.CachedHash());
-    m_Keys.insert(found, pooled);
+    // The index points at the pooled copy, which never moves or changes.
+    m_Index.Add(*pooled, std::uint32_t(m_Keys.size()));
+    m_Keys.push_back(pooled);
     return pooled;
 }
 } // namespace hx

@@ -68,7 +68,11 @@ void AudioManager::RegisterSoundTypes(const sound::SoundDeclarationTable& table)
         // Assigned in place: a sound already made from an earlier type of this id keeps a valid type.
         auto it = m_types.find(record.id);
         if (it == m_types.end())
-            m_types.emplace(record.id, type);
+        {
+            auto added = m_types.emplace(record.id, type).first;
+            m_typeIndex.Add(added->first, std::uint32_t(m_typeList.size()));
+            m_typeList.push_back(&added->second);
+        }
         else
             it->second = type;
     }
@@ -78,8 +82,9 @@ CSoundType* AudioManager::FindSoundType(const NameKey& name)
 {
     if (name.Empty())
         return nullptr;
-    auto it = m_types.find(name);
-    return it == m_types.end() ? nullptr : &it->second;
+    // Matched by text as the map orders it; the probe's cached hash plays no part.
+    const std::uint32_t found = m_typeIndex.FindText(name.TextBytes(), name.Length(), name.CachedHash());
+    return found == CNameIndex::kNone ? nullptr : m_typeList[found];
 }
 
 // --- starting ----------------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/misc/FixedString.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundType.h"
 
@@ -94,6 +96,9 @@ private:
     std::map<NameKey, float, KeyLess> m_groupVolumes;
     int m_handleCounter = 0;
     std::map<NameKey, sound::CSoundType, KeyLess> m_types;
+    // Name -> position in m_typeList, over the map's own keys (map nodes never move).
+    CNameIndex m_typeIndex;
+    std::vector<sound::CSoundType*> m_typeList;
     bool m_loadOnDemand = true;
     int m_debugLevel = 0;
     bool m_statsTimeSet = false;

@@ -115,6 +115,7 @@ CClipLibrary::~CClipLibrary()
 
 void CClipLibrary::Clear()
 {
+    m_Index.Clear();
     if (m_View)
         CPackFileSystem::Instance().UnmapFile(m_View);
     m_View = nullptr;
@@ -171,6 +172,7 @@ bool CClipLibrary::AdoptImage(std::vector<std::uint8_t> image)
     m_Image = m_Storage.data();
     m_Size = m_Storage.size();
     m_Owned = true;
+    BuildIndex();
     return true;
 }
 
@@ -223,6 +225,7 @@ bool CClipLibrary::Load()
         m_Size = m_Storage.size();
         m_Owned = true;
     }
+    BuildIndex();
     CLog::Instance().Write("anim", kLogInfo, "Clips loaded");
     return true;
 }
@@ -232,27 +235,55 @@ std::uint32_t CClipLibrary::GetClipCount() const
     return m_Image ? ReadU32(m_Image + 4) : 0;
 }
 
+const ClipDirectoryEntry* CClipLibrary::Entries() const
+{
+    return reinterpret_cast<const ClipDirectoryEntry*>(m_Image + 8);
+}
+
+const ClipDeclaration* CClipLibrary::DeclarationOf(const ClipDirectoryEntry& entry) const
+{
+    return reinterpret_cast<const ClipDeclaration*>(m_Image + entry.offset);
+}
+
+void CClipLibrary::BuildIndex()
+{
+    const ClipDirectoryEntry* entries = GetClipCount() > 0 ? Entries() : nullptr;
+    m_Index.Build(
+        GetClipCount(), [entries](std::uint32_t i) -> const FixedString& { return entries[i].name; },
+        [this](const FixedString& name) { return SearchEntry(name); });
+}
+
 const ClipDeclaration* CClipLibrary::FindClip(const FixedString& name) const
+{
+    const std::uint32_t found = m_Index.Find(name);
+    return found == CNameIndex::kNone ? nullptr : DeclarationOf(Entries()[found]);
+}
+
+const ClipDeclaration* CClipLibrary::SearchClip(const FixedString& name) const
+{
+    const std::uint32_t found = SearchEntry(name);
+    return found == CNameIndex::kNone ? nullptr : DeclarationOf(Entries()[found]);
+}
+
+std::uint32_t CClipLibrary::SearchEntry(const FixedString& name) const
 {
     const std::uint32_t count = GetClipCount();
     if (count == 0)
-        return nullptr;
-    const auto* entries = reinterpret_cast<const ClipDirectoryEntry*>(m_Image + 8);
+        return CNameIndex::kNone;
+    const auto* entries = Entries();
     std::uint32_t lo = 0;
     std::uint32_t hi = count - 1;
     while (lo < hi)
     {
         const std::uint32_t mid = (lo + hi) / 2;
         if (entries[mid].name.Equals(name))
-            return reinterpret_cast<const ClipDeclaration*>(m_Image + entries[mid].offset);
+            return mid;
         if (entries[mid].name.Compare(name) > 0)
             hi = mid == 0 ? 0 : mid - 1;
         else
             lo = mid + 1;
     }
-    if (entries[lo].name.Equals(name))
-        return reinterpret_cast<const ClipDeclaration*>(m_Image + entries[lo].offset);
-    return nullptr;
+    return entries[lo].name.Equals(name) ? lo : CNameIndex::kNone;
 }
 
 const ClipDeclaration* CClipLibrary::FindClip(const char* name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/misc/FixedString.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/misc/anim/ClipFormat.h"
 
 #include <cstddef>
@@ -30,9 +31,12 @@ public:
     // the whole-file check is reported in a message box and the XML sources under the working
     // folder are used instead, as they are when there is no cache. Always true.
     bool Load();
-    // The declaration of that name, or null (also while nothing is loaded).
+    // The declaration of that name, or null (also while nothing is loaded), as SearchClip finds it,
+    // through a hash index built when the image is taken.
     const ClipDeclaration* FindClip(const FixedString& name) const;
     const ClipDeclaration* FindClip(const char* name) const;
+    // Binary search of the sorted directory: the reference FindClip keeps to.
+    const ClipDeclaration* SearchClip(const FixedString& name) const;
 
     // Takes an image built elsewhere (tests, tools); false, holding nothing, when it fails the check.
     bool AdoptImage(std::vector<std::uint8_t> image);
@@ -49,10 +53,16 @@ public:
     static bool ValidateImage(const std::uint8_t* data, std::size_t size, std::string* reason = nullptr);
 
 private:
+    void BuildIndex();
+    std::uint32_t SearchEntry(const FixedString& name) const;
+    const ClipDirectoryEntry* Entries() const;
+    const ClipDeclaration* DeclarationOf(const ClipDirectoryEntry& entry) const;
+
     const std::uint8_t* m_Image = nullptr;
     std::size_t m_Size = 0;
     bool m_Owned = false;
     std::vector<std::uint8_t> m_Storage; // the image when owned
     const void* m_View = nullptr;        // the pack file system's view when not owned
+    CNameIndex m_Index;                  // name -> directory entry
 };
 } // namespace hx::misc::anim

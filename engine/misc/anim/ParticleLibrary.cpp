@@ -271,6 +271,7 @@ void CParticleLibrary::Release()
     {
         CPackFileSystem::Instance().UnmapFile(m_Image);
     }
+    m_Index.Clear();
     m_Owned.reset();
     m_Image = nullptr;
     m_Size = 0;
@@ -320,6 +321,7 @@ bool CParticleLibrary::UseCache(const unsigned char* data, std::size_t size)
     m_Mapped = true;
     m_Count = ReadU32(data + 4);
     m_Records = reinterpret_cast<const ParticleDescription*>(data + kHeaderSize);
+    BuildIndex();
     return true;
 }
 
@@ -333,6 +335,18 @@ void CParticleLibrary::UseBuilt(const std::vector<unsigned char>& image)
     m_Mapped = false;
     m_Count = ReadU32(m_Image + 4);
     m_Records = reinterpret_cast<const ParticleDescription*>(m_Image + kHeaderSize);
+    BuildIndex();
+}
+
+void CParticleLibrary::BuildIndex()
+{
+    m_Index.Build(
+        m_Count, [this](std::uint32_t i) -> const FixedString& { return m_Records[i].m_Id; },
+        [this](const FixedString& name)
+        {
+            const ParticleDescription* found = Search(name);
+            return found ? std::uint32_t(found - m_Records) : CNameIndex::kNone;
+        });
 }
 
 void CParticleLibrary::LoadXmlSources()
@@ -431,6 +445,12 @@ std::vector<unsigned char> CParticleLibrary::BuildImage(std::vector<ParticleDesc
 }
 
 const ParticleDescription* CParticleLibrary::Find(const FixedString& name) const
+{
+    const std::uint32_t found = m_Index.Find(name);
+    return found == CNameIndex::kNone ? nullptr : &m_Records[found];
+}
+
+const ParticleDescription* CParticleLibrary::Search(const FixedString& name) const
 {
     if (m_Count == 0)
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/misc/FixedString.h"
+#include "engine/misc/NameIndex.h"
 #include "engine/misc/anim/ParticleDescription.h"
 
 namespace hx::misc::anim
@@ -39,8 +40,11 @@ public:
     // Frees an owned image or returns the view; the library is empty afterwards.
     void Release();
 
-    // The description of that name or null (binary search; with duplicates, one of them).
+    // The description of that name or null (with duplicates, the one Search finds), through a hash
+    // index built when the image is taken.
     const ParticleDescription* Find(const FixedString& name) const;
+    // Binary search of the sorted records: the reference Find keeps to.
+    const ParticleDescription* Search(const FixedString& name) const;
     const ParticleDescription* Find(const char* name) const;
 
     std::uint32_t GetCount() const { return m_Count; }
@@ -64,6 +68,7 @@ private:
     bool UseCache(const unsigned char* data, std::size_t size);
     void UseBuilt(const std::vector<unsigned char>& image);
     void LoadXmlSources();
+    void BuildIndex();
 
     const unsigned char* m_Image = nullptr;
     std::size_t m_Size = 0;
@@ -71,5 +76,6 @@ private:
     std::uint32_t m_Count = 0;
     std::unique_ptr<std::uint32_t[]> m_Owned; // the image when built here (4-byte aligned)
     bool m_Mapped = false;                    // the image is a view of the pack file system
+    CNameIndex m_Index;
 };
 } // namespace hx::misc::anim

@@ -1,6 +1,7 @@
 #include "engine/core/GamePack.h"
 
 #include "tests/engine/core/PackTestSupport.h"
+#include "tests/engine/misc/NameLookupCases.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,49 @@ TEST_F(GamePackTest, FindPackEntrySearchesTheGivenRangeOnly)
     EXPECT_EQ(FindPackEntry("c", begin, begin + 2), nullptr);
     EXPECT_EQ(FindPackEntry("a", begin, begin), nullptr) << "an empty range holds nothing";
     EXPECT_EQ(FindPackEntry("c", begin + 2, begin + 3), begin + 2);
+}
+
+TEST_F(GamePackTest, LookupsAnswerAsTheDirectorySearch)
+{
+    const std::vector<std::string> names = test::HardLookupNames(400, 8);
+    test::PackFiles files;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.push_back({names[i], std::to_string(i)});
+    // Language versions of every fifth name, and one that exists only as a language version.
+    for (std::size_t i = 0; i < names.size(); i += 5)
+        files.push_back({"!langs/ru/" + names[i], "ru" + std::to_string(i)});
+    files.push_back({"!langs/ru/only/ru.txt", "only"});
+    test::WritePack("game.pack", files);
+    std::vector<std::string> probes = names;
+    for (const std::string& miss : test::MissingLookupNames(names))
+        probes.push_back(miss);
+    probes.push_back("only/ru.txt");
+    probes.push_back("!langs/ru/" + names[5]);
+
+    for (bool language : {false, true})
+    {
+        CGamePack pack("game.pack", "ru", language);
+        ASSERT_TRUE(pack.IsValid());
+        for (const std::string& path : probes)
+        {
+            const PackEntry* expected = nullptr;
+            if (language)
+                expected = FindPackEntry("!langs/ru/" + path, pack.EntriesBegin(), pack.EntriesEnd());
+            if (expected == nullptr)
+                expected = FindPackEntry(path, pack.EntriesBegin(), pack.EntriesEnd());
+            std::size_t size = 0;
+            const std::int64_t at = pack.FindFileLocation(path, size);
+            if (expected == nullptr)
+            {
+                EXPECT_EQ(at, -1) << path;
+                continue;
+            }
+            EXPECT_EQ(at, std::int64_t(expected->offset)) << path << " language " << language;
+            EXPECT_EQ(size, expected->size) << path;
+        }
+        // Separators are read as "/" on the way in.
+        EXPECT_EQ(Get(pack, "scene_0\\layer_0"), language ? "ru0" : "0");
+    }
 }
 
 // The warm-up thread reads the mapping: unmounting must wait for it instead of pulling the pages

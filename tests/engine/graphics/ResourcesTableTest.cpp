@@ -1,5 +1,6 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "tests/engine/graphics/LogCapture.h"
+#include "tests/engine/misc/NameLookupCases.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tools/pvr/PvrWriter.h"
 
@@ -311,6 +312,35 @@ TEST_F(ResourcesTableTest, TheBuiltBlockLoadsBackAsACache)
     EXPECT_EQ(m_Files.OpenViews(), 1); // the cache stays mapped while in use
     cached.Release();
     EXPECT_EQ(m_Files.OpenViews(), 0);
+}
+
+TEST_F(ResourcesTableTest, FindImageAnswersAsTheBinarySearchBuiltAndCached)
+{
+    const std::vector<std::string> ids = test::HardLookupNames(300, 8);
+    std::string images;
+    for (const std::string& id : ids)
+        images += "<image id=\"" + id + "\" path=\"tex/strip.png\"/>\n";
+    ASSERT_TRUE(Build(Document(images)));
+    std::vector<std::string> probes = ids;
+    for (const std::string& miss : test::MissingLookupNames(ids))
+        probes.push_back(miss);
+    const std::vector<uint8_t> block(m_Table.GetData(), m_Table.GetData() + m_Table.GetSize());
+    m_Files.Add("properties/resources.bindump", block);
+    CResourcesTable cached;
+    ASSERT_TRUE(cached.LoadBindump(m_Files, "properties/resources.bindump"));
+    for (const CResourcesTable* table : {&m_Table, &cached})
+    {
+        ASSERT_EQ(table->GetImageCount(), ids.size());
+        for (const std::string& id : probes)
+        {
+            NameKey probe(id.c_str());
+            EXPECT_EQ(table->FindImage(probe), table->SearchImage(probe)) << id;
+            probe.UpdateHash();
+            EXPECT_EQ(table->FindImage(probe), table->SearchImage(probe)) << id;
+        }
+        for (const std::string& id : ids)
+            EXPECT_NE(table->FindImage(NameKey(id.c_str())), nullptr) << id;
+    }
 }
 
 TEST_F(ResourcesTableTest, AnotherVersionIsReportedAndLeavesTheTableEmpty)

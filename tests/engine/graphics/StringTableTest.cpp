@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,35 @@ TEST_F(StringTableTest, BuildsFromXmlWhenNoCacheExists)
     EXPECT_EQ(Get(table, 9), u"");
     EXPECT_EQ(Get(table, 5), u"! string 5 is not found !");
     EXPECT_TRUE(platform::TakeShownDialogs().empty());
+}
+
+TEST_F(StringTableTest, LookupsAnswerAsTheBinarySearchOverTheCache)
+{
+    // Signed order with runs of duplicates, the extremes, and gaps for misses.
+    std::vector<std::pair<std::int32_t, WString>> entries;
+    entries.push_back({std::numeric_limits<std::int32_t>::min(), u"lowest"});
+    for (std::int32_t id = -40; id < 3000; id += (id % 7 == 0 ? 3 : 1))
+    {
+        const int copies = id % 11 == 0 ? 3 : 1;
+        for (int c = 0; c < copies; ++c)
+            entries.push_back({id, u"text"});
+    }
+    entries.push_back({std::numeric_limits<std::int32_t>::max(), u"highest"});
+    Write(CStringTable::kBindumpPath, MakeImage(CStringTable::kBindumpMagic, entries));
+    CStringTable table;
+    table.Load();
+    ASSERT_EQ(table.GetCount(), entries.size());
+    std::vector<std::int32_t> probes = {std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max(), -1000, 5000, 256, -256};
+    for (std::int32_t id = -60; id < 3020; ++id)
+        probes.push_back(id);
+    for (const std::int32_t id : probes)
+        EXPECT_EQ(table.FindEntry(id), table.SearchEntry(id)) << id;
+    EXPECT_EQ(Get(table, std::numeric_limits<std::int32_t>::max()), u"highest");
+    EXPECT_EQ(Get(table, -1000), u"! string -1000 is not found !");
+    // Three entries of id 0: the first of them, right behind the one of id -1.
+    ASSERT_GE(table.FindEntry(0), 1);
+    EXPECT_EQ(table.SearchEntry(-1), table.FindEntry(0) - 1);
 }
 
 TEST_F(StringTableTest, XmlImageHasTheExactLayout)

@@ -3,6 +3,7 @@
 #include "engine/misc/anim/ClipFormat.h"
 #include "engine/misc/anim/ClipsLoader.h"
 #include "engine/platform/dialog/Dialog.h"
+#include "tests/engine/misc/NameLookupCases.h"
 #include "tests/engine/misc/anim/ClipTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,36 @@ TEST_F(ClipLibraryTest, TheCacheIsUsedInPlaceAndFindsWhatTheXmlBuilds)
     EXPECT_EQ(library.FindClip("xml_only"), nullptr);
     ASSERT_NE(library.FindClip("two"), nullptr);
     EXPECT_FLOAT_EQ(library.FindClip("two")->w, 20.0f);
+    EXPECT_TRUE(platform::TakeShownDialogs().empty());
+}
+
+TEST_F(ClipLibraryTest, FindClipAnswersAsTheDirectorySearchInTheCache)
+{
+    const std::vector<std::string> names = hx::test::HardLookupNames(250, 8);
+    std::string clips;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        clips += "<Clip id=\"" + names[i] + "\" w=\"" + std::to_string(i + 1) + "\"/>";
+    test::WriteBytes("properties/clips.bindump", Build(ClipXml(clips)));
+    CClipLibrary& library = CClipLibrary::Instance();
+    ASSERT_TRUE(library.Load());
+    EXPECT_FALSE(library.IsOwned());
+    ASSERT_EQ(library.GetClipCount(), names.size());
+    std::vector<std::string> probes = names;
+    for (const std::string& miss : hx::test::MissingLookupNames(names))
+        probes.push_back(miss);
+    for (const std::string& name : probes)
+    {
+        NameKey probe(name.c_str());
+        EXPECT_EQ(library.FindClip(probe), library.SearchClip(probe)) << name;
+        probe.UpdateHash();
+        EXPECT_EQ(library.FindClip(probe), library.SearchClip(probe)) << name;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        const ClipDeclaration* clip = library.FindClip(names[i].c_str());
+        ASSERT_NE(clip, nullptr) << names[i];
+        EXPECT_FLOAT_EQ(clip->w, float(i + 1));
+    }
     EXPECT_TRUE(platform::TakeShownDialogs().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "tests/engine/graphics/LogCapture.h"
+#include "tests/engine/misc/NameLookupCases.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,42 @@ TEST_F(ParticleLibraryTest, FindSearchesTheSortedRecords)
         for (const char* missing : {"", "zzz", "aa", "0"})
             EXPECT_EQ(library.Find(missing), nullptr) << missing;
     }
+}
+
+TEST_F(ParticleLibraryTest, FindAnswersAsTheBinarySearchWithDuplicates)
+{
+    std::vector<std::string> names = hx::test::HardLookupNames(200, 6);
+    // Runs of one to five records of the same name.
+    for (int copies = 1; copies < 5; ++copies)
+        for (int c = 0; c < copies; ++c)
+            names.push_back("twin_" + std::to_string(copies));
+    std::string body = "<r>";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        body += "<particle id=\"" + names[i] + "\" emission=\"" + std::to_string(i + 1) + "\"/>";
+    std::vector<std::string> probes = names;
+    for (const std::string& miss : hx::test::MissingLookupNames(names))
+        probes.push_back(miss);
+    // Built from the XML, then the same image as the cache, used in place.
+    WriteFile("properties/particle.xml", kHeader + body + "</r>");
+    CParticleLibrary& library = CParticleLibrary::Instance();
+    for (bool cached : {false, true})
+    {
+        if (cached)
+            WriteFile("properties/particles.bindump",
+                      std::vector<unsigned char>(library.GetImage(), library.GetImage() + library.GetSize()));
+        ASSERT_TRUE(library.Load());
+        EXPECT_EQ(library.OwnsImage(), !cached);
+        ASSERT_EQ(library.GetCount(), names.size());
+        for (const std::string& name : probes)
+        {
+            NameKey probe(name.c_str());
+            EXPECT_EQ(library.Find(probe), library.Search(probe)) << name;
+            probe.UpdateHash();
+            EXPECT_EQ(library.Find(probe), library.Search(probe)) << name;
+        }
+        EXPECT_NE(library.Find("twin_4"), nullptr);
+    }
+    EXPECT_TRUE(platform::TakeShownDialogs().empty());
 }
 
 TEST_F(ParticleLibraryTest, FolderSourcesAreReadWhenTheSingleFileIsMissing)
