@@ -100,8 +100,9 @@ CTextRender::LineMeasure CTextRender::MeasureLine(std::int32_t start, std::int32
             return {i - start + 1, Limited(std::max<std::int64_t>(width, 0)), spaces + 1, false};
         if (const FontGlyph* glyph = font.FindGlyph(c))
         {
-            width = std::min(width + font.GetKerning(*glyph, preceding) + glyph->advance + font.GetSymbolGap(),
-                             kPositionLimit);
+            width =
+                std::min(width + font.GetKerning(*glyph, preceding) + glyph->advance + font.GetSymbolGap(),
+                         kPositionLimit);
             if (IsWhiteSpace(c))
                 ++spaces;
             if (wrap && width >= m_State.box.width)

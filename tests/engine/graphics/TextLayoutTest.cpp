@@ -297,8 +297,8 @@ TEST(TextLayoutMetrics, OutOfRangeMetricsAreLimitedAndLayOutWithoutWrapping)
         std::int32_t paddingTop;
     };
     const Case cases[] = {
-        {"LineGap=\"2\"", "LineGap=\"3333333332\"", "line gap 2147483647 is out of range, 32767 is used", 32767,
-         10, 0},
+        {"LineGap=\"2\"", "LineGap=\"3333333332\"", "line gap 2147483647 is out of range, 32767 is used",
+         32767, 10, 0},
         {"LineGap=\"2\"", "LineGap=\"-3333333332\"", "line gap -2147483648 is out of range, -32767 is used",
          -32767, 10, 0},
         {"PixHeight=\"10\"", "PixHeight=\"2147483000\"", "pixel height 2147483000 is out of range", 2, 32767,
@@ -312,8 +312,8 @@ TEST(TextLayoutMetrics, OutOfRangeMetricsAreLimitedAndLayOutWithoutWrapping)
         std::string xml = test::BlockFontXml();
         xml.replace(xml.find(c.from), std::string(c.from).size(), c.to);
         std::vector<std::uint8_t> image;
-        ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize, image,
-                                   "huge.xml"));
+        ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize,
+                                   image, "huge.xml"));
         test::CLogCapture log;
         CFont font;
         font.SetName(NameKey(std::string_view("huge")));
@@ -332,15 +332,16 @@ TEST(TextLayoutMetrics, OutOfRangeMetricsAreLimitedAndLayOutWithoutWrapping)
         TextSize size;
         ASSERT_TRUE(text.MeasureText(font, u"A\nB\nC", {0, 0, 100, 100}, 0, 0, size));
         EXPECT_EQ(size.h, std::max<std::int64_t>(0, 2 * pitch) + font.GetLineHeight());
-        const std::uint32_t flagSets[] = {kTextVCenter, kTextBottom, kTextCenter | kTextWordWrap, kTextJustify};
+        const std::uint32_t flagSets[] = {kTextVCenter, kTextBottom, kTextCenter | kTextWordWrap,
+                                          kTextJustify};
         for (std::uint32_t flags : flagSets)
         {
             ASSERT_TRUE(text.MeasureText(font, u"A B\nC D E\n", {0, 0, 100, 100}, flags, 0, size));
             std::int32_t index = 0;
             bool before = false;
             bool upper = false;
-            ASSERT_TRUE(text.HitTest(font, u"A\nB\nC", {0, 0, 100, 100}, flags, 0, {3.0f, float(rect.y - 7 + 1)},
-                                     true, index, before, upper));
+            ASSERT_TRUE(text.HitTest(font, u"A\nB\nC", {0, 0, 100, 100}, flags, 0,
+                                     {3.0f, float(rect.y - 7 + 1)}, true, index, before, upper));
         }
     }
 }
@@ -352,8 +353,8 @@ TEST(TextLayoutMetrics, ManyLinesAtTheGreatestPitchNeverWrapAround)
     std::string xml = test::BlockFontXml();
     xml.replace(xml.find("LineGap=\"2\""), 11, "LineGap=\"32767\"");
     std::vector<std::uint8_t> image;
-    ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize, image,
-                               "tall.xml"));
+    ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize,
+                               image, "tall.xml"));
     CFont font;
     font.UseTable(reinterpret_cast<const FontImageHeader*>(image.data()));
     std::u16string lines;

@@ -174,7 +174,8 @@ TEST(FixedStringWrite, CutsFallOnCharacterBoundaries)
         {"three-byte sequence just fits", a20 + "\xE2\x82\xACz", a20 + "\xE2\x82\xAC"},
         {"four-byte sequence, three bytes in", a20 + "\xF0\x9F\x98\x80", a20},
         {"ASCII cut anywhere", std::string(30, 'q'), std::string(23, 'q')},
-        {"stray continuation bytes are cut where they are", a20 + "\x80\x80\x80\x80\x80", a20 + "\x80\x80\x80"},
+        {"stray continuation bytes are cut where they are", a20 + "\x80\x80\x80\x80\x80",
+         a20 + "\x80\x80\x80"},
         {"a lead followed by strays after its sequence", a20 + "\xC3\xA9\x80\x80", a20 + "\xC3\xA9\x80"},
     };
     for (const Case& c : cases)
@@ -185,8 +186,8 @@ TEST(FixedStringWrite, CutsFallOnCharacterBoundaries)
         EXPECT_EQ(std::string(key.View()), c.kept) << c.label;
         EXPECT_EQ(key.c_str()[key.Length()], '\0') << c.label;
         ASSERT_EQ(g_Reports.size(), 1u) << c.label;
-        EXPECT_NE(g_Reports[0].find("cut at capacity 24 (" + std::to_string(c.text.size()) + " characters given, " +
-                                    std::to_string(c.kept.size()) + " kept)"),
+        EXPECT_NE(g_Reports[0].find("cut at capacity 24 (" + std::to_string(c.text.size()) +
+                                    " characters given, " + std::to_string(c.kept.size()) + " kept)"),
                   std::string::npos)
             << g_Reports[0];
     }

@@ -250,7 +250,8 @@ TEST_P(OggVorbisStreamSeeks, LandOnTheExactSampleAroundEveryPageEdge)
         SCOPED_TRACE(target);
         // Half a sample on top keeps the truncation of rate x seconds on the target.
         ASSERT_TRUE(stream.Seek((static_cast<double>(target) + 0.5) / file.rate));
-        const size_t want = std::min<size_t>(after.size(), static_cast<size_t>(frames - target) * file.channels);
+        const size_t want =
+            std::min<size_t>(after.size(), static_cast<size_t>(frames - target) * file.channels);
         ASSERT_EQ(stream.Read(after.data(), want * 2), want * 2);
         const auto from = reference.begin() + static_cast<long>(target * file.channels);
         EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<long>(want), from));
@@ -262,11 +263,12 @@ TEST_P(OggVorbisStreamSeeks, LandOnTheExactSampleAroundEveryPageEdge)
     EXPECT_TRUE(stream.IsAtEnd());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OggVorbisStreamSeeks,
-                         ::testing::Values(SeekFile{"stereo.ogg", kRate, 2}, SeekFile{"mono.ogg", kRate, 1},
-                                           SeekFile{"sweep44.ogg", 44100, 2}),
-                         [](const ::testing::TestParamInfo<SeekFile>& info)
-                         { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, OggVorbisStreamSeeks,
+    ::testing::Values(SeekFile{"stereo.ogg", kRate, 2}, SeekFile{"mono.ogg", kRate, 1},
+                      SeekFile{"sweep44.ogg", 44100, 2}),
+    [](const ::testing::TestParamInfo<SeekFile>& info)
+    { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
 
 TEST(OggVorbisStream, SeekRefusesBelowOneMillisecondAndPastTheEnd)
 {

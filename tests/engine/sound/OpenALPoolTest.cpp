@@ -312,7 +312,8 @@ TEST_F(DeviceChangeTest, APlayingSoundResumesAtItsPlacePlusTheSwitchTime)
     ASSERT_NE(slot, nullptr);
     // The mixer's own delay, seen where the file starts.
     const std::vector<int16_t> start = Channel(Render(8192), 0);
-    const long delay = BestOffset(std::vector<int16_t>(start.begin(), start.begin() + 2048), reference, -64, 0);
+    const long delay =
+        BestOffset(std::vector<int16_t>(start.begin(), start.begin() + 2048), reference, -64, 0);
     const double played = slot->GetPlayed();
     ASSERT_GT(played, 0.1);
     ChangeDevice(u"sink-c", 250.0);

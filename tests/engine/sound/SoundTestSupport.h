@@ -219,7 +219,8 @@ inline double BestMatch(const std::vector<int16_t>& rendered, const std::vector<
 }
 
 // The offset in [lo, hi] at which the rendered samples match the reference best.
-inline long BestOffset(const std::vector<int16_t>& rendered, const std::vector<int16_t>& reference, long lo, long hi)
+inline long BestOffset(const std::vector<int16_t>& rendered, const std::vector<int16_t>& reference, long lo,
+                       long hi)
 {
     long bestOffset = lo;
     double best = 1e18;

@@ -614,8 +614,10 @@ TEST_F(ParticleEmitterTest, ALongPreRunLeavesWhatAFrameByFrameRunLeaves)
     // The pool's order depends on its history of deaths, so particles are compared by age.
     const auto byAge = [](const CParticleEmitter& emitter)
     {
-        std::vector<Particle> particles(emitter.GetParticles(), emitter.GetParticles() + emitter.GetParticleCount());
-        std::sort(particles.begin(), particles.end(), [](const Particle& a, const Particle& b) { return a.age < b.age; });
+        std::vector<Particle> particles(emitter.GetParticles(),
+                                        emitter.GetParticles() + emitter.GetParticleCount());
+        std::sort(particles.begin(), particles.end(),
+                  [](const Particle& a, const Particle& b) { return a.age < b.age; });
         return particles;
     };
     const std::vector<Particle> expected = byAge(stepped);
