@@ -1,26 +1,45 @@
 #include "engine/graphics/Font.h"
 
+#include "engine/core/Log.h"
 #include "engine/graphics/Texture.h"
 
 #include <algorithm>
 
 namespace hx::graphics
 {
+namespace
+{
+// Glyph sizes and kerning are 16-bit; a metric beyond that range is broken content, and limiting
+// it keeps every sum the text layout forms of a few metrics and a position far from overflow.
+constexpr std::int32_t kMetricLimit = 32767;
+
+std::int32_t Metric(std::int32_t value, const char* what, const char* font)
+{
+    if (value >= -kMetricLimit && value <= kMetricLimit)
+        return value;
+    const std::int32_t limited = value < 0 ? -kMetricLimit : kMetricLimit;
+    CLog::Instance().Write("font", kLogWarning, "Font '%s': %s %d is out of range, %d is used", font, what,
+                           value, limited);
+    return limited;
+}
+} // namespace
+
 void CFont::UseTable(const FontImageHeader* table)
 {
     m_Table = table;
     if (table == nullptr)
         return;
-    m_PixelHeight = table->pixelHeight;
-    m_SpaceAdvance = table->spaceAdvance;
-    m_LineGap = table->lineGap;
-    m_SymbolGap = table->symbolGap;
-    m_Baseline = table->baseline;
-    m_Descent = table->pixelHeight - table->baseline;
-    m_PaddingLeft = table->paddingLeft;
-    m_PaddingRight = table->paddingRight;
-    m_PaddingTop = table->paddingTop;
-    m_PaddingBottom = table->paddingBottom;
+    const char* name = m_Name.c_str();
+    m_PixelHeight = Metric(table->pixelHeight, "pixel height", name);
+    m_SpaceAdvance = Metric(table->spaceAdvance, "space advance", name);
+    m_LineGap = Metric(table->lineGap, "line gap", name);
+    m_SymbolGap = Metric(table->symbolGap, "symbol gap", name);
+    m_Baseline = Metric(table->baseline, "baseline", name);
+    m_Descent = m_PixelHeight - m_Baseline;
+    m_PaddingLeft = Metric(table->paddingLeft, "padding left", name);
+    m_PaddingRight = Metric(table->paddingRight, "padding right", name);
+    m_PaddingTop = Metric(table->paddingTop, "padding top", name);
+    m_PaddingBottom = Metric(table->paddingBottom, "padding bottom", name);
 }
 
 const FontGlyph* CFont::Glyphs() const

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -19,6 +20,15 @@ const FontGlyph kNewlineGlyph{kNewlineCode, 0, 0, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 
 bool IsWhiteSpace(WChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+// Positions in a walk stay within this range, where floats are still exact: a font's metrics are
+// limited, but a long text can pile up lines and glyphs without end.
+constexpr std::int64_t kPositionLimit = std::int64_t(1) << 24;
+
+std::int32_t Limited(std::int64_t position)
+{
+    return std::int32_t(std::clamp(position, -kPositionLimit, kPositionLimit));
 }
 
 std::int32_t TextLength(const WChar* text, std::int32_t limit)
@@ -80,17 +90,19 @@ CTextRender::LineMeasure CTextRender::MeasureLine(std::int32_t start, std::int32
 {
     const CFont& font = *m_State.font;
     const WChar* text = m_State.text;
-    std::int32_t width = 0;
+    std::int64_t width = 0;
     std::int32_t spaces = 0;
     std::uint32_t preceding = 0;
     for (std::int32_t i = start; i < end; ++i)
     {
         const WChar c = text[i];
         if (c == u'\n')
-            return {i - start + 1, width < 0 ? 0 : width, spaces + 1, false};
+            return {i - start + 1, Limited(std::max<std::int64_t>(width, 0)), spaces + 1, false};
         if (const FontGlyph* glyph = font.FindGlyph(c))
         {
-            width += font.GetKerning(*glyph, preceding) + glyph->advance + font.GetSymbolGap();
+            width =
+                std::min(width + font.GetKerning(*glyph, preceding) + glyph->advance + font.GetSymbolGap(),
+                         kPositionLimit);
             if (IsWhiteSpace(c))
                 ++spaces;
             if (wrap && width >= m_State.box.width)
@@ -118,7 +130,7 @@ CTextRender::LineMeasure CTextRender::MeasureLine(std::int32_t start, std::int32
         }
         preceding = c;
     }
-    return {end - start, width < 0 ? 0 : width, spaces + 1, true};
+    return {end - start, Limited(std::max<std::int64_t>(width, 0)), spaces + 1, true};
 }
 
 void CTextRender::Use(WalkModule& module)
@@ -144,9 +156,10 @@ bool CTextRender::Prepare(const CFont& font, const WChar* text, const IntRect& b
     return true;
 }
 
-bool CTextRender::WalkLine(const LineMeasure& measure, std::int32_t start, std::int32_t y, std::int32_t x,
+bool CTextRender::WalkLine(const LineMeasure& measure, std::int32_t start, std::int32_t y, std::int32_t lineX,
                            std::int32_t extra)
 {
+    std::int64_t x = lineX;
     const CFont& font = *m_State.font;
     const bool justify = (m_State.flags & kTextJustify) != 0;
     std::uint32_t preceding = 0;
@@ -160,7 +173,7 @@ bool CTextRender::WalkLine(const LineMeasure& measure, std::int32_t start, std::
         if (c == u'\n')
         {
             const FontGlyph* glyph = font.FindGlyph(c);
-            visit.x = x;
+            visit.x = std::int32_t(x);
             visit.glyph = glyph != nullptr ? glyph : &kNewlineGlyph;
             for (std::int32_t m = 0; m < m_ModuleCount; ++m)
                 if (!m_Modules[std::size_t(m)]->Glyph(m_State, visit))
@@ -168,16 +181,16 @@ bool CTextRender::WalkLine(const LineMeasure& measure, std::int32_t start, std::
         }
         else if (const FontGlyph* glyph = font.FindGlyph(c))
         {
-            x += font.GetKerning(*glyph, preceding);
-            visit.x = x;
+            x = Limited(x + font.GetKerning(*glyph, preceding));
+            visit.x = std::int32_t(x);
             visit.glyph = glyph;
             for (std::int32_t m = 0; m < m_ModuleCount; ++m)
                 if (!m_Modules[std::size_t(m)]->Glyph(m_State, visit))
                     return false;
-            x += glyph->advance + font.GetSymbolGap();
+            x = Limited(x + glyph->advance + font.GetSymbolGap());
         }
         if (justify && c != u'\n' && IsWhiteSpace(c))
-            x += extra;
+            x = Limited(x + extra);
         preceding = c;
     }
     return true;
@@ -189,8 +202,8 @@ bool CTextRender::WalkLines()
     const std::uint32_t flags = m_State.flags;
     const bool wrap = (flags & kTextWordWrap) != 0;
     const bool trim = (flags & kTextTrimFirstLine) != 0;
-    const std::int32_t pitch = font.GetLineGap() + font.GetPixelHeight();
-    std::int32_t y = 0;
+    const std::int64_t pitch = std::int64_t(font.GetLineGap()) + font.GetPixelHeight();
+    std::int64_t y = 0;
     if (flags & (kTextVCenter | kTextBottom))
     {
         std::int32_t count = 0;
@@ -205,36 +218,34 @@ bool CTextRender::WalkLines()
         const std::int64_t total = std::int64_t(count) * pitch - (trim ? font.GetDescent() : 0);
         const std::int64_t top =
             (flags & kTextVCenter) ? (m_State.box.height - total) / 2 : m_State.box.height - total;
-        y = top < 0 ? 0 : std::int32_t(top);
+        y = top < 0 ? 0 : top;
     }
     for (std::int32_t pos = 0, line = 0; pos < m_State.length; ++line)
     {
         for (std::int32_t m = 0; m < m_ModuleCount; ++m)
-            if (!m_Modules[std::size_t(m)]->LineStart(m_State, line, y))
+            if (!m_Modules[std::size_t(m)]->LineStart(m_State, line, Limited(y)))
                 return false;
         const LineMeasure measure = MeasureLine(pos, m_State.length, wrap);
         std::int32_t extra = 0;
         if ((flags & kTextJustify) && measure.words > 2)
         {
-            extra = (m_State.box.width - measure.width) / (measure.words - 1);
-            if (extra < 0)
-                extra = 0;
+            extra = Limited(std::max<std::int64_t>(
+                (std::int64_t(m_State.box.width) - measure.width) / (measure.words - 1), 0));
         }
-        std::int32_t x = 0;
+        std::int64_t lineX = 0;
         if (flags & kTextCenter)
-            x = (m_State.box.width - measure.width) / 2;
+            lineX = (std::int64_t(m_State.box.width) - measure.width) / 2;
         else if (flags & kTextRight)
-            x = m_State.box.width - measure.width;
-        if (x < 0)
-            x = 0;
+            lineX = std::int64_t(m_State.box.width) - measure.width;
+        const std::int32_t x = Limited(std::max<std::int64_t>(lineX, 0));
         for (std::int32_t m = 0; m < m_ModuleCount; ++m)
-            if (!m_Modules[std::size_t(m)]->Line(m_State, line, y, x, measure.width))
+            if (!m_Modules[std::size_t(m)]->Line(m_State, line, Limited(y), x, measure.width))
                 return false;
-        if (!WalkLine(measure, pos, y, x, extra))
+        if (!WalkLine(measure, pos, Limited(y), x, extra))
             return false;
-        y += pitch;
+        y = Limited(y + pitch);
         if (line == 0 && trim)
-            y -= font.GetDescent();
+            y = Limited(y - font.GetDescent());
         pos += measure.length;
     }
     return true;

@@ -48,6 +48,43 @@ bool SameText(int width, const FixedString& a, const FixedString& b)
     return std::memcmp(a.TextBytes(), b.TextBytes(), std::size_t(a.Length()) * width) == 0;
 }
 
+// The longest prefix of at most keep units that ends on a character boundary: a cut never leaves
+// the lead bytes of a UTF-8 sequence without their continuation, nor a UTF-16 high surrogate
+// without its low one (either would show as a replacement glyph). Bytes that are no sequence at
+// all are cut where they are.
+std::size_t CharacterBoundary(int width, const unsigned char* text, std::size_t keep)
+{
+    if (keep == 0)
+    {
+        return 0;
+    }
+    if (width == 2)
+    {
+        const std::uint16_t next = ReadUnit(2, text + keep * 2);
+        const std::uint16_t last = ReadUnit(2, text + (keep - 1) * 2);
+        const bool splitsPair = next >= 0xDC00 && next <= 0xDFFF && last >= 0xD800 && last <= 0xDBFF;
+        return splitsPair ? keep - 1 : keep;
+    }
+    // A UTF-8 sequence is at most four bytes: at most three continuation bytes lie before the cut.
+    std::size_t at = keep;
+    for (int step = 0; step < 3 && at > 0 && (text[at] & 0xC0) == 0x80; ++step)
+    {
+        --at;
+    }
+    if ((text[at] & 0xC0) == 0x80)
+    {
+        return keep;
+    }
+    if (at == keep)
+    {
+        return keep;
+    }
+    // text[at] starts the sequence that the cut would split, when it is a lead byte long enough.
+    const unsigned char lead = text[at];
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return at + length > keep ? at : keep;
+}
+
 int Sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -70,9 +107,10 @@ bool FixedString::StoreText(int width, std::size_t at, const void* text, std::si
     }
     if (at + count > room)
     {
-        hx::misc::ReportDiagnostic("misc", 2, "name cut at capacity %u (%zu characters given)",
-                                   unsigned(Capacity()), at + count);
-        count = room - at;
+        const std::size_t given = at + count;
+        count = CharacterBoundary(width, static_cast<const unsigned char*>(text), room - at);
+        hx::misc::ReportDiagnostic("misc", 2, "name cut at capacity %u (%zu characters given, %zu kept)",
+                                   unsigned(Capacity()), given, at + count);
         fits = false;
     }
     if (Capacity() == 0)

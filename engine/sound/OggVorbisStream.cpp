@@ -12,7 +12,7 @@ namespace hx::sound
 namespace
 {
 constexpr double kMinimumSeekSeconds = 0.001;
-// Samples decoded and dropped per call while a seek walks to its target.
+// Bytes of samples decoded and dropped per call while a seek walks to its target.
 constexpr size_t kDropBytes = 16384;
 } // namespace
 
@@ -315,8 +315,9 @@ bool COggVorbisStream::Rewind()
     return ReadHeaders();
 }
 
-// The first page of the stream's serial at or after the reader's position.
-bool COggVorbisStream::FindPageAtOrBefore(int64_t target, size_t& offset, int64_t& granule)
+// The page of the stream's serial with the largest granule position at most target, found by
+// bisection over byte offsets; offset is where the search met it, so NextPage from there finds it.
+bool COggVorbisStream::FindPageAtOrBefore(int64_t target, size_t& offset, int64_t& granule, bool& last)
 {
     bool found = false;
     size_t lo = 0;
@@ -343,6 +344,7 @@ bool COggVorbisStream::FindPageAtOrBefore(int64_t target, size_t& offset, int64_
                 found = true;
                 granule = pageGranule;
                 offset = mid;
+                last = ogg_page_eos(&m_reader.page) != 0;
             }
             lo = mid + 1;
         }
@@ -352,6 +354,41 @@ bool COggVorbisStream::FindPageAtOrBefore(int64_t target, size_t& offset, int64_
         }
     }
     return found;
+}
+
+// libvorbis gives nothing for the first packet after a restart, so decoding starts on the anchor
+// page itself and its samples are dropped: they only prime the decoder. Its granule position
+// tells which sample the decoder holds once the page's last packet is in. Returns the number of
+// the first pending sample, or -1 when the data ends before a position is known.
+int64_t COggVorbisStream::PrimeFrom(size_t offset)
+{
+    m_atEnd = false;
+    SetPosition(m_reader, offset);
+    vorbis_synthesis_restart(&m_dsp);
+    for (;;)
+    {
+        const int pending = std::max(vorbis_synthesis_pcmout(&m_dsp, nullptr), 0);
+        if (m_dsp.granulepos >= 0)
+            return m_dsp.granulepos - pending;
+        if (pending > 0)
+            vorbis_synthesis_read(&m_dsp, pending);
+        if (!DecodeNextPacket())
+            return -1;
+    }
+}
+
+bool COggVorbisStream::DropSamples(int64_t count)
+{
+    uint64_t dropBytes = static_cast<uint64_t>(count) * GetChannels() * 2;
+    while (dropBytes > 0)
+    {
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(dropBytes, kDropBytes));
+        const size_t got = Read(nullptr, step);
+        if (got == 0)
+            return false;
+        dropBytes -= std::min<uint64_t>(got, dropBytes);
+    }
+    return true;
 }
 
 bool COggVorbisStream::Seek(double seconds)
@@ -365,29 +402,40 @@ bool COggVorbisStream::Seek(double seconds)
 
     size_t offset = 0;
     int64_t granule = 0;
-    if (!FindPageAtOrBefore(target, offset, granule))
+    bool last = false;
+    if (!FindPageAtOrBefore(target, offset, granule, last))
     {
         CDeferredMessages::Show("Error", "Audio seek to time failed.");
         return false;
     }
-    m_atEnd = false;
-    SetPosition(m_reader, offset);
-    // That page is passed over: decoding resumes with the samples after its granule position.
-    while (NextPage(m_reader) && ogg_page_serialno(&m_reader.page) != m_serial)
+    if (last)
     {
+        // At or past the end: nothing follows the final page, and priming on it would skip the
+        // trim of its last packet.
+        m_atEnd = false;
+        SetPosition(m_reader, offset);
+        while (NextPage(m_reader) && ogg_page_serialno(&m_reader.page) != m_serial)
+        {
+        }
+        vorbis_synthesis_restart(&m_dsp);
+        return DropSamples(target - granule);
     }
-    vorbis_synthesis_restart(&m_dsp);
-
-    uint64_t dropBytes = static_cast<uint64_t>(target - granule) * GetChannels() * 2;
-    while (dropBytes > 0)
+    // A page whose only finished packet began on the page before cannot prime: libogg drops that
+    // packet's tail, and the decoder first learns its position a page later, past the target.
+    // Step back one anchor at a time; from the headers the position is always exact.
+    for (;;)
     {
-        const size_t step = static_cast<size_t>(std::min<uint64_t>(dropBytes, kDropBytes));
-        const size_t got = Read(nullptr, step);
-        if (got == 0)
+        const int64_t position = PrimeFrom(offset);
+        if (position < 0)
             return false;
-        dropBytes -= std::min<uint64_t>(got, dropBytes);
+        if (position <= target)
+            return DropSamples(target - position);
+        if (granule <= 0 || !FindPageAtOrBefore(granule - 1, offset, granule, last))
+            break;
     }
-    return true;
+    if (!Rewind())
+        return false;
+    return DropSamples(target);
 }
 
 double COggVorbisStream::GetLength()

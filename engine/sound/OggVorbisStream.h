@@ -70,7 +70,9 @@ private:
     bool ReadHeaders();
     void ResetDecoder();
     bool DecodeNextPacket();
-    bool FindPageAtOrBefore(int64_t target, size_t& offset, int64_t& granule);
+    bool FindPageAtOrBefore(int64_t target, size_t& offset, int64_t& granule, bool& last);
+    int64_t PrimeFrom(size_t offset);
+    bool DropSamples(int64_t count);
 
     int m_chunkSize;
     const uint8_t* m_data = nullptr;

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <stdlib.h>
 
 #include "engine/misc/anim/ParticleEmitter.h"
 #include "engine/misc/anim/ParticleLibrary.h"
@@ -15,15 +18,28 @@
 
 namespace
 {
+std::string s_Folder;
+
+void RemoveScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(s_Folder, ignored);
+}
+
+// Each run has a folder of its own: runs side by side must not rewrite a cache another one has
+// mapped (that ends in SIGBUS).
 void EnterScratchFolder()
 {
-    static bool entered = false;
-    if (entered)
+    if (!s_Folder.empty())
         return;
-    entered = true;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hx_fuzz_particle_cache";
-    std::filesystem::create_directories(folder / "properties");
-    std::filesystem::current_path(folder);
+    std::string pattern = (std::filesystem::temp_directory_path() / "hx_fuzz_particle_cache.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    s_Folder = pattern;
+    std::atexit(RemoveScratchFolder);
+    std::filesystem::create_directories(std::filesystem::path(s_Folder) / "properties");
+    std::filesystem::current_path(s_Folder);
     hx::platform::ForceDialogHeadless(true);
 }
 } // namespace

@@ -55,6 +55,19 @@ long long Truncate(double value, long long lo, long long hi)
     return static_cast<long long>(value);
 }
 
+// The longest life a particle of the description can get, in ms.
+std::int32_t LongestLife(const ParticleDescription& d)
+{
+    return std::int32_t(std::max(Truncate(std::ceil(double(d.m_LifeTimeMin)), 0, kMaxLife),
+                                 Truncate(std::ceil(double(d.m_LifeTimeMax)), 0, kMaxLife)));
+}
+
+// A timer's elapsed time after a pre-run on top of what it had: it stops at the largest count.
+std::int32_t ClampedElapsed(std::int64_t elapsed)
+{
+    return std::int32_t(std::clamp<std::int64_t>(elapsed, 0, INT32_MAX));
+}
+
 std::int16_t TruncateToInt16(float value)
 {
     return static_cast<std::int16_t>(Truncate(value, INT16_MIN, INT16_MAX));
@@ -283,13 +296,33 @@ void CParticleEmitter::Advance(std::int32_t total, std::int32_t step)
     {
         step = total;
     }
-    const std::int32_t start = m_Timer != nullptr ? m_Timer->m_Elapsed : 0;
+    // Nothing born more than a life before the end of a pre-run is alive at its end, so a long
+    // pre-run simulates only its last life and a step: the time before that ages the system and
+    // what lives in it in one stride, and a pending burst goes off unseen. A declared pre-run near
+    // 2^31 ms would otherwise stall the load for minutes.
+    const std::int64_t window = (std::int64_t(LongestLife(m_Description)) / step + 2) * step;
+    if (total > window)
+    {
+        const std::int32_t skipped = std::int32_t(total - window);
+        total = std::int32_t(window);
+        if (m_Timer != nullptr)
+        {
+            m_Timer->m_Elapsed = ClampedElapsed(std::int64_t(m_Timer->m_Elapsed) + skipped);
+        }
+        Simulate(skipped);
+        if ((m_Description.m_Flags & ParticleDescription::kBurst) != 0)
+        {
+            m_BurstPending = false;
+        }
+        m_EmissionRemainder = 0.0f;
+    }
+    const std::int64_t start = m_Timer != nullptr ? m_Timer->m_Elapsed : 0;
     std::int32_t done = 0;
     for (std::int32_t d = step; d < total; d += step)
     {
         if (m_Timer != nullptr)
         {
-            m_Timer->m_Elapsed = start + d;
+            m_Timer->m_Elapsed = ClampedElapsed(start + d);
         }
         Simulate(step);
         Emit(step);
@@ -297,7 +330,7 @@ void CParticleEmitter::Advance(std::int32_t total, std::int32_t step)
     }
     if (m_Timer != nullptr)
     {
-        m_Timer->m_Elapsed = start + total;
+        m_Timer->m_Elapsed = ClampedElapsed(start + total);
     }
     Simulate(total - done);
     Emit(total - done);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hx::graphics
@@ -278,6 +281,97 @@ TEST_F(TextLayoutTest, ExplicitLengthAndStrongNegativeKerning)
     ASSERT_TRUE(m_Text.GetCharPosition(m_Font, u"ABC", {0, 0, 0, 100}, kTextWordWrap, 0, 2, rect));
     EXPECT_EQ(rect.x, 0);
     EXPECT_EQ(rect.y, 24);
+}
+
+// Metrics far outside any real font are limited when a font takes its table, with a log line, and
+// lay out as that limit: no sum of a metric and a position wraps around.
+TEST(TextLayoutMetrics, OutOfRangeMetricsAreLimitedAndLayOutWithoutWrapping)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* logged;
+        std::int32_t lineGap;
+        std::int32_t pixelHeight;
+        std::int32_t paddingTop;
+    };
+    const Case cases[] = {
+        {"LineGap=\"2\"", "LineGap=\"3333333332\"", "line gap 2147483647 is out of range, 32767 is used",
+         32767, 10, 0},
+        {"LineGap=\"2\"", "LineGap=\"-3333333332\"", "line gap -2147483648 is out of range, -32767 is used",
+         -32767, 10, 0},
+        {"PixHeight=\"10\"", "PixHeight=\"2147483000\"", "pixel height 2147483000 is out of range", 2, 32767,
+         0},
+        {"Padding=\"0 0 0 0\"", "Padding=\"0 99999999999 0 0\"", "padding top 2147483647 is out of range", 2,
+         -32767, 32767},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.to);
+        std::string xml = test::BlockFontXml();
+        xml.replace(xml.find(c.from), std::string(c.from).size(), c.to);
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize,
+                                   image, "huge.xml"));
+        test::CLogCapture log;
+        CFont font;
+        font.SetName(NameKey(std::string_view("huge")));
+        font.UseTable(reinterpret_cast<const FontImageHeader*>(image.data()));
+        EXPECT_TRUE(log.Contains(std::string("Font 'huge': ") + c.logged)) << log.Text();
+        EXPECT_EQ(font.GetLineGap(), c.lineGap);
+        EXPECT_EQ(font.GetPixelHeight(), c.pixelHeight);
+        EXPECT_EQ(font.GetPaddingTop(), c.paddingTop);
+
+        // Three lines, one pitch apart, at the limited metrics.
+        const std::int64_t pitch = std::int64_t(c.lineGap) + c.pixelHeight;
+        CTextRender text;
+        IntRect rect;
+        ASSERT_TRUE(text.GetCharPosition(font, u"A\nB\nC", {5, 7, 100, 100}, 0, 0, 4, rect));
+        EXPECT_EQ(rect.y, 7 + 2 * pitch);
+        TextSize size;
+        ASSERT_TRUE(text.MeasureText(font, u"A\nB\nC", {0, 0, 100, 100}, 0, 0, size));
+        EXPECT_EQ(size.h, std::max<std::int64_t>(0, 2 * pitch) + font.GetLineHeight());
+        const std::uint32_t flagSets[] = {kTextVCenter, kTextBottom, kTextCenter | kTextWordWrap,
+                                          kTextJustify};
+        for (std::uint32_t flags : flagSets)
+        {
+            ASSERT_TRUE(text.MeasureText(font, u"A B\nC D E\n", {0, 0, 100, 100}, flags, 0, size));
+            std::int32_t index = 0;
+            bool before = false;
+            bool upper = false;
+            ASSERT_TRUE(text.HitTest(font, u"A\nB\nC", {0, 0, 100, 100}, flags, 0,
+                                     {3.0f, float(rect.y - 7 + 1)}, true, index, before, upper));
+        }
+    }
+}
+
+// Lines of a long text at the greatest pitch pile up past what 32 bits hold: positions stop growing
+// at a bound instead of wrapping to the top.
+TEST(TextLayoutMetrics, ManyLinesAtTheGreatestPitchNeverWrapAround)
+{
+    std::string xml = test::BlockFontXml();
+    xml.replace(xml.find("LineGap=\"2\""), 11, "LineGap=\"32767\"");
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(BuildFontImage(xml.data(), xml.size(), test::kBlockTextureSize, test::kBlockTextureSize,
+                               image, "tall.xml"));
+    CFont font;
+    font.UseTable(reinterpret_cast<const FontImageHeader*>(image.data()));
+    std::u16string lines;
+    for (int i = 0; i < 70000; ++i)
+        lines += u"A\n";
+    CTextRender text;
+    std::int32_t previous = -1;
+    for (std::int32_t index : {0, 2000, 60000, 139998})
+    {
+        IntRect rect;
+        ASSERT_TRUE(text.GetCharPosition(font, lines.c_str(), {0, 0, 100, 100}, 0, 0, index, rect));
+        EXPECT_GE(rect.y, previous) << index;
+        previous = rect.y;
+    }
+    TextSize size;
+    ASSERT_TRUE(text.MeasureText(font, lines.c_str(), {0, 0, 100, 100}, 0, 0, size));
+    EXPECT_GE(size.h, previous);
 }
 
 } // namespace

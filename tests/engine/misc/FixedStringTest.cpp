@@ -152,6 +152,66 @@ TEST(FixedStringWrite, TooLongTextIsCutAtCapacityAndLogged)
     misc::SetDiagnosticsSink(nullptr);
 }
 
+// A cut falls on a character boundary: a UTF-8 sequence or a UTF-16 pair that does not fit goes
+// whole, so no lone lead byte or high surrogate is left to show as a replacement glyph.
+TEST(FixedStringWrite, CutsFallOnCharacterBoundaries)
+{
+    misc::SetDiagnosticsSink(&Collect);
+    struct Case
+    {
+        const char* label;
+        std::string text; // 23 characters fit a group key
+        std::string kept;
+    };
+    const std::string a21(21, 'a');
+    const std::string a22(22, 'a');
+    const std::string a20(20, 'a');
+    const Case cases[] = {
+        {"two-byte sequence across the cut", a22 + "\xC3\xA9x", a22},
+        {"two-byte sequence just fits", a21 + "\xC3\xA9x", a21 + "\xC3\xA9"},
+        {"three-byte sequence, one byte in", a22 + "\xE2\x82\xAC", a22},
+        {"three-byte sequence, two bytes in", a21 + "\xE2\x82\xAC", a21},
+        {"three-byte sequence just fits", a20 + "\xE2\x82\xACz", a20 + "\xE2\x82\xAC"},
+        {"four-byte sequence, three bytes in", a20 + "\xF0\x9F\x98\x80", a20},
+        {"ASCII cut anywhere", std::string(30, 'q'), std::string(23, 'q')},
+        {"stray continuation bytes are cut where they are", a20 + "\x80\x80\x80\x80\x80",
+         a20 + "\x80\x80\x80"},
+        {"a lead followed by strays after its sequence", a20 + "\xC3\xA9\x80\x80", a20 + "\xC3\xA9\x80"},
+    };
+    for (const Case& c : cases)
+    {
+        g_Reports.clear();
+        GroupNameKey key;
+        EXPECT_FALSE(key.Set(c.text.c_str())) << c.label;
+        EXPECT_EQ(std::string(key.View()), c.kept) << c.label;
+        EXPECT_EQ(key.c_str()[key.Length()], '\0') << c.label;
+        ASSERT_EQ(g_Reports.size(), 1u) << c.label;
+        EXPECT_NE(g_Reports[0].find("cut at capacity 24 (" + std::to_string(c.text.size()) +
+                                    " characters given, " + std::to_string(c.kept.size()) + " kept)"),
+                  std::string::npos)
+            << g_Reports[0];
+    }
+
+    // Appending cuts the appended text the same way.
+    GroupNameKey appended(a21.c_str());
+    EXPECT_FALSE(appended.Append("\xC3\xA9\xC3\xA9"));
+    EXPECT_EQ(std::string(appended.View()), a21 + "\xC3\xA9");
+
+    // Wide keys keep a surrogate pair whole.
+    ShortWideKey wide;
+    const std::u16string pairAtCut = std::u16string(11, u'w') + u"\U0001F600";
+    EXPECT_FALSE(wide.Set(pairAtCut));
+    EXPECT_EQ(wide.View(), std::u16string(11, u'w'));
+    const std::u16string pairFits = std::u16string(10, u'w') + u"\U0001F600" + u"v";
+    EXPECT_FALSE(wide.Set(pairFits));
+    EXPECT_EQ(wide.View(), std::u16string(10, u'w') + u"\U0001F600");
+    // A low surrogate with no high one before it is no pair: cut where it is.
+    const std::u16string stray = std::u16string(12, u'w') + u"\xDC00\xDC01";
+    EXPECT_FALSE(wide.Set(stray));
+    EXPECT_EQ(wide.View(), std::u16string(12, u'w'));
+    misc::SetDiagnosticsSink(nullptr);
+}
+
 TEST(FixedStringEquals, EqualityRules)
 {
     struct Case

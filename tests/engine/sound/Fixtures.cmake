@@ -19,10 +19,14 @@ function(hx_sound_fixtures target dir)
   hx_sound_fixture(${dir}/stereo.ogg 2 22050 1.5 "0.5*sin(2*PI*441*t)|0.25*sin(2*PI*441*t)")
   hx_sound_fixture(${dir}/three.ogg 3 22050 0.3 "0.1*sin(2*PI*441*t)|0.1*sin(2*PI*441*t)|0.1*sin(2*PI*441*t)")
   hx_sound_fixture(${dir}/second.ogg 1 22050 0.5 "0.3*sin(2*PI*882*t)" -serial_offset 7000)
+  # A rising sweep at 44.1 kHz spans many pages and repeats no stretch, so a seek that lands even
+  # one sample off compares unequal; short pages put many restart points in it.
+  hx_sound_fixture(${dir}/sweep44.ogg 2 44100 2.5 "0.4*sin(2*PI*(100+300*t)*t)|0.3*sin(2*PI*(900-250*t)*t)"
+                   -page_duration 40000)
   add_custom_command(OUTPUT ${dir}/chained.ogg
     COMMAND sh -c "cat stereo.ogg second.ogg > chained.ogg"
     DEPENDS ${dir}/stereo.ogg ${dir}/second.ogg
     WORKING_DIRECTORY ${dir}
     VERBATIM)
-  add_custom_target(${target} DEPENDS ${dir}/mono.ogg ${dir}/stereo.ogg ${dir}/three.ogg ${dir}/chained.ogg)
+  add_custom_target(${target} DEPENDS ${dir}/mono.ogg ${dir}/stereo.ogg ${dir}/three.ogg ${dir}/sweep44.ogg ${dir}/chained.ogg)
 endfunction()

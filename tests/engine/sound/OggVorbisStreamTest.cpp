@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/platform/dialog/Dialog.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
@@ -192,28 +196,79 @@ TEST(OggVorbisStream, RewindStartsOverWithTheSameSamples)
     EXPECT_FALSE(closed.Rewind());
 }
 
-TEST(OggVorbisStream, SeekLandsOnTheDecodedSamplesOfThatTime)
+// The granule positions of a file's audio pages, in file order.
+std::vector<int64_t> PageGranules(const std::vector<uint8_t>& bytes)
 {
-    const std::vector<int16_t> reference = DecodeAll(FixturePath("stereo.ogg"));
-    COggVorbisStream stream;
-    ASSERT_TRUE(stream.Open(FixturePath("stereo.ogg").c_str()));
-    const size_t target = static_cast<size_t>(0.75 * kRate);
-    ASSERT_TRUE(stream.Seek(0.75));
-    std::vector<int16_t> after(2 * 2048);
-    ASSERT_EQ(stream.Read(after.data(), after.size() * 2), after.size() * 2);
-
-    // Restarting the decoder loses the block it primes with, so the seek may land up to one block
-    // late; what follows must be the very samples of a straight decode.
-    bool matched = false;
-    for (size_t lag = 0; lag <= 2048 && !matched; ++lag)
-    {
-        const size_t at = (target + lag) * 2;
-        if (at + after.size() > reference.size())
-            break;
-        matched = std::equal(after.begin(), after.end(), reference.begin() + static_cast<long>(at));
-    }
-    EXPECT_TRUE(matched);
+    std::vector<int64_t> granules;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1)
+        if (ogg_page_granulepos(&page) > 0)
+            granules.push_back(ogg_page_granulepos(&page));
+    ogg_sync_clear(&sync);
+    return granules;
 }
+
+struct SeekFile
+{
+    const char* file;
+    int rate;
+    int channels;
+};
+
+class OggVorbisStreamSeeks : public ::testing::TestWithParam<SeekFile>
+{
+};
+
+// Every page edge is a place where decoding restarts; the samples after a seek must be those of a
+// straight decode from the very sample asked for, on both sides of each edge.
+TEST_P(OggVorbisStreamSeeks, LandOnTheExactSampleAroundEveryPageEdge)
+{
+    const SeekFile& file = GetParam();
+    const std::string path = FixturePath(file.file);
+    const std::vector<int16_t> reference = DecodeAll(path);
+    const int64_t frames = static_cast<int64_t>(reference.size()) / file.channels;
+    const std::vector<int64_t> granules = PageGranules(ReadBytes(path));
+    ASSERT_FALSE(granules.empty());
+
+    std::vector<int64_t> targets{1 + file.rate / 1000, 700, frames / 2, frames - 1};
+    for (int64_t granule : granules)
+        for (int64_t delta : {-1, 0, 1, 300})
+            targets.push_back(granule + delta);
+
+    COggVorbisStream stream;
+    ASSERT_TRUE(stream.Open(path.c_str()));
+    std::vector<int16_t> after(static_cast<size_t>(1200 * file.channels));
+    for (int64_t target : targets)
+    {
+        if (target < file.rate / 1000 + 1 || target >= frames)
+            continue;
+        SCOPED_TRACE(target);
+        // Half a sample on top keeps the truncation of rate x seconds on the target.
+        ASSERT_TRUE(stream.Seek((static_cast<double>(target) + 0.5) / file.rate));
+        const size_t want =
+            std::min<size_t>(after.size(), static_cast<size_t>(frames - target) * file.channels);
+        ASSERT_EQ(stream.Read(after.data(), want * 2), want * 2);
+        const auto from = reference.begin() + static_cast<long>(target * file.channels);
+        EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<long>(want), from));
+    }
+
+    // A seek to the last sample's end is allowed and leaves nothing to play.
+    ASSERT_TRUE(stream.Seek((static_cast<double>(frames) + 0.5) / file.rate));
+    EXPECT_EQ(stream.Read(after.data(), after.size() * 2), 0u);
+    EXPECT_TRUE(stream.IsAtEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OggVorbisStreamSeeks,
+    ::testing::Values(SeekFile{"stereo.ogg", kRate, 2}, SeekFile{"mono.ogg", kRate, 1},
+                      SeekFile{"sweep44.ogg", 44100, 2}),
+    [](const ::testing::TestParamInfo<SeekFile>& info)
+    { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
 
 TEST(OggVorbisStream, SeekRefusesBelowOneMillisecondAndPastTheEnd)
 {

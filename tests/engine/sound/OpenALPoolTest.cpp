@@ -307,20 +307,24 @@ TEST_F(DeviceChangeTest, PlayingSoundsGoOnAtTheirPlaceAndPausedOnesStayPaused)
 
 TEST_F(DeviceChangeTest, APlayingSoundResumesAtItsPlacePlusTheSwitchTime)
 {
+    const std::vector<int16_t> reference = Channel(DecodeAll(FixturePath("stereo.ogg")), 0);
     Pool::Slot* slot = Play("stereo.ogg");
     ASSERT_NE(slot, nullptr);
-    Render(8192);
+    // The mixer's own delay, seen where the file starts.
+    const std::vector<int16_t> start = Channel(Render(8192), 0);
+    const long delay =
+        BestOffset(std::vector<int16_t>(start.begin(), start.begin() + 2048), reference, -64, 0);
     const double played = slot->GetPlayed();
     ASSERT_GT(played, 0.1);
     ChangeDevice(u"sink-c", 250.0);
     const double resumed = slot->GetPlayed();
     EXPECT_NEAR(resumed, played + 0.25, 1e-6);
 
-    // The seek lands on that time (at most one decoder block late).
-    const std::vector<int16_t> reference = DecodeAll(FixturePath("stereo.ogg"));
+    // The seek lands on the very sample of that time: only the mixer's delay lies between them.
     const std::vector<int16_t> out = Channel(Render(2048), 0);
     const long target = static_cast<long>(resumed * kRate);
-    EXPECT_LT(BestMatch(out, Channel(reference, 0), target - 64, target + 2048, 1.0), 64.0);
+    EXPECT_EQ(BestOffset(out, reference, target - 2048, target + 2048), target + delay);
+    EXPECT_LT(BestMatch(out, reference, target + delay, target + delay, 1.0), 64.0);
 }
 
 TEST_F(DeviceChangeTest, ASoundThatWouldHavePlayedOutMeanwhileFinishes)

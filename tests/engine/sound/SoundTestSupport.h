@@ -218,6 +218,24 @@ inline double BestMatch(const std::vector<int16_t>& rendered, const std::vector<
     return best;
 }
 
+// The offset in [lo, hi] at which the rendered samples match the reference best.
+inline long BestOffset(const std::vector<int16_t>& rendered, const std::vector<int16_t>& reference, long lo,
+                       long hi)
+{
+    long bestOffset = lo;
+    double best = 1e18;
+    for (long offset = lo; offset <= hi; ++offset)
+    {
+        const double error = BestMatch(rendered, reference, offset, offset, 1.0);
+        if (error < best)
+        {
+            best = error;
+            bestOffset = offset;
+        }
+    }
+    return bestOffset;
+}
+
 // The pool on a loopback device, made once per test process.
 inline void EnsureLoopbackPool()
 {

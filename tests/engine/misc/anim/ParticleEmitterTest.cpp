@@ -594,6 +594,90 @@ TEST_F(ParticleEmitterTest, AdvanceRunsAheadInStepsAndIgnoresNegativeTimes)
     }
 }
 
+// Nothing born more than a life before the end of a pre-run lives at its end. A system that draws
+// nothing at random shows it exactly: a long pre-run leaves the very particles of a run frame by
+// frame, in far fewer steps.
+TEST_F(ParticleEmitterTest, ALongPreRunLeavesWhatAFrameByFrameRunLeaves)
+{
+    test::LoadParticleXml(R"(<particle id="even" life_time_min="300" life_time_max="300" emission="50"
+        max_life_particles="100" flags="2048" start_speed_min="30" start_speed_max="30" grav_min="40"
+        grav_max="40"/>)");
+    CParticleEmitter ahead = MakeEmitter("even");
+    ahead.Advance(100000, 20);
+    EXPECT_EQ(ahead.GetTimer()->m_Elapsed, 100000);
+    EXPECT_EQ(ahead.GetElapsed(), 100000u);
+
+    CParticleEmitter stepped = MakeEmitter("even");
+    for (int i = 0; i < 5000; ++i)
+        Step(stepped, 20);
+    ASSERT_GT(stepped.GetParticleCount(), 10);
+    // The pool's order depends on its history of deaths, so particles are compared by age.
+    const auto byAge = [](const CParticleEmitter& emitter)
+    {
+        std::vector<Particle> particles(emitter.GetParticles(),
+                                        emitter.GetParticles() + emitter.GetParticleCount());
+        std::sort(particles.begin(), particles.end(),
+                  [](const Particle& a, const Particle& b) { return a.age < b.age; });
+        return particles;
+    };
+    const std::vector<Particle> expected = byAge(stepped);
+    const std::vector<Particle> actual = byAge(ahead);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+    {
+        EXPECT_EQ(actual[i].age, expected[i].age) << i;
+        EXPECT_FLOAT_EQ(actual[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(actual[i].y, expected[i].y) << i;
+    }
+}
+
+// A declared pre-run near 2^31 ms ends at once, in the state that much time leaves: an endless
+// system full of particles younger than their life, a system whose life is over empty and
+// finished, a burst spent. The timers show the whole time.
+TEST_F(ParticleEmitterTest, APreRunNearTheLargestTimeEndsAtOnceInTheStateItLeaves)
+{
+    struct Case
+    {
+        const char* xml;
+        bool emptyAfter;
+        bool finished;
+    };
+    const Case cases[] = {
+        {R"(<particle id="long" life_time_min="100" life_time_max="65500" emission="30" max_life_particles="500"
+            flags="2048" start_speed_max="30" spread="3"/>)",
+         false, false},
+        {R"(<particle id="long" life_time_min="100" life_time_max="400" emission="60" max_life_particles="100"
+            system_life_time="1000" start_speed_max="30"/>)",
+         true, true},
+        {R"(<particle id="long" life_time_min="100" life_time_max="400" emission="40" max_life_particles="100"
+            flags="4096"/>)",
+         true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.xml);
+        test::LoadParticleXml(c.xml);
+        CParticleEmitter emitter = MakeEmitter("long");
+        emitter.Advance(2038004089, 20);
+        EXPECT_EQ(emitter.GetTimer()->m_Elapsed, 2038004089);
+        EXPECT_EQ(emitter.GetElapsed(), 2038004089u);
+        EXPECT_EQ(emitter.GetParticleCount() == 0, c.emptyAfter);
+        for (int i = 0; i < emitter.GetParticleCount(); ++i)
+            EXPECT_LE(emitter.GetParticles()[i].age, emitter.GetParticles()[i].life);
+        EXPECT_EQ(emitter.IsFinished(), c.finished);
+        // What follows goes on from there: a spent burst does not go off again.
+        Step(emitter, 20);
+        EXPECT_EQ(emitter.GetParticleCount() == 0, c.emptyAfter);
+    }
+
+    // On top of a timer that already ran, the timer stops at its largest count.
+    test::LoadParticleXml(R"(<particle id="late" life_time_max="100" emission="10" flags="2048"/>)");
+    CParticleEmitter late = MakeEmitter("late");
+    late.GetTimer()->m_Elapsed = 5000;
+    late.Advance(2147483647, 20);
+    EXPECT_EQ(late.GetTimer()->m_Elapsed, 2147483647);
+}
+
 TEST_F(ParticleEmitterTest, LoadingAnUnknownNameLogsAndChangesNothing)
 {
     test::CLogCapture log;
