@@ -42,6 +42,7 @@ class CGpuSurface;
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
     X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                   \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                     \
     X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                     \
     X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                               \
     X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                     \

@@ -700,6 +700,10 @@ void CGpuDevice::PrepareDraw()
         // An unbound stage, or a render target being drawn into, samples opaque white.
         bool bound = stage.texture != nullptr && stage.texture->m_GlName != 0 &&
                      (s.renderTarget == nullptr || s.renderTarget->GetTexture() != stage.texture);
+        if (bound)
+        {
+            stage.texture->EnsureStorage();
+        }
         hasTex[i] = bound ? 1 : 0;
         gl.ActiveTexture(GL_TEXTURE0 + i);
         gl.BindTexture(GL_TEXTURE_2D, bound ? stage.texture->m_GlName : 0);

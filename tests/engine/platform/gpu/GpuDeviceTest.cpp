@@ -248,6 +248,75 @@ TEST_F(GpuDeviceTest, LockedRowsFollowThePitchAndReadLocksSeeTheWrittenBytes)
     texture->UnlockRect();
 }
 
+TEST_F(GpuDeviceTest, UploadsKeepNoCopyUntilALockWhichSeesTheUploadedTexels)
+{
+    const Format formats[] = {Format::A8R8G8B8, Format::A4R4G4B4, Format::R5G6B5, Format::A1R5G5B5};
+    m_Device->SetPitchPadding(8);
+    for (Format format : formats)
+    {
+        GpuRef<CGpuTexture> texture;
+        ASSERT_EQ(kOk, m_Device->CreateTexture(5, 3, 1, kUsageNone, format, Pool::Managed, texture));
+        const uint32_t rowBytes = PackedRowBytes(format, 5);
+        std::vector<uint8_t> bytes(size_t(rowBytes) * 3);
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            bytes[i] = uint8_t(i * 53 + 7);
+        }
+        ASSERT_EQ(kOk, texture->Upload(bytes.data(), uint32_t(bytes.size())));
+        EXPECT_FALSE(texture->HasCpuCopy()) << "format " << int(format);
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(texture->ReadPixels(pixels));
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            ASSERT_EQ(ExpandPixel(format, bytes.data() + i * PackedRowBytes(format, 1)), pixels[i])
+                << "format " << int(format) << " texel " << i;
+        }
+
+        LockedRect rect;
+        ASSERT_EQ(kOk, texture->LockRect(rect, 0));
+        EXPECT_EQ(int32_t(rowBytes + 8), rect.pitch);
+        for (uint32_t row = 0; row < 3; ++row)
+        {
+            ASSERT_EQ(0, std::memcmp(static_cast<uint8_t*>(rect.bits) + size_t(row) * rect.pitch,
+                                     bytes.data() + size_t(row) * rowBytes, rowBytes))
+                << "format " << int(format) << " row " << row;
+        }
+        static_cast<uint8_t*>(rect.bits)[rect.pitch] ^= 0xFF; // first texel of the second row
+        ASSERT_EQ(kOk, texture->UnlockRect());
+        EXPECT_TRUE(texture->HasCpuCopy());
+        bytes[rowBytes] ^= 0xFF;
+        ASSERT_TRUE(texture->ReadPixels(pixels));
+        EXPECT_EQ(ExpandPixel(format, bytes.data() + rowBytes), pixels[5]) << "format " << int(format);
+        // Later uploads go through the copy, so the next lock sees them.
+        std::vector<uint8_t> zeros(bytes.size(), 0);
+        ASSERT_EQ(kOk, texture->Upload(zeros.data(), uint32_t(zeros.size())));
+        ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
+        EXPECT_EQ(0, static_cast<uint8_t*>(rect.bits)[0]);
+        texture->UnlockRect();
+    }
+}
+
+TEST_F(GpuDeviceTest, ATextureNeverUploadedDrawsAndReadsBlank)
+{
+    GpuRef<CGpuTexture> texture;
+    ASSERT_EQ(kOk, m_Device->CreateTexture(4, 4, 1, kUsageNone, Format::A8R8G8B8, Pool::Managed, texture));
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(texture->ReadPixels(pixels));
+    EXPECT_EQ(std::vector<uint32_t>(16, 0), pixels);
+    m_Device->BeginScene();
+    m_Device->Clear(0xFF204060);
+    SetDrawStates(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    m_Device->SetTexture(0, texture.Get());
+    Draw(Rect(0, 0, 4, 4, 0xFFFFFFFF));
+    // Transparent black: the background shows through untouched.
+    EXPECT_EQ(0xFF204060u, Pixel(1, 1));
+    m_Device->EndScene();
+    LockedRect rect;
+    ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
+    EXPECT_EQ(0u, static_cast<uint32_t*>(rect.bits)[5]);
+    texture->UnlockRect();
+}
+
 TEST_F(GpuDeviceTest, InvalidTextureRequestsAreRefused)
 {
     struct Case
