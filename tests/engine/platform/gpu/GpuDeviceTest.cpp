@@ -317,6 +317,52 @@ TEST_F(GpuDeviceTest, ATextureNeverUploadedDrawsAndReadsBlank)
     texture->UnlockRect();
 }
 
+TEST_F(GpuDeviceTest, DrawsKeepTheirOwnVerticesWhileTheStreamBufferWrapsGrowsAndChangesStride)
+{
+    m_Device->BeginScene();
+    m_Device->Clear(0xFF000000);
+    SetDrawStates(kBlendOne, kBlendZero);
+    // Far more one-pixel draws than one stream buffer holds: every pixel ends in the colour of the
+    // last draw that covered it.
+    constexpr uint32_t kDraws = 30000;
+    for (uint32_t k = 0; k < kDraws; ++k)
+    {
+        const float x = float(k % 64);
+        const float y = float(k / 64 % 48);
+        Draw(Rect(x, y, x + 1, y + 1, 0xFF000000u | (k * 2654435761u >> 8)));
+    }
+    Pixel(0, 0); // one read-back for all of them
+    for (uint32_t p = 0; p < 64 * 48; ++p)
+    {
+        const uint32_t last = p + (kDraws - 1 - p) / 3072 * 3072;
+        ASSERT_EQ(0xFF000000u | (last * 2654435761u >> 8), m_Pixels[p]) << "pixel " << p;
+    }
+
+    // One draw larger than the whole buffer: degenerate triangles, then one that shows.
+    std::vector<Vertex> many(150000 * 3, Vertex{1, 1, 0, 1, 0xFFFF0000u, 0, 0, 0});
+    std::vector<Vertex> last = Rect(2, 2, 4, 4, 0xFF00FF00u);
+    many.insert(many.end(), last.begin(), last.end());
+    Draw(many);
+    EXPECT_EQ(0xFF00FF00u, Pixel(3, 3));
+
+    // A wider stride: the same vertices with padding after each.
+    struct Padded
+    {
+        Vertex vertex;
+        uint32_t padding[2];
+    };
+    std::vector<Padded> padded;
+    for (const Vertex& v : Rect(10, 10, 12, 12, 0xFF0000FFu))
+    {
+        padded.push_back({v, {0xDEADBEEF, 0xDEADBEEF}});
+    }
+    ASSERT_EQ(kOk, m_Device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, padded.data(), sizeof(Padded)));
+    EXPECT_EQ(0xFF0000FFu, Pixel(11, 11));
+    Draw(Rect(20, 20, 21, 21, 0xFFFFFF00u));
+    EXPECT_EQ(0xFFFFFF00u, Pixel(20, 20)) << "back to the plain stride";
+    m_Device->EndScene();
+}
+
 TEST_F(GpuDeviceTest, InvalidTextureRequestsAreRefused)
 {
     struct Case
