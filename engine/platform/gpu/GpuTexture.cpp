@@ -131,7 +131,14 @@ void CGpuTexture::EnsureStorage()
     {
         return;
     }
-    // Blank as a fresh texture of the original device reads.
+    // Blank as a fresh texture of the original device reads. Compressed blocks are always sent
+    // from the copy, so they get theirs here too.
+    if (IsBlockCompressed(m_Format))
+    {
+        MakeShadow();
+        SendShadow();
+        return;
+    }
     std::vector<uint8_t> blank(size_t(PackedRowBytes(m_Format, m_Width)) *
                                PackedRowCount(m_Format, m_Height));
     DefineStorage(blank.data());

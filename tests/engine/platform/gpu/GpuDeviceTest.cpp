@@ -298,23 +298,27 @@ TEST_F(GpuDeviceTest, UploadsKeepNoCopyUntilALockWhichSeesTheUploadedTexels)
 
 TEST_F(GpuDeviceTest, ATextureNeverUploadedDrawsAndReadsBlank)
 {
-    GpuRef<CGpuTexture> texture;
-    ASSERT_EQ(kOk, m_Device->CreateTexture(4, 4, 1, kUsageNone, Format::A8R8G8B8, Pool::Managed, texture));
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(texture->ReadPixels(pixels));
-    EXPECT_EQ(std::vector<uint32_t>(16, 0), pixels);
-    m_Device->BeginScene();
-    m_Device->Clear(0xFF204060);
-    SetDrawStates(kBlendSrcAlpha, kBlendInvSrcAlpha);
-    m_Device->SetTexture(0, texture.Get());
-    Draw(Rect(0, 0, 4, 4, 0xFFFFFFFF));
-    // Transparent black: the background shows through untouched.
-    EXPECT_EQ(0xFF204060u, Pixel(1, 1));
-    m_Device->EndScene();
-    LockedRect rect;
-    ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
-    EXPECT_EQ(0u, static_cast<uint32_t*>(rect.bits)[5]);
-    texture->UnlockRect();
+    for (Format format : {Format::A8R8G8B8, Format::Dxt5})
+    {
+        GpuRef<CGpuTexture> texture;
+        ASSERT_EQ(kOk, m_Device->CreateTexture(4, 4, 1, kUsageNone, format, Pool::Managed, texture));
+        m_Device->BeginScene();
+        m_Device->Clear(0xFF204060);
+        SetDrawStates(kBlendSrcAlpha, kBlendInvSrcAlpha);
+        m_Device->SetTexture(0, texture.Get());
+        Draw(Rect(0, 0, 4, 4, 0xFFFFFFFF));
+        // Transparent black: the background shows through untouched.
+        EXPECT_EQ(0xFF204060u, Pixel(1, 1)) << "format " << int(format);
+        m_Device->SetTexture(0, nullptr);
+        m_Device->EndScene();
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(texture->ReadPixels(pixels)) << "format " << int(format);
+        EXPECT_EQ(std::vector<uint32_t>(16, 0), pixels) << "format " << int(format);
+        LockedRect rect;
+        ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
+        EXPECT_EQ(0u, static_cast<uint32_t*>(rect.bits)[1]) << "format " << int(format);
+        texture->UnlockRect();
+    }
 }
 
 TEST_F(GpuDeviceTest, DrawsKeepTheirOwnVerticesWhileTheStreamBufferWrapsGrowsAndChangesStride)
