@@ -1,5 +1,6 @@
-// CPU cost per sprite of the vertex batch: 10,000 textured quads per frame in runs of equal
-// state, against SDL's own geometry renderer drawing the same quads on the same GL driver.
+// The vertex batch against SDL's own geometry renderer drawing the same 10,000 textured quads a
+// frame, in runs of equal state, on the same GL driver: each side runs twice, labelled once for
+// the frame's wall time and once for the CPU per sprite, so that both comparisons pair up.
 
 #include "engine/graphics/RenderBatch.h"
 #include "engine/graphics/RenderDevice.h"
@@ -8,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -39,12 +41,14 @@ std::vector<Sprite> MakeSprites()
 
 SDL_Window* MakeWindow()
 {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0); // as the tests run, unless told otherwise
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     return SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
-void BM_RenderBatch(benchmark::State& state)
+void BM_RenderBatch(benchmark::State& state, const char* label)
 {
+    state.SetLabel(label);
     SDL_Window* window = MakeWindow();
     CRenderDevice& holder = CRenderDevice::Instance();
     if (window == nullptr || !holder.CreateOrReset(reinterpret_cast<NativeWindow>(window), 0, 0, false))
@@ -92,10 +96,12 @@ void BM_RenderBatch(benchmark::State& state)
     holder.Release(false);
     SDL_DestroyWindow(window);
 }
-BENCHMARK(BM_RenderBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderBatch, frame, "batch_frame/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderBatch, sprite_cpu, "batch_sprite_cpu/engine")->Unit(benchmark::kMillisecond);
 
-void BM_SdlRenderGeometry(benchmark::State& state)
+void BM_SdlRenderGeometry(benchmark::State& state, const char* label)
 {
+    state.SetLabel(label);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_Window* window = MakeWindow();
     SDL_Renderer* renderer =
@@ -140,6 +146,7 @@ void BM_SdlRenderGeometry(benchmark::State& state)
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
-BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SdlRenderGeometry, frame, "batch_frame/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SdlRenderGeometry, sprite_cpu, "batch_sprite_cpu/peer")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Load-and-upload of large PNGs through the texture manager, against libpng's plain decode of the
-// same files and against libspng's. Run from a release tree:
+// same files (the pair labelled texture_load) and against libspng's. The files are written to a
+// folder of the bench's own and read from there by both sides. Run from a release tree:
 //   build/release/bench/imagelib/hx_bench_texture_load
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/TextureManager.h"
@@ -9,10 +10,16 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <png.h>
 #include <spng.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -48,6 +55,78 @@ const std::vector<std::vector<uint8_t>>& Files()
     return files;
 }
 
+// The files on disk in a fresh temporary folder, removed at exit.
+class CBenchFolder
+{
+public:
+    CBenchFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp").append("/hx_texture_load_XXXXXX");
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_Root = pattern;
+        for (int k = 0; k < kFiles; ++k)
+        {
+            std::string name = std::string("big").append(std::to_string(k)).append(".png");
+            const std::vector<uint8_t>& bytes = Files()[size_t(k)];
+            FILE* file = std::fopen(PathOf(name).c_str(), "wb");
+            if (!file)
+                continue;
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            if (std::fclose(file) == 0 && written)
+                m_Names.push_back(name);
+        }
+    }
+    ~CBenchFolder()
+    {
+        for (const std::string& name : m_Names)
+            unlink(PathOf(name).c_str());
+        if (!m_Root.empty())
+            rmdir(m_Root.c_str());
+    }
+    bool Ready() const { return m_Names.size() == size_t(kFiles); }
+    std::string PathOf(const std::string& name) const { return m_Root + "/" + name; }
+    const std::vector<std::string>& Names() const { return m_Names; }
+
+private:
+    std::string m_Root;
+    std::vector<std::string> m_Names;
+};
+
+const CBenchFolder& Folder()
+{
+    static const CBenchFolder folder;
+    return folder;
+}
+
+// Whole-file views mapped from the folder, as the pack file system hands them out.
+class CFolderViews : public hx::misc::imagelib::CFileViewSource
+{
+public:
+    bool MapFile(std::string_view path, hx::misc::imagelib::FileView& view) override
+    {
+        const int fd = open(Folder().PathOf(std::string(path)).c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        struct stat info = {};
+        void* data = fstat(fd, &info) == 0 && info.st_size > 0
+                         ? mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                         : MAP_FAILED;
+        close(fd);
+        if (data == MAP_FAILED)
+            return false;
+        view.m_Data = static_cast<const uint8_t*>(data);
+        view.m_Size = size_t(info.st_size);
+        return true;
+    }
+    void UnmapFile(const hx::misc::imagelib::FileView& view) override
+    {
+        if (view.m_Data)
+            munmap(const_cast<uint8_t*>(view.m_Data), view.m_Size);
+    }
+};
+
 int64_t TotalPixels()
 {
     return int64_t(kFiles) * kSide * kSide;
@@ -55,6 +134,12 @@ int64_t TotalPixels()
 
 void BM_TextureManagerLoadAndUpload(benchmark::State& state)
 {
+    state.SetLabel("texture_load/engine");
+    if (!Folder().Ready())
+    {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -72,27 +157,17 @@ void BM_TextureManagerLoadAndUpload(benchmark::State& state)
         return;
     }
     {
-        hx::test::CMemoryFiles files;
-        std::vector<std::string> paths;
+        CFolderViews files;
         std::vector<std::string> ids;
-        for (int k = 0; k < kFiles; ++k)
-        {
-            // Built by appending: GCC 12 misreads literal + temporary string concatenation at -O3.
-            std::string number = std::to_string(k);
-            paths.push_back(std::string("big").append(number).append(".png"));
-            ids.push_back(std::string("i").append(number));
-            files.Add(paths.back(), Files()[size_t(k)]);
-        }
         std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>";
-        for (const std::string& path : paths)
+        for (const std::string& path : Folder().Names())
             xml.append("<surface path=\"").append(path).append("\"/>");
         xml.append("</surfaces><group id=\"g\">");
-        for (int k = 0; k < kFiles; ++k)
-            xml.append("<image id=\"")
-                .append(ids[size_t(k)])
-                .append("\" path=\"")
-                .append(paths[size_t(k)])
-                .append("\"/>");
+        for (const std::string& path : Folder().Names())
+        {
+            ids.push_back(std::string("i").append(path));
+            xml.append("<image id=\"").append(ids.back()).append("\" path=\"").append(path).append("\"/>");
+        }
         xml.append("</group></resources>");
         hx::CResourcesTable table;
         table.BuildFromXmlText(files, xml.data(), xml.size(), "bench.xml");
@@ -128,14 +203,23 @@ BENCHMARK(BM_EngineDecoderOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LibpngPlainDecode(benchmark::State& state)
 {
+    state.SetLabel("texture_load/peer");
+    if (!Folder().Ready())
+    {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& name : Folder().Names())
+        paths.push_back(Folder().PathOf(name));
     std::vector<uint8_t> out(size_t(kSide) * kSide * 4);
     for (auto _ : state)
-        for (const auto& file : Files())
+        for (const std::string& path : paths)
         {
             png_image image;
             std::memset(&image, 0, sizeof(image));
             image.version = PNG_IMAGE_VERSION;
-            png_image_begin_read_from_memory(&image, file.data(), file.size());
+            png_image_begin_read_from_file(&image, path.c_str());
             image.format = PNG_FORMAT_BGRA;
             benchmark::DoNotOptimize(png_image_finish_read(&image, nullptr, out.data(), 0, nullptr));
         }

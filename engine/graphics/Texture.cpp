@@ -106,25 +106,11 @@ bool CTexture::UploadToDevice(const void* data, size_t size, uint32_t width, uin
     const uint32_t rowBytes = platform::gpu::PackedRowBytes(format, width);
     const uint32_t rows = platform::gpu::PackedRowCount(format, height);
     // The caller's bytes must cover the whole level: a short file is refused, not read past.
-    if (size < size_t(rowBytes) * rows)
+    if (size < size_t(rowBytes) * rows || size > UINT32_MAX)
         return false;
-    platform::gpu::LockedRect locked;
-    const platform::gpu::Result lockResult =
-        m_DeviceTexture->LockRect(locked, platform::gpu::kLockNoSysLock | platform::gpu::kLockDiscard);
-    if (CheckD3DResult(lockResult, "LockRect", kLogError))
-        return false;
-    const auto* source = static_cast<const uint8_t*>(data);
-    auto* target = static_cast<uint8_t*>(locked.bits);
-    if (uint32_t(locked.pitch) == rowBytes)
-        std::memcpy(target, source, size_t(rowBytes) * rows);
-    else
-        for (uint32_t row = 0; row < rows; ++row)
-            std::memcpy(target + size_t(row) * uint32_t(locked.pitch), source + size_t(row) * rowBytes,
-                        rowBytes);
-    const platform::gpu::Result unlockResult = m_DeviceTexture->UnlockRect();
-    if (CheckD3DResult(unlockResult, "UnlockRect", kLogError))
-        return false;
-    return true;
+    // Straight to the driver: a texture that its file can fill again keeps no copy of its own.
+    const platform::gpu::Result result = m_DeviceTexture->Upload(data, uint32_t(size));
+    return !CheckD3DResult(result, "Upload texture", kLogError);
 }
 
 bool CTexture::UploadCpuCopy()

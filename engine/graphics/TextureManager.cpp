@@ -129,7 +129,11 @@ CImage* CTextureManager::GetImage(const char* name)
 {
     if (!name || !*name || !m_InfoCreated || !m_Table)
         return nullptr;
-    const ImageIndexRecord* record = m_Table->FindImage(NameKey(name));
+    // Hashed once here: the search compares against a const key, which would hash it again at
+    // every step.
+    NameKey key(name);
+    key.UpdateHash();
+    const ImageIndexRecord* record = m_Table->FindImage(key);
     const int number = m_Table->GetImageNumber(record);
     return number < 0 ? nullptr : &m_Images[size_t(number)];
 }

@@ -18,11 +18,17 @@ struct ImageBuffer
 
     // Replaces the pixels by width x height zeroed ones; false (and empty) when the size is refused.
     bool Allocate(uint32_t width, uint32_t height);
+    // The same without the zeroing, for a decoder that writes every pixel before the buffer is
+    // used (and clears it when it fails).
+    bool AllocateUnfilled(uint32_t width, uint32_t height);
     void Clear();
 
     uint32_t m_Width = 0;
     uint32_t m_Height = 0;
     std::unique_ptr<uint32_t[]> m_Pixels;
+
+private:
+    bool Reserve(uint32_t width, uint32_t height, bool zeroed);
 };
 
 namespace misc::imagelib

@@ -87,7 +87,8 @@ bool CPNGDecoder::Run(ImageBuffer* image, uint32_t& width, uint32_t& height)
     const int passes = png_set_interlace_handling(png);
     if (!RequestBgra(png, info, width))
         png_error(png, "unsupported pixel layout");
-    if (!image->Allocate(width, height))
+    // Every row is written below (interlaced files by their last pass), and a failure clears it.
+    if (!image->AllocateUnfilled(width, height))
         png_error(png, "image too large");
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < height; ++y)

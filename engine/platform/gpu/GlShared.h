@@ -42,6 +42,7 @@ class CGpuSurface;
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
     X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                   \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                     \
     X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                     \
     X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                               \
     X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                     \
@@ -56,6 +57,7 @@ class CGpuSurface;
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                                 \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
@@ -144,7 +146,12 @@ struct GlShared
     std::array<Program, 2> programs{};
     Program* program = nullptr;
     GLuint vertexArray = 0;
+    // One streaming buffer takes every draw's vertices at a rising offset; when full it is
+    // orphaned, so the driver never waits for draws still reading the old storage.
     GLuint vertexBuffer = 0;
+    size_t vertexBufferBytes = 0;
+    size_t vertexOffset = 0;
+    uint32_t vertexStride = 0; // the stride the attribute pointers were set for; 0: not yet
     std::array<GLuint, kStageCount> samplers{};
     bool lineBiasSet = false;
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace hx::platform::gpu
@@ -74,6 +75,9 @@ void main()
 )";
 
 constexpr float kLineBias = 1.0f / 256.0f;
+
+// Room for several frames of a full batch (192000 bytes a flush), so orphaning is rare.
+constexpr size_t kStreamBufferBytes = size_t(4) << 20;
 
 const char* const kModulateFragmentShader = R"(#version 330 core
 in vec4 vColor;
@@ -258,6 +262,9 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
     gl.GenVertexArrays(1, &s.vertexArray);
     gl.BindVertexArray(s.vertexArray);
     gl.GenBuffers(1, &s.vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+    s.vertexBufferBytes = kStreamBufferBytes;
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertexBufferBytes), nullptr, GL_STREAM_DRAW);
     gl.GenSamplers(GLsizei(kStageCount), s.samplers.data());
     gl.Disable(GL_DITHER);
     gl.Disable(GL_DEPTH_TEST);
@@ -700,6 +707,10 @@ void CGpuDevice::PrepareDraw()
         // An unbound stage, or a render target being drawn into, samples opaque white.
         bool bound = stage.texture != nullptr && stage.texture->m_GlName != 0 &&
                      (s.renderTarget == nullptr || s.renderTarget->GetTexture() != stage.texture);
+        if (bound)
+        {
+            stage.texture->EnsureStorage();
+        }
         hasTex[i] = bound ? 1 : 0;
         gl.ActiveTexture(GL_TEXTURE0 + i);
         gl.BindTexture(GL_TEXTURE_2D, bound ? stage.texture->m_GlName : 0);
@@ -720,6 +731,37 @@ void CGpuDevice::PrepareDraw()
     gl.Uniform2i(s.program->uHasTex, hasTex[0], hasTex[1]);
     gl.BindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
     s.pipelineDirty = false;
+}
+
+int32_t CGpuDevice::StreamVertices(const void* vertices, uint32_t count, uint32_t stride)
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    const size_t bytes = size_t(count) * stride;
+    // Whole vertices from the start of the buffer: the draw then names its first vertex, and the
+    // attribute pointers stay as they are while the stride does.
+    size_t offset = (s.vertexOffset + stride - 1) / stride * stride;
+    if (bytes > s.vertexBufferBytes || offset + bytes > s.vertexBufferBytes)
+    {
+        s.vertexBufferBytes = std::max(s.vertexBufferBytes, bytes);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertexBufferBytes), nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), vertices);
+    s.vertexOffset = offset + bytes;
+    if (stride != s.vertexStride)
+    {
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(0));
+        gl.EnableVertexAttribArray(1);
+        // BGRA size: the packed 0xAARRGGBB colour is read as it lies in memory.
+        gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                               reinterpret_cast<const void*>(16));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(24));
+        s.vertexStride = stride;
+    }
+    return int32_t(offset / stride);
 }
 
 Result CGpuDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
@@ -775,16 +817,8 @@ Result CGpuDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
         gl.Uniform1f(s.program->uLineBias, lines ? kLineBias : 0.0f);
         s.lineBiasSet = lines;
     }
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * stride), vertices, GL_STREAM_DRAW);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(0));
-    gl.EnableVertexAttribArray(1);
-    // BGRA size: the packed 0xAARRGGBB colour is read as it lies in memory.
-    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
-                           reinterpret_cast<const void*>(16));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(24));
-    gl.DrawArrays(mode, 0, GLsizei(count));
+    const GLint first = StreamVertices(vertices, count, stride);
+    gl.DrawArrays(mode, first, GLsizei(count));
     ++s.counters.draws;
     s.counters.primitives += primitiveCount;
     s.counters.vertices += count;

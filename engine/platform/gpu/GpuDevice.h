@@ -101,6 +101,8 @@ private:
     void DropBindings();
     void BindTarget();
     void PrepareDraw();
+    // Copies the vertices into the streaming buffer; returns the index of the first one.
+    int32_t StreamVertices(const void* vertices, uint32_t count, uint32_t stride);
 
     std::shared_ptr<GlShared> m_Shared;
 };

@@ -16,20 +16,25 @@ struct GlUpload
     GLint internalFormat;
     GLenum format;
     GLenum type;
+    bool swapRedBlue;
 };
+
+// 32-bit texels lie B, G, R, A in memory. Taken as RGBA they are stored as they are and the
+// sampler swaps red and blue back; handed over as BGRA the driver would reorder every texel.
+constexpr GlUpload kBgraBytes = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, true};
 
 GlUpload UploadFormat(Format format)
 {
     switch (format)
     {
     case Format::A4R4G4B4:
-        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
     case Format::R5G6B5:
-        return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
     case Format::A1R5G5B5:
-        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
     default:
-        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+        return kBgraBytes;
     }
 }
 
@@ -46,6 +51,12 @@ GLenum CompressedFormat(Format format)
     }
 }
 
+void SetChannelOrder(GlApi& gl, bool swapRedBlue)
+{
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swapRedBlue ? GL_BLUE : GL_RED);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swapRedBlue ? GL_RED : GL_BLUE);
+}
+
 } // namespace
 
 CGpuTexture::CGpuTexture(std::shared_ptr<GlShared> shared, uint32_t width, uint32_t height, Format format,
@@ -53,10 +64,6 @@ CGpuTexture::CGpuTexture(std::shared_ptr<GlShared> shared, uint32_t width, uint3
     : m_Shared(std::move(shared)), m_Width(width), m_Height(height), m_Format(format), m_Pool(pool),
       m_Pitch(PackedRowBytes(format, width) + pitchPadding)
 {
-    if (m_Pool == Pool::Managed)
-    {
-        m_Shadow.assign(size_t(m_Pitch) * PackedRowCount(format, height), 0);
-    }
     m_Shared->liveTextures.insert(this);
     if (IsRenderTarget())
     {
@@ -81,26 +88,21 @@ bool CGpuTexture::CreateGlObjects()
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, m_GlName);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    GlUpload up = UploadFormat(m_Format);
-    if (IsBlockCompressed(m_Format))
-    {
-        up = UploadFormat(Format::A8R8G8B8);
-    }
-    // Blank contents until the first upload, as a fresh texture of the original device reads.
-    gl.TexImage2D(GL_TEXTURE_2D, 0, up.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0, up.format,
-                  up.type, nullptr);
     m_Shared->pipelineDirty = true;
     if (IsRenderTarget())
     {
+        // Drawn into, never uploaded: stored in the order the framebuffer writes.
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(m_Width), GLsizei(m_Height), 0, GL_BGRA,
+                      GL_UNSIGNED_BYTE, nullptr);
+        m_StorageDefined = true;
         gl.GenFramebuffers(1, &m_GlFramebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_GlFramebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_GlName, 0);
         bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_Shared->backFramebuffer);
-        m_Shared->pipelineDirty = true;
         return complete;
     }
-    SendShadow();
+    // The storage waits for the first upload, which then allocates and fills it in one transfer.
     return gl.GetError() == GL_NO_ERROR;
 }
 
@@ -120,54 +122,147 @@ void CGpuTexture::DestroyGlObjects()
     }
     m_GlName = 0;
     m_GlFramebuffer = 0;
+    m_StorageDefined = false;
+}
+
+void CGpuTexture::EnsureStorage()
+{
+    if (m_StorageDefined || !m_Shared->alive || m_GlName == 0)
+    {
+        return;
+    }
+    // Blank as a fresh texture of the original device reads. Compressed blocks are always sent
+    // from the copy, so they get theirs here too.
+    if (IsBlockCompressed(m_Format))
+    {
+        MakeShadow();
+        SendShadow();
+        return;
+    }
+    std::vector<uint8_t> blank(size_t(PackedRowBytes(m_Format, m_Width)) *
+                               PackedRowCount(m_Format, m_Height));
+    DefineStorage(blank.data());
+}
+
+void CGpuTexture::DefineStorage(const uint8_t* packed)
+{
+    GlApi& gl = m_Shared->gl;
+    const uint32_t rowBytes = PackedRowBytes(m_Format, m_Width);
+    const uint32_t rows = PackedRowCount(m_Format, m_Height);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, m_GlName);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (IsBlockCompressed(m_Format) && m_Shared->driverCompression && m_Shared->compressionAllowed)
+    {
+        SetChannelOrder(gl, false);
+        gl.CompressedTexImage2D(GL_TEXTURE_2D, 0, CompressedFormat(m_Format), GLsizei(m_Width),
+                                GLsizei(m_Height), 0, GLsizei(size_t(rowBytes) * rows), packed);
+    }
+    else if (IsBlockCompressed(m_Format))
+    {
+        std::vector<uint32_t> pixels(size_t(m_Width) * m_Height);
+        DecodeDxt(m_Format, packed, size_t(rowBytes) * rows, rowBytes, m_Width, m_Height, pixels.data());
+        SetChannelOrder(gl, kBgraBytes.swapRedBlue);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, kBgraBytes.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0,
+                      kBgraBytes.format, kBgraBytes.type, pixels.data());
+    }
+    else
+    {
+        const GlUpload up = UploadFormat(m_Format);
+        SetChannelOrder(gl, up.swapRedBlue);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, up.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0, up.format,
+                      up.type, packed);
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    m_StorageDefined = true;
+    m_Shared->pipelineDirty = true;
+}
+
+void CGpuTexture::SendPacked(const uint8_t* packed)
+{
+    if (!m_Shared->alive || m_GlName == 0)
+    {
+        return;
+    }
+    if (!m_StorageDefined || IsBlockCompressed(m_Format))
+    {
+        DefineStorage(packed);
+        return;
+    }
+    GlApi& gl = m_Shared->gl;
+    const GlUpload up = UploadFormat(m_Format);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, m_GlName);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_Width), GLsizei(m_Height), up.format, up.type, packed);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    m_Shared->pipelineDirty = true;
 }
 
 void CGpuTexture::SendShadow()
 {
-    if (!m_Shared->alive || m_GlName == 0 || m_Shadow.empty())
+    if (m_Shadow.empty())
     {
         return;
     }
-    GlApi& gl = m_Shared->gl;
     uint32_t packed = PackedRowBytes(m_Format, m_Width);
     uint32_t rows = PackedRowCount(m_Format, m_Height);
-    std::vector<uint8_t> repacked;
-    const uint8_t* data = m_Shadow.data();
-    if (m_Pitch != packed)
+    if (m_Pitch == packed)
     {
-        repacked.resize(size_t(packed) * rows);
-        for (uint32_t row = 0; row < rows; ++row)
-        {
-            std::memcpy(repacked.data() + size_t(row) * packed, data + size_t(row) * m_Pitch, packed);
-        }
-        data = repacked.data();
+        SendPacked(m_Shadow.data());
+        return;
     }
+    std::vector<uint8_t> repacked(size_t(packed) * rows);
+    for (uint32_t row = 0; row < rows; ++row)
+    {
+        std::memcpy(repacked.data() + size_t(row) * packed, m_Shadow.data() + size_t(row) * m_Pitch, packed);
+    }
+    SendPacked(repacked.data());
+}
+
+bool CGpuTexture::FetchPacked(std::vector<uint8_t>& packed)
+{
+    const uint32_t rowBytes = PackedRowBytes(m_Format, m_Width);
+    packed.assign(size_t(rowBytes) * PackedRowCount(m_Format, m_Height), 0);
+    if (!m_StorageDefined)
+    {
+        return true;
+    }
+    // Compressed textures always keep their copy, so only plain formats come back from the driver.
+    if (!m_Shared->alive || m_GlName == 0 || IsBlockCompressed(m_Format))
+    {
+        return false;
+    }
+    GlApi& gl = m_Shared->gl;
+    const GlUpload up = UploadFormat(m_Format);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, m_GlName);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (IsBlockCompressed(m_Format))
-    {
-        if (m_Shared->driverCompression && m_Shared->compressionAllowed)
-        {
-            gl.CompressedTexImage2D(GL_TEXTURE_2D, 0, CompressedFormat(m_Format), GLsizei(m_Width),
-                                    GLsizei(m_Height), 0, GLsizei(size_t(packed) * rows), data);
-        }
-        else
-        {
-            std::vector<uint32_t> pixels(size_t(m_Width) * m_Height);
-            DecodeDxt(m_Format, data, size_t(packed) * rows, packed, m_Width, m_Height, pixels.data());
-            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(m_Width), GLsizei(m_Height), 0, GL_BGRA,
-                          GL_UNSIGNED_BYTE, pixels.data());
-        }
-    }
-    else
-    {
-        GlUpload up = UploadFormat(m_Format);
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_Width), GLsizei(m_Height), up.format, up.type,
-                         data);
-    }
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, up.format, up.type, packed.data());
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     m_Shared->pipelineDirty = true;
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+void CGpuTexture::MakeShadow()
+{
+    if (!m_Shadow.empty())
+    {
+        return;
+    }
+    const uint32_t rowBytes = PackedRowBytes(m_Format, m_Width);
+    const uint32_t rows = PackedRowCount(m_Format, m_Height);
+    m_Shadow.assign(size_t(m_Pitch) * rows, 0);
+    std::vector<uint8_t> packed;
+    if (!FetchPacked(packed))
+    {
+        return;
+    }
+    for (uint32_t row = 0; row < rows; ++row)
+    {
+        std::memcpy(m_Shadow.data() + size_t(row) * m_Pitch, packed.data() + size_t(row) * rowBytes,
+                    rowBytes);
+    }
 }
 
 Result CGpuTexture::LockRect(LockedRect& out, uint32_t flags)
@@ -177,6 +272,7 @@ Result CGpuTexture::LockRect(LockedRect& out, uint32_t flags)
     {
         return kInvalidCall;
     }
+    MakeShadow();
     m_Locked = true;
     m_LockFlags = flags;
     out.pitch = int32_t(m_Pitch);
@@ -205,6 +301,15 @@ Result CGpuTexture::Upload(const void* data, uint32_t bytes)
     if (data == nullptr || bytes < size_t(packed) * rows)
     {
         return kInvalidCall;
+    }
+    if (!m_Shared->alive || IsRenderTarget() || m_Locked)
+    {
+        return kInvalidCall;
+    }
+    if (m_Shadow.empty() && !IsBlockCompressed(m_Format))
+    {
+        SendPacked(static_cast<const uint8_t*>(data));
+        return kOk;
     }
     LockedRect rect;
     Result r = LockRect(rect, kLockDiscard | kLockNoSysLock);
@@ -242,17 +347,29 @@ bool CGpuTexture::ReadPixels(std::vector<uint32_t>& argb)
         m_Shared->pipelineDirty = true;
         return true;
     }
+    const uint8_t* source = m_Shadow.data();
+    uint32_t pitch = m_Pitch;
+    std::vector<uint8_t> fetched;
+    if (m_Shadow.empty())
+    {
+        if (!FetchPacked(fetched))
+        {
+            return false;
+        }
+        source = fetched.data();
+        pitch = PackedRowBytes(m_Format, m_Width);
+    }
     if (IsBlockCompressed(m_Format))
     {
-        return DecodeDxt(m_Format, m_Shadow.data(), m_Shadow.size(), m_Pitch, m_Width, m_Height, argb.data());
+        return DecodeDxt(m_Format, source, size_t(pitch) * PackedRowCount(m_Format, m_Height), pitch, m_Width,
+                         m_Height, argb.data());
     }
     uint32_t bpp = PackedRowBytes(m_Format, 1);
     for (uint32_t y = 0; y < m_Height; ++y)
     {
         for (uint32_t x = 0; x < m_Width; ++x)
         {
-            argb[size_t(y) * m_Width + x] =
-                ExpandPixel(m_Format, m_Shadow.data() + size_t(y) * m_Pitch + x * bpp);
+            argb[size_t(y) * m_Width + x] = ExpandPixel(m_Format, source + size_t(y) * pitch + x * bpp);
         }
     }
     return true;

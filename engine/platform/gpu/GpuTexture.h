@@ -16,9 +16,12 @@ class CGpuSurface;
 
 // One texture of one level. Made by CGpuDevice::CreateTexture; main thread only.
 //
-// Managed textures keep a CPU copy: a lock hands out that copy, an unlock that was not
-// read-only sends it to the driver, a read-only lock reads back what was written. Render
-// targets (default pool) cannot be locked; they are drawn into through their surface.
+// A managed texture keeps a CPU copy only once it is locked (or holds compressed blocks): a
+// lock hands out that copy, filled with what the texture shows, an unlock that was not read-only
+// sends it to the driver. Upload sends a texture without a copy straight to the driver, so a
+// texture filled once from a file costs one transfer and no memory of its own. Its storage is
+// defined by the first upload; one drawn or read before that reads blank. Render targets
+// (default pool) cannot be locked; they are drawn into through their surface.
 // A texture that outlives its device stays a valid object whose calls fail with kInvalidCall.
 class CGpuTexture final : public CGpuObject
 {
@@ -32,8 +35,11 @@ public:
     // Level 0 only. flags: LockFlags. Fails for render targets and while already locked.
     Result LockRect(LockedRect& out, uint32_t flags);
     Result UnlockRect();
-    // Sends a packed image (rows of PackedRowBytes) in one call: lock, copy, unlock.
+    // Sends a packed image (rows of PackedRowBytes); through the CPU copy when there is one.
+    // kInvalidCall while locked, for render targets and for fewer bytes than the level holds.
     Result Upload(const void* data, uint32_t bytes);
+    // Whether a CPU copy is held (diagnostics and tests).
+    bool HasCpuCopy() const { return !m_Shadow.empty(); }
 
     // The level-0 surface, to draw into a render target (CGpuDevice::SetRenderTarget).
     GpuRef<CGpuSurface> GetSurfaceLevel();
@@ -49,7 +55,13 @@ private:
     ~CGpuTexture() override;
     bool CreateGlObjects();
     void DestroyGlObjects();
+    // Gives a texture that was never uploaded its blank storage, before it is sampled.
+    void EnsureStorage();
+    void DefineStorage(const uint8_t* packed);
+    void SendPacked(const uint8_t* packed);
     void SendShadow();
+    void MakeShadow();
+    bool FetchPacked(std::vector<uint8_t>& packed);
 
     std::shared_ptr<GlShared> m_Shared;
     uint32_t m_Width;
@@ -62,6 +74,7 @@ private:
     uint32_t m_LockFlags = 0;
     uint32_t m_GlName = 0;
     uint32_t m_GlFramebuffer = 0;
+    bool m_StorageDefined = false;
 };
 
 } // namespace hx::platform::gpu

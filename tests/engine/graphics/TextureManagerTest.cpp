@@ -97,6 +97,41 @@ protected:
         return argb;
     }
 
+    // The texture drawn one texel to one pixel at the top left of the back buffer, as 0xAARRGGBB
+    // (the back buffer reads opaque).
+    std::vector<uint32_t> DrawnPixels(CTexture& texture)
+    {
+        using namespace platform::gpu;
+        const float w = texture.GetWidth();
+        const float h = texture.GetHeight();
+        struct Vertex
+        {
+            float x, y, z, rhw;
+            uint32_t diffuse, specular;
+            float u, v;
+        };
+        const Vertex quad[6] = {
+            {-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0},    {w - 0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 1, 0},
+            {-0.5f, h - 0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1}, {-0.5f, h - 0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1},
+            {w - 0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 1, 0}, {w - 0.5f, h - 0.5f, 0, 1, 0xFFFFFFFF, 0, 1, 1}};
+        std::vector<uint32_t> drawn;
+        if (m_Device->BeginScene() != kOk)
+            return drawn;
+        m_Device->Clear(0xFF000000);
+        m_Device->SetTexture(0, texture.GetD3DTexture());
+        m_Device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, sizeof(Vertex));
+        std::vector<uint32_t> back;
+        uint32_t backWidth = 0;
+        uint32_t backHeight = 0;
+        m_Device->ReadBackBuffer(back, backWidth, backHeight);
+        m_Device->SetTexture(0, nullptr);
+        m_Device->EndScene();
+        for (uint32_t y = 0; y < texture.GetHeight(); ++y)
+            for (uint32_t x = 0; x < texture.GetWidth(); ++x)
+                drawn.push_back(back[size_t(y) * backWidth + x]);
+        return drawn;
+    }
+
     std::vector<CTexture*> UsageOrder() const
     {
         std::vector<CTexture*> order;
@@ -139,6 +174,42 @@ TEST_F(TextureManagerTest, FirstUseLoadsTheFileAndEachFrameMovesATextureOnce)
     EXPECT_EQ(a->GetStamp(), m_Frame);
     EXPECT_EQ(m_Manager->FindTexture(a->PeekDeviceTexture()), a);
     EXPECT_EQ(m_Manager->FindTexture(nullptr), nullptr);
+}
+
+TEST_F(TextureManagerTest, PicturesDrawInTheirOwnColoursWithoutACopyAndAgainAfterADeviceReset)
+{
+    // Red and blue differ in every texel, so a swapped channel order shows; alpha varies too.
+    std::vector<uint32_t> picture(16 * 16);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = uint32_t(0x40 + i % 0xC0) << 24 | uint32_t(i & 0xFF) << 16 |
+                     uint32_t(i * 7 & 0xFF) << 8 | uint32_t(0xFF - (i & 0xFF));
+    std::vector<uint32_t> opaque(picture);
+    for (uint32_t& pixel : opaque)
+        pixel |= 0xFF000000u;
+    m_Files.Add("p.png", test::EncodePng(16, 16, picture, 6));
+    BuildTable({"p.png"});
+    CTexture* texture = TextureOf("p.png");
+    ASSERT_NE(texture, nullptr);
+
+    ASSERT_NE(texture->GetD3DTexture(), nullptr);
+    EXPECT_EQ(DevicePixels(*texture), picture);
+    EXPECT_EQ(DrawnPixels(*texture), opaque);
+    EXPECT_EQ(texture->GetPixels(), nullptr);
+    EXPECT_FALSE(texture->PeekDeviceTexture()->HasCpuCopy()) << "the file can fill it again";
+
+    // What the renderer does around a reset: every texture goes, the device comes back.
+    m_Manager->ReleaseAllTextures();
+    platform::gpu::PresentParams params;
+    ASSERT_EQ(m_Device->Reset(params), platform::gpu::kOk);
+    EXPECT_FALSE(texture->HasDeviceTexture());
+    ASSERT_NE(texture->GetD3DTexture(), nullptr);
+    EXPECT_EQ(DevicePixels(*texture), picture);
+    EXPECT_EQ(DrawnPixels(*texture), opaque);
+
+    // A texture whose pixels are read for hit tests gets its copy from what the device shows.
+    texture->AllocatePixels();
+    ASSERT_TRUE(texture->ReadPixels());
+    EXPECT_EQ(std::vector<uint32_t>(texture->GetPixels(), texture->GetPixels() + picture.size()), picture);
 }
 
 TEST_F(TextureManagerTest, EvictionDropsTheLeastRecentlyUsedAndTheyReloadOnUse)

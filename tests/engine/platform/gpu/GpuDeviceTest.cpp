@@ -248,6 +248,125 @@ TEST_F(GpuDeviceTest, LockedRowsFollowThePitchAndReadLocksSeeTheWrittenBytes)
     texture->UnlockRect();
 }
 
+TEST_F(GpuDeviceTest, UploadsKeepNoCopyUntilALockWhichSeesTheUploadedTexels)
+{
+    const Format formats[] = {Format::A8R8G8B8, Format::A4R4G4B4, Format::R5G6B5, Format::A1R5G5B5};
+    m_Device->SetPitchPadding(8);
+    for (Format format : formats)
+    {
+        GpuRef<CGpuTexture> texture;
+        ASSERT_EQ(kOk, m_Device->CreateTexture(5, 3, 1, kUsageNone, format, Pool::Managed, texture));
+        const uint32_t rowBytes = PackedRowBytes(format, 5);
+        std::vector<uint8_t> bytes(size_t(rowBytes) * 3);
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            bytes[i] = uint8_t(i * 53 + 7);
+        }
+        ASSERT_EQ(kOk, texture->Upload(bytes.data(), uint32_t(bytes.size())));
+        EXPECT_FALSE(texture->HasCpuCopy()) << "format " << int(format);
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(texture->ReadPixels(pixels));
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            ASSERT_EQ(ExpandPixel(format, bytes.data() + i * PackedRowBytes(format, 1)), pixels[i])
+                << "format " << int(format) << " texel " << i;
+        }
+
+        LockedRect rect;
+        ASSERT_EQ(kOk, texture->LockRect(rect, 0));
+        EXPECT_EQ(int32_t(rowBytes + 8), rect.pitch);
+        for (uint32_t row = 0; row < 3; ++row)
+        {
+            ASSERT_EQ(0, std::memcmp(static_cast<uint8_t*>(rect.bits) + size_t(row) * rect.pitch,
+                                     bytes.data() + size_t(row) * rowBytes, rowBytes))
+                << "format " << int(format) << " row " << row;
+        }
+        static_cast<uint8_t*>(rect.bits)[rect.pitch] ^= 0xFF; // first texel of the second row
+        ASSERT_EQ(kOk, texture->UnlockRect());
+        EXPECT_TRUE(texture->HasCpuCopy());
+        bytes[rowBytes] ^= 0xFF;
+        ASSERT_TRUE(texture->ReadPixels(pixels));
+        EXPECT_EQ(ExpandPixel(format, bytes.data() + rowBytes), pixels[5]) << "format " << int(format);
+        // Later uploads go through the copy, so the next lock sees them.
+        std::vector<uint8_t> zeros(bytes.size(), 0);
+        ASSERT_EQ(kOk, texture->Upload(zeros.data(), uint32_t(zeros.size())));
+        ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
+        EXPECT_EQ(0, static_cast<uint8_t*>(rect.bits)[0]);
+        texture->UnlockRect();
+    }
+}
+
+TEST_F(GpuDeviceTest, ATextureNeverUploadedDrawsAndReadsBlank)
+{
+    for (Format format : {Format::A8R8G8B8, Format::Dxt5})
+    {
+        GpuRef<CGpuTexture> texture;
+        ASSERT_EQ(kOk, m_Device->CreateTexture(4, 4, 1, kUsageNone, format, Pool::Managed, texture));
+        m_Device->BeginScene();
+        m_Device->Clear(0xFF204060);
+        SetDrawStates(kBlendSrcAlpha, kBlendInvSrcAlpha);
+        m_Device->SetTexture(0, texture.Get());
+        Draw(Rect(0, 0, 4, 4, 0xFFFFFFFF));
+        // Transparent black: the background shows through untouched.
+        EXPECT_EQ(0xFF204060u, Pixel(1, 1)) << "format " << int(format);
+        m_Device->SetTexture(0, nullptr);
+        m_Device->EndScene();
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(texture->ReadPixels(pixels)) << "format " << int(format);
+        EXPECT_EQ(std::vector<uint32_t>(16, 0), pixels) << "format " << int(format);
+        LockedRect rect;
+        ASSERT_EQ(kOk, texture->LockRect(rect, kLockReadOnly));
+        EXPECT_EQ(0u, static_cast<uint32_t*>(rect.bits)[1]) << "format " << int(format);
+        texture->UnlockRect();
+    }
+}
+
+TEST_F(GpuDeviceTest, DrawsKeepTheirOwnVerticesWhileTheStreamBufferWrapsGrowsAndChangesStride)
+{
+    m_Device->BeginScene();
+    m_Device->Clear(0xFF000000);
+    SetDrawStates(kBlendOne, kBlendZero);
+    // Far more one-pixel draws than one stream buffer holds: every pixel ends in the colour of the
+    // last draw that covered it.
+    constexpr uint32_t kDraws = 30000;
+    for (uint32_t k = 0; k < kDraws; ++k)
+    {
+        const float x = float(k % 64);
+        const float y = float(k / 64 % 48);
+        Draw(Rect(x, y, x + 1, y + 1, 0xFF000000u | (k * 2654435761u >> 8)));
+    }
+    Pixel(0, 0); // one read-back for all of them
+    for (uint32_t p = 0; p < 64 * 48; ++p)
+    {
+        const uint32_t last = p + (kDraws - 1 - p) / 3072 * 3072;
+        ASSERT_EQ(0xFF000000u | (last * 2654435761u >> 8), m_Pixels[p]) << "pixel " << p;
+    }
+
+    // One draw larger than the whole buffer: degenerate triangles, then one that shows.
+    std::vector<Vertex> many(150000 * 3, Vertex{1, 1, 0, 1, 0xFFFF0000u, 0, 0, 0});
+    std::vector<Vertex> last = Rect(2, 2, 4, 4, 0xFF00FF00u);
+    many.insert(many.end(), last.begin(), last.end());
+    Draw(many);
+    EXPECT_EQ(0xFF00FF00u, Pixel(3, 3));
+
+    // A wider stride: the same vertices with padding after each.
+    struct Padded
+    {
+        Vertex vertex;
+        uint32_t padding[2];
+    };
+    std::vector<Padded> padded;
+    for (const Vertex& v : Rect(10, 10, 12, 12, 0xFF0000FFu))
+    {
+        padded.push_back({v, {0xDEADBEEF, 0xDEADBEEF}});
+    }
+    ASSERT_EQ(kOk, m_Device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, padded.data(), sizeof(Padded)));
+    EXPECT_EQ(0xFF0000FFu, Pixel(11, 11));
+    Draw(Rect(20, 20, 21, 21, 0xFFFFFF00u));
+    EXPECT_EQ(0xFFFFFF00u, Pixel(20, 20)) << "back to the plain stride";
+    m_Device->EndScene();
+}
+
 TEST_F(GpuDeviceTest, InvalidTextureRequestsAreRefused)
 {
     struct Case
