@@ -45,6 +45,9 @@ endfunction()
 # With HX_FUZZ (clang) the target is a libFuzzer binary; otherwise it links a small driver that
 # runs every file of the seed corpus once, which CTest does on each test run.
 function(hx_fuzz name)
+  if(NOT HX_FUZZ AND NOT HX_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   if(HX_FUZZ)
     hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS})
@@ -53,6 +56,8 @@ function(hx_fuzz name)
   else()
     hx_executable(${name} SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp DEPS ${A_DEPS})
   endif()
+  # One line per target for scripts/fuzz.sh: name, program, seed corpus.
+  set_property(GLOBAL APPEND PROPERTY HX_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${A_CORPUS}")
   if(HX_TESTS)
     add_test(NAME ${name}_corpus COMMAND ${name} ${A_CORPUS})
     set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT
@@ -68,6 +73,8 @@ function(hx_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Listed for scripts/bench.sh, which runs every one.
+  set_property(GLOBAL APPEND PROPERTY HX_BENCH_LIST "$<TARGET_FILE:${name}>")
   # Recorded for the check at the end of the top-level list that every bench source is built.
   foreach(source ${A_SOURCES})
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)

@@ -134,6 +134,8 @@ TEST_F(StandaloneApplicationWindows, AKeyAfterTwoSecondsOfFastMovesIsHandledWith
     int keyDownTicks = -1;
     int oldestMove = 0;
     int lastMoveFrame = -1;
+    int outOfOrder = 0;
+    int notNewest = 0;
     m_Host->onMessage = [&](Message& m)
     {
         if (m.message == msg::KeyDown && m.wParam == std::uintptr_t('K') && keyDownTicks < 0)
@@ -144,9 +146,9 @@ TEST_F(StandaloneApplicationWindows, AKeyAfterTwoSecondsOfFastMovesIsHandledWith
         {
             const int frame = SignedLow(std::uintptr_t(m.lParam));
             oldestMove = std::max(oldestMove, m_Host->ticks - frame);
-            EXPECT_GE(frame, lastMoveFrame) << "moves come out in the order they were made";
+            outOfOrder += frame < lastMoveFrame ? 1 : 0;
             lastMoveFrame = frame;
-            EXPECT_EQ(SignedHigh(std::uintptr_t(m.lParam)), kMovesPerFrame) << "the newest move of its frame";
+            notNewest += SignedHigh(std::uintptr_t(m.lParam)) != kMovesPerFrame ? 1 : 0;
         }
         return false;
     };
@@ -154,6 +156,8 @@ TEST_F(StandaloneApplicationWindows, AKeyAfterTwoSecondsOfFastMovesIsHandledWith
     ASSERT_GE(keyDownTicks, 0) << "the key never arrived";
     EXPECT_LE(keyDownTicks - kKeyFrame, 1) << "frames between the key and its handling";
     EXPECT_LE(oldestMove, 1) << "frames a handled move had waited";
+    EXPECT_EQ(outOfOrder, 0) << "moves come out in the order they were made";
+    EXPECT_EQ(notNewest, 0) << "moves handled that a newer one of their frame should have replaced";
     EXPECT_GE(lastMoveFrame, kLastFrame - 2);
 }
 
