@@ -1,7 +1,10 @@
 # Target helpers. Every folder of the tree is one library; tests, fuzz targets and benchmarks
 # are executables next to it in tests/, fuzz/ and bench/.
 
-set(HX_WARNINGS -Wall -Wextra -Werror)
+set(HX_WARNINGS -Wall -Wextra)
+if(HX_WERROR)
+  list(APPEND HX_WARNINGS -Werror)
+endif()
 
 # hx_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 function(hx_library name)
@@ -30,8 +33,7 @@ function(hx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV" ${ARGN})
   hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_SHARED_DIR="${HX_SHARED_DIR}"
-    HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
@@ -43,6 +45,9 @@ endfunction()
 # With HX_FUZZ (clang) the target is a libFuzzer binary; otherwise it links a small driver that
 # runs every file of the seed corpus once, which CTest does on each test run.
 function(hx_fuzz name)
+  if(NOT HX_FUZZ AND NOT HX_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   if(HX_FUZZ)
     hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS})
@@ -51,6 +56,8 @@ function(hx_fuzz name)
   else()
     hx_executable(${name} SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp DEPS ${A_DEPS})
   endif()
+  # One line per target for scripts/fuzz.sh: name, program, seed corpus.
+  set_property(GLOBAL APPEND PROPERTY HX_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${A_CORPUS}")
   if(HX_TESTS)
     add_test(NAME ${name}_corpus COMMAND ${name} ${A_CORPUS})
     set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT
@@ -58,13 +65,19 @@ function(hx_fuzz name)
   endif()
 endfunction()
 
-# hx_bench(<name> SOURCES ... [DEPS ...]): built with the tree, run by hand.
+# hx_bench(<name> SOURCES ... [DEPS ...]): built with the tree, run by scripts/bench.sh.
 function(hx_bench name)
   if(NOT HX_BENCH)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  target_compile_definitions(${name} PRIVATE
-    HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_SHARED_DIR="${HX_SHARED_DIR}")
+  target_compile_definitions(${name} PRIVATE HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Listed for scripts/bench.sh, which runs every one.
+  set_property(GLOBAL APPEND PROPERTY HX_BENCH_LIST "$<TARGET_FILE:${name}>")
+  # Recorded for the check at the end of the top-level list that every bench source is built.
+  foreach(source ${A_SOURCES})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    set_property(GLOBAL APPEND PROPERTY HX_BENCH_SOURCES ${source})
+  endforeach()
 endfunction()

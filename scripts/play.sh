@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release tree and the sample content, then starts the game on it.
+# Builds the game and its content in the release tree (no tests, benchmarks or fuzz targets),
+# then starts the game.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
 build="$here/build/release"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHX_TESTS=OFF -DHX_BENCH=OFF \
+  -DHX_FUZZ=OFF -DHX_WERROR=OFF
 cmake --build "$build" -j "$(nproc)"
 if [ -x "$build/game/hxgame" ]; then
   exec "$build/game/hxgame"
 fi
-echo "The engine is built; the game program does not exist yet."
+echo "The engine and the content tools are built; the game program is not built yet."

@@ -2,6 +2,7 @@
 // births and deaths in step) and, in the second case, drawn into the vertex batch of a real GL
 // device and presented.
 
+#include "bench/BenchTempFolder.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/RenderDevice.h"
@@ -33,7 +34,7 @@ constexpr int kHeight = 768;
 // A fountain that keeps exactly 500 particles alive once warm: 3 s lives at 250 per second.
 void LoadFountain()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hx_bench_particles";
+    const std::filesystem::path& folder = hx::bench::CBenchTempFolder::Path();
     std::filesystem::create_directories(folder / "properties");
     std::filesystem::current_path(folder);
     std::ofstream("properties/particle.xml")

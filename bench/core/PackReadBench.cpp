@@ -1,5 +1,6 @@
 // Reading a whole file through the pack file system: out of a mounted pack (a lookup in the mapped
 // directory) against the same bytes as a loose file (a fresh mapping each time).
+#include "bench/BenchTempFolder.h"
 #include "engine/core/PackFileSystem.h"
 #include "tools/pack/PackWriter.h"
 
@@ -26,8 +27,7 @@ hx::CPackFileSystem& Files()
 {
     static std::unique_ptr<hx::CPackFileSystem> files = []
     {
-        const fs::path folder = fs::temp_directory_path() / "hx-bench-pack-read";
-        fs::remove_all(folder);
+        const fs::path& folder = hx::bench::CBenchTempFolder::Path();
         fs::create_directories(folder / "loose");
         fs::current_path(folder);
         hx::tools::CPackWriter writer;
@@ -73,11 +73,14 @@ void ReadWhole(benchmark::State& state, const char* folder)
 
 void BM_ReadFromPack(benchmark::State& state)
 {
+    state.SetLabel("pack_read/engine");
     ReadWhole(state, "pack");
 }
 
 void BM_ReadLooseFile(benchmark::State& state)
 {
+    // The same bytes mapped straight from a file of their own.
+    state.SetLabel("pack_read/peer");
     ReadWhole(state, "loose");
 }
 

@@ -1,6 +1,7 @@
 // Laying out and drawing a screen of word-wrapped text in a font baked from DejaVu Sans, in glyphs
 // per second: the layout walk alone (the character-position walk visits every glyph), and the full
 // draw through the renderer on the GL device (offscreen unless a display is asked for).
+#include "bench/BenchTempFolder.h"
 #include "engine/graphics/DeclarationSet.h"
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/RenderDevice.h"
@@ -75,10 +76,11 @@ struct Scene
         request.pixelSize = 16;
         request.codes = hx::tools::DefaultFontCodes();
         hx::tools::BakedFont baked;
+        const std::string png = (hx::bench::CBenchTempFolder::Path() / "bench_font.png").string();
         if (!hx::tools::BakeFont(request, baked, error) ||
-            !hx::tools::WritePng("bench_font.png", baked.width, baked.height, baked.pixels, error))
+            !hx::tools::WritePng(png, baked.width, baked.height, baked.pixels, error))
             return false;
-        files.Add("font.png", hx::test::ReadBytes("bench_font.png"));
+        files.Add("font.png", hx::test::ReadBytes(png));
         files.Add("font.xml",
                   std::vector<std::uint8_t>(baked.descriptionXml.begin(), baked.descriptionXml.end()));
         const std::string resources =

@@ -61,6 +61,7 @@ void OnText(void* user, hx::XmlStackEntry* stack, int depth, bool)
 
 void BM_EngineParseXml(benchmark::State& state)
 {
+    state.SetLabel("xml_parse/engine");
     const std::string& doc = Document();
     for (auto _ : state)
     {
@@ -77,6 +78,7 @@ BENCHMARK(BM_EngineParseXml)->Unit(benchmark::kMillisecond);
 // pugixml builds its tree; the walk afterwards reads the same values the engine's callbacks see.
 void BM_PugixmlParse(benchmark::State& state)
 {
+    state.SetLabel("xml_parse/peer");
     const std::string& doc = Document();
     for (auto _ : state)
     {

@@ -82,6 +82,7 @@ void BM_StreamDecode(benchmark::State& state)
         bytes = DecodeWithStream(file);
         benchmark::DoNotOptimize(bytes);
     }
+    state.SetLabel("ogg_decode/engine");
     state.SetBytesProcessed(int64_t(state.iterations() * bytes));
 }
 
@@ -94,6 +95,7 @@ void BM_VorbisfileDecode(benchmark::State& state)
         bytes = DecodeWithVorbisfile(file);
         benchmark::DoNotOptimize(bytes);
     }
+    state.SetLabel("ogg_decode/peer");
     state.SetBytesProcessed(int64_t(state.iterations() * bytes));
 }
 

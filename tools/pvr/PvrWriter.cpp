@@ -1,5 +1,6 @@
 #include "tools/pvr/PvrWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <lzo/lzo1x.h>
@@ -41,7 +42,9 @@ uint32_t PvrBitsPerPixel(uint32_t pixelType)
 
 std::vector<uint8_t> WritePvr(const PvrImage& image)
 {
-    std::vector<uint8_t> out(52, 0);
+    // Sized once for header and data: growing a 52-byte vector by insert trips GCC 12's
+    // -Warray-bounds at -O2.
+    std::vector<uint8_t> out(52 + image.m_Data.size(), 0);
     PutU32(out, 0, 52);
     PutU32(out, 4, image.m_Height);
     PutU32(out, 8, image.m_Width);
@@ -51,7 +54,7 @@ std::vector<uint8_t> WritePvr(const PvrImage& image)
     PutU32(out, 24, image.m_BitsPerPixel);
     std::memcpy(out.data() + 44, "PVR!", 4);
     PutU32(out, 48, 1);
-    out.insert(out.end(), image.m_Data.begin(), image.m_Data.end());
+    std::copy(image.m_Data.begin(), image.m_Data.end(), out.begin() + 52);
     return out;
 }
 

@@ -129,7 +129,18 @@ bool DriverHasGlobalMouse()
 
 void QueueInput(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    S().input.push_back({window, message, wParam, lParam, 0});
+    std::deque<Message>& input = S().input;
+    // As on the desktop, a move nobody has read yet takes the newest position instead of queueing
+    // behind it, so a fast mouse cannot push keys and clicks frames back. Only the last record
+    // merges: a move before a press or a key keeps the position it had then.
+    if (message == msg::MouseMove && !input.empty() && input.back().message == msg::MouseMove &&
+        input.back().window == window)
+    {
+        input.back().wParam = wParam;
+        input.back().lParam = lParam;
+        return;
+    }
+    input.push_back({window, message, wParam, lParam, 0});
 }
 
 void PostToAll(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -557,8 +568,10 @@ void Gather()
         return;
     }
     CheckDesktopMode();
+    // Everything SDL holds is read at once, so pending moves merge here rather than waiting in
+    // SDL's queue one by one.
     SDL_Event event;
-    while (S().input.empty() && SDL_PollEvent(&event) != 0)
+    while (SDL_PollEvent(&event) != 0)
     {
         TranslateEvent(event);
     }
@@ -969,10 +982,7 @@ WindowHandle FromNativeHandle(void* sdlWindow)
 bool PeekMessage(Message& out)
 {
     State& s = S();
-    if (s.posted.empty() && s.input.empty())
-    {
-        Gather();
-    }
+    Gather();
     std::deque<Message>& queue = !s.posted.empty() ? s.posted : s.input;
     if (queue.empty())
     {

@@ -14,6 +14,8 @@
 // - a window procedure receives the same messages, in the same order and with the same packing
 //   as the Windows tables the engine is written against (Message.h), turned from SDL events;
 // - the queue never waits: PeekMessage hands out at most one record and returns at once;
+// - an unread mouse move at the end of the queue is replaced by a newer one (as the desktop
+//   queue does), while presses, releases, wheel steps and keys keep their order;
 // - default processing of a close request never destroys the window (only DestroyWindow does);
 // - no session-lock notice is ever produced (Linux has none; tests may post one);
 // - the desktop window manager is reported absent, DPI awareness is a no-op and the logical DPI

@@ -69,7 +69,7 @@ TEST_F(GamePackTest, FindsEachEntryOfLargerDirectories)
     {
         test::PackFiles files;
         for (int i = 0; i < count; ++i)
-            files.push_back({"f" + std::to_string(1000 + i * 7), std::to_string(i)});
+            files.push_back({std::string("f") + std::to_string(1000 + i * 7), std::to_string(i)});
         test::WritePack("many.pack", files);
         CGamePack pack("many.pack", "", false);
         ASSERT_TRUE(pack.IsValid());

@@ -6,7 +6,10 @@
 
 #include "tests/engine/core/RecordingHost.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -78,6 +81,84 @@ TEST_F(StandaloneApplicationWindows, EachPassTakesAtMostOneMessageThenOneTickAnd
     ASSERT_EQ(m_Host->messages.size(), 3u);
     EXPECT_EQ(m_Host->messages[0].wParam, std::uintptr_t('A'));
     EXPECT_EQ(m_Host->messages[2].wParam, std::uintptr_t('C'));
+}
+
+// A fast mouse sends several moves each frame while the loop takes one message a pass: the
+// moves must merge, or a key waits behind seconds of them and the lag keeps growing.
+TEST_F(StandaloneApplicationWindows, AKeyAfterTwoSecondsOfFastMovesIsHandledWithinTwoFrames)
+{
+    WindowHandle window = OpenWindow();
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(NativeHandle(window)));
+    constexpr int kMovesPerFrame = 8; // a 500 Hz mouse at 60 frames a second
+    constexpr int kKeyFrame = 120;    // two seconds of movement
+    constexpr int kLastFrame = kKeyFrame + 30;
+    auto move = [&](int frame, int step)
+    {
+        // The frame that sent a move is its x, so its age can be read off when it is handled.
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = id;
+        event.motion.x = frame;
+        event.motion.y = 1 + step;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    auto key = [&](bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = id;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_k;
+        event.key.keysym.scancode = SDL_SCANCODE_K;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    m_Host->onTick = [&](int tick)
+    {
+        for (int step = 0; step < kMovesPerFrame; ++step)
+        {
+            move(tick, step);
+        }
+        if (tick == kKeyFrame)
+        {
+            key(true);
+        }
+        if (tick == kKeyFrame + 1)
+        {
+            key(false);
+        }
+        if (tick == kLastFrame)
+        {
+            m_System->Quit();
+        }
+    };
+    int keyDownTicks = -1;
+    int oldestMove = 0;
+    int lastMoveFrame = -1;
+    int outOfOrder = 0;
+    int notNewest = 0;
+    m_Host->onMessage = [&](Message& m)
+    {
+        if (m.message == msg::KeyDown && m.wParam == std::uintptr_t('K') && keyDownTicks < 0)
+        {
+            keyDownTicks = m_Host->ticks;
+        }
+        if (m.message == msg::MouseMove)
+        {
+            const int frame = SignedLow(std::uintptr_t(m.lParam));
+            oldestMove = std::max(oldestMove, m_Host->ticks - frame);
+            outOfOrder += frame < lastMoveFrame ? 1 : 0;
+            lastMoveFrame = frame;
+            notNewest += SignedHigh(std::uintptr_t(m.lParam)) != kMovesPerFrame ? 1 : 0;
+        }
+        return false;
+    };
+    m_System->Run();
+    ASSERT_GE(keyDownTicks, 0) << "the key never arrived";
+    EXPECT_LE(keyDownTicks - kKeyFrame, 1) << "frames between the key and its handling";
+    EXPECT_LE(oldestMove, 1) << "frames a handled move had waited";
+    EXPECT_EQ(outOfOrder, 0) << "moves come out in the order they were made";
+    EXPECT_EQ(notNewest, 0) << "moves handled that a newer one of their frame should have replaced";
+    EXPECT_GE(lastMoveFrame, kLastFrame - 2);
 }
 
 TEST_F(StandaloneApplicationWindows, AQuitHandledInAMessageSkipsTheFrameAndIsFinal)

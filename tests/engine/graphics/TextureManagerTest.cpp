@@ -215,7 +215,7 @@ TEST_F(TextureManagerTest, PicturesDrawInTheirOwnColoursWithoutACopyAndAgainAfte
 TEST_F(TextureManagerTest, EvictionDropsTheLeastRecentlyUsedAndTheyReloadOnUse)
 {
     for (int k = 0; k < 4; ++k)
-        AddPng("s" + std::to_string(k) + ".png", 16, 16, uint32_t(k));
+        AddPng(std::string("s") + std::to_string(k) + ".png", 16, 16, uint32_t(k));
     BuildTable({"s0.png", "s1.png", "s2.png", "s3.png"});
     const uint32_t one = 16 * 16 * 4;
     m_Manager->SetMemoryMarks(3 * one - 1, 2 * one);
@@ -227,7 +227,7 @@ TEST_F(TextureManagerTest, EvictionDropsTheLeastRecentlyUsedAndTheyReloadOnUse)
     ++m_Frame;
     CTexture* t[4];
     for (int k = 0; k < 4; ++k)
-        t[k] = TextureOf("s" + std::to_string(k) + ".png");
+        t[k] = TextureOf(std::string("s") + std::to_string(k) + ".png");
     t[0]->GetD3DTexture();
     ++m_Frame;
     t[1]->GetD3DTexture(); // three textures: over the high mark, back to two

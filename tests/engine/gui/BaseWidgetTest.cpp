@@ -295,11 +295,11 @@ TEST(BaseWidgetFlags, HooksRunBeforeTheNewWordIsStored)
     public:
         void OnVisibilityChanged(bool hidden) override
         {
-            seen += "V" + std::to_string(hidden) + std::to_string(GetFlags());
+            seen += std::string("V") + std::to_string(hidden) + std::to_string(GetFlags());
         }
         void OnEnableChanged(bool disabled) override
         {
-            seen += "E" + std::to_string(disabled) + std::to_string(GetFlags());
+            seen += std::string("E") + std::to_string(disabled) + std::to_string(GetFlags());
         }
         std::string seen;
     };

@@ -11,7 +11,7 @@ namespace hx::misc::imagelib
 namespace
 {
 
-const std::string kCorpus = std::string(HX_SHARED_DIR) + "/corpus/jpeg/";
+const std::string kCorpus = std::string(HX_SOURCE_DIR) + "/tests/data/jpeg/";
 
 // Binary PPM (P6, maxval 255) as 0xFFRRGGBB.
 bool ReadPpm(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels)

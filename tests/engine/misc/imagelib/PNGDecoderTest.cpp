@@ -13,7 +13,7 @@ namespace hx::misc::imagelib
 namespace
 {
 
-const std::string kSuite = std::string(HX_SHARED_DIR) + "/corpus/pngsuite/";
+const std::string kSuite = std::string(HX_SOURCE_DIR) + "/tests/data/pngsuite/";
 
 // The simplified API corrects gamma; without colour-space chunks it takes the samples as they are,
 // which is what the engine's decoder promises. Chunks are dropped whole, their CRCs go with them.

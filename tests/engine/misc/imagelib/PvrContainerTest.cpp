@@ -113,6 +113,7 @@ TEST(PvrContainer, CorruptLzoFilesFailInsteadOfShowingThePreviousFile)
     // A good small file first, so the shared buffer holds a valid picture.
     const std::vector<uint8_t> pvr = MakePvr(16, 16, 5, 16 * 16 * 4, 0x11);
     const std::vector<uint8_t> packed = tools::PackPvrLzo(pvr);
+    ASSERT_GE(packed.size(), 16u); // the size word at the end is edited below
     PvrLzoUnpacked first;
     ASSERT_TRUE(UnpackPvrLzo(packed.data(), packed.size(), first));
 

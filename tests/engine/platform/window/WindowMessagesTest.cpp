@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -349,6 +350,108 @@ TEST_F(WindowMessages, MouseEventsBecomeClientMessagesAndEvenClicksAreDoubleClic
         EXPECT_EQ(got[0].wParam & (mk::LButton | mk::RButton | mk::MButton), c.buttons);
         EXPECT_EQ(got[0].lParam, c.lParam);
     }
+}
+
+struct MergeCase
+{
+    const char* name;
+    std::vector<SDL_Event> events;
+    // message, button bits of wParam, lParam; every record is for the messages window unless the
+    // case says otherwise in plainWindows (indexes of the expected records).
+    std::vector<Expected> expected;
+    std::vector<size_t> plainWindows;
+};
+
+TEST_F(WindowMessages, PendingMovesMergeIntoTheNewestWhileOtherInputKeepsItsOrder)
+{
+    const Uint32 id = Id(s_Window);
+    const Uint32 plain = Id(s_Plain);
+    const Uint32 left = SDL_BUTTON_LMASK;
+    const MergeCase cases[] = {
+        {"moves in a row leave the newest",
+         {Motion(id, 1, 1, 0), Motion(id, 2, 2, 0), Motion(id, 3, 3, 0)},
+         {{msg::MouseMove, 0, MakeLParam(3, 3)}},
+         {}},
+        {"a press and a release keep the moves before them",
+         {Motion(id, 1, 1, 0), Motion(id, 2, 2, 0), Button(id, true, SDL_BUTTON_LEFT, 1, 2, 2),
+          Motion(id, 5, 5, left), Motion(id, 6, 6, left), Button(id, false, SDL_BUTTON_LEFT, 1, 6, 6),
+          Motion(id, 7, 7, 0)},
+         {{msg::MouseMove, 0, MakeLParam(2, 2)},
+          {msg::LButtonDown, mk::LButton, MakeLParam(2, 2)},
+          {msg::MouseMove, mk::LButton, MakeLParam(6, 6)},
+          {msg::LButtonUp, 0, MakeLParam(6, 6)},
+          {msg::MouseMove, 0, MakeLParam(7, 7)}},
+         {}},
+        {"a wheel step splits the moves",
+         {Motion(id, 1, 1, 0), Wheel(id, 1, false, 1, 1), Motion(id, 4, 4, 0), Motion(id, 9, 9, 0)},
+         {{msg::MouseMove, 0, MakeLParam(1, 1)},
+          {msg::MouseWheel, 0, 0},
+          {msg::MouseMove, 0, MakeLParam(9, 9)}},
+         {}},
+        {"a key splits the moves",
+         {Motion(id, 1, 1, 0), Key(id, true, SDLK_k, 0), Motion(id, 2, 2, 0), Motion(id, 3, 3, 0),
+          Key(id, false, SDLK_k, 0)},
+         {{msg::MouseMove, 0, MakeLParam(1, 1)},
+          {msg::KeyDown, 0, 0},
+          {msg::MouseMove, 0, MakeLParam(3, 3)},
+          {msg::KeyUp, 0, 0}},
+         {}},
+        {"moves over another window do not merge",
+         {Motion(id, 1, 1, 0), Motion(plain, 2, 2, 0), Motion(id, 3, 3, 0)},
+         {{msg::MouseMove, 0, MakeLParam(1, 1)},
+          {msg::MouseMove, 0, MakeLParam(2, 2)},
+          {msg::MouseMove, 0, MakeLParam(3, 3)}},
+         {1}},
+    };
+    for (const MergeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (SDL_Event event : c.events)
+        {
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+        std::vector<Message> got = Pump();
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const bool onPlain = std::find(c.plainWindows.begin(), c.plainWindows.end(), i) != c.plainWindows.end();
+            EXPECT_EQ(got[i].window, onPlain ? s_Plain : s_Window);
+            EXPECT_EQ(got[i].message, c.expected[i].message);
+            const std::uint32_t message = got[i].message;
+            if (message == msg::MouseMove || message == msg::LButtonDown || message == msg::LButtonUp)
+            {
+                EXPECT_EQ(got[i].wParam & (mk::LButton | mk::RButton | mk::MButton), c.expected[i].wParam);
+                EXPECT_EQ(got[i].lParam, c.expected[i].lParam);
+            }
+        }
+    }
+}
+
+TEST_F(WindowMessages, AMoveArrivingWhileAnotherWaitsUnreadReplacesIt)
+{
+    const Uint32 id = Id(s_Window);
+    for (SDL_Event event : {Motion(id, 1, 1, 0), Key(id, true, SDLK_k, 0), Motion(id, 2, 2, 0)})
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    Message first, second, third, none;
+    ASSERT_TRUE(PeekMessage(first));
+    EXPECT_EQ(first.lParam, MakeLParam(1, 1));
+    // The move behind the key is still unread when the next ones come in.
+    for (SDL_Event event : {Motion(id, 3, 3, 0), Motion(id, 4, 4, 0)})
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    ASSERT_TRUE(PeekMessage(second));
+    EXPECT_EQ(second.message, msg::KeyDown);
+    ASSERT_TRUE(PeekMessage(third));
+    EXPECT_EQ(third.message, msg::MouseMove);
+    EXPECT_EQ(third.lParam, MakeLParam(4, 4));
+    EXPECT_FALSE(PeekMessage(none));
+    SDL_Event up = Key(id, false, SDLK_k, 0);
+    SDL_PushEvent(&up);
+    Pump();
 }
 
 TEST_F(WindowMessages, WithoutTheDoubleClickClassStyleASecondPressIsAPress)
