@@ -2,7 +2,8 @@
 # Builds the libFuzzer tree (clang, every library instrumented) in build/fuzz and runs every fuzz
 # target for the given number of seconds (default 60), half as many at once as there are cores,
 # each on a copy of its seed corpus in a fresh folder. Prints target, executions, coverage and
-# result (ok, or what was found and where the input that found it lies).
+# result (ok, or what was found and where the input that found it lies). HX_FUZZ_JOBS overrides how
+# many run at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds="${1:-60}"
@@ -18,7 +19,7 @@ cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 runs="$build/runs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
-jobs=$(( $(nproc) / 2 ))
+jobs="${HX_FUZZ_JOBS:-$(( $(nproc) / 2 ))}"
 [ "$jobs" -ge 1 ] || jobs=1
 
 # Runs one target in its own folder and leaves one result line in it.
