@@ -91,7 +91,11 @@ hx::NameKey CSceneObject::GetPath() const
     {
         hx::CLog::Instance().Write("scene", hx::kLogError,
                                    "object path '%s' is longer than %zu characters; cut", path.c_str(), room);
-        path.resize(room);
+        // Never keep half of a character: back off to the start of the one that does not fit.
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
+            --cut;
+        path.resize(cut);
     }
     hx::NameKey key(std::string_view(path.data(), path.size()));
     key.UpdateHash();

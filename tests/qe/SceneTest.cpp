@@ -79,6 +79,16 @@ TEST_F(SceneTest, PathsTooLongForTheKeyAreCutToFit)
     EXPECT_TRUE(path.Equals(hx::NameKey(std::string_view(path.c_str())))) << "the cached hash is the text's";
     CAreaObject loose(nullptr);
     EXPECT_EQ(std::string(loose.GetPath().c_str()), "/");
+
+    // Two-byte letters across the cut: the letter that does not fit whole is left out whole.
+    std::string wide;
+    while (wide.size() < 84)
+        wide += "\xD0\x96";
+    m_Bytes = SceneBytes("hal", 1, 0, {Square(wide.c_str(), 2)});
+    CScene other;
+    other.Build(*test::AsScene(m_Bytes), nullptr, nullptr);
+    const std::string cut = other.GetObjects()[0]->GetPath().c_str();
+    EXPECT_EQ(cut, ("hal/" + wide).substr(0, 86)) << "87 bytes would split a letter";
 }
 
 TEST_F(SceneTest, RecordsTheFactoryCannotMakeAreLeftOutOfListsAndState)
