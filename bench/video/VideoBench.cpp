@@ -1,6 +1,7 @@
 // Video decoding speed: VP8 decoding with the colour conversion against the ffmpeg program
 // decoding the same file to BGRA, and the colour conversion alone against libyuv's (labelled
 // engine and peer, same arguments), with each of the engine's instruction-set paths on its own.
+#include "bench/BenchTempFolder.h"
 #include "engine/video/ColorConversion.h"
 #include "engine/video/WebMDecoder.h"
 
@@ -21,41 +22,12 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr int kFrames = 100;
 
-// A folder of this run's own for the files it makes, removed when the program ends.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hx_bench_video.XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Empty when the folder could not be made.
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // The test clip, encoded once per run by the ffmpeg program; empty when there is none.
 const std::string& ClipPath()
 {
-    static const ScratchFolder folder;
     static const std::string path = []
     {
-        if (folder.Path().empty())
-            return std::string();
-        const std::string file = folder.Path() + "/clip.webm";
+        const std::string file = (hx::bench::CBenchTempFolder::Path() / "clip.webm").string();
         const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=" + std::to_string(kWidth) +
                                     "x" + std::to_string(kHeight) + ":rate=25 -frames:v " +
                                     std::to_string(kFrames) + " -c:v libvpx -b:v 2M -auto-alt-ref 0 " + file +
