@@ -113,28 +113,41 @@ std::uint32_t CNameIndex::Table::Lookup(std::uint64_t home, std::uint32_t key, c
 
 std::uint64_t CNameIndex::TextHash(const unsigned char* text, std::size_t bytes)
 {
-    // Names are tens of bytes: whole words (the last one overlapping) through one multiply each.
-    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ (std::uint64_t(bytes) * kMul);
-    if (bytes >= 8)
+    // Names are tens of bytes: two words at a time in two independent multiply chains, the last
+    // pair overlapping, so the latency is half a chain's.
+    constexpr std::uint64_t kMulA = 0x9E3779B97F4A7C15ull;
+    constexpr std::uint64_t kMulB = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t a = 0x165667B19E3779F9ull ^ (std::uint64_t(bytes) * kMulA);
+    std::uint64_t b = 0x27D4EB2F165667C5ull;
+    if (bytes >= 16)
     {
-        for (std::size_t i = 0; i + 8 < bytes; i += 8)
-            h = (h ^ Load64(text + i)) * kMul;
-        h = (h ^ Load64(text + bytes - 8)) * kMul;
+        for (std::size_t i = 0; i + 16 < bytes; i += 16)
+        {
+            a = (a ^ Load64(text + i)) * kMulA;
+            b = (b ^ Load64(text + i + 8)) * kMulB;
+        }
+        a = (a ^ Load64(text + bytes - 16)) * kMulA;
+        b = (b ^ Load64(text + bytes - 8)) * kMulB;
+    }
+    else if (bytes >= 8)
+    {
+        a = (a ^ Load64(text)) * kMulA;
+        b = (b ^ Load64(text + bytes - 8)) * kMulB;
     }
     else if (bytes >= 4)
     {
-        h = (h ^ (Load32(text) | (std::uint64_t(Load32(text + bytes - 4)) << 32))) * kMul;
+        a = (a ^ (Load32(text) | (std::uint64_t(Load32(text + bytes - 4)) << 32))) * kMulA;
     }
     else if (bytes > 0)
     {
         const std::uint64_t v = std::uint64_t(text[0]) | (std::uint64_t(text[bytes / 2]) << 8) |
                                 (std::uint64_t(text[bytes - 1]) << 16);
-        h = (h ^ v) * kMul;
+        a = (a ^ v) * kMulA;
     }
-    // Multiplies carry low bits upwards only; fold the top back before the home takes it.
+    // Multiplies carry low bits upwards only; fold the tops back before the home takes its bits.
+    std::uint64_t h = a ^ (b >> 29) ^ (b << 35);
     h ^= h >> 31;
-    return h * kMul;
+    return h * kMulA;
 }
 
 void CNameIndex::Clear()
