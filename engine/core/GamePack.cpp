@@ -202,9 +202,8 @@ const PackEntry* CGamePack::FindIndexed(std::string_view name) const
 {
     if (name.size() > kPackMaxNameLength)
         return nullptr;
-    // The probe key is made as FindPackEntry makes it, so a name the key would cut is cut alike.
-    const PackNameKey probe(name);
-    const std::uint32_t found = m_Index.FindText(probe.TextBytes(), probe.Length());
+    // A name this short fits a key whole, so the text is what a probe key would hold; no key is built.
+    const std::uint32_t found = m_Index.FindText(name.data(), name.size());
     return found == CNameIndex::kNone ? nullptr : EntriesBegin() + found;
 }
 
@@ -231,7 +230,13 @@ const PackEntry* CGamePack::FindEntry(std::string_view path) const
 {
     if (!IsValid() || path.size() > kPackMaxNameLength)
         return nullptr;
-    // Separators are turned on the stack: a lookup allocates nothing.
+    // Paths mostly come with "/" already; only the others are turned, on the stack.
+    if (std::memchr(path.data(), '\\', path.size()) == nullptr)
+    {
+        if (const PackEntry* entry = FindLanguageEntry(path))
+            return entry;
+        return FindIndexed(path);
+    }
     char normal[kPackNameCapacity];
     for (std::size_t i = 0; i < path.size(); ++i)
         normal[i] = path[i] == '\\' ? '/' : path[i];

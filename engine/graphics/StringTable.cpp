@@ -277,17 +277,15 @@ void CStringTable::Load()
 
 void CStringTable::BuildIndex()
 {
-    static_assert(std::endian::native == std::endian::little, "ids are matched as their stored bytes");
-    m_Index.Clear();
-    for (std::size_t i = 0; i < m_Count; ++i)
-    {
-        const unsigned char* idBytes = m_Image + kHeaderBytes + i * kEntryBytes;
-        if (m_Index.FindText(idBytes, 4) != CNameIndex::kNone)
-            continue;
-        const std::int64_t found = SearchEntry(ReadI32(idBytes));
-        if (found >= 0 && std::uint64_t(found) <= CNameIndex::kMaxValue)
-            m_Index.AddText(m_Image + kHeaderBytes + std::size_t(found) * kEntryBytes, 4, std::uint32_t(found));
-    }
+    m_Index.Build(
+        std::uint32_t(m_Count > CIdIndex::kMaxValue ? CIdIndex::kMaxValue : m_Count),
+        [this](std::uint32_t i) { return ReadI32(m_Image + kHeaderBytes + std::size_t(i) * kEntryBytes); },
+        [this](std::int32_t id)
+        {
+            const std::int64_t found = SearchEntry(id);
+            return found >= 0 && std::uint64_t(found) <= CIdIndex::kMaxValue ? std::uint32_t(found)
+                                                                               : CIdIndex::kNone;
+        });
 }
 
 std::int64_t CStringTable::SearchEntry(int id) const
@@ -312,8 +310,8 @@ std::int64_t CStringTable::SearchEntry(int id) const
 
 std::int64_t CStringTable::FindEntry(int id) const
 {
-    const std::uint32_t found = m_Index.FindText(&id, 4);
-    return found == CNameIndex::kNone ? -1 : std::int64_t(found);
+    const std::uint32_t found = m_Index.Find(id);
+    return found == CIdIndex::kNone ? -1 : std::int64_t(found);
 }
 
 const WChar* CStringTable::GetString(int id) const

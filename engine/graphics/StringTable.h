@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/misc/NameIndex.h"
+#include "engine/misc/IdIndex.h"
 #include "engine/misc/WideChar.h"
 
 #include <cstddef>
@@ -78,7 +78,7 @@ private:
     std::vector<unsigned char> m_OwnedImage;
     // The file view Load used in place, released with the table.
     const unsigned char* m_View = nullptr;
-    // The 4 id bytes of each entry (little-endian, as an int is here) -> entry position.
-    CNameIndex m_Index;
+    // Entry id -> entry position.
+    CIdIndex m_Index;
 };
 } // namespace hx

@@ -33,14 +33,14 @@ public:
     CNameIndex& operator=(const CNameIndex&) = delete;
 
     void Clear();
-    std::size_t Size() const { return m_Size; }
+    std::size_t Size() const { return m_ByHash.size; }
 
     // Indexes count records: keyAt(i) gives record i's key (a FixedString that stays in place) and
     // search(key) the record number the table's own search finds for it, or kNone.
     template <typename KeyAt, typename Search> void Build(std::uint32_t count, KeyAt keyAt, Search search)
     {
         Clear();
-        Reserve(count);
+        Grow(count);
         for (std::uint32_t i = 0; i < count; ++i)
         {
             const FixedString& key = keyAt(i);
@@ -50,10 +50,11 @@ public:
             const std::uint32_t found = search(key);
             if (found != kNone && found <= kMaxValue)
             {
-                Grow();
-                Insert(keyAt(found).TextBytes(), key.Length(), hash, found);
+                Grow(m_ByHash.size + 1);
+                Insert(keyAt(found).TextBytes(), key.Length(), hash, found, false);
             }
         }
+        BuildTextTable();
     }
 
     // Adds a key whose text is not in the index yet, under the hash of its text (its stored hash is
@@ -71,34 +72,56 @@ public:
     std::uint32_t FindText(const void* text, std::size_t length, std::uint16_t hint = 0) const;
 
 private:
+    // 8 bytes, so a probe run stays in one cache line: the key is the 16-bit tag and the length, the
+    // text is reached through a side array only when both match. value kNone marks an empty slot.
     struct Slot
     {
-        const unsigned char* text; // null: empty
+        std::uint32_t key; // tag | length << 16
         std::uint32_t value;
-        std::uint16_t length; // characters
-        std::uint16_t hash;   // the key's hash as FixedString::Equals sees it
+    };
+    // Open addressing, at most half full. Two of them: one under the keys' 16-bit hashes (what
+    // FixedString::Equals compares, cached in probes) and one under a word-at-a-time hash of the
+    // text, for callers holding only a text, who would otherwise pay for the 16-bit hash's serial
+    // chain. The second holds just the keys whose 16-bit hash is right for their text.
+    struct Table
+    {
+        std::unique_ptr<Slot[]> slots;
+        std::unique_ptr<const unsigned char*[]> texts;
+        std::size_t mask = 0; // slot count - 1; the slot count is a power of two
+        unsigned shift = 63;
+        std::size_t size = 0;
+
+        void Clear();
+        // Room for count entries; home(i) gives the home hash of old entry i when they move.
+        template <typename HomeOf> void Reserve(std::size_t count, HomeOf homeOf);
+        void Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text, std::uint32_t value);
+        std::uint32_t Lookup(std::uint64_t home, std::uint32_t key, const unsigned char* text,
+                             std::size_t bytes) const;
     };
 
-    void Reserve(std::size_t count);
-    void Grow();
-    void Insert(const unsigned char* text, std::uint16_t length, std::uint16_t hash, std::uint32_t value);
-    std::uint32_t Lookup(const unsigned char* text, std::size_t length, std::uint16_t hash) const;
-    std::size_t Home(std::uint16_t hash, std::size_t length) const
+    static std::uint64_t HashHome(std::uint16_t hash, std::size_t length)
     {
-        // Length joins the hash so that short keys of equal hash spread; the top bits are the best.
-        const std::uint64_t mixed =
-            (std::uint64_t(hash) | (std::uint64_t(length) << 16)) * 0x9E3779B97F4A7C15ull;
-        return std::size_t(mixed >> m_Shift) & m_Mask;
+        // Length joins the hash so that short keys of equal hash spread; the top bits are used.
+        return (std::uint64_t(hash) | (std::uint64_t(length) << 16)) * 0x9E3779B97F4A7C15ull;
+    }
+    static std::uint64_t TextHash(const unsigned char* text, std::size_t bytes);
+    static std::uint32_t KeyOf(std::uint16_t tag, std::size_t length)
+    {
+        return std::uint32_t(tag) | (std::uint32_t(length) << 16);
     }
     std::uint16_t HashOf(const void* text, std::size_t length) const
     {
         return FixedString::ComputeHash(text, length * std::size_t(m_Width));
     }
 
+    void Grow(std::size_t wanted);
+    void Insert(const unsigned char* text, std::uint16_t length, std::uint16_t hash, std::uint32_t value,
+                bool hashIsRight);
+    std::uint32_t Lookup(const unsigned char* text, std::size_t length, std::uint16_t hash) const;
+    void BuildTextTable();
+
     int m_Width = 1;
-    std::unique_ptr<Slot[]> m_Slots;
-    std::size_t m_Mask = 0; // slot count - 1; the slot count is a power of two
-    unsigned m_Shift = 63;
-    std::size_t m_Size = 0;
+    Table m_ByHash;
+    Table m_ByText;
 };
 } // namespace hx
