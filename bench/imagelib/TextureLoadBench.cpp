@@ -6,6 +6,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/imagelib/PNGDecoder.h"
 #include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/system/Memory.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <png.h>
 #include <spng.h>
 #include <string>
@@ -127,6 +129,12 @@ public:
     }
 };
 
+// What the game does at start-up, done here for both sides of the pair so they run on the same heap.
+void UseTheGamesHeapPolicy()
+{
+    hx::platform::KeepFreedMemoryForReuse();
+}
+
 int64_t TotalPixels()
 {
     return int64_t(kFiles) * kSide * kSide;
@@ -135,6 +143,7 @@ int64_t TotalPixels()
 void BM_TextureManagerLoadAndUpload(benchmark::State& state)
 {
     state.SetLabel("texture_load/engine");
+    UseTheGamesHeapPolicy();
     if (!Folder().Ready())
     {
         state.SkipWithError("cannot write the files");
@@ -204,6 +213,7 @@ BENCHMARK(BM_EngineDecoderOnly)->Unit(benchmark::kMillisecond);
 void BM_LibpngPlainDecode(benchmark::State& state)
 {
     state.SetLabel("texture_load/peer");
+    UseTheGamesHeapPolicy();
     if (!Folder().Ready())
     {
         state.SkipWithError("cannot write the files");
@@ -212,16 +222,17 @@ void BM_LibpngPlainDecode(benchmark::State& state)
     std::vector<std::string> paths;
     for (const std::string& name : Folder().Names())
         paths.push_back(Folder().PathOf(name));
-    std::vector<uint8_t> out(size_t(kSide) * kSide * 4);
     for (auto _ : state)
         for (const std::string& path : paths)
         {
+            // A buffer per picture, sized from its header, as a user of the library writes it.
             png_image image;
             std::memset(&image, 0, sizeof(image));
             image.version = PNG_IMAGE_VERSION;
             png_image_begin_read_from_file(&image, path.c_str());
             image.format = PNG_FORMAT_BGRA;
-            benchmark::DoNotOptimize(png_image_finish_read(&image, nullptr, out.data(), 0, nullptr));
+            std::unique_ptr<uint8_t[]> out(new uint8_t[PNG_IMAGE_SIZE(image)]);
+            benchmark::DoNotOptimize(png_image_finish_read(&image, nullptr, out.get(), 0, nullptr));
         }
     state.SetItemsProcessed(state.iterations() * TotalPixels());
 }

@@ -12,6 +12,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/RenderTrace.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "engine/platform/system/Memory.h"
 #include "engine/platform/system/UserFolders.h"
 #include "engine/core/InputReplay.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,8 @@ CApplication::CApplication()
       m_Declarations(std::make_unique<CDeclarationSet>()), m_Renderer(std::make_unique<CRenderer>()),
       m_GuiManager(std::make_unique<gui::CGuiManager>()), m_Host(std::make_unique<CHost>(*this))
 {
+    // Textures are reloaded from their files all the time: their blocks stay in the heap for reuse.
+    platform::KeepFreedMemoryForReuse();
     platform::SetProcessDpiAware();
     m_Renderer->SetHost({[this](const FloatRect& view, FloatPoint k) {
                              m_GuiManager->SetViewRect({view.x, view.y, view.width, view.height}, k.x, k.y);

@@ -48,7 +48,10 @@ void CTextureManager::SetMemoryMarks(uint32_t high, uint32_t low)
 void CTextureManager::SetDevice(platform::gpu::CGpuDevice* device)
 {
     if (device != m_Device)
+    {
         m_List.ReleaseAll(); // textures of another device cannot be used with this one
+        m_DecodeScratch.Clear();
+    }
     m_Device = device;
 }
 
@@ -167,6 +170,7 @@ void CTextureManager::ReleaseRenderTargets()
 void CTextureManager::ReleaseAllTextures()
 {
     m_List.ReleaseAll();
+    m_DecodeScratch.Clear();
 }
 
 void CTextureManager::LoadSurface(CTexture& texture)
@@ -202,8 +206,9 @@ bool CTextureManager::LoadImageSurface(CTexture& texture, const char* path)
 {
     if (!m_Files)
         return false;
-    ImageBuffer image;
+    ImageBuffer& image = m_DecodeScratch;
     std::string error;
+    // A failed decode leaves the scratch empty: nothing of the picture before it can be uploaded.
     if (!misc::imagelib::DecodeImageFile(*m_Files, path, image, &error))
     {
         if (!error.empty())

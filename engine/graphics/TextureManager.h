@@ -4,6 +4,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureList.h"
 #include "engine/misc/imagelib/FileViewSource.h"
+#include "engine/misc/imagelib/ImageBuffer.h"
 
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,9 @@ private:
     misc::imagelib::CFileViewSource* m_Files = nullptr;
     std::function<uint32_t()> m_StampSource;
     bool m_Evicting = false;
+    // Decoded files pass through here on their way to the device; kept between loads so a fresh
+    // block is not faulted in for every picture. Nothing points into it once an upload returns.
+    ImageBuffer m_DecodeScratch;
 };
 
 } // namespace hx

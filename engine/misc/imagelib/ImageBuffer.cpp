@@ -1,5 +1,6 @@
 #include "engine/misc/imagelib/ImageBuffer.h"
 
+#include <algorithm>
 #include <new>
 
 namespace hx
@@ -17,14 +18,23 @@ bool ImageBuffer::AllocateUnfilled(uint32_t width, uint32_t height)
 
 bool ImageBuffer::Reserve(uint32_t width, uint32_t height, bool zeroed)
 {
-    Clear();
     if (width == 0 || height == 0 || width > misc::imagelib::kMaxImageSide ||
         height > misc::imagelib::kMaxImageSide)
+    {
+        Clear();
         return false;
+    }
     const size_t count = size_t(width) * size_t(height);
-    m_Pixels.reset(zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
-    if (!m_Pixels)
-        return false;
+    if (!m_Pixels || count > m_Capacity)
+    {
+        Clear(); // the old block goes first so both are never held at once
+        m_Pixels.reset(new (std::nothrow) uint32_t[count]);
+        if (!m_Pixels)
+            return false;
+        m_Capacity = count;
+    }
+    if (zeroed)
+        std::fill_n(m_Pixels.get(), count, 0u);
     m_Width = width;
     m_Height = height;
     return true;
@@ -33,6 +43,7 @@ bool ImageBuffer::Reserve(uint32_t width, uint32_t height, bool zeroed)
 void ImageBuffer::Clear()
 {
     m_Pixels.reset();
+    m_Capacity = 0;
     m_Width = 0;
     m_Height = 0;
 }

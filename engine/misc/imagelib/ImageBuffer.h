@@ -17,10 +17,13 @@ struct ImageBuffer
     ImageBuffer& operator=(const ImageBuffer&) = delete;
 
     // Replaces the pixels by width x height zeroed ones; false (and empty) when the size is refused.
+    // Storage already held is reused when it is large enough, so a buffer kept between pictures is
+    // not faulted in again for each.
     bool Allocate(uint32_t width, uint32_t height);
     // The same without the zeroing, for a decoder that writes every pixel before the buffer is
     // used (and clears it when it fails).
     bool AllocateUnfilled(uint32_t width, uint32_t height);
+    // Gives the storage back as well.
     void Clear();
 
     uint32_t m_Width = 0;
@@ -29,6 +32,8 @@ struct ImageBuffer
 
 private:
     bool Reserve(uint32_t width, uint32_t height, bool zeroed);
+
+    size_t m_Capacity = 0; // pixels m_Pixels holds, at least m_Width x m_Height
 };
 
 namespace misc::imagelib

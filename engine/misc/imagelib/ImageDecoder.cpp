@@ -18,7 +18,8 @@ bool CImageDecoder::ReadHeader(const uint8_t* data, size_t size, uint32_t& width
 bool CImageDecoder::Decode(const uint8_t* data, size_t size, ImageBuffer& image)
 {
     Begin(data, size);
-    image.Clear();
+    // The buffer's storage is kept for the decoder to reuse; a failure gives it back below, so no
+    // earlier picture survives one.
     uint32_t width = 0;
     uint32_t height = 0;
     if (Run(&image, width, height))
@@ -42,7 +43,10 @@ bool CImageDecoder::DecodeFile(CFileViewSource& files, std::string_view path, Im
 {
     FileView view;
     if (!files.MapFile(path, view))
+    {
+        image.Clear();
         return false;
+    }
     const bool ok = Decode(view.m_Data, view.m_Size, image);
     files.UnmapFile(view);
     return ok;

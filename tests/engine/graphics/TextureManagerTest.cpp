@@ -419,5 +419,50 @@ TEST_F(TextureManagerTest, FilesOfAnotherSizeOrBrokenFilesLeaveTheTextureBlank)
     EXPECT_TRUE(log.Contains("Cannot load surface data with imagelib: \"broken.png\""));
 }
 
+TEST_F(TextureManagerTest, EachLoadShowsItsOwnFileAndAFailedOneNothingOfThePictureBefore)
+{
+    // Loads share one decode buffer: a smaller picture after a larger one, a file cut short in its
+    // pixel data after both (some rows decoded, then the failure), and a good one after that.
+    AddPng("large.png", 32, 32, 1);
+    AddPng("small.png", 16, 16, 2);
+    std::vector<uint8_t> cut = test::EncodePng(32, 32, Pattern(32, 32, 4), 0);
+    cut.resize(cut.size() / 2);
+    m_Files.Add("cut.png", cut);
+    AddPng("after.png", 32, 32, 3);
+    test::CLogCapture log;
+    BuildTable({"large.png", "small.png", "cut.png", "after.png"});
+
+    struct Case
+    {
+        const char* surface;
+        std::vector<uint32_t> pixels;
+    };
+    const Case cases[] = {
+        {"large.png", Pattern(32, 32, 1)},
+        {"small.png", Pattern(16, 16, 2)},
+        {"cut.png", std::vector<uint32_t>(32 * 32, 0)},
+        {"after.png", Pattern(32, 32, 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.surface);
+        CTexture* texture = TextureOf(c.surface);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(texture->GetD3DTexture(), nullptr);
+        EXPECT_EQ(DevicePixels(*texture), c.pixels);
+    }
+    EXPECT_TRUE(log.Contains("Cannot load surface data with imagelib: \"cut.png\""));
+
+    // The buffer goes with the textures; loads after that start from nothing and still match.
+    m_Manager->ReleaseAllTextures();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.surface);
+        CTexture* texture = TextureOf(c.surface);
+        ASSERT_NE(texture->GetD3DTexture(), nullptr);
+        EXPECT_EQ(DevicePixels(*texture), c.pixels);
+    }
+}
+
 } // namespace
 } // namespace hx
