@@ -532,12 +532,23 @@ float CEditWidget::VerticalBarWidth() const
     return m_VerticalScroll ? m_VerticalScroll->GetSize().width : 0.0f;
 }
 
+namespace
+{
+// Sizes and insets come from content and may be absurd: whole pixels stay within the int range
+// (the largest float below 2^31), and a NaN counts as 0.
+std::int32_t ToPixels(float value)
+{
+    constexpr float kLimit = 2147483520.0f;
+    return value != value ? 0 : std::int32_t(std::clamp(value, -kLimit, kLimit));
+}
+} // namespace
+
 IntRect CEditWidget::GetTextRect() const
 {
     const WidgetSize size = GetSize();
-    return {std::int32_t(m_InsetLeft - HorizontalValue()), std::int32_t(m_InsetTop - VerticalValue()),
-            std::int32_t(size.width - m_InsetRight - m_InsetLeft - VerticalBarWidth()),
-            std::int32_t(size.height - m_InsetBottom - m_InsetTop - HorizontalBarHeight())};
+    return {ToPixels(m_InsetLeft - HorizontalValue()), ToPixels(m_InsetTop - VerticalValue()),
+            ToPixels(size.width - m_InsetRight - m_InsetLeft - VerticalBarWidth()),
+            ToPixels(size.height - m_InsetBottom - m_InsetTop - HorizontalBarHeight())};
 }
 
 std::int32_t CEditWidget::CharIndexAtPoint(std::int32_t x, std::int32_t y)
