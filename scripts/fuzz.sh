@@ -41,8 +41,9 @@ run_one() {
     fi
   fi
   local execs cov
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -n 1)
-  cov=$(grep -o 'cov: [0-9]*' "$dir/log" | tail -n 1 | cut -d' ' -f2)
+  # A run that stopped before its first stats line still gets its row.
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -n 1 || true)
+  cov=$( (grep -o 'cov: [0-9]*' "$dir/log" || true) | tail -n 1 | cut -d' ' -f2)
   printf '%s\t%s\t%s\t%s\n' "$name" "${execs:--}" "${cov:--}" "$result" > "$dir/result"
 }
 
