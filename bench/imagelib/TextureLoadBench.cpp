@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchTempFolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,17 +59,12 @@ const std::vector<std::vector<uint8_t>>& Files()
     return files;
 }
 
-// The files on disk in a fresh temporary folder, removed at exit.
+// The files on disk in the run's temporary folder, which goes at exit.
 class CBenchFolder
 {
 public:
-    CBenchFolder()
+    CBenchFolder() : m_Root(hx::bench::CBenchTempFolder::Path().string())
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp").append("/hx_texture_load_XXXXXX");
-        if (!mkdtemp(pattern.data()))
-            return;
-        m_Root = pattern;
         for (int k = 0; k < kFiles; ++k)
         {
             std::string name = std::string("big").append(std::to_string(k)).append(".png");
@@ -79,13 +76,6 @@ public:
             if (std::fclose(file) == 0 && written)
                 m_Names.push_back(name);
         }
-    }
-    ~CBenchFolder()
-    {
-        for (const std::string& name : m_Names)
-            unlink(PathOf(name).c_str());
-        if (!m_Root.empty())
-            rmdir(m_Root.c_str());
     }
     bool Ready() const { return m_Names.size() == size_t(kFiles); }
     std::string PathOf(const std::string& name) const { return m_Root + "/" + name; }

@@ -11,6 +11,8 @@
 // over.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchTempFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -64,28 +66,9 @@ std::vector<hx::NameKey> Keys(const std::vector<std::string>& texts)
     return keys;
 }
 
-// The bench's own folder for files the tables load, made once per run and removed at exit.
-struct TempFolder
-{
-    fs::path path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hx-bench-keys-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            fs::remove_all(path, ignored);
-    }
-};
-
 const fs::path& Folder()
 {
-    static const TempFolder folder;
-    return folder.path;
+    return hx::bench::CBenchTempFolder::Path();
 }
 
 void Write(const fs::path& path, const std::string& text)
