@@ -116,6 +116,7 @@ void CProfileStore::Load()
 {
     m_Current = nullptr;
     m_Count = 0;
+    m_DamagedNames.clear();
     for (ProfileSlot& slot : m_Slots)
     {
         slot.Reset();
@@ -180,9 +181,13 @@ void CProfileStore::LoadProfileFile(const WString& path)
                                WideToUtf8(path).c_str());
         return;
     }
+    slot->SetName(ShortWideKey());
     if (!slot->Load(path))
     {
         SetAside(path);
+        // A file too broken to name its player is still reported, by its file name.
+        m_DamagedNames.push_back(slot->GetName().Empty() ? ShortWideKey(WStringView(Utf8ToWide(FileNameOf(path))))
+                                                         : slot->GetName());
         slot->Reset();
         return;
     }
@@ -234,6 +239,17 @@ void CProfileStore::SaveScreenSettings()
     }
     element.Close();
     writer.SaveToFile(FilePath("settings.xml"));
+}
+
+ShortWideKey CProfileStore::TakeDamagedProfileName()
+{
+    if (m_DamagedNames.empty())
+    {
+        return ShortWideKey();
+    }
+    const ShortWideKey name = m_DamagedNames.front();
+    m_DamagedNames.erase(m_DamagedNames.begin());
+    return name;
 }
 
 bool CProfileStore::GetSavePath(const ProfileSlot& profile, WChar* buffer, std::size_t capacity) const

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace hx::game
 {
@@ -51,6 +52,11 @@ public:
     ProfileSlot* GetProfile(int index);
     int GetProfileCount() const { return m_Count; }
 
+    // The names of the profiles whose files the last Load set aside, oldest first, for the
+    // damaged-profile notice; the menu takes each one when it shows it.
+    bool HasDamagedProfile() const { return !m_DamagedNames.empty(); }
+    ShortWideKey TakeDamagedProfileName();
+
     // While set, profile files are not written.
     void SetSuspendProfileWrites(bool suspend) { m_SuspendProfileWrites = suspend; }
     // Deletes the profile and save files named by a valid uid.
@@ -90,5 +96,6 @@ private:
     int m_Count = 0;
     ProfileSlot* m_Current = nullptr;
     bool m_SuspendProfileWrites = false;
+    std::vector<ShortWideKey> m_DamagedNames;
 };
 } // namespace hx::game
