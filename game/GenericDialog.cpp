@@ -87,11 +87,13 @@ void CGenericDialog::OnShow()
     {
         gui::CButtonWidget* left = m_Kind == kOkCancel ? m_OkButton.Get() : m_YesButton.Get();
         gui::CButtonWidget* right = m_Kind == kOkCancel ? m_CancelButton.Get() : m_NoButton.Get();
+        // The gap the description gives yes and no, also when this kind removed them (a removed
+        // widget reads as 0 x 0, which would widen the gap by a button's width).
         float gap = 0.0f;
         if (m_YesButton && m_NoButton)
         {
             gap = m_NoButton->GetLocalPosition().x -
-                  (m_YesButton->GetLocalPosition().x + m_YesButton->GetSize().width);
+                  (m_YesButton->GetLocalPosition().x + m_YesButton->GetRawSize().width);
         }
         if (left != nullptr)
         {

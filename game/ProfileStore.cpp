@@ -186,8 +186,9 @@ void CProfileStore::LoadProfileFile(const WString& path)
     {
         SetAside(path);
         // A file too broken to name its player is still reported, by its file name.
-        m_DamagedNames.push_back(slot->GetName().Empty() ? ShortWideKey(WStringView(Utf8ToWide(FileNameOf(path))))
-                                                         : slot->GetName());
+        m_DamagedNames.push_back(slot->GetName().Empty()
+                                     ? ShortWideKey(WStringView(Utf8ToWide(FileNameOf(path))))
+                                     : slot->GetName());
         slot->Reset();
         return;
     }
