@@ -79,7 +79,8 @@ void CMainMenuWindow::RefreshProfile()
     {
         ShowModal(RefPtr<gui::CBaseWindow>(new CAuthors()));
     }
-    else if (store != nullptr && store->HasDamagedProfile())
+    // One notice at a time: a second would hide the first unread.
+    else if (store != nullptr && store->HasDamagedProfile() && !GetModalWindow())
     {
         ShowModal(RefPtr<gui::CBaseWindow>(new CDamageWindow(store->TakeDamagedProfileName())));
     }

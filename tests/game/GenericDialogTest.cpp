@@ -3,6 +3,8 @@
 
 #include "game/GenericDialog.h"
 
+#include "game/DamageWindow.h"
+
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/LabelWidget.h"
 #include "tests/game/MenuWorld.h"
@@ -141,6 +143,21 @@ TEST_F(GenericDialog, AMissingDescriptionLeavesAnEmptyDialogThatDoesNotCrash)
     Frame(16);
     EXPECT_EQ(dialog->GetMessageLabel(), nullptr);
     EXPECT_EQ(dialog->GetChildren().size(), 0u);
+}
+TEST_F(GenericDialog, AMenuWindowCentresOnItsOpenerWhereARemovedOneCountsAsNothing)
+{
+    // The damaged-profile window is a menu window of 300 x 100.
+    RefPtr<game::CDamageWindow> window = new game::CDamageWindow(ShortWideKey(u"Zed"));
+    window->CenterOnParent();
+    EXPECT_EQ(XY(window->GetLocalPosition()), XY({0, 0})) << "without an opener nothing moves";
+    m_Root->SetSize(500, 300);
+    m_Root->ShowModal(RefPtr<gui::CBaseWindow>(window.Get()));
+    window->CenterOnParent();
+    EXPECT_EQ(XY(window->GetLocalPosition()), XY({100, 100}));
+    m_Root->AddFlags(gui::widget_flags::Removed);
+    window->CenterOnParent();
+    EXPECT_EQ(XY(window->GetLocalPosition()), XY({-150, -50}));
+    m_Root->RemoveFlags(gui::widget_flags::Removed);
 }
 } // namespace
 } // namespace hx::test

@@ -317,21 +317,29 @@ TEST_F(Credits, AVideoThatDoesNotOpenShowsNothingAndStillCloses)
     EXPECT_EQ(Active(), menu.Get());
 }
 
-TEST_F(MainMenu, ADamagedProfileIsReportedByNameOnce)
+TEST_F(MainMenu, EachDamagedProfileIsReportedByNameOnce)
 {
     WriteProfile("broken", "name=\"Zed\" uid=\"../../up\"");
+    WriteProfile("garbled", "name=\"Yves\" uid=\"abcd1234\" sound_vol=\"loud\"");
     LoadProfiles({"Anna"});
     RefPtr<CMainMenuWindow> menu = OpenMenu();
-    auto* notice = ActiveAs<game::CDamageWindow>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(Find<gui::CLabelWidget>("lebel_profile")->GetText(), Wide("Zed"));
-    EXPECT_EQ(XY(notice->GetPosition(true)), XY({490, 350}));
-    EXPECT_EQ(SavesFiles(), (std::vector<std::string>{"broken.prf.bad", "prof000a.prf", "settings.xml"}));
-    ClickId("damage_ok");
-    Frame(16);
-    EXPECT_EQ(Active(), menu.Get());
-    menu->RefreshProfile();
+    std::vector<WString> told;
+    for (int notice = 0; notice < 2; ++notice)
+    {
+        auto* window = ActiveAs<game::CDamageWindow>();
+        ASSERT_NE(window, nullptr) << "notice " << notice;
+        EXPECT_EQ(XY(window->GetPosition(true)), XY({490, 350}));
+        told.push_back(Find<gui::CLabelWidget>("lebel_profile")->GetText());
+        ClickId("damage_ok");
+        Frame(16);
+        EXPECT_EQ(Active(), menu.Get());
+        menu->RefreshProfile();
+    }
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<WString>{Wide("Yves"), Wide("Zed")}));
     EXPECT_EQ(Active(), menu.Get()) << "each damaged profile is told once";
+    EXPECT_EQ(SavesFiles(), (std::vector<std::string>{"broken.prf.bad", "garbled.prf.bad", "prof000a.prf",
+                                                      "settings.xml"}));
 }
 } // namespace
 } // namespace hx::test
