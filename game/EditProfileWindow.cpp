@@ -49,6 +49,15 @@ WString StoredName(const WString& text)
 
 CEditProfileWindow::CEditProfileWindow(bool newProfile) : m_NewProfile(newProfile) {}
 
+CEditProfileWindow::~CEditProfileWindow()
+{
+    CProfileStore* store = CProfileStore::Instance();
+    if (store != nullptr && m_Profile != nullptr && store->GetHeldBackProfile() == m_Profile)
+    {
+        store->SetHeldBackProfile(nullptr);
+    }
+}
+
 RefPtr<CEditProfileWindow> CEditProfileWindow::Create()
 {
     RefPtr<CEditProfileWindow> window(new CEditProfileWindow(true));
@@ -75,6 +84,8 @@ void CEditProfileWindow::Build()
         {
             CLog::Instance().Write("game", kLogWarning, "No place for a new profile");
         }
+        // Not kept if the program ends before the player has named it.
+        store->SetHeldBackProfile(m_Profile);
     }
     if (m_Edit && m_Profile != nullptr)
     {
@@ -150,15 +161,20 @@ void CEditProfileWindow::Confirm()
         const ProfileSlot* other = store->GetProfile(index);
         if (other != m_Profile && SameName(other->GetName().View(), name))
         {
-            store->SetSuspendProfileWrites(true);
+            // Only the profile being named stays unwritten meanwhile (it is held back since the
+            // window opened); stopping every profile's writes would lose the others' changes if
+            // the program ended now.
             RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
             notice->SetMessage(kNameTaken);
             ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
             return;
         }
     }
-    store->SetSuspendProfileWrites(false);
     m_Profile->SetName(ShortWideKey(WStringView(name)));
+    if (store->GetHeldBackProfile() == m_Profile)
+    {
+        store->SetHeldBackProfile(nullptr);
+    }
     if (m_NewProfile)
     {
         store->SelectProfile(m_Profile);
@@ -174,7 +190,10 @@ void CEditProfileWindow::Cancel()
 {
     if (CProfileStore* store = CProfileStore::Instance())
     {
-        store->SetSuspendProfileWrites(false);
+        if (store->GetHeldBackProfile() == m_Profile)
+        {
+            store->SetHeldBackProfile(nullptr);
+        }
         if (m_NewProfile && m_Profile != nullptr)
         {
             store->DeleteProfile(m_Profile);

@@ -16,8 +16,9 @@ class ProfileSlot;
 // Names a new profile. The profile is added to the store (named by string 11) when the window
 // opens and taken out again on cancel. OK refuses a name another profile has (letters A to Z
 // compared without case) with a notice and stays open; otherwise the name is kept, the profile
-// becomes current and the profiles window hears of it. Blanks typed are swallowed and "$" is
-// stored as "S". Main thread only.
+// becomes current and the profiles window hears of it. Until it is named the store holds back its
+// file, so a program ended meanwhile keeps only the other profiles. Blanks typed are swallowed and
+// "$" is stored as "S". Main thread only.
 class CEditProfileWindow : public CBaseGameWindow
 {
 public:
@@ -25,6 +26,7 @@ public:
 
     // A built window in new-profile mode; the one way the game makes one.
     static RefPtr<CEditProfileWindow> Create();
+    ~CEditProfileWindow() override;
 
     void Build() override;
     void PlaceOnScreen() override;

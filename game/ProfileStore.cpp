@@ -116,6 +116,7 @@ void CProfileStore::Load()
 {
     m_Current = nullptr;
     m_Count = 0;
+    m_HeldBack = nullptr;
     m_DamagedNames.clear();
     for (ProfileSlot& slot : m_Slots)
     {
@@ -222,7 +223,7 @@ void CProfileStore::SaveSettings()
 
 void CProfileStore::SaveProfileFile(const ProfileSlot& profile)
 {
-    if (!m_SuspendProfileWrites && ProfileSlot::IsValidUid(profile.GetUid()))
+    if (!m_SuspendProfileWrites && &profile != m_HeldBack && ProfileSlot::IsValidUid(profile.GetUid()))
     {
         profile.Save(FilePath(std::string(profile.GetUid()) + ".prf"));
     }
@@ -304,6 +305,10 @@ void CProfileStore::DeleteProfile(ProfileSlot* profile)
         return;
     }
     DeleteProfileFiles(profile->GetUid());
+    if (profile == m_HeldBack)
+    {
+        m_HeldBack = nullptr;
+    }
     profile->SetFree(true);
     --m_Count;
     if (profile == m_Current)

@@ -59,6 +59,11 @@ public:
 
     // While set, profile files are not written.
     void SetSuspendProfileWrites(bool suspend) { m_SuspendProfileWrites = suspend; }
+    // While set, that one profile's file is not written: a profile still being named is not kept
+    // when the program ends first, and the others are written as ever. Null clears it; deleting
+    // the profile clears it too.
+    void SetHeldBackProfile(const ProfileSlot* profile) { m_HeldBack = profile; }
+    const ProfileSlot* GetHeldBackProfile() const { return m_HeldBack; }
     // Deletes the profile and save files named by a valid uid.
     void DeleteProfileFiles(const char* uid);
 
@@ -96,6 +101,7 @@ private:
     int m_Count = 0;
     ProfileSlot* m_Current = nullptr;
     bool m_SuspendProfileWrites = false;
+    const ProfileSlot* m_HeldBack = nullptr;
     std::vector<ShortWideKey> m_DamagedNames;
 };
 } // namespace hx::game

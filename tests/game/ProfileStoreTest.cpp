@@ -229,7 +229,9 @@ TEST_F(ProfileStore, DamagedFilesAreKeptAsideAndTheirSavesStay)
             EXPECT_FALSE(store->HasDamagedProfile());
         }
         if (c.loads)
+        {
             EXPECT_FALSE(store->HasDamagedProfile());
+        }
     }
 }
 

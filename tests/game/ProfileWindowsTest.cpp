@@ -246,6 +246,37 @@ TEST_F(ProfileWindows, ANameTakenInAnyLetterCaseIsRefusedUntilCancel)
     EXPECT_EQ(SavesFiles().size(), 4u) << "three profile files and the settings";
 }
 
+TEST_F(ProfileWindows, AProgramEndingWhileANameIsTypedKeepsTheOtherProfilesOnly)
+{
+    OpenProfiles({"anna"});
+    CEditProfileWindow* edit = OpenEdit();
+    ASSERT_NE(edit, nullptr);
+    // The quit writes every profile file: not the one still being named.
+    Store().SaveSettings();
+    EXPECT_EQ(SavesFiles(), (std::vector<std::string>{"prof000a.prf", "settings.xml"}));
+
+    // Refused for its name: the others' files are written as ever meanwhile.
+    edit->GetEdit()->SetSelection(0, 12);
+    Backspace();
+    Type(u"ANNA");
+    ClickId("ok");
+    ASSERT_NE(ActiveAs<CGenericDialog>(), nullptr);
+    Store().SetSoundVolume(33);
+    Store().SaveSettings();
+    EXPECT_EQ(SavesFiles(), (std::vector<std::string>{"prof000a.prf", "settings.xml"}));
+    EXPECT_NE(ReadWholeFile(SavesFolder() / "prof000a.prf").find("sound_vol=\"33\""), std::string::npos);
+
+    // Once named it is written like any other.
+    ClickId("ok_button");
+    Frame(16);
+    Backspace();
+    Type(u"Bea");
+    ClickId("ok");
+    Frame(16);
+    Store().SaveSettings();
+    EXPECT_EQ(SavesFiles().size(), 3u);
+}
+
 TEST_F(ProfileWindows, HostileNamesRoundTripThroughTheProfileFiles)
 {
     struct Case
