@@ -173,6 +173,26 @@ TEST_F(MainMenu, WithoutLogosTheSplashEndsAtOnce)
     std::filesystem::create_directories("branch");
 }
 
+TEST_F(MainMenu, DamagedLogoFilesAreLeftOut)
+{
+    LoadProfiles({"Anna"});
+    // A header that promises a picture the file does not hold, text in place of a picture, and one
+    // good logo.
+    const std::vector<std::uint8_t> png = EncodePng(40, 20, std::vector<std::uint32_t>(800, kRed));
+    WriteTextFile("branch/logo1.png", std::string(png.begin(), png.begin() + 40));
+    WriteTextFile("branch/logo2.png", "not a picture at all");
+    WriteLogo("branch/logo3.png", 40, 20, kBlue);
+    CMainMenuWindow::SetSplashPending(true);
+    RefPtr<CMainMenuWindow> menu = OpenMenu();
+    ASSERT_NE(menu->GetSplash(), nullptr);
+    EXPECT_EQ(menu->GetSplash()->GetLogoCount(), 1u);
+    Frame(100);
+    Frame(100);
+    EXPECT_NEAR(int(Pixel(Draw(), 640, 400) & 0xFF), 51, 2) << "the blue logo fades in: 200 of 1000 ms";
+    std::filesystem::remove_all("branch");
+    std::filesystem::create_directories("branch");
+}
+
 TEST_F(MainMenu, GreetsTheCurrentProfileCentredOverTheChangePlayerButton)
 {
     LoadProfiles({"Anna", "Maximilian"});
