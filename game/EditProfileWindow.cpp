@@ -51,11 +51,17 @@ CEditProfileWindow::CEditProfileWindow(bool newProfile) : m_NewProfile(newProfil
 
 CEditProfileWindow::~CEditProfileWindow()
 {
+    ReleaseHeldBack();
+}
+
+void CEditProfileWindow::ReleaseHeldBack()
+{
     CProfileStore* store = CProfileStore::Instance();
-    if (store != nullptr && m_Profile != nullptr && store->GetHeldBackProfile() == m_Profile)
+    if (m_HoldsBack && store != nullptr && store->GetHeldBackProfile() == m_Profile)
     {
         store->SetHeldBackProfile(nullptr);
     }
+    m_HoldsBack = false;
 }
 
 RefPtr<CEditProfileWindow> CEditProfileWindow::Create()
@@ -86,6 +92,7 @@ void CEditProfileWindow::Build()
         }
         // Not kept if the program ends before the player has named it.
         store->SetHeldBackProfile(m_Profile);
+        m_HoldsBack = m_Profile != nullptr;
     }
     if (m_Edit && m_Profile != nullptr)
     {
@@ -171,10 +178,7 @@ void CEditProfileWindow::Confirm()
         }
     }
     m_Profile->SetName(ShortWideKey(WStringView(name)));
-    if (store->GetHeldBackProfile() == m_Profile)
-    {
-        store->SetHeldBackProfile(nullptr);
-    }
+    ReleaseHeldBack();
     if (m_NewProfile)
     {
         store->SelectProfile(m_Profile);
@@ -188,12 +192,9 @@ void CEditProfileWindow::Confirm()
 
 void CEditProfileWindow::Cancel()
 {
+    ReleaseHeldBack();
     if (CProfileStore* store = CProfileStore::Instance())
     {
-        if (store->GetHeldBackProfile() == m_Profile)
-        {
-            store->SetHeldBackProfile(nullptr);
-        }
         if (m_NewProfile && m_Profile != nullptr)
         {
             store->DeleteProfile(m_Profile);

@@ -43,11 +43,14 @@ private:
     void Confirm();
     void Cancel();
     void Close();
+    // Lets the store write the profile again, once, if this window held it back.
+    void ReleaseHeldBack();
 
     bool m_NewProfile;
     RefPtr<gui::CEditWidget> m_Edit;
     RefPtr<gui::CButtonWidget> m_OkButton;
     RefPtr<gui::CButtonWidget> m_CancelButton;
     ProfileSlot* m_Profile = nullptr;
+    bool m_HoldsBack = false;
 };
 } // namespace hx::game
