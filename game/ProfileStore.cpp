@@ -116,6 +116,8 @@ void CProfileStore::Load()
 {
     m_Current = nullptr;
     m_Count = 0;
+    m_HeldBack = nullptr;
+    m_DamagedNames.clear();
     for (ProfileSlot& slot : m_Slots)
     {
         slot.Reset();
@@ -180,9 +182,14 @@ void CProfileStore::LoadProfileFile(const WString& path)
                                WideToUtf8(path).c_str());
         return;
     }
+    slot->SetName(ShortWideKey());
     if (!slot->Load(path))
     {
         SetAside(path);
+        // A file too broken to name its player is still reported, by its file name.
+        m_DamagedNames.push_back(slot->GetName().Empty()
+                                     ? ShortWideKey(WStringView(Utf8ToWide(FileNameOf(path))))
+                                     : slot->GetName());
         slot->Reset();
         return;
     }
@@ -216,7 +223,7 @@ void CProfileStore::SaveSettings()
 
 void CProfileStore::SaveProfileFile(const ProfileSlot& profile)
 {
-    if (!m_SuspendProfileWrites && ProfileSlot::IsValidUid(profile.GetUid()))
+    if (!m_SuspendProfileWrites && &profile != m_HeldBack && ProfileSlot::IsValidUid(profile.GetUid()))
     {
         profile.Save(FilePath(std::string(profile.GetUid()) + ".prf"));
     }
@@ -234,6 +241,17 @@ void CProfileStore::SaveScreenSettings()
     }
     element.Close();
     writer.SaveToFile(FilePath("settings.xml"));
+}
+
+ShortWideKey CProfileStore::TakeDamagedProfileName()
+{
+    if (m_DamagedNames.empty())
+    {
+        return ShortWideKey();
+    }
+    const ShortWideKey name = m_DamagedNames.front();
+    m_DamagedNames.erase(m_DamagedNames.begin());
+    return name;
 }
 
 bool CProfileStore::GetSavePath(const ProfileSlot& profile, WChar* buffer, std::size_t capacity) const
@@ -287,6 +305,10 @@ void CProfileStore::DeleteProfile(ProfileSlot* profile)
         return;
     }
     DeleteProfileFiles(profile->GetUid());
+    if (profile == m_HeldBack)
+    {
+        m_HeldBack = nullptr;
+    }
     profile->SetFree(true);
     --m_Count;
     if (profile == m_Current)

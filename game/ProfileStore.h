@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace hx::game
 {
@@ -51,8 +52,18 @@ public:
     ProfileSlot* GetProfile(int index);
     int GetProfileCount() const { return m_Count; }
 
+    // The names of the profiles whose files the last Load set aside, oldest first, for the
+    // damaged-profile notice; the menu takes each one when it shows it.
+    bool HasDamagedProfile() const { return !m_DamagedNames.empty(); }
+    ShortWideKey TakeDamagedProfileName();
+
     // While set, profile files are not written.
     void SetSuspendProfileWrites(bool suspend) { m_SuspendProfileWrites = suspend; }
+    // While set, that one profile's file is not written: a profile still being named is not kept
+    // when the program ends first, and the others are written as ever. Null clears it; deleting
+    // the profile clears it too.
+    void SetHeldBackProfile(const ProfileSlot* profile) { m_HeldBack = profile; }
+    const ProfileSlot* GetHeldBackProfile() const { return m_HeldBack; }
     // Deletes the profile and save files named by a valid uid.
     void DeleteProfileFiles(const char* uid);
 
@@ -90,5 +101,7 @@ private:
     int m_Count = 0;
     ProfileSlot* m_Current = nullptr;
     bool m_SuspendProfileWrites = false;
+    const ProfileSlot* m_HeldBack = nullptr;
+    std::vector<ShortWideKey> m_DamagedNames;
 };
 } // namespace hx::game

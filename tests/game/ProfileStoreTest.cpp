@@ -221,6 +221,16 @@ TEST_F(ProfileStore, DamagedFilesAreKeptAsideAndTheirSavesStay)
             // Kept for the player under a name the next start does not list; the save is untouched.
             EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"abcd1234.save", c.file + ".bad"}));
             EXPECT_EQ(ReadText(m_Folder / (c.file + ".bad")), c.text);
+            // Named for the damaged-profile notice once: by the player's name when the file still
+            // gives one, else by the file's own name.
+            ASSERT_TRUE(store->HasDamagedProfile());
+            const std::string named = c.text.find("name=") != std::string::npos ? "a" : c.file;
+            EXPECT_EQ(store->TakeDamagedProfileName().View(), Name(named.c_str()).View());
+            EXPECT_FALSE(store->HasDamagedProfile());
+        }
+        if (c.loads)
+        {
+            EXPECT_FALSE(store->HasDamagedProfile());
         }
     }
 }

@@ -1,0 +1,211 @@
+#include "game/EditProfileWindow.h"
+
+#include "engine/core/Log.h"
+#include "engine/graphics/StringTable.h"
+#include "engine/gui/ButtonWidget.h"
+#include "engine/gui/EditWidget.h"
+#include "game/GenericDialog.h"
+#include "game/ProfileStore.h"
+#include "game/WindowDescription.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace hx::game
+{
+namespace
+{
+constexpr int kNewProfileName = 11;
+constexpr int kNameTaken = 15;
+constexpr std::uint16_t kBlank = 32;
+
+WChar FoldLatin(WChar c)
+{
+    return c >= u'A' && c <= u'Z' ? WChar(c - u'A' + u'a') : c;
+}
+
+// Compared on the wide text itself: a detour through a narrow code page would turn the letters it
+// lacks into the same "?" and report names as equal that are not.
+bool SameName(WStringView a, WStringView b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](WChar x, WChar y) { return FoldLatin(x) == FoldLatin(y); });
+}
+
+// The name as stored: at most the field's characters, never half of a surrogate pair, and "S" for
+// every "$", which a label would read as the start of a string reference.
+WString StoredName(const WString& text)
+{
+    std::size_t keep = std::min<std::size_t>(text.size(), CEditProfileWindow::kMaxNameChars);
+    if (keep < text.size() && keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF)
+    {
+        --keep;
+    }
+    WString name = text.substr(0, keep);
+    std::replace(name.begin(), name.end(), u'$', u'S');
+    return name;
+}
+} // namespace
+
+CEditProfileWindow::CEditProfileWindow(bool newProfile) : m_NewProfile(newProfile) {}
+
+CEditProfileWindow::~CEditProfileWindow()
+{
+    ReleaseHeldBack();
+}
+
+void CEditProfileWindow::ReleaseHeldBack()
+{
+    CProfileStore* store = CProfileStore::Instance();
+    if (m_HoldsBack && store != nullptr && store->GetHeldBackProfile() == m_Profile)
+    {
+        store->SetHeldBackProfile(nullptr);
+    }
+    m_HoldsBack = false;
+}
+
+RefPtr<CEditProfileWindow> CEditProfileWindow::Create()
+{
+    RefPtr<CEditProfileWindow> window(new CEditProfileWindow(true));
+    window->Build();
+    return window;
+}
+
+void CEditProfileWindow::Build()
+{
+    LoadWindowDescription(*this, "edit_profile");
+    m_OkButton = FindDriven<gui::CButtonWidget>(*this, "ok");
+    m_CancelButton = FindDriven<gui::CButtonWidget>(*this, "cancel");
+    m_Edit = FindDriven<gui::CEditWidget>(*this, "edit");
+    if (m_Edit)
+    {
+        m_Edit->SetMaxChars(kMaxNameChars);
+    }
+    CProfileStore* store = CProfileStore::Instance();
+    if (m_NewProfile && store != nullptr)
+    {
+        const WString name = StoredName(CStringTable::Instance().GetString(kNewProfileName));
+        m_Profile = store->AddProfile(ShortWideKey(WStringView(name)));
+        if (m_Profile == nullptr)
+        {
+            CLog::Instance().Write("game", kLogWarning, "No place for a new profile");
+        }
+        // Not kept if the program ends before the player has named it.
+        store->SetHeldBackProfile(m_Profile);
+        m_HoldsBack = m_Profile != nullptr;
+    }
+    if (m_Edit && m_Profile != nullptr)
+    {
+        const WString name(m_Profile->GetName().View());
+        m_Edit->SetText(name);
+        SetFocus(m_Edit.Get());
+        m_Edit->SetSelection(0, std::int32_t(name.size()));
+    }
+    DoLayout();
+}
+
+void CEditProfileWindow::PlaceOnScreen()
+{
+    PlaceOnDesignScreen(*this);
+}
+
+void CEditProfileWindow::OnShow()
+{
+    CBaseGameWindow::OnShow();
+    PlaceOnScreen();
+}
+
+bool CEditProfileWindow::OnChar(std::uint16_t character, int modifiers, std::uint32_t keyData, bool pass)
+{
+    if (character == kBlank)
+    {
+        return true;
+    }
+    return CBaseGameWindow::OnChar(character, modifiers, keyData, pass);
+}
+
+void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
+{
+    const std::string_view event(name);
+    if (event == "text_changed")
+    {
+        if (m_OkButton && m_Edit)
+        {
+            m_OkButton->SetDisabled(m_Edit->GetText().empty());
+        }
+        return;
+    }
+    if (event != "pressed")
+    {
+        return;
+    }
+    PlayClickSound();
+    if (sender != nullptr && sender == m_OkButton.Get())
+    {
+        Confirm();
+    }
+    else if (sender != nullptr && sender == m_CancelButton.Get())
+    {
+        Cancel();
+    }
+}
+
+void CEditProfileWindow::Confirm()
+{
+    CProfileStore* store = CProfileStore::Instance();
+    if (!m_Edit || m_Edit->GetText().empty() || store == nullptr)
+    {
+        return;
+    }
+    if (m_Profile == nullptr)
+    {
+        Close();
+        return;
+    }
+    const WString name = StoredName(m_Edit->GetText());
+    for (int index = 0; index < store->GetProfileCount(); ++index)
+    {
+        const ProfileSlot* other = store->GetProfile(index);
+        if (other != m_Profile && SameName(other->GetName().View(), name))
+        {
+            // Only the profile being named stays unwritten meanwhile (it is held back since the
+            // window opened); stopping every profile's writes would lose the others' changes if
+            // the program ended now.
+            RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
+            notice->SetMessage(kNameTaken);
+            ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
+            return;
+        }
+    }
+    m_Profile->SetName(ShortWideKey(WStringView(name)));
+    ReleaseHeldBack();
+    if (m_NewProfile)
+    {
+        store->SelectProfile(m_Profile);
+    }
+    if (gui::CBaseWindow* parent = GetParentWindow())
+    {
+        parent->OnEvent("profiles_modified", nullptr);
+    }
+    Close();
+}
+
+void CEditProfileWindow::Cancel()
+{
+    ReleaseHeldBack();
+    if (CProfileStore* store = CProfileStore::Instance())
+    {
+        if (m_NewProfile && m_Profile != nullptr)
+        {
+            store->DeleteProfile(m_Profile);
+        }
+    }
+    m_Profile = nullptr;
+    Close();
+}
+
+void CEditProfileWindow::Close()
+{
+    AddFlags(gui::widget_flags::Removed);
+}
+} // namespace hx::game
