@@ -41,7 +41,8 @@ constexpr float kResetX = 1180.0f;
 constexpr float kResetY = 100.0f;
 } // namespace hanoi
 
-inline std::string FruitTowerScene(const char* leaveOut = "")
+// topWidth replaces the narrowest disc's width.
+inline std::string FruitTowerScene(const char* leaveOut = "", float topWidth = hanoi::kDiscWidth[0])
 {
     using namespace hanoi;
     std::string xml = ImageXml("BackGround", "white", 640, 60, 8, 8) +
@@ -58,7 +59,7 @@ inline std::string FruitTowerScene(const char* leaveOut = "")
     for (int n = 1; n <= 5; ++n)
     {
         const std::string d = "Fruit2" + std::to_string(n);
-        const float w = kDiscWidth[n - 1];
+        const float w = n == 1 ? topWidth : kDiscWidth[n - 1];
         for (const char* suffix : {"", "Move", "Shadow", "Mask"})
             if (d + suffix != leaveOut)
                 xml += ImageXml(d + suffix, "white", kStickX[0], kDiscY[n - 1], w, 30);
