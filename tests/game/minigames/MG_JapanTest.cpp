@@ -110,5 +110,18 @@ TEST_F(Nonogram, ThePictureCompletesTheBlockOnceAndLaterClicksCannotAgain)
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
     EXPECT_TRUE(m_Hud.modes.empty());
 }
+TEST_F(Nonogram, LeavingInTheFrameItIsSolvedGivesTheModeBackOnlyOnce)
+{
+    Start("MG_Japan", NonogramScene());
+    ASSERT_TRUE(PlayNonogram(*this));
+    EXPECT_EQ(m_Hud.pops, 1);
+    Show("hall"); // before the block has finished the completion off
+    EXPECT_EQ(m_Hud.pops, 1) << "a completed puzzle is not deactivated";
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    Step();
+    EXPECT_TRUE(PrizeShown());
+    Show("puzzle");
+    EXPECT_TRUE(m_Hud.modes.empty()) << "nothing left to activate";
+}
 } // namespace
 } // namespace hx::game::test
