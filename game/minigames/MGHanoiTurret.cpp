@@ -78,7 +78,8 @@ void CMGHanoiTurret::BindSticks()
         stick.x = at.x;
         stick.y = at.y;
         const float top = kit::ObjectRect(stick.main).y;
-        m_Zones[std::size_t(n - 1)] = {at.x - kZoneHalfWidth, top - kZoneLift, 2.0f * kZoneHalfWidth, kZoneHeight};
+        m_Zones[std::size_t(n - 1)] = {at.x - kZoneHalfWidth, top - kZoneLift, 2.0f * kZoneHalfWidth,
+                                       kZoneHeight};
     }
 }
 
@@ -162,8 +163,9 @@ std::int32_t CMGHanoiTurret::GetDiscStick(std::int32_t disc) const
 
 FloatPoint CMGHanoiTurret::GetDiscPosition(std::int32_t disc) const
 {
-    return disc >= 0 && disc < kDiscCount ? FloatPoint{m_Discs[std::size_t(disc)].x, m_Discs[std::size_t(disc)].y}
-                                          : FloatPoint{};
+    return disc >= 0 && disc < kDiscCount
+               ? FloatPoint{m_Discs[std::size_t(disc)].x, m_Discs[std::size_t(disc)].y}
+               : FloatPoint{};
 }
 
 bool CMGHanoiTurret::IsDiscResting(std::int32_t disc) const
@@ -220,7 +222,8 @@ std::int32_t CMGHanoiTurret::NearestStick(std::int32_t disc) const
     float best = kFarAway;
     for (std::int32_t k = 0; k < kStickCount; ++k)
     {
-        const float distance = std::hypot(m_Sticks[std::size_t(k)].x - piece.x, m_Sticks[std::size_t(k)].y - piece.y);
+        const float distance =
+            std::hypot(m_Sticks[std::size_t(k)].x - piece.x, m_Sticks[std::size_t(k)].y - piece.y);
         if (distance < best)
         {
             best = distance;
@@ -320,7 +323,8 @@ void CMGHanoiTurret::CollectFruit(float x, float y)
     for (std::int32_t f = 0; f < kFruitCount; ++f)
     {
         const Piece& fruit = m_Fruits[std::size_t(f)];
-        if (fruit.available && kit::Contains(kit::ObjectRect(fruit.main), x, y) && DepthOf(fruit.main) > depth)
+        if (fruit.available && kit::Contains(kit::ObjectRect(fruit.main), x, y) &&
+            DepthOf(fruit.main) > depth)
         {
             depth = DepthOf(fruit.main);
             taken = f;
@@ -395,7 +399,8 @@ void CMGHanoiTurret::Drop()
     const std::int32_t k = NearestStick(m_CurrentDisc);
     const Piece& stick = m_Sticks[std::size_t(k)];
     // Judged on the stick's line: a narrow top disc then counts wherever in the zone the pointer is.
-    if (kit::Contains(m_Zones[std::size_t(k)], m_CursorX, m_CursorY) && !IsDropRefused(m_CurrentDisc, stick.x))
+    if (kit::Contains(m_Zones[std::size_t(k)], m_CursorX, m_CursorY) &&
+        !IsDropRefused(m_CurrentDisc, stick.x))
     {
         m_Emitter.SetFlags(m_EmitterFlags);
         m_Emitter.MoveTo(stick.x, stick.y - 150.0f);

@@ -97,8 +97,7 @@ bool CMG_Japan::CheckLine(bool isRow, std::int32_t line)
     std::int32_t at = 0;
     while (at < kSize)
     {
-        const auto filled = [&](std::int32_t i)
-        { return isRow ? IsFilled(i, line) : IsFilled(line, i); };
+        const auto filled = [&](std::int32_t i) { return isRow ? IsFilled(i, line) : IsFilled(line, i); };
         if (!filled(at))
         {
             ++at;
@@ -182,7 +181,8 @@ void CMG_Japan::Render(CRenderer& renderer)
         {
             if (IsRowClueMarked(i, k))
             {
-                m_ClueMark->SetPosition(singleRow ? 447.0f : 427.0f + kCell * float(k), kGridY + kCell * float(i));
+                m_ClueMark->SetPosition(singleRow ? 447.0f : 427.0f + kCell * float(k),
+                                        kGridY + kCell * float(i));
                 m_ClueMark->Render(renderer);
             }
         }
@@ -191,7 +191,8 @@ void CMG_Japan::Render(CRenderer& renderer)
         {
             if (IsColumnClueMarked(i, k))
             {
-                m_ClueMark->SetPosition(kGridX + kCell * float(i), singleColumn ? 155.0f : 115.0f + kCell * float(k));
+                m_ClueMark->SetPosition(kGridX + kCell * float(i),
+                                        singleColumn ? 155.0f : 115.0f + kCell * float(k));
                 m_ClueMark->Render(renderer);
             }
         }

@@ -1,9 +1,9 @@
 #include "game/minigames/MG_Pyatnashki.h"
 
+#include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
-#include "game/minigames/kit/MinigameHud.h"
 #include "qe/ImageObject.h"
 
 namespace hx::game

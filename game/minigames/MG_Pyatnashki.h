@@ -26,7 +26,10 @@ public:
     static constexpr float kCellSize = 159.5f;
 
     // The centre of cell (column, row) in design space.
-    static float CellX(std::int32_t column) { return kBoardLeft + kCellSize / 2.0f + float(column) * kCellSize; }
+    static float CellX(std::int32_t column)
+    {
+        return kBoardLeft + kCellSize / 2.0f + float(column) * kCellSize;
+    }
     static float CellY(std::int32_t row) { return kBoardTop + kCellSize / 2.0f + float(row) * kCellSize; }
 
     void Init() override;

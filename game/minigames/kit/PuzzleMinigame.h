@@ -64,6 +64,6 @@ protected:
     bool m_Solved = false;
     qe::CSceneObject* m_MainObject = nullptr; // the scene's
     std::int32_t m_State = 0;
-    qe::CSceneView* m_View = nullptr;          // the scene view's; kept by classes that convert points
+    qe::CSceneView* m_View = nullptr; // the scene view's; kept by classes that convert points
 };
 } // namespace hx::game

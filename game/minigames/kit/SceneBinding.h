@@ -27,7 +27,7 @@ inline void AppendPart(std::string& to, std::string_view part)
     to += part;
 }
 template <typename Number>
-    requires std::is_integral_v<Number>
+requires std::is_integral_v<Number>
 void AppendPart(std::string& to, Number part)
 {
     to += std::to_string(part);

@@ -40,15 +40,12 @@ TEST_F(TogglePicture, ClicksAreTakenInTheBandFromThirtyPixelsAboveTheGrid)
         bool taken;
         int column, row;
     } const cases[] = {
-        {500, 250, false, 0, 0}, // on the origin's column
-        {499, 250, false, 0, 0},
-        {501, 181, true, 0, 0},  // the band starts 30 px above "tk"
-        {501, 180, false, 0, 0}, // 30 px above: not taken
-        {547, 227, true, 0, 0},
-        {548, 228, true, 1, 1},
-        {739, 419, true, 4, 4},
-        {740, 300, false, 0, 0}, // a sixth column
-        {600, 420, false, 0, 0}, // a sixth row
+        {500, 250, false, 0, 0},                         // on the origin's column
+        {499, 250, false, 0, 0}, {501, 181, true, 0, 0}, // the band starts 30 px above "tk"
+        {501, 180, false, 0, 0},                         // 30 px above: not taken
+        {547, 227, true, 0, 0},  {548, 228, true, 1, 1},
+        {739, 419, true, 4, 4},  {740, 300, false, 0, 0}, // a sixth column
+        {600, 420, false, 0, 0},                          // a sixth row
     };
     for (const Case& c : cases)
     {
@@ -105,7 +102,8 @@ TEST_F(TogglePicture, ThePatternFinishesItOnceEvenWhenTheSceneChangesAtOnce)
     EXPECT_EQ(puzzle.GetState(), 5);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_FALSE(Click(ToggleCellX(0), ToggleCellY(0))) << "finished: no more clicks";
-    EXPECT_TRUE(DrawFrame()[std::size_t(ToggleCellY(2)) * kDesignWidth + std::size_t(ToggleCellX(0))] != kBlockColour)
+    EXPECT_TRUE(DrawFrame()[std::size_t(ToggleCellY(2)) * kDesignWidth + std::size_t(ToggleCellX(0))] !=
+                kBlockColour)
         << "and nothing more drawn";
     Show("hall"); // the player leaves before the block has finished the completion off
     EXPECT_EQ(m_Hud.pops, 1);

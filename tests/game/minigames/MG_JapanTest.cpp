@@ -38,7 +38,7 @@ TEST_F(Nonogram, AClickTogglesTheCellUnderItCountingUpToACellOutsideAsTheFirst)
         int column, row;
     } const cases[] = {
         {NonogramCellX(4) + 19, NonogramCellY(7) - 20, true, 4, 7},
-        {NonogramCellX(0) - 50, NonogramCellY(3), true, 0, 3}, // 30 px left of the grid's edge
+        {NonogramCellX(0) - 50, NonogramCellY(3), true, 0, 3},  // 30 px left of the grid's edge
         {NonogramCellX(0) - 60, NonogramCellY(3), false, 0, 0}, // a whole cell out
         {NonogramCellX(2), NonogramCellY(0) - 55, true, 2, 0},
         {NonogramCellX(9) + 21, NonogramCellY(9), false, 0, 0},

@@ -69,8 +69,7 @@ TEST_F(RowDrag, ADragTurnsTheTilesLineOneCellItsWay)
         {2, 0, 1, 6, "00 01 22|10 11 02|20 21 12"},  // column 2 down
         {0, 2, 0, -6, "10 01 02|20 11 12|00 21 22"}, // column 0 up
         {1, 0, 6, 6, "00 21 02|10 01 12|20 11 22"},  // a tie counts as vertical: column 1 down
-        {1, 0, -7, 7, "00 21 02|10 01 12|20 11 22"},
-        {2, 2, 5, -5, kHome},                        // within 5 units: nothing yet
+        {1, 0, -7, 7, "00 21 02|10 01 12|20 11 22"}, {2, 2, 5, -5, kHome}, // within 5 units: nothing yet
     };
     for (const Case& c : cases)
     {
@@ -91,7 +90,8 @@ TEST_F(RowDrag, TheSlideMovesTheWholeLineAndRefusesPresses)
     ASSERT_TRUE(DragTile(0, 1, 20, 0));
     Step(200);
     EXPECT_FLOAT_EQ(Object("t10")->GetPosition().x, CMG_Pyatnashki2::CellX(0) + 80.0f);
-    EXPECT_FLOAT_EQ(Object("t12")->GetPosition().x, CMG_Pyatnashki2::CellX(2) + 80.0f) << "off the board's edge";
+    EXPECT_FLOAT_EQ(Object("t12")->GetPosition().x, CMG_Pyatnashki2::CellX(2) + 80.0f)
+        << "off the board's edge";
     EXPECT_FLOAT_EQ(Object("t00")->GetPosition().x, CMG_Pyatnashki2::CellX(0)) << "other rows stay";
     EXPECT_TRUE(Puzzle().IsSliding());
     EXPECT_FALSE(Click(CMG_Pyatnashki2::CellX(1), CMG_Pyatnashki2::CellY(0))) << "refused while it slides";

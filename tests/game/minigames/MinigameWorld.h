@@ -187,7 +187,8 @@ public:
         Move(int(x0), int(y0));
         const bool taken = Down(int(x0), int(y0));
         for (int i = 1; i <= steps; ++i)
-            Move(int(x0 + (x1 - x0) * float(i) / float(steps)), int(y0 + (y1 - y0) * float(i) / float(steps)));
+            Move(int(x0 + (x1 - x0) * float(i) / float(steps)),
+                 int(y0 + (y1 - y0) * float(i) / float(steps)));
         Up(int(x1), int(y1));
         return taken;
     }

@@ -24,7 +24,8 @@ inline std::string RowDragScene()
     std::string xml = ImageXml("tf", "white", 640, 60, 8, 8);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            xml += ImageXml("t" + std::to_string(row) + std::to_string(column), "tile160", 100, 100, 160, 160);
+            xml +=
+                ImageXml("t" + std::to_string(row) + std::to_string(column), "tile160", 100, 100, 160, 160);
     return xml;
 }
 
@@ -86,6 +87,7 @@ constexpr float kCell = 48.0f;
 inline std::string TogglePictureScene(float tkX = 520.0f, float blockX = 720.0f)
 {
     return ImageXml("zam", "white", 640, 60, 8, 8) + ImageXml("tk", "mark", tkX, 230, 40, 40, true) +
-           ImageXml("block", "block", blockX, 430, 40, 40, true) + ImageXml("tok", "tick", 0, 0, 30, 30, true);
+           ImageXml("block", "block", blockX, 430, 40, 40, true) +
+           ImageXml("tok", "tick", 0, 0, 30, 30, true);
 }
 } // namespace hx::game::test

@@ -25,7 +25,8 @@ inline bool PlayTogglePicture(MinigameWorld& world)
 {
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column)
-            if (kTogglePattern[std::size_t(row)][column] == '#' && !world.Click(ToggleCellX(column), ToggleCellY(row)))
+            if (kTogglePattern[std::size_t(row)][column] == '#' &&
+                !world.Click(ToggleCellX(column), ToggleCellY(row)))
                 return false;
     return true;
 }

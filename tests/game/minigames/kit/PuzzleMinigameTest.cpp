@@ -126,8 +126,8 @@ TEST(PuzzleKit, ADragNamesTheDominantAxisPastItsThreshold)
         bool moved;
         int dx, dy;
     } const cases[] = {
-        {105, 95, false, 0, 0},  {106, 100, true, 1, 0},  {94, 103, true, -1, 0}, {100, 106, true, 0, 1},
-        {100, 94, true, 0, -1},  {108, 108, true, 0, 1},  {92, 92, true, 0, -1},  {107, 93, true, 0, -1},
+        {105, 95, false, 0, 0}, {106, 100, true, 1, 0}, {94, 103, true, -1, 0}, {100, 106, true, 0, 1},
+        {100, 94, true, 0, -1}, {108, 108, true, 0, 1}, {92, 92, true, 0, -1},  {107, 93, true, 0, -1},
     };
     for (const Case& c : cases)
     {
