@@ -24,6 +24,13 @@ namespace
 {
 CMinigameManager* g_Listening = nullptr;
 
+// Completed by the minigame but not yet finished off by its block's update.
+bool IsCompletionReported(const CMinigame& minigame)
+{
+    const qe::scripts::CMinigameBlock* block = minigame.GetOwningBlock();
+    return block != nullptr && (block->GetState() & qe::scripts::CMinigameBlock::kCompleted) != 0;
+}
+
 // Where the level's first tick after a load makes this minigame again: scenes in record order,
 // then the blocks of each scene's script in order. Minigames outside any level sort last.
 std::pair<std::int64_t, std::int64_t> RecreationPlace(const CMinigame& minigame)
@@ -123,9 +130,12 @@ void CMinigameManager::Activate(CMinigame* minigame, qe::CSceneView* view)
 
 void CMinigameManager::OnSceneChanged(qe::CSceneView* view)
 {
+    // A solved minigame gave its HUD mode back when it completed; its block may switch scenes in
+    // the very frame it is done. Deactivating it would give the mode back a second time.
+    RemoveFinished();
     for (std::uint32_t i = 0; i < m_ActiveCount; ++i)
     {
-        if (m_Active[i] != nullptr)
+        if (m_Active[i] != nullptr && !IsCompletionReported(*m_Active[i]))
         {
             m_Active[i]->Deactivate();
         }

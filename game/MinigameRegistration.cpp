@@ -1,6 +1,11 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MG_Japan.h"
+#include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Pyatnashki.h"
+#include "game/minigames/MG_Pyatnashki2.h"
 
 #include <array>
 #include <memory>
@@ -12,6 +17,11 @@ namespace
 std::unique_ptr<qe::CMinigameBase> MakeStandIn(const NameKey& name)
 {
     return std::make_unique<CStandInMinigame>(name);
+}
+
+template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameKey&)
+{
+    return std::make_unique<Minigame>();
 }
 
 // The names are the quest data's, kept exactly as content writes them.
@@ -37,7 +47,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
     {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
-    {"MG_HanoiTurret", MinigameKind::kPuzzle, nullptr},
+    {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
@@ -69,17 +79,17 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Japan2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
     {"MG_Image", MinigameKind::kPuzzle, nullptr},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},
-    {"MG_Japan", MinigameKind::kPuzzle, nullptr},
+    {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
     {"MG_Love", MinigameKind::kPuzzle, nullptr},
-    {"MG_Pyatnashki", MinigameKind::kPuzzle, nullptr},
-    {"MG_Pyatnashki2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
+    {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},

@@ -235,6 +235,27 @@ TEST_F(MinigameManager, ADoneMinigameIsSweptAndACaptureIsAskedFor)
     EXPECT_GE(m_Captures.requests, before + 1);
 }
 
+TEST_F(MinigameManager, ASolvedMinigameIsNeverDeactivated)
+{
+    Start();
+    Tick();
+    Show("attic");
+    EXPECT_TRUE(m_Manager->OnClick(500, 0)) << "probe 1 completes";
+    g_Events.clear();
+    Show("cellar"); // the same frame: its block has not finished the completion off yet
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"2 deactivate"}));
+    Tick();
+    EXPECT_EQ(HeldTags(), (std::vector<int>{2}));
+
+    Show("attic");
+    Held(0)->Complete();
+    Frame(*m_Level, 16); // the block is done; the scene changes before the minigames' update
+    g_Events.clear();
+    Show("cellar");
+    EXPECT_TRUE(g_Events.empty());
+    EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+}
+
 TEST_F(MinigameManager, AtMostFiveActiveAndThirtyHeld)
 {
     std::string extra;

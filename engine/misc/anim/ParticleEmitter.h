@@ -79,6 +79,8 @@ public:
     const ParticleDescription& GetDescription() const { return m_Description; }
     bool IsAdditive() const { return (m_Description.m_Flags & ParticleDescription::kAdditive) != 0; }
     void SetAdditive(bool additive);
+    // The whole flags word of the emitter's copy, as hosts switch emission off and on again.
+    void SetFlags(std::uint32_t flags) { m_Description.m_Flags = flags; }
 
     // What hosts set directly: the shape rotation offset (radians), the particle image scale, and
     // forgetting the previous position so that the next move leaves no trail.

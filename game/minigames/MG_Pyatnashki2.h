@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/minigames/kit/DragTracker.h"
+#include "game/minigames/kit/PuzzleMinigame.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace hx::game
+{
+// A 3 x 3 board of picture tiles whose rows and columns turn round: press a tile and drag past
+// 5 units, and its row (a mostly horizontal drag) or column (otherwise) moves one cell that way in
+// 400 ms, the tile pushed off coming back at the other end. It has no arrangement that counts as
+// solved: the player leaves it through the panel's skip, which this class offers at every
+// difficulty (elsewhere only at difficulty 0), or the quest completes its block. No saved state.
+// Main thread only.
+class CMG_Pyatnashki2 : public CPuzzleMinigame
+{
+public:
+    static constexpr std::int32_t kTitleId = 311;
+    static constexpr std::int32_t kSlideMs = 400;
+    static constexpr std::int32_t kDragThreshold = 5;
+    static constexpr float kUnitsPerMs = 0.4f;
+
+    static float CellX(std::int32_t column) { return 489.0f + 160.0f * float(column); }
+    static float CellY(std::int32_t row) { return 177.0f + 160.0f * float(row); }
+
+    CMG_Pyatnashki2() : m_Drag(kDragThreshold) {}
+
+    void Init() override;
+    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
+    void Activate(qe::CSceneView* view) override;
+    void Deactivate() override { PopHudMode(); }
+    void Update() override;
+    bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
+    bool OnMouseMove(std::int32_t x, std::int32_t y) override;
+
+    qe::CSceneObject* GetTile(std::int32_t column, std::int32_t row) const;
+    bool IsSliding() const { return m_MoveTime >= 0; }
+
+private:
+    // The cell k steps from the pressed one along the move, wrapping round the board.
+    std::size_t LineCell(std::int32_t k) const;
+    void EndMove();
+
+    kit::CDragTracker m_Drag;
+    kit::CDragTracker::Direction m_Direction;
+    std::int32_t m_PressedColumn = 0;
+    std::int32_t m_PressedRow = 0;
+    std::int32_t m_MoveTime = -1;
+    // By cell index 3 * column + row: the tile standing there.
+    std::array<qe::CSceneObject*, 9> m_Cells = {};
+};
+} // namespace hx::game

@@ -1,0 +1,42 @@
+#include "game/minigames/kit/MinigameHud.h"
+
+#include "game/interface/MinigamePanel.h"
+
+namespace hx::game
+{
+namespace
+{
+// Answers for a game window that is not there: nothing to push, nothing to show.
+class CQuietHud final : public CMinigameHud
+{
+public:
+    void PushMode(std::int32_t) override {}
+    void PopMode() override {}
+    std::int32_t GetDifficulty() const override { return 0; }
+    bool IsZoomSettled() const override { return true; }
+    void SetHintButtonEnabled(bool) override {}
+    CMinigamePanel& GetPanel() override { return m_Panel; }
+    void SetPanelTitle(std::int32_t) override {}
+    void SetPanelTip(std::int32_t) override {}
+    void SetPanelShown(bool) override {}
+    void SetSkipShown(bool) override {}
+    void PrepareSkip(bool, std::int32_t) override {}
+
+private:
+    CMinigamePanel m_Panel;
+};
+
+CQuietHud g_Quiet;
+CMinigameHud* g_Installed = nullptr;
+} // namespace
+
+CMinigameHud& CMinigameHud::Get()
+{
+    return g_Installed != nullptr ? *g_Installed : static_cast<CMinigameHud&>(g_Quiet);
+}
+
+void CMinigameHud::Install(CMinigameHud* hud)
+{
+    g_Installed = hud;
+}
+} // namespace hx::game

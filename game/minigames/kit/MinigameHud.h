@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace hx::game
+{
+class CMinigame;
+class CMinigamePanel;
+
+// What a minigame asks of the game window and its HUD while it runs: the interface-mode stack,
+// the minigame panel (title, tip, skip button), the hint button, the difficulty of the profile
+// and whether the scene views' zoom has settled. The game window installs the one that serves the
+// running game; until one is installed, a quiet one answers (difficulty 0, zoom settled, every
+// call dropped), so a minigame made without a game window never crashes. Main thread only.
+class CMinigameHud
+{
+public:
+    static constexpr std::int32_t kModeMinigame = 3;
+    static constexpr std::int32_t kModeMinigameWithInventory = 7;
+    static constexpr std::int32_t kNoText = -1;
+    static constexpr std::int32_t kSkipDurationMs = 60000;
+
+    virtual ~CMinigameHud() = default;
+
+    // The one in service; never null.
+    static CMinigameHud& Get();
+    // null puts the quiet one back. The caller keeps hud alive while it is installed.
+    static void Install(CMinigameHud* hud);
+
+    // --- interface-mode stack
+    virtual void PushMode(std::int32_t mode) = 0;
+    virtual void PopMode() = 0;
+
+    // --- the game
+    virtual std::int32_t GetDifficulty() const = 0;
+    virtual bool IsZoomSettled() const = 0;
+    virtual void SetHintButtonEnabled(bool enabled) = 0;
+
+    // --- the minigame panel
+    // The panel that tracks which minigame its skip button completes.
+    virtual CMinigamePanel& GetPanel() = 0;
+    virtual void SetPanelTitle(std::int32_t stringId) = 0;
+    virtual void SetPanelTip(std::int32_t stringId) = 0;
+    virtual void SetPanelShown(bool shown) = 0;
+    virtual void SetSkipShown(bool shown) = 0;
+    // Starts the skip for the panel's current minigame: the armed flag as given, the duration in
+    // ms, not ready, the panel marked shown and its tip cleared.
+    virtual void PrepareSkip(bool armed, std::int32_t durationMs) = 0;
+};
+} // namespace hx::game

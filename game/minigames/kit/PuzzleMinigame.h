@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/Minigame.h"
+
+#include <cstdint>
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace hx::game
+{
+// The shared middle of every puzzle and hidden-object scene: the members most of them keep (last
+// cursor point, solved flag, main object, state), the three ways of taking over the HUD, and the
+// shared bodies a class names for its slots. Each slot has the body most classes use, so a puzzle
+// overrides only what its own rules change. It owns nothing of the scene. Main thread only.
+class CPuzzleMinigame : public CMinigame
+{
+public:
+    // The state a class reaches through Finish.
+    static constexpr std::int32_t kStateFinished = 5;
+
+    // Main object while unsolved, else null; the name is not looked at.
+    qe::CSceneObject* GetHintObject(const char* name) override;
+    void Skip() override {}
+    void Activate(qe::CSceneView* view) override;
+    void Deactivate() override {}
+    void Update() override {}
+    void Render(CRenderer&) override {}
+    bool OnMouseMove(std::int32_t, std::int32_t) override { return false; }
+    void OnActivated() override {}
+    void SaveState(qe::CStateWriter&) override {}
+    bool LoadState(qe::CStateReader&) override { return true; }
+
+    bool IsSolved() const { return m_Solved; }
+    std::int32_t GetState() const { return m_State; }
+    qe::CSceneObject* GetMainObject() const { return m_MainObject; }
+
+protected:
+    // --- activations
+    // Mode 3 or 7 and a title string (-1 none). At difficulty 0 the panel takes this minigame and
+    // its skip starts charging; alsoSetShown repeats the panel's shown flag, as some classes do.
+    void StandardActivate(std::int32_t mode, std::int32_t titleId, bool alsoSetShown = false);
+    // No title, the hint button left alone, the panel and its skip hidden at every difficulty.
+    void QuietActivate(std::int32_t mode, std::int32_t tipId = -1);
+    // Keeps the view and takes nothing of the HUD.
+    void ViewOnlyActivate(qe::CSceneView* view) { m_View = view; }
+
+    // --- shared bodies
+    void PopHudMode();
+    // A solved puzzle has given its mode back already.
+    void PopHudModeIfUnsolved();
+    bool StoreMousePosition(std::int32_t x, std::int32_t y);
+    qe::CSceneObject* GetHintObjectDefault() const { return m_Solved ? nullptr : m_MainObject; }
+    qe::CSceneObject* GetAnchorObjectDefault() const { return m_Solved ? nullptr : m_MainObject; }
+    // Completes without Finish: no HUD mode is given back.
+    void SkipByCompletion() { Complete(); }
+    // State 5, the block completed, the HUD mode given back, solved, hints ended; once only.
+    void Finish();
+
+    float m_CursorX = 0.0f;
+    float m_CursorY = 0.0f;
+    bool m_Solved = false;
+    qe::CSceneObject* m_MainObject = nullptr; // the scene's
+    std::int32_t m_State = 0;
+    qe::CSceneView* m_View = nullptr; // the scene view's; kept by classes that convert points
+};
+} // namespace hx::game
