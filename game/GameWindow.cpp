@@ -163,7 +163,10 @@ CGameWindow::~CGameWindow()
     WriteSaveFile();
     m_CutscenePlayer.Stop();
     ReleaseLevel();
-    g_Instance = nullptr;
+    if (g_Instance == this)
+    {
+        g_Instance = nullptr;
+    }
 }
 
 CGameWindow* CGameWindow::Instance()

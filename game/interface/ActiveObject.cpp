@@ -5,8 +5,23 @@
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
+#include <cstring>
+
 namespace hx::game
 {
+namespace
+{
+// Saves must be the same bytes for the same game: nothing after the terminator may be left over
+// from whatever memory the key was built in.
+NameKey SavedKey(std::string_view text)
+{
+    NameKey key;
+    std::memset(key.TextBytes(), 0, NameKey::kCapacity);
+    key.Set(text);
+    return key;
+}
+} // namespace
+
 void CActiveObject::Take(qe::CSceneObject* object, qe::CSceneObject* form, bool hide)
 {
     Release();
@@ -59,8 +74,8 @@ NameKey CActiveObject::GetName() const
 void CActiveObject::SaveState(qe::CStateWriter& writer) const
 {
     const bool kept = m_Object != nullptr && m_HidInScene;
-    writer.WriteString(kept ? m_Object->GetPath() : NameKey());
-    writer.WriteString(kept && m_Form != nullptr ? m_Form->GetPath() : NameKey());
+    writer.WriteString(SavedKey(kept ? m_Object->GetPath().View() : std::string_view()));
+    writer.WriteString(SavedKey(kept && m_Form != nullptr ? m_Form->GetPath().View() : std::string_view()));
 }
 
 bool CActiveObject::LoadState(qe::CStateReader& reader, qe::CLevel& level)

@@ -115,6 +115,9 @@ TEST_F(GameWindowRun, InputReachesTheHudTheMinigamesAndTheSceneInTheirOrder)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+        m_Window.Reset();
+        Frame();
         fs::remove(SavePath());
         Open();
         m_App->SwitchToWindow(m_Window.Get());

@@ -240,6 +240,9 @@ protected:
     static void WriteQuest(const std::string& xml)
     {
         fs::create_directories("properties");
+        std::ofstream("properties/background_sounds.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<background_sounds><level id=\"Block_0\"/><level id=\"Block_1\"/><level id=\"Block_2\"/>"
+               "</background_sounds>\n";
         std::ofstream("properties/quest.xml", std::ios::binary).write(xml.data(), std::streamsize(xml.size()));
         GetSceneData().LoadScenes();
         qe::GetScriptData().LoadScripts();
@@ -250,7 +253,7 @@ protected:
     fs::path SavePath() const { return m_Saves / (std::string(m_Store->GetCurrentProfile()->GetUid()) + ".save"); }
     fs::path BadPath() const { return fs::path(SavePath().string() + ".bad"); }
 
-    // A new game window that continues the profile's game; the boxes it showed are dropped.
+    // A new game window (the old one goes first, writing its save) continues the profile's game.
     CGameWindow& Open()
     {
         m_Window.Reset();
