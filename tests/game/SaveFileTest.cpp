@@ -5,6 +5,7 @@
 
 #include "tests/game/GameWorld.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -377,6 +378,7 @@ TEST_F(DamagedSave, AWriterKilledAtRandomMomentsAlwaysLeavesASaveThatLoads)
     ASSERT_TRUE(Shown().empty());
     std::mt19937 random(77);
     std::set<int> loaded;
+    std::chrono::microseconds span{0};
     constexpr int kRounds = 25;
     constexpr int kSavesPerChild = 20;
     for (int round = 0; round < kRounds; ++round)
@@ -393,10 +395,21 @@ TEST_F(DamagedSave, AWriterKilledAtRandomMomentsAlwaysLeavesASaveThatLoads)
             }
             _exit(0);
         }
-        usleep(useconds_t(random() % 4000));
-        kill(child, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
+        if (round == 0)
+        {
+            // The first child runs to its end: its time spans the moments the others are killed at.
+            const auto start = std::chrono::steady_clock::now();
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        }
+        else
+        {
+            usleep(useconds_t(std::uniform_int_distribution<long>(0, long(span.count()))(random)));
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
         SCOPED_TRACE(round);
         ASSERT_EQ(ReadFile(SavePath()).size(), m_Good.size());
         RefPtr<CGameWindow> reader(new CGameWindow);
