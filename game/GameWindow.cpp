@@ -766,14 +766,16 @@ bool CGameWindow::RunLevelCompletion()
         EndGame();
         return false;
     }
+    // The new level's first capture is taken inside the start, which a set flag would refuse.
+    m_LevelCompleted = false;
     const qe::LevelRecord* next = scenes.GetLevelRecord(index + 1);
     if (next == nullptr || !StartLevel(*next))
     {
+        m_LevelCompleted = true;
         ShowMessageBox("Error", "Error while initializing the next level.");
         ExitToMainMenu();
         return false;
     }
-    m_LevelCompleted = false;
     return true;
 }
 

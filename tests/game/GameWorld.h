@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -352,18 +353,28 @@ protected:
         return m_System->HandleMessage(m_System->GetWindowHandle(), message, wParam, lParam);
     }
     RefPtr<gui::CBaseWindow> Root() const { return m_App->GetCurrentWindow(); }
-    // The window pixel that the GUI maps onto the design point (the window may be letterboxed).
+    // The window pixel that the GUI maps onto the design point, or onto the nearest point it can
+    // reach (a window smaller than the design space skips some design units).
     platform::Point ToWindow(int x, int y) const
     {
         const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
         const int wx = int(view.x + float(x) * view.width / 1280.0f);
         const int wy = int(view.y + float(y) * view.height / 800.0f);
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                if (m_App->GetGuiManager().WindowToRoot({wx + dx, wy + dy}) == gui::WidgetPoint{x, y})
-                    return {wx + dx, wy + dy};
-        ADD_FAILURE() << "no window pixel maps to " << x << "," << y;
-        return {wx, wy};
+        platform::Point best{wx, wy};
+        int bestDistance = 1 << 30;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                const gui::WidgetPoint p = m_App->GetGuiManager().WindowToRoot({wx + dx, wy + dy});
+                const int distance = std::abs(p.x - x) + std::abs(p.y - y);
+                if (distance < bestDistance)
+                {
+                    bestDistance = distance;
+                    best = {wx + dx, wy + dy};
+                }
+            }
+        EXPECT_LE(bestDistance, 2) << "no window pixel maps near " << x << "," << y;
+        return best;
     }
     std::intptr_t At(int x, int y) const
     {
