@@ -145,6 +145,42 @@ TEST_F(GameWindowRun, InputReachesTheHudTheMinigamesAndTheSceneInTheirOrder)
     }
 }
 
+TEST_F(GameWindowRun, SdlEventsPushedIntoTheRunningLoopReachMinigameSceneAndKeys)
+{
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(platform::NativeHandle(m_System->GetWindowHandle())));
+    const auto button = [id](bool down, platform::Point p)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = id;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = p.x;
+        event.button.y = p.y;
+        return event;
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = id;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_F1;
+    key.key.keysym.sym = SDLK_F1;
+    for (SDL_Event event : {button(true, ToWindow(1010, 50)), button(false, ToWindow(1010, 50)),
+                            button(true, ToWindow(50, 50)), button(false, ToWindow(50, 50)), key})
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    const int before = m_App->updates;
+    m_App->onUpdate = [&](int update)
+    {
+        if (update - before == 12)
+            m_App->Quit();
+    };
+    m_App->Run();
+    EXPECT_EQ(g_Events, std::vector<std::string>{"minigame press 1"});
+    EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_TRUE(m_Window->IsOverlayOn());
+}
+
 TEST_F(GameWindowRun, ModesThreeAndEightSwallowTheMiddleBandOfTheBottom)
 {
     struct Case
