@@ -141,7 +141,8 @@ std::uint32_t ReadSize(qe::CStateReader& reader)
 
 CGameWindow::CGameWindow()
     : gui::CBaseWindow(""), m_SceneStack(m_Interface.GetSayBox()),
-      m_MinigameManager(m_Interface.GetMinigamePanel(), *this)
+      m_MinigameManager(m_Interface.GetMinigamePanel(), *this),
+      m_CutscenePlayer(m_Interface.GetSayBox(), m_BackgroundSounds)
 {
     g_Instance = this;
     m_Paused = false;

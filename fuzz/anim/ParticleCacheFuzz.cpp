@@ -19,6 +19,7 @@
 namespace
 {
 std::string s_Folder;
+std::filesystem::path s_StartFolder;
 
 void RemoveScratchFolder()
 {
@@ -28,11 +29,16 @@ void RemoveScratchFolder()
 }
 
 // Each run has a folder of its own: runs side by side must not rewrite a cache another one has
-// mapped (that ends in SIGBUS).
+// mapped (that ends in SIGBUS). The folder is entered only while an input runs: libFuzzer reads
+// and writes its corpus by paths relative to the folder it started in.
 void EnterScratchFolder()
 {
     if (!s_Folder.empty())
+    {
+        std::filesystem::current_path(s_Folder);
         return;
+    }
+    s_StartFolder = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "hx_fuzz_particle_cache.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
@@ -78,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)emitter.IsFinished();
     }
     library.Release();
+    std::filesystem::current_path(s_StartFolder);
     return 0;
 }
