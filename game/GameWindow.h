@@ -77,6 +77,7 @@ public:
     std::uint16_t GetDifficulty() const;
     qe::CScene* FindScene(const NameKey& id) const;
     void SetCursorSwitch(bool on) { m_GameCursor.SetSwitching(on); }
+    const CGameCursor& GetGameCursor() const { return m_GameCursor; }
     void SetLevelComplete() { m_LevelCompleted = true; }
     bool IsLevelCompleted() const { return m_LevelCompleted; }
     bool PlayCutscene(const char* name) { return m_CutscenePlayer.Play(name); }
