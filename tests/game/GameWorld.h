@@ -118,6 +118,8 @@ public:
     {
         writer.WriteInt(tag);
         writer.WriteInt(presses);
+        for (int i = 0; i < bulk; ++i)
+            writer.WriteInt(i);
     }
     bool LoadState(qe::CStateReader& reader) override
     {
@@ -128,6 +130,8 @@ public:
 
     int tag = 0;
     int presses = 0;
+    // Values of no meaning saved after the two, to make the state as large as a test needs.
+    int bulk = 0;
 };
 
 inline std::unique_ptr<qe::CMinigameBase> MakeProbe(const NameKey&)

@@ -183,6 +183,29 @@ TEST_F(SaveFile, ACaptureIsRefusedWhileAScriptRunsAndTheWriteKeepsThePreviousOne
     EXPECT_FALSE(m_Window->SaveState()) << "nor once the level is over";
 }
 
+TEST_F(SaveFile, ACaptureThatDoesNotFitItsImageIsRefusedAndTheLastOneStays)
+{
+    Open();
+    Frame(2);
+    ASSERT_NE(Probe(), nullptr);
+    ASSERT_TRUE(m_Window->SaveState());
+    const std::vector<unsigned char> before = Image();
+    // The sections behind the level share the minigames' 7684-byte reserve; 1400 more values
+    // still fit, 3000 do not.
+    Probe()->bulk = 1400;
+    EXPECT_TRUE(m_Window->SaveState());
+    const std::vector<unsigned char> fitting = Image();
+    EXPECT_NE(fitting, before);
+    Probe()->bulk = 3000;
+    EXPECT_FALSE(m_Window->SaveState());
+    EXPECT_EQ(Image(), fitting) << "the image keeps the last capture that fitted";
+    EXPECT_EQ(Image().size(), m_Window->GetSaveSize()) << "and never grows";
+    m_Window->WriteSaveFile();
+    EXPECT_EQ(ReadFile(SavePath()), fitting);
+    Probe()->bulk = 0;
+    EXPECT_TRUE(m_Window->SaveState());
+}
+
 TEST_F(SaveFile, TheAutosaveWaitsForTheScriptAndWritesInItsFirstIdleFrame)
 {
     Open();
