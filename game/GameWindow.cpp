@@ -911,6 +911,8 @@ bool CGameWindow::LoadGame()
     {
         return false;
     }
+    // A save replaces whatever runs; the minigames and the HUD must not meet two levels at once.
+    ReleaseLevel();
     const bool loaded = ReadSave(data, size);
     if (!loaded)
     {
@@ -977,7 +979,6 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
 
 void CGameWindow::AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId)
 {
-    DetachFromLevel();
     m_Level = std::move(level);
     m_Interface.LoadArrows(m_Level->GetName());
     MountLevelPacks(m_Level->GetName());

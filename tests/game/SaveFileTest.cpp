@@ -390,9 +390,13 @@ TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
         ASSERT_FALSE(m_Window->LoadGame()) << size;
         // An empty file maps to nothing: it is missing rather than damaged, and is simply replaced.
         ASSERT_EQ(fs::exists(BadPath()), size > 0) << size;
+        ASSERT_EQ(m_Window->GetLevel() == nullptr, size > 0) << "a refused save leaves no level: " << size;
+        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), size > 0 ? 0u : 1u);
     }
-    EXPECT_EQ(LevelName(), "Block_0") << "the running level stayed";
+    WriteFile(SavePath(), m_Good);
+    ASSERT_TRUE(m_Window->LoadGame()) << "the same window takes the whole save afterwards";
     EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_EQ(Probe()->presses, 1);
 }
 
 TEST_F(DamagedSave, AWriterKilledAtRandomMomentsAlwaysLeavesASaveThatLoads)
