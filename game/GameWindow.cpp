@@ -673,6 +673,9 @@ bool CGameWindow::StartLevel(const qe::LevelRecord& record)
     }
     m_SaveImage.Allocate(GetSaveSize());
     m_SceneStack.OpenScene(start);
+    // The script's first refresh runs now rather than in the next tick, so the first capture holds
+    // the minigames it makes: a load makes them in that same refresh and refuses a save without them.
+    m_Level->StartScript();
     if (m_Level->RequestSave())
     {
         WriteSaveFile();

@@ -90,7 +90,7 @@ public:
     void Skip() override {}
     void Activate(qe::CSceneView*) override {}
     void Deactivate() override {}
-    void Update() override {}
+    void Update() override { ++updates; }
     void Render(CRenderer& renderer) override
     {
         ++g_MinigameDraws;
@@ -130,6 +130,7 @@ public:
 
     int tag = 0;
     int presses = 0;
+    int updates = 0;
     // Values of no meaning saved after the two, to make the state as large as a test needs.
     int bulk = 0;
 };

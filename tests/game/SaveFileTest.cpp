@@ -97,7 +97,7 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         std::vector<std::int32_t> minigames; // tag, presses of each held minigame
     };
     const Case cases[] = {
-        {"the level start's own capture, before the first tick made the minigame", [] {}, "Block_0", {}},
+        {"the level start's own capture holds the minigame of the first refresh", [] {}, "Block_0", {1, 0}},
         {"the probe is held once the first ticks made it", [this] { Frame(2); }, "Block_0", {1, 0}},
         {"two presses in the probe and the door hidden",
          [this]
@@ -127,7 +127,7 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         Open();
         Shown();
         c.play();
-        if (!c.minigames.empty())
+        if (&c != &cases[0])
         {
             ASSERT_TRUE(m_Window->SaveState());
         }
@@ -252,8 +252,8 @@ TEST_F(SaveFile, TheOpenPopupStopsTheCountdown)
     const bool hidden = Hidden("hall0/door");
     Frame(40, 1000);
     EXPECT_EQ(m_Window->GetAutosaveCountdown(), countdown);
-    EXPECT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 0u)
-        << "the level does not tick behind the popup";
+    ASSERT_NE(Probe(), nullptr);
+    EXPECT_EQ(Probe()->updates, 0) << "the minigames do not tick behind the popup";
     m_Window->OnMouseDown({100, 100}, 0, 0, false);
     m_Window->OnMouseDown({100, 100}, 0, 0, true);
     EXPECT_TRUE(m_Window->IsPopupOpen()) << "a press beside the button leaves it open";
@@ -261,7 +261,7 @@ TEST_F(SaveFile, TheOpenPopupStopsTheCountdown)
     m_Window->OnMouseDown({690, 490}, 0, 0, false);
     EXPECT_FALSE(m_Window->IsPopupOpen());
     Frame();
-    EXPECT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 1u);
+    EXPECT_EQ(Probe()->updates, 1);
 }
 
 TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave)
