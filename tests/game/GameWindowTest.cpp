@@ -298,6 +298,31 @@ TEST_F(GameWindowRun, FramesDrawScenesMinigamesHudThenTheWindowsChildren)
     EXPECT_EQ(g_MinigameDraws, 0) << "no minigame draws under a cut-scene";
 }
 
+TEST_F(GameWindowRun, AnOpenPopupDrawsAloneAndOnlyItsButtonClosesIt)
+{
+    m_Window->AddChild(RefPtr<gui::CWidget>(new CBlueWidget));
+    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+    m_Window.Reset();
+    Frame();
+    WriteFile(SavePath(), std::vector<unsigned char>(500, 1));
+    OpenAsRoot();
+    ASSERT_TRUE(m_Window->IsPopupOpen());
+    m_Window->AddChild(RefPtr<gui::CWidget>(new CBlueWidget));
+    Frame();
+    EXPECT_EQ(Pixel(690, 490), 0xA0A0A0u) << "the popup's button";
+    EXPECT_EQ(Pixel(1030, 50), 0x000000u) << "no minigame under the popup";
+    EXPECT_EQ(Pixel(1075, 50), 0x000000u) << "nor the window's children";
+    Click(50, 50);
+    EXPECT_TRUE(m_Window->IsPopupOpen());
+    EXPECT_FALSE(Hidden("hall0/door")) << "a press beside the button reaches nothing";
+    Click(690, 490);
+    EXPECT_FALSE(m_Window->IsPopupOpen());
+    Frame();
+    EXPECT_EQ(Pixel(1030, 50), 0xFF0000u) << "the game draws again";
+    Click(50, 50);
+    EXPECT_TRUE(Hidden("hall0/door"));
+}
+
 TEST_F(GameWindowRun, DeveloperKeysActWithTheDebugSetting)
 {
     Key(vk::F1);
