@@ -10,10 +10,10 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/Image.h"
-#include "engine/gui/Widget.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/gui/Widget.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/TextConversion.h"
@@ -65,20 +65,11 @@ struct LevelPacks
     std::initializer_list<int> packs;
 };
 const LevelPacks kLevelPacks[] = {
-    {"Block_0", {0}},
-    {"Block_1", {1}},
-    {"Block_2", {2}},
-    {"Block_3", {1, 3}},
-    {"Block_4", {4, 12}},
-    {"blok_5", {1, 3, 5, 7, 12}},
-    {"dream_koridor2", {12}},
-    {"blok_6", {6, 12}},
-    {"blok_7", {7, 5, 1, 3, 12}},
-    {"dream_koridor3", {12}},
-    {"blok_8", {8, 12}},
-    {"blok_9", {1, 3, 5, 7, 9, 12}},
-    {"blok_10", {10, 12}},
-    {"blok_11", {9, 11, 12}},
+    {"Block_0", {0}},         {"Block_1", {1}},         {"Block_2", {2}},
+    {"Block_3", {1, 3}},      {"Block_4", {4, 12}},     {"blok_5", {1, 3, 5, 7, 12}},
+    {"dream_koridor2", {12}}, {"blok_6", {6, 12}},      {"blok_7", {7, 5, 1, 3, 12}},
+    {"dream_koridor3", {12}}, {"blok_8", {8, 12}},      {"blok_9", {1, 3, 5, 7, 9, 12}},
+    {"blok_10", {10, 12}},    {"blok_11", {9, 11, 12}},
 };
 
 // Developer keys that jump to a fixed level index.
@@ -88,9 +79,9 @@ struct LevelJump
     std::int32_t index;
 };
 const LevelJump kLevelJumps[] = {
-    {gui::key::F1 + 3, 6},  {gui::key::F1 + 4, 7},   {gui::key::F1 + 5, 9},   {gui::key::F1 + 6, 10},
-    {gui::key::F1 + 7, 12}, {gui::key::F1 + 8, 13},  {gui::key::F1 + 9, 14},  {gui::key::F1 + 10, 15},
-    {gui::key::Home, 1},
+    {gui::key::F1 + 3, 6},  {gui::key::F1 + 4, 7},   {gui::key::F1 + 5, 9},
+    {gui::key::F1 + 6, 10}, {gui::key::F1 + 7, 12},  {gui::key::F1 + 8, 13},
+    {gui::key::F1 + 9, 14}, {gui::key::F1 + 10, 15}, {gui::key::Home, 1},
 };
 
 std::string PackPath(int number)
@@ -319,13 +310,13 @@ void CGameWindow::DrawPopup(CRenderer& renderer)
         // The box is shown only while a game runs, so there is a profile; without one it has no name.
         if (const ProfileSlot* profile = CurrentProfile())
         {
-            renderer.DrawText(m_PopupFont, profile->GetName().c_str(), IntRect{490, 340, 400, 200}, kPopupTextFlags,
-                              0, &orange, nullptr, nullptr, nullptr, 0, 0);
+            renderer.DrawText(m_PopupFont, profile->GetName().c_str(), IntRect{490, 340, 400, 200},
+                              kPopupTextFlags, 0, &orange, nullptr, nullptr, nullptr, 0, 0);
         }
         if (const WChar* text = CStringTable::Instance().GetString(kPopupMessageText))
         {
-            renderer.DrawText(m_PopupFont, text, IntRect{490, 380, 400, 200}, kPopupTextFlags, 0, &white, nullptr,
-                              nullptr, nullptr, 0, 0);
+            renderer.DrawText(m_PopupFont, text, IntRect{490, 380, 400, 200}, kPopupTextFlags, 0, &white,
+                              nullptr, nullptr, nullptr, 0, 0);
         }
     }
     m_MessagePopup.Render(renderer);
@@ -409,8 +400,8 @@ bool CGameWindow::OnGameClick(gui::WidgetPoint point)
         return true;
     }
     const std::int32_t mode = m_Interface.GetMode();
-    if ((mode == CInterface::kModeMinigame || mode == CInterface::kModeHidden) && point.x >= kSwallowBandLeft &&
-        point.x <= kSwallowBandRight && point.y > kSwallowBandTop)
+    if ((mode == CInterface::kModeMinigame || mode == CInterface::kModeHidden) &&
+        point.x >= kSwallowBandLeft && point.x <= kSwallowBandRight && point.y > kSwallowBandTop)
     {
         return true;
     }
@@ -683,6 +674,9 @@ bool CGameWindow::StartLevel(const qe::LevelRecord& record)
     }
     m_SaveImage.Allocate(GetSaveSize());
     m_SceneStack.OpenScene(start);
+    // The script's first refresh runs now rather than in the next tick, so the first capture holds
+    // the minigames it makes: a load makes them in that same refresh and refuses a save without them.
+    m_Level->StartScript();
     if (m_Level->RequestSave())
     {
         WriteSaveFile();
@@ -882,7 +876,8 @@ bool CGameWindow::SaveState()
 void CGameWindow::WriteSaveFile()
 {
     // After the last level the save is gone for good; nothing may bring it back.
-    if (!m_CaptureTaken || m_GameFinished || m_SaveImage.GetData() == nullptr || m_SaveImage.GetData()[0] == 0)
+    if (!m_CaptureTaken || m_GameFinished || m_SaveImage.GetData() == nullptr ||
+        m_SaveImage.GetData()[0] == 0)
     {
         return;
     }
@@ -892,10 +887,12 @@ void CGameWindow::WriteSaveFile()
         return;
     }
     CXmlWriter file(false);
-    file.Append(reinterpret_cast<const char*>(m_SaveImage.GetData()), std::ptrdiff_t(m_SaveImage.GetCapacity()));
+    file.Append(reinterpret_cast<const char*>(m_SaveImage.GetData()),
+                std::ptrdiff_t(m_SaveImage.GetCapacity()));
     if (!file.SaveToFile(path))
     {
-        CLog::Instance().Write("game", kLogError, "The save file could not be written; the previous one is kept");
+        CLog::Instance().Write("game", kLogError,
+                               "The save file could not be written; the previous one is kept");
     }
 }
 
@@ -912,6 +909,8 @@ bool CGameWindow::LoadGame()
     {
         return false;
     }
+    // A save replaces whatever runs; the minigames and the HUD must not meet two levels at once.
+    ReleaseLevel();
     const bool loaded = ReadSave(data, size);
     if (!loaded)
     {
@@ -935,7 +934,8 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
     const std::uint32_t hudSize = ReadSize(header);
     const std::uint32_t minigameSize = ReadSize(header);
     const std::uint32_t stackSize = ReadSize(header);
-    const std::uint64_t expected = std::uint64_t(kSaveHeaderSize) + levelSize + hudSize + minigameSize + stackSize;
+    const std::uint64_t expected =
+        std::uint64_t(kSaveHeaderSize) + levelSize + hudSize + minigameSize + stackSize;
     if (header.HasFailed() || expected != size || hudSize != m_Interface.GetStateSize() ||
         minigameSize != CMinigameManager::kStateSize || stackSize != m_SceneStack.GetStateSize())
     {
@@ -945,14 +945,16 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
     std::unique_ptr<qe::CLevel> level = GetSceneData().CreateLevel(levelId.c_str(), this, this);
     if (level == nullptr)
     {
-        CLog::Instance().Write("game", kLogWarning, "The save names level '%s', which the quest lacks", levelId.c_str());
+        CLog::Instance().Write("game", kLogWarning, "The save names level '%s', which the quest lacks",
+                               levelId.c_str());
         return false;
     }
     qe::CScene* scene = level->FindScene(sceneId);
     if (levelSize != level->GetStateSize() || scene == nullptr ||
         !level->LoadState(data + kSaveHeaderSize, std::uint32_t(size) - kSaveHeaderSize))
     {
-        CLog::Instance().Write("game", kLogWarning, "The save's level state does not fit level '%s'", levelId.c_str());
+        CLog::Instance().Write("game", kLogWarning, "The save's level state does not fit level '%s'",
+                               levelId.c_str());
         return false;
     }
     level->StartScript();
@@ -978,7 +980,6 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
 
 void CGameWindow::AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId)
 {
-    DetachFromLevel();
     m_Level = std::move(level);
     m_Interface.LoadArrows(m_Level->GetName());
     MountLevelPacks(m_Level->GetName());

@@ -121,8 +121,9 @@ public:
     // A failed write keeps the old file and is logged.
     void WriteSaveFile();
     std::uint32_t GetSaveSize() const;
-    // Restores the current profile's save. A missing file fails quietly; any other refusal renames
-    // the file to "<uid>.save.bad", leaves the window without a level and opens the message popup.
+    // Restores the current profile's save in place of any running level. A missing file fails
+    // quietly; any other refusal renames the file to "<uid>.save.bad", leaves the window without a
+    // level and opens the message popup.
     bool LoadGame();
     const qe::CStateWriter& GetSaveImage() const { return m_SaveImage; }
     bool HasCapture() const { return m_CaptureTaken; }

@@ -82,11 +82,12 @@ World& SetUp()
         std::atexit(RemoveFolder);
         hx::tools::CPackWriter writer;
         writer.AddFile("properties/quest.xml", Bytes(kQuest, sizeof(kQuest) - 1));
-        writer.AddFile("properties/background_sounds.xml", Bytes(kBackgroundSounds, sizeof(kBackgroundSounds) - 1));
+        writer.AddFile("properties/background_sounds.xml",
+                       Bytes(kBackgroundSounds, sizeof(kBackgroundSounds) - 1));
         const std::vector<unsigned char> pack = writer.Build();
         const fs::path packPath = w.folder / "quest.pack";
-        std::ofstream(packPath, std::ios::binary).write(reinterpret_cast<const char*>(pack.data()),
-                                                        std::streamsize(pack.size()));
+        std::ofstream(packPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));
         if (!hx::CPackFileSystem::Instance().MountPack(packPath.string()))
             __builtin_trap();
         qe::CMinigameRegistry::Instance().Register(hx::NameKey("fuzz_probe"), MakeProbe);

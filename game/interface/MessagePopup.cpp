@@ -67,12 +67,13 @@ void CMessagePopup::Render(CRenderer& renderer)
     {
         const Color16 grey{160, 160, 160, 255};
         const FloatRect& r = m_ButtonRect;
-        renderer.FillQuad({r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height},
-                          &grey);
+        renderer.FillQuad({r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
+                          {r.x, r.y + r.height}, &grey);
     }
     if (m_Font != nullptr && m_Caption != nullptr)
     {
-        static const Color16 kStateColours[] = {{200, 200, 200, 255}, {255, 255, 255, 255}, {125, 125, 125, 255}};
+        static const Color16 kStateColours[] = {
+            {200, 200, 200, 255}, {255, 255, 255, 255}, {125, 125, 125, 255}};
         const IntRect box{std::int32_t(m_ButtonRect.x), std::int32_t(m_ButtonRect.y) - 3,
                           std::int32_t(m_ButtonRect.width) - 5, std::int32_t(m_ButtonRect.height)};
         renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &kStateColours[m_State], nullptr, nullptr,

@@ -96,21 +96,96 @@ TEST_F(GameWindowRun, InputReachesTheHudTheMinigamesAndTheSceneInTheirOrder)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"a left press on the door reaches its script", 0, false, false, msg::LButtonDown, msg::LButtonUp, 50, 50, true, {}},
-        {"a double click counts as a game click", 0, false, false, msg::LButtonDblClk, msg::LButtonUp, 50, 50, true, {}},
-        {"the minigame takes a press in its box first", 0, false, false, msg::LButtonDown, msg::LButtonUp, 1010, 50,
-         false, {"minigame press 1"}},
-        {"the HUD takes every press while the notepad is open", CInterface::kModeNotepad, false, false,
-         msg::LButtonDown, msg::LButtonUp, 1010, 50, false, {}},
-        {"a right press goes to the minigames only", 0, false, false, msg::RButtonDown, msg::RButtonUp, 50, 50,
-         false, {"minigame right 1"}},
-        {"a middle press likewise", 0, false, false, msg::MButtonDown, msg::MButtonUp, 1010, 50, false,
+        {"a left press on the door reaches its script",
+         0,
+         false,
+         false,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         50,
+         50,
+         true,
+         {}},
+        {"a double click counts as a game click",
+         0,
+         false,
+         false,
+         msg::LButtonDblClk,
+         msg::LButtonUp,
+         50,
+         50,
+         true,
+         {}},
+        {"the minigame takes a press in its box first",
+         0,
+         false,
+         false,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         1010,
+         50,
+         false,
+         {"minigame press 1"}},
+        {"the HUD takes every press while the notepad is open",
+         CInterface::kModeNotepad,
+         false,
+         false,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         1010,
+         50,
+         false,
+         {}},
+        {"a right press goes to the minigames only",
+         0,
+         false,
+         false,
+         msg::RButtonDown,
+         msg::RButtonUp,
+         50,
+         50,
+         false,
          {"minigame right 1"}},
-        {"while the script is busy no press reaches minigame or scene", 0, true, false, msg::LButtonDown,
-         msg::LButtonUp, 1010, 50, false, {}},
-        {"while busy the door is not taken either", 0, true, false, msg::LButtonDown, msg::LButtonUp, 50, 50,
-         false, {}},
-        {"a playing cut-scene takes the press", 0, false, true, msg::LButtonDown, msg::LButtonUp, 50, 50, false, {}},
+        {"a middle press likewise",
+         0,
+         false,
+         false,
+         msg::MButtonDown,
+         msg::MButtonUp,
+         1010,
+         50,
+         false,
+         {"minigame right 1"}},
+        {"while the script is busy no press reaches minigame or scene",
+         0,
+         true,
+         false,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         1010,
+         50,
+         false,
+         {}},
+        {"while busy the door is not taken either",
+         0,
+         true,
+         false,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         50,
+         50,
+         false,
+         {}},
+        {"a playing cut-scene takes the press",
+         0,
+         false,
+         true,
+         msg::LButtonDown,
+         msg::LButtonUp,
+         50,
+         50,
+         false,
+         {}},
     };
     for (const Case& c : cases)
     {
@@ -147,7 +222,8 @@ TEST_F(GameWindowRun, InputReachesTheHudTheMinigamesAndTheSceneInTheirOrder)
 
 TEST_F(GameWindowRun, SdlEventsPushedIntoTheRunningLoopReachMinigameSceneAndKeys)
 {
-    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(platform::NativeHandle(m_System->GetWindowHandle())));
+    const Uint32 id =
+        SDL_GetWindowID(static_cast<SDL_Window*>(platform::NativeHandle(m_System->GetWindowHandle())));
     const auto button = [id](bool down, platform::Point p)
     {
         SDL_Event event{};
@@ -190,8 +266,10 @@ TEST_F(GameWindowRun, ModesThreeAndEightSwallowTheMiddleBandOfTheBottom)
         int y;
         bool taken;
     };
-    const Case cases[] = {{CInterface::kModeMinigame, 600, 690, true}, {CInterface::kModeMinigame, 600, 670, false},
-                          {CInterface::kModeHidden, 573, 800, true},   {CInterface::kModeHidden, 705, 690, false},
+    const Case cases[] = {{CInterface::kModeMinigame, 600, 690, true},
+                          {CInterface::kModeMinigame, 600, 670, false},
+                          {CInterface::kModeHidden, 573, 800, true},
+                          {CInterface::kModeHidden, 705, 690, false},
                           {CInterface::kModePlay, 600, 690, false}};
     for (const Case& c : cases)
     {
@@ -218,6 +296,31 @@ TEST_F(GameWindowRun, FramesDrawScenesMinigamesHudThenTheWindowsChildren)
     EXPECT_EQ(Pixel(1030, 50), 0x000000u) << "a cut-scene draws in place of scenes, minigames and HUD";
     EXPECT_EQ(Pixel(1075, 50), 0x0000FFu) << "the window base still draws over the cut-scene";
     EXPECT_EQ(g_MinigameDraws, 0) << "no minigame draws under a cut-scene";
+}
+
+TEST_F(GameWindowRun, AnOpenPopupDrawsAloneAndOnlyItsButtonClosesIt)
+{
+    m_Window->AddChild(RefPtr<gui::CWidget>(new CBlueWidget));
+    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+    m_Window.Reset();
+    Frame();
+    WriteFile(SavePath(), std::vector<unsigned char>(500, 1));
+    OpenAsRoot();
+    ASSERT_TRUE(m_Window->IsPopupOpen());
+    m_Window->AddChild(RefPtr<gui::CWidget>(new CBlueWidget));
+    Frame();
+    EXPECT_EQ(Pixel(690, 490), 0xA0A0A0u) << "the popup's button";
+    EXPECT_EQ(Pixel(1030, 50), 0x000000u) << "no minigame under the popup";
+    EXPECT_EQ(Pixel(1075, 50), 0x000000u) << "nor the window's children";
+    Click(50, 50);
+    EXPECT_TRUE(m_Window->IsPopupOpen());
+    EXPECT_FALSE(Hidden("hall0/door")) << "a press beside the button reaches nothing";
+    Click(690, 490);
+    EXPECT_FALSE(m_Window->IsPopupOpen());
+    Frame();
+    EXPECT_EQ(Pixel(1030, 50), 0xFF0000u) << "the game draws again";
+    Click(50, 50);
+    EXPECT_TRUE(Hidden("hall0/door"));
 }
 
 TEST_F(GameWindowRun, DeveloperKeysActWithTheDebugSetting)
@@ -292,8 +395,9 @@ TEST_F(GameWindowRun, TheMenuButtonEventLeavesForTheMainMenu)
     m_Window->OnEvent("pressed", button);
     Frame();
     ASSERT_NE(Root().Get(), nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Root()->GetId().TextBytes()), Root()->GetId().Length()),
-              "main_menu");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(Root()->GetId().TextBytes()), Root()->GetId().Length()),
+        "main_menu");
     EXPECT_TRUE(fs::exists(SavePath())) << "leaving writes the save";
 }
 

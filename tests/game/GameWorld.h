@@ -67,8 +67,8 @@ public:
     void Update() override {}
 };
 
-inline std::unique_ptr<qe::scripts::CCommandBase> MakeLevelDone(const qe::NamedCommandRecord&, qe::CScene* scene,
-                                                                  void* context)
+inline std::unique_ptr<qe::scripts::CCommandBase> MakeLevelDone(const qe::NamedCommandRecord&,
+                                                                qe::CScene* scene, void* context)
 {
     return std::make_unique<CLevelDoneCommand>(scene, context);
 }
@@ -90,7 +90,7 @@ public:
     void Skip() override {}
     void Activate(qe::CSceneView*) override {}
     void Deactivate() override {}
-    void Update() override {}
+    void Update() override { ++updates; }
     void Render(CRenderer& renderer) override
     {
         ++g_MinigameDraws;
@@ -118,6 +118,8 @@ public:
     {
         writer.WriteInt(tag);
         writer.WriteInt(presses);
+        for (int i = 0; i < bulk; ++i)
+            writer.WriteInt(i);
     }
     bool LoadState(qe::CStateReader& reader) override
     {
@@ -128,6 +130,9 @@ public:
 
     int tag = 0;
     int presses = 0;
+    int updates = 0;
+    // Values of no meaning saved after the two, to make the state as large as a test needs.
+    int bulk = 0;
 };
 
 inline std::unique_ptr<qe::CMinigameBase> MakeProbe(const NameKey&)
@@ -139,14 +144,15 @@ inline std::string Square(const std::string& id, const std::string& guid, int x,
 {
     const std::string l = std::to_string(x), r = std::to_string(x + size), t = std::to_string(y),
                       b = std::to_string(y + size);
-    return "<area id=\"" + id + "\" guid=\"" + guid + "\"><point offset=\"" + l + " " + t + "\"/><point offset=\"" +
-           r + " " + t + "\"/><point offset=\"" + r + " " + b + "\"/><point offset=\"" + l + " " + b + "\"/></area>";
+    return "<area id=\"" + id + "\" guid=\"" + guid + "\"><point offset=\"" + l + " " + t +
+           "\"/><point offset=\"" + r + " " + t + "\"/><point offset=\"" + r + " " + b +
+           "\"/><point offset=\"" + l + " " + b + "\"/></area>";
 }
 
 inline std::string Action(const std::string& object, const std::string& guid, const std::string& commands)
 {
-    return "<action_block id=\"" + object + "\" guid=\"" + guid + "\" object=\"" + object + "\"><correct_commands>" +
-           commands + "</correct_commands></action_block>";
+    return "<action_block id=\"" + object + "\" guid=\"" + guid + "\" object=\"" + object +
+           "\"><correct_commands>" + commands + "</correct_commands></action_block>";
 }
 
 // Level n: a hall (start scene) with a door that hides itself (x 0..99), a lamp that takes
@@ -155,9 +161,9 @@ inline std::string Action(const std::string& object, const std::string& guid, co
 inline std::string LevelXml(int n)
 {
     const std::string p = "L" + std::to_string(n);
-    return "<level id=\"Block_" + std::to_string(n) + "\"><scene id=\"hall" + std::to_string(n) + "\" guid=\"" + p +
-           "S1\" flags=\"1\" size=\"1280 800\"/><scene id=\"yard" + std::to_string(n) + "\" guid=\"" + p +
-           "S2\" size=\"1280 800\"/></level>";
+    return "<level id=\"Block_" + std::to_string(n) + "\"><scene id=\"hall" + std::to_string(n) +
+           "\" guid=\"" + p + "S1\" flags=\"1\" size=\"1280 800\"/><scene id=\"yard" + std::to_string(n) +
+           "\" guid=\"" + p + "S2\" size=\"1280 800\"/></level>";
 }
 
 inline std::string LevelContentXml(int n)
@@ -165,8 +171,9 @@ inline std::string LevelContentXml(int n)
     const std::string p = "L" + std::to_string(n);
     return "<scene_content guid=\"" + p + "S1\"><objects>" + Square("door", p + "O1", 0) +
            Square("lamp", p + "O2", 200) + Square("exit", p + "O3", 400) + "</objects><scripts>" +
-           Action("door", p + "A1", "<hide object=\"door\"/>") + Action("lamp", p + "A2", "<sleep ms=\"20000\"/>") +
-           Action("exit", p + "A3", "<level_done/>") + "<minigame_block id=\"probe\" guid=\"" + p +
+           Action("door", p + "A1", "<hide object=\"door\"/>") +
+           Action("lamp", p + "A2", "<sleep ms=\"20000\"/>") + Action("exit", p + "A3", "<level_done/>") +
+           "<minigame_block id=\"probe\" guid=\"" + p +
            "M1\" minigame=\"gw_probe\"><arguments><a key=\"tag\" value=\"" + std::to_string(n + 1) +
            "\"/></arguments></minigame_block></scripts></scene_content>\n<scene_content guid=\"" + p +
            "S2\"><objects/><scripts/></scene_content>\n";
@@ -242,16 +249,21 @@ protected:
     {
         fs::create_directories("properties");
         std::ofstream("properties/background_sounds.xml", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<background_sounds><level id=\"Block_0\"/><level id=\"Block_1\"/><level id=\"Block_2\"/>"
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<background_sounds><level id=\"Block_0\"/><level "
+               "id=\"Block_1\"/><level id=\"Block_2\"/>"
                "</background_sounds>\n";
-        std::ofstream("properties/quest.xml", std::ios::binary).write(xml.data(), std::streamsize(xml.size()));
+        std::ofstream("properties/quest.xml", std::ios::binary)
+            .write(xml.data(), std::streamsize(xml.size()));
         GetSceneData().LoadScenes();
         qe::GetScriptData().LoadScripts();
         qe::scripts::CQuestScript::Install();
     }
 
     ProfileSlot& Profile() { return *m_Store->GetCurrentProfile(); }
-    fs::path SavePath() const { return m_Saves / (std::string(m_Store->GetCurrentProfile()->GetUid()) + ".save"); }
+    fs::path SavePath() const
+    {
+        return m_Saves / (std::string(m_Store->GetCurrentProfile()->GetUid()) + ".save");
+    }
     fs::path BadPath() const { return fs::path(SavePath().string() + ".bad"); }
 
     // A new game window (the old one goes first, writing its save) continues the profile's game.

@@ -148,7 +148,8 @@ protected:
 TEST_F(LevelFlow, ThreeLevelsPlayThroughToTheCreditsAndTheSaveStaysDeleted)
 {
     OpenAsRoot();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."}) << "a first play has no save";
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."})
+        << "a first play has no save";
     EXPECT_FALSE(m_Window->IsPopupOpen());
     EXPECT_EQ(m_Store->GetCurrentDifficulty(), 0) << "a new game starts on difficulty 0";
     const char* levels[] = {"Block_0", "Block_1", "Block_2"};
@@ -220,12 +221,38 @@ TEST_F(LevelFlow, AGameLeftInTheMiddleContinuesWhereItWas)
     EXPECT_EQ(Probe()->presses, 3) << "the restored minigame plays on";
 }
 
-TEST_F(LevelFlow, LeavingRightAfterALevelStartWritesAWholeSave)
+TEST_F(LevelFlow, LeavingRightAfterALevelStartWritesAWholeSaveThatLoads)
 {
-    OpenAsRoot();
+    m_Window = new CGameWindow;
+    m_Window->ContinueOrNewGame();
     Shown();
     m_Window->ExitToMainMenu();
     EXPECT_EQ(ReadFile(SavePath()).size(), 208 + Level().GetStateSize() + 2909 + 7684 + 35);
+    m_Window.Reset();
+    Open();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(m_Window->IsPopupOpen()) << "the level start's capture already holds its first minigames";
+    EXPECT_NE(Probe(), nullptr);
+}
+
+TEST_F(LevelFlow, AQuitRightAfterTheNextLevelStartedContinuesThatLevel)
+{
+    OpenAsRoot();
+    Shown();
+    Frame();
+    Click(450, 50);
+    ASSERT_EQ(LevelName(), "Block_1");
+    // The quit writes the last capture without a new one: the level start's.
+    m_Window->WriteSaveFile();
+    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+    m_Window.Reset();
+    Frame();
+    OpenAsRoot();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(m_Window->IsPopupOpen());
+    EXPECT_EQ(LevelName(), "Block_1");
+    ASSERT_NE(Probe(), nullptr);
+    EXPECT_EQ(Probe()->tag, 2);
 }
 
 TEST_F(LevelFlow, ANextLevelThatCannotStartLeavesForTheMainMenuWithTheLastSave)

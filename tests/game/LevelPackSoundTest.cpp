@@ -86,5 +86,35 @@ TEST_F(LevelPackSound, ASoundFromTheOldLevelsPackStopsBeforeThePackGoes)
     Frame(10);
     EXPECT_TRUE(AudioManager::Instance().IsPlaying(again));
 }
+TEST_F(LevelPackSound, SoundsPausedBehindTheLoadPopupPlayAgainWhenItCloses)
+{
+    // The sound comes from a loose file here, so that it plays before any level pack is mounted.
+    fs::create_directories("sounds");
+    fs::copy_file(sound::test::FixturePath("mono.ogg"), "sounds/hum.ogg",
+                  fs::copy_options::overwrite_existing);
+    RegisterSounds();
+    WriteFile(SavePath(), std::vector<unsigned char>(300, 7));
+    m_Window = new CGameWindow;
+    const int handle = AudioManager::Instance().PlaySound(NameKey("hum"));
+    ASSERT_GT(handle, 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        sound::test::Render(2048);
+        AudioManager::Instance().Update();
+    }
+    EXPECT_GT(sound::test::Rms(sound::test::Render(2048)), 100.0);
+    m_Window->ContinueOrNewGame();
+    ASSERT_NE(AudioManager::Instance().FindSound(handle), nullptr);
+    EXPECT_TRUE(AudioManager::Instance().FindSound(handle)->IsPaused())
+        << "the level start behind the popup paused it";
+    ASSERT_TRUE(m_Window->IsPopupOpen()) << "the save existed but did not load";
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."});
+    m_Window->OnMouseDown({690, 490}, 0, 0, false);
+    ASSERT_FALSE(m_Window->IsPopupOpen());
+    ASSERT_NE(AudioManager::Instance().FindSound(handle), nullptr);
+    EXPECT_FALSE(AudioManager::Instance().FindSound(handle)->IsPaused());
+    EXPECT_GT(sound::test::Rms(sound::test::Render(2048)), 100.0) << "closing the popup lets it play again";
+    fs::remove_all("sounds");
+}
 } // namespace
 } // namespace hx::game::test

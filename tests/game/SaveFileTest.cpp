@@ -76,7 +76,8 @@ protected:
     }
     std::vector<unsigned char> StackSection()
     {
-        return Written(kStackSection, [this](qe::CStateWriter& w) { m_Window->GetSceneStack().SaveState(w); });
+        return Written(kStackSection,
+                       [this](qe::CStateWriter& w) { m_Window->GetSceneStack().SaveState(w); });
     }
     void Press(int x, int y)
     {
@@ -96,7 +97,7 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         std::vector<std::int32_t> minigames; // tag, presses of each held minigame
     };
     const Case cases[] = {
-        {"the level start's own capture, before the first tick made the minigame", [] {}, "Block_0", {}},
+        {"the level start's own capture holds the minigame of the first refresh", [] {}, "Block_0", {1, 0}},
         {"the probe is held once the first ticks made it", [this] { Frame(2); }, "Block_0", {1, 0}},
         {"two presses in the probe and the door hidden",
          [this]
@@ -106,7 +107,8 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
              Press(1020, 10);
              Press(50, 50);
          },
-         "Block_0", {1, 2}},
+         "Block_0",
+         {1, 2}},
         {"the next level",
          [this]
          {
@@ -114,7 +116,8 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
              Press(450, 50);
              Frame(2);
          },
-         "Block_1", {2, 0}},
+         "Block_1",
+         {2, 0}},
     };
     for (const Case& c : cases)
     {
@@ -124,7 +127,7 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         Open();
         Shown();
         c.play();
-        if (!c.minigames.empty())
+        if (&c != &cases[0])
         {
             ASSERT_TRUE(m_Window->SaveState());
         }
@@ -158,9 +161,11 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         for (std::size_t i = 0; i < c.minigames.size(); ++i)
             EXPECT_EQ(std::int32_t(Word(file, minigames + 4 + 4 * i)), c.minigames[i]);
         const std::size_t stack = minigames + 4 + 4 * c.minigames.size();
-        EXPECT_EQ(Section(file, stack, kStackSection), StackSection()) << "the stack right after the minigames";
+        EXPECT_EQ(Section(file, stack, kStackSection), StackSection())
+            << "the stack right after the minigames";
         const std::size_t end = stack + kStackSection;
-        EXPECT_TRUE(std::all_of(file.begin() + std::ptrdiff_t(end), file.end(), [](unsigned char b) { return b == 0; }))
+        EXPECT_TRUE(std::all_of(file.begin() + std::ptrdiff_t(end), file.end(),
+                                [](unsigned char b) { return b == 0; }))
             << "a first capture leaves the rest of the zero-filled image as padding";
     }
 }
@@ -181,6 +186,29 @@ TEST_F(SaveFile, ACaptureIsRefusedWhileAScriptRunsAndTheWriteKeepsThePreviousOne
     m_Window->SetLevelComplete();
     Frame(0);
     EXPECT_FALSE(m_Window->SaveState()) << "nor once the level is over";
+}
+
+TEST_F(SaveFile, ACaptureThatDoesNotFitItsImageIsRefusedAndTheLastOneStays)
+{
+    Open();
+    Frame(2);
+    ASSERT_NE(Probe(), nullptr);
+    ASSERT_TRUE(m_Window->SaveState());
+    const std::vector<unsigned char> before = Image();
+    // The sections behind the level share the minigames' 7684-byte reserve; 1400 more values
+    // still fit, 3000 do not.
+    Probe()->bulk = 1400;
+    EXPECT_TRUE(m_Window->SaveState());
+    const std::vector<unsigned char> fitting = Image();
+    EXPECT_NE(fitting, before);
+    Probe()->bulk = 3000;
+    EXPECT_FALSE(m_Window->SaveState());
+    EXPECT_EQ(Image(), fitting) << "the image keeps the last capture that fitted";
+    EXPECT_EQ(Image().size(), m_Window->GetSaveSize()) << "and never grows";
+    m_Window->WriteSaveFile();
+    EXPECT_EQ(ReadFile(SavePath()), fitting);
+    Probe()->bulk = 0;
+    EXPECT_TRUE(m_Window->SaveState());
 }
 
 TEST_F(SaveFile, TheAutosaveWaitsForTheScriptAndWritesInItsFirstIdleFrame)
@@ -224,7 +252,8 @@ TEST_F(SaveFile, TheOpenPopupStopsTheCountdown)
     const bool hidden = Hidden("hall0/door");
     Frame(40, 1000);
     EXPECT_EQ(m_Window->GetAutosaveCountdown(), countdown);
-    EXPECT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 0u) << "the level does not tick behind the popup";
+    ASSERT_NE(Probe(), nullptr);
+    EXPECT_EQ(Probe()->updates, 0) << "the minigames do not tick behind the popup";
     m_Window->OnMouseDown({100, 100}, 0, 0, false);
     m_Window->OnMouseDown({100, 100}, 0, 0, true);
     EXPECT_TRUE(m_Window->IsPopupOpen()) << "a press beside the button leaves it open";
@@ -232,7 +261,7 @@ TEST_F(SaveFile, TheOpenPopupStopsTheCountdown)
     m_Window->OnMouseDown({690, 490}, 0, 0, false);
     EXPECT_FALSE(m_Window->IsPopupOpen());
     Frame();
-    EXPECT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 1u);
+    EXPECT_EQ(Probe()->updates, 1);
 }
 
 TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave)
@@ -310,15 +339,40 @@ TEST_F(DamagedSave, EachDamageIsRefusedKeptAsBadAndANewGameGoesOn)
         {"one byte short", [](auto& b) { b.pop_back(); }},
         {"one byte long", [](auto& b) { b.push_back(0); }},
         {"M is not 7684", [](auto& b) { PutWord(b, 200, kMinigameFigure - 1); }},
-        {"M grown with the file to match its size", [](auto& b) { PutWord(b, 200, kMinigameFigure + 4); b.resize(b.size() + 4); }},
-        {"H is not the HUD's figure", [](auto& b) { PutWord(b, 196, kHudFigure + 1); b.push_back(0); }},
-        {"S is not the stack's figure", [](auto& b) { PutWord(b, 204, kStackFigure - 1); b.pop_back(); }},
-        {"L is not the level's size", [l](auto& b) { PutWord(b, 192, l + 4); b.resize(b.size() + 4); }},
+        {"M grown with the file to match its size",
+         [](auto& b)
+         {
+             PutWord(b, 200, kMinigameFigure + 4);
+             b.resize(b.size() + 4);
+         }},
+        {"H is not the HUD's figure",
+         [](auto& b)
+         {
+             PutWord(b, 196, kHudFigure + 1);
+             b.push_back(0);
+         }},
+        {"S is not the stack's figure",
+         [](auto& b)
+         {
+             PutWord(b, 204, kStackFigure - 1);
+             b.pop_back();
+         }},
+        {"L is not the level's size",
+         [l](auto& b)
+         {
+             PutWord(b, 192, l + 4);
+             b.resize(b.size() + 4);
+         }},
         {"sizes that wrap around 32 bits", [](auto& b) { PutWord(b, 192, 0xFFFFFFFFu - 100); }},
         {"a level the quest lacks", [](auto& b) { PutKey(b, 0, "Block_9"); }},
         {"a level name of another letter case", [](auto& b) { PutKey(b, 0, "block_0"); }},
         {"a level name longer than its key", [](auto& b) { b[0] = 200; }},
-        {"a level name without its terminator", [](auto& b) { std::memset(b.data() + 8, 'x', 88); b[0] = 87; }},
+        {"a level name without its terminator",
+         [](auto& b)
+         {
+             std::memset(b.data() + 8, 'x', 88);
+             b[0] = 87;
+         }},
         {"a scene the level lacks", [](auto& b) { PutKey(b, 96, "nowhere"); }},
         {"a scene key of another capacity", [](auto& b) { b[96 + 2] = 40; }},
         {"the level section's first guid", [](auto& b) { b[kHeader] ^= 0x5A; }},
@@ -326,8 +380,7 @@ TEST_F(DamagedSave, EachDamageIsRefusedKeptAsBadAndANewGameGoesOn)
         {"a minigame that refuses its bytes", [minigames](auto& b) { PutWord(b, minigames + 4, 7); }},
         {"an inventory skin of no world", [l](auto& b) { PutWord(b, kHeader + l, 3); }},
         {"more than twenty inventory items", [l](auto& b) { PutWord(b, kHeader + l + 4, 21); }},
-        {"a held object the level lacks",
-         [l](auto& b) { PutKey(b, kHeader + l + 1584, "hall0/nothing"); }},
+        {"a held object the level lacks", [l](auto& b) { PutKey(b, kHeader + l + 1584, "hall0/nothing"); }},
     };
     for (const Case& c : cases)
     {
@@ -362,14 +415,19 @@ TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
     ASSERT_TRUE(Shown().empty());
     for (std::size_t size = 0; size < m_Good.size(); ++size)
     {
-        WriteFile(SavePath(), std::vector<unsigned char>(m_Good.begin(), m_Good.begin() + std::ptrdiff_t(size)));
+        WriteFile(SavePath(),
+                  std::vector<unsigned char>(m_Good.begin(), m_Good.begin() + std::ptrdiff_t(size)));
         fs::remove(BadPath());
         ASSERT_FALSE(m_Window->LoadGame()) << size;
         // An empty file maps to nothing: it is missing rather than damaged, and is simply replaced.
         ASSERT_EQ(fs::exists(BadPath()), size > 0) << size;
+        ASSERT_EQ(m_Window->GetLevel() == nullptr, size > 0) << "a refused save leaves no level: " << size;
+        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), size > 0 ? 0u : 1u);
     }
-    EXPECT_EQ(LevelName(), "Block_0") << "the running level stayed";
+    WriteFile(SavePath(), m_Good);
+    ASSERT_TRUE(m_Window->LoadGame()) << "the same window takes the whole save afterwards";
     EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_EQ(Probe()->presses, 1);
 }
 
 TEST_F(DamagedSave, AWriterKilledAtRandomMomentsAlwaysLeavesASaveThatLoads)
@@ -402,7 +460,8 @@ TEST_F(DamagedSave, AWriterKilledAtRandomMomentsAlwaysLeavesASaveThatLoads)
             const auto start = std::chrono::steady_clock::now();
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFEXITED(status));
-            span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+            span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                         start);
         }
         else
         {
