@@ -34,12 +34,24 @@ protected:
     }
 };
 
+// "intro": one video of two seconds that the player may not skip.
+void WriteIntroCutscene()
+{
+    fs::create_directories("videos");
+    fs::copy_file(std::string(HX_VIDEO_FIXTURES) + "/ramp.webm", "videos/ramp.webm",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream("properties/cutscenes.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cutscenes><cutscene id=\"intro\">"
+           "<video path=\"videos/ramp.webm\"/></cutscene></cutscenes>\n";
+}
+
 class GameWindowRun : public GameAppWorld
 {
 protected:
     void SetUp() override
     {
         GameAppWorld::SetUp();
+        WriteIntroCutscene();
         OpenAsRoot();
         Shown();
         Frame();
@@ -215,7 +227,7 @@ TEST_F(GameWindowRun, InputReachesTheHudTheMinigamesAndTheSceneInTheirOrder)
         EXPECT_EQ(g_Events, c.events);
         if (c.cutscene)
         {
-            EXPECT_FALSE(m_Window->IsCutscenePlaying()) << "the stand-in's one video ends on a click";
+            EXPECT_TRUE(m_Window->IsCutscenePlaying()) << "a press beside the skip label changes nothing";
         }
     }
 }
@@ -349,6 +361,7 @@ protected:
     void SetUp() override
     {
         Start("company=\"Test Co\" product=\"Game\" debug=\"0\"");
+        WriteIntroCutscene();
         OpenAsRoot();
         Shown();
         Frame();

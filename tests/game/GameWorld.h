@@ -12,7 +12,12 @@
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/graphics/DeclarationSet.h"
+#include "engine/graphics/FontManager.h"
+#include "engine/graphics/PackFileViews.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/window/Message.h"
@@ -32,6 +37,8 @@
 #include "qe/scripts/CommandRegistry.h"
 #include "qe/scripts/QuestScript.h"
 #include "tests/engine/core/ApplicationTestSupport.h"
+#include "tests/engine/graphics/BlockFont.h"
+#include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/qe/QuestXmlFixture.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +210,38 @@ inline void WriteFile(const fs::path& path, const std::vector<unsigned char>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// The fonts the game window's parts look up, each the block font, declared once per program: a
+// game without them shows the content author a message box for each.
+inline void DeclareGameFonts()
+{
+    static const bool declared = []
+    {
+        fs::create_directories("fonts");
+        const std::vector<std::uint8_t> png =
+            hx::test::EncodePng(hx::test::kBlockTextureSize, hx::test::kBlockTextureSize, hx::test::BlockFontPixels(), 6);
+        WriteFile("fonts/block.png", png);
+        const std::string xml = hx::test::BlockFontXml();
+        WriteFile("fonts/block.xml", std::vector<unsigned char>(xml.begin(), xml.end()));
+        const std::string resources = "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"fonts/block.png\"/>"
+                                      "</surfaces><group id=\"fonts\"><image id=\"block_tex\" path=\"fonts/block.png\"/>"
+                                      "</group></resources>";
+        if (!CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
+                                                          resources.size(), "resources.xml"))
+            return false;
+        CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+        static CDeclarationSet fonts;
+        std::string declarations = "<?xml version=\"1.0\"?><fonts>";
+        for (const char* name : {"font_14", "font_20", "font_24", "forum_22st"})
+            declarations += std::string("<font id=\"") + name + "\" image=\"block_tex\" file=\"fonts/block.xml\"/>";
+        declarations += "</fonts>";
+        if (!fonts.Parse(declarations.data(), declarations.size()))
+            return false;
+        core::CFontManager::Instance().LoadAll(fonts, nullptr);
+        return true;
+    }();
+    ASSERT_TRUE(declared);
+}
+
 class GameWorld : public ::testing::Test
 {
 protected:
@@ -217,6 +256,7 @@ protected:
         clock.PauseAll(false);
         clock.Update();
         g_Events.clear();
+        DeclareGameFonts();
         WriteQuest(QuestXml());
         qe::scripts::CCommandRegistry::Instance().Register("level_done", MakeLevelDone);
         qe::CMinigameRegistry::Instance().Register(NameKey("gw_probe"), MakeProbe);
