@@ -44,9 +44,15 @@ CCutscenePlayer::CCutscenePlayer(CSayBoxPanel& sayBox, CBackgroundSounds& backgr
     PlaceSkipLabel();
 }
 
+// The background sounds may already be gone (the game window holds them after the player), so
+// the end of the player ends its video and sound without letting them play again.
 CCutscenePlayer::~CCutscenePlayer()
 {
-    Stop();
+    if (IsPlaying())
+        m_Video.Close();
+    if (m_Sound != 0)
+        AudioManager::Instance().StopSound(m_Sound, 0.0f);
+    m_Subtitles.Clear();
 }
 
 // Centred one line above the bottom edge. Without the font there is no label to hit.

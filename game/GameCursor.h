@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qe
+{
+class CSceneView;
+}
+
+namespace hx::game
+{
+class CMinigameManager;
+
+// Chooses the mouse cursor while a game runs: the hourglass while a script is busy, otherwise what
+// a click on the hovered scene object would do. It only sets the engine cursor manager's current
+// id. For now it maps the hover kinds; the game's own cursor set and the hint-text cursors come
+// later. Held by the game window; main thread only.
+class CGameCursor
+{
+public:
+    static constexpr std::int32_t kItemCursor = 0;
+    static constexpr std::int32_t kGearCursor = 1;
+    static constexpr std::int32_t kMagnifierCursor = 2;
+    static constexpr std::int32_t kPuzzleCursor = 3;
+    static constexpr std::int32_t kHourglassCursor = 4;
+    static constexpr std::int32_t kPointerCursor = 100;
+    static constexpr std::int32_t kHandCursor = 101;
+
+    void Init(CMinigameManager& manager) { m_Manager = &manager; }
+    // Keeps the pointer position, then chooses for the view.
+    void OnMouseMove(qe::CSceneView* view);
+    void Refresh(qe::CSceneView* view) { ChooseCursor(view); }
+    void SetBusy();
+    void SetSwitching(bool on) { m_Switching = on; }
+    bool IsSwitching() const { return m_Switching; }
+    void ChooseCursor(qe::CSceneView* view);
+    void Update() {}
+    void Draw() {}
+
+private:
+    CMinigameManager* m_Manager = nullptr; // not owned
+    float m_X = 0.0f;
+    float m_Y = 0.0f;
+    bool m_Switching = true;
+};
+} // namespace hx::game

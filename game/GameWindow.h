@@ -1,0 +1,181 @@
+#pragma once
+
+#include "engine/gui/BaseWindow.h"
+#include "engine/misc/FixedString.h"
+#include "engine/misc/WideChar.h"
+#include "game/BackgroundSounds.h"
+#include "game/CutscenePlayer.h"
+#include "game/GameCursor.h"
+#include "game/MinigameManager.h"
+#include "game/SceneViewStack.h"
+#include "game/interface/Interface.h"
+#include "game/interface/MessagePopup.h"
+#include "qe/SavableState.h"
+#include "qe/StateWriter.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace hx
+{
+class CImage;
+namespace graphics
+{
+class CFont;
+}
+} // namespace hx
+
+namespace qe
+{
+class CLevel;
+class CScene;
+struct LevelRecord;
+} // namespace qe
+
+namespace hx::game
+{
+// The root window while a game runs. It owns the running level and every in-game part (scene
+// views, minigames, cursor, HUD, save image, message popup, cut-scenes, background sounds), decides
+// each frame what runs, draws the parts in a fixed order and routes input to them. It runs the
+// level flow (new game, continue, next level, end of game, level packs) and keeps the player's save
+// file: captures at rest, written on a countdown and at the moments the game leaves or changes
+// level, read back when the player continues. Exactly one exists while a game runs, reached
+// through Instance(). Main thread only.
+class CGameWindow : public gui::CBaseWindow, public qe::CSavableState, public CSceneViewStack::IOwner
+{
+public:
+    static constexpr std::int32_t kAutosaveIntervalMs = 15000;
+    static constexpr std::uint32_t kSaveHeaderSize = 208;
+    static constexpr int kLevelPackCount = 13;
+
+    CGameWindow();
+    // Writes the last capture (never after the game was finished), then lets the level go only
+    // after everything that points into it.
+    ~CGameWindow() override;
+
+    // The one game window, or null while none exists.
+    static CGameWindow* Instance();
+
+    // --- frame (the widget tree calls these)
+    void Update() override;
+    void OnShow() override;
+    void OnEvent(const char* name, gui::CWidget* sender) override;
+    bool OnKeyDown(int keyCode, int modifiers, std::uint32_t keyData, bool pass) override;
+    bool OnMouseMove(gui::WidgetPoint point, int modifiers, bool pass) override;
+    bool OnMouseDown(gui::WidgetPoint point, int button, int modifiers, bool pass) override;
+    bool OnMouseUp(gui::WidgetPoint point, int button, int modifiers, bool pass) override;
+    bool OnDoubleClick(gui::WidgetPoint point, int modifiers, bool pass) override;
+
+    // --- accessors and services
+    CInterface& GetInterface() { return m_Interface; }
+    CSceneViewStack& GetSceneStack() { return m_SceneStack; }
+    CMinigameManager& GetMinigameManager() { return m_MinigameManager; }
+    CBackgroundSounds& GetBackgroundSounds() { return m_BackgroundSounds; }
+    CCutscenePlayer& GetCutscenePlayer() { return m_CutscenePlayer; }
+    qe::CLevel* GetLevel() const { return m_Level.get(); }
+    // The current profile's difficulty, 0 without one.
+    std::uint16_t GetDifficulty() const;
+    qe::CScene* FindScene(const NameKey& id) const;
+    void SetCursorSwitch(bool on) { m_GameCursor.SetSwitching(on); }
+    const CGameCursor& GetGameCursor() const { return m_GameCursor; }
+    void SetLevelComplete() { m_LevelCompleted = true; }
+    bool IsLevelCompleted() const { return m_LevelCompleted; }
+    bool PlayCutscene(const char* name) { return m_CutscenePlayer.Play(name); }
+    bool IsCutscenePlaying() const { return m_CutscenePlayer.IsPlaying(); }
+    // Silences the current scene's background sounds, enables the entry with the id again, then
+    // stops at once every sound of the sound type with that id.
+    void StopBackgroundSound(const NameKey& id);
+    // Captures and writes the save, then shows the game menu over the paused game.
+    void OpenGameMenu();
+    void SetPaused(bool paused) { m_Paused = paused; }
+    bool IsPaused() const { return m_Paused; }
+    bool IsPopupOpen() const { return m_PopupOpen; }
+    bool IsGameFinished() const { return m_GameFinished; }
+    bool IsOverlayOn() const { return m_OverlayOn; }
+    CMessagePopup& GetMessagePopup() { return m_MessagePopup; }
+    std::int32_t GetAutosaveCountdown() const { return m_AutosaveCountdown; }
+
+    // --- level flow
+    // With a current profile: continues its save, else starts anew (the messages "Cannot load the
+    // game." and "Cannot start the game." as the player is to see them).
+    void ContinueOrNewGame();
+    // The first level; false when the quest has none or it cannot start.
+    bool NewGame();
+    // False, with the running level kept, when the record's level cannot be built; false too when
+    // the new level has no start scene.
+    bool StartLevel(const qe::LevelRecord& record);
+    // False when the index is past the level list.
+    bool StartLevelByIndex(std::int32_t index);
+    // Unmounts every level pack, then mounts the level's set; a pack that cannot be mounted is
+    // missing. Nothing is unmapped while a sound could still read it.
+    void MountLevelPacks(NameKey levelId);
+    // Saves (unless the game is over) and hands the root to a new main menu.
+    void ExitToMainMenu();
+
+    // --- save file
+    // The capture; false, with the image and the flag as they were, when there is no level, a
+    // script runs, the level is over, a part reports no state, or the capture does not fit.
+    bool SaveState() override;
+    // The last capture to the current profile's ".save", through a temporary file renamed over
+    // the old one; nothing before a first capture, without a profile, or once the game is over.
+    // A failed write keeps the old file and is logged.
+    void WriteSaveFile();
+    std::uint32_t GetSaveSize() const;
+    // Restores the current profile's save in place of any running level. A missing file fails
+    // quietly; any other refusal renames the file to "<uid>.save.bad", leaves the window without a
+    // level and opens the message popup.
+    bool LoadGame();
+    const qe::CStateWriter& GetSaveImage() const { return m_SaveImage; }
+    bool HasCapture() const { return m_CaptureTaken; }
+
+    // --- hooks
+    void OnTopSceneChanged() override;
+    // Hover and cursor again at the unmoved pointer, after the objects may have changed.
+    void RefreshHover();
+
+protected:
+    void Draw(CRenderer& renderer) override;
+
+private:
+    bool OnGameClick(gui::WidgetPoint point);
+    bool RunLevelCompletion();
+    void EndGame();
+    bool IsBusy() const;
+    bool HandleDeveloperKey(int keyCode);
+    void ClosePopup();
+    void DrawPopup(CRenderer& renderer);
+    bool SavePath(WString& path) const;
+    // The views, the held object and the background sounds let go of the running level's scenes,
+    // objects and sounds (the level itself stays).
+    void DetachFromLevel();
+    // Everything that points into the running level lets go of it, then the level is destroyed.
+    void ReleaseLevel();
+    // A save that does not load is kept for the player beside the new one.
+    void SetAsideBadSave(const WString& path);
+    // True when the mapped save was restored (and released); false leaves it mapped.
+    bool ReadSave(const unsigned char* data, std::size_t size);
+    void AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId);
+
+    std::unique_ptr<qe::CLevel> m_Level;
+    // Built before the stack and the manager, which keep references to its say box and panel.
+    CInterface m_Interface;
+    CSceneViewStack m_SceneStack;
+    CMinigameManager m_MinigameManager;
+    CGameCursor m_GameCursor;
+    qe::CStateWriter m_SaveImage;
+    bool m_CaptureTaken = false;
+    std::int32_t m_AutosaveCountdown = kAutosaveIntervalMs;
+    bool m_LevelCompleted = false;
+    bool m_ScriptWasBusy = false;
+    bool m_OverlayOn = false;
+    bool m_Paused = false;
+    bool m_PauseSoundsAfterStart = false;
+    bool m_PopupOpen = false;
+    CMessagePopup m_MessagePopup;
+    const CImage* m_PopupBackground = nullptr;
+    const graphics::CFont* m_PopupFont = nullptr;
+    CCutscenePlayer m_CutscenePlayer;
+    CBackgroundSounds m_BackgroundSounds;
+    bool m_GameFinished = false;
+};
+} // namespace hx::game

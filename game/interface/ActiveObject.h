@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+
+#include <cstdint>
+
+namespace hx
+{
+class CRenderer;
+}
+
+namespace qe
+{
+class CLevel;
+class CSceneObject;
+class CStateReader;
+class CStateWriter;
+} // namespace qe
+
+namespace hx::game
+{
+// The scene object the player carries on the pointer, and whether taking it hid it in its scene
+// (so dropping it shows it again). The game window passes its path with every scene click. For
+// now it holds, drops, saves and loads the object; the group "__inv" form and the drawing under the
+// pointer come later. Main thread only.
+class CActiveObject
+{
+public:
+    // Drops whatever is held; with hide the object is hidden in its scene until it is dropped. An
+    // image or clip form is held; any other form hides (when asked) but holds nothing.
+    void Take(qe::CSceneObject* object, qe::CSceneObject* form, bool hide);
+    void TakeObject(qe::CSceneObject* object, bool hide) { Take(object, object, hide); }
+    // The object that was held, or null; an object its take hid is shown again.
+    qe::CSceneObject* Release();
+    // Forgets the object without showing it again, when it is the held one.
+    bool RemoveIfHeld(const qe::CSceneObject* object);
+
+    qe::CSceneObject* GetObject() const { return m_Object; }
+    bool IsEmpty() const { return m_Object == nullptr; }
+    // "scene/object" of the held object, empty when none.
+    NameKey GetName() const;
+
+    void Update() {}
+    void Render(CRenderer&) {}
+
+    // Two 96-byte paths (object, form); both empty unless a hiding take is held.
+    void SaveState(qe::CStateWriter& writer) const;
+    // False when the held path names nothing in the level. A held object comes back to its scene:
+    // the load never leaves an item on the pointer.
+    bool LoadState(qe::CStateReader& reader, qe::CLevel& level);
+
+private:
+    qe::CSceneObject* m_Object = nullptr; // not owned: the level's
+    qe::CSceneObject* m_Form = nullptr;
+    float m_Scale = 1.0f;
+    bool m_HidInScene = false;
+};
+} // namespace hx::game
