@@ -5,6 +5,7 @@
 #include "tools/content/MediaValues.h"
 #include "tools/content/OutputFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -146,6 +147,9 @@ void CContentCheck::CollectDeclarations()
     CollectNamed("properties/clips.xml", "Clip", "clip");
     CollectNamed("properties/quest.xml", "scene", "scene");
     CollectNamed("properties/quest.xml", "level", "level");
+    for (const char* object : {"image", "clip", "video", "group", "area"})
+        CollectNamed("properties/quest.xml", object, "object");
+    CollectNamed("properties/cutscenes.xml", "cutscene", "cutscene");
     CollectStrings();
     std::error_code code;
     const std::filesystem::path particles = std::filesystem::path(m_Roots.front()) / "properties/particles";
@@ -176,6 +180,24 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
                 ++end;
             if (end > at + 1)
                 CheckReference(file, element, attribute, "string", value.substr(at + 1, end - at - 1));
+        }
+        return;
+    }
+    if (kind == "object")
+    {
+        // "scene/object" and "group.child" paths: every part after the scene must be an object.
+        const std::string path = value.substr(value.find('/') == std::string::npos ? 0 : value.find('/') + 1);
+        std::size_t start = 0;
+        while (start <= path.size())
+        {
+            const std::size_t dot = std::min(path.find('.', start), path.size());
+            if (!Declared("object", path.substr(start, dot - start)))
+            {
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no object \"" +
+                                     path.substr(start, dot - start) + "\"");
+                return;
+            }
+            start = dot + 1;
         }
         return;
     }

@@ -285,6 +285,8 @@ bool CMediaBuilder::BuildFont(const core::CSettingsGroup& font)
                                           size, output};
     if (font.HasAttribute("chars"))
         arguments.push_back(font.GetAttribute("chars"));
+    else if (!m_DefaultChars.empty())
+        arguments.push_back(m_DefaultChars);
     std::string error;
     if (m_Options.fontTool.empty() || !RunProgram(arguments, error))
         return Fail(where, m_Options.fontTool.empty() ? "no font tool given (--font-tool)" : error);
@@ -313,6 +315,7 @@ bool CMediaBuilder::Build(const std::string& descriptionPath)
         return Fail("description", "not a complete XML document");
     const core::CSettingsGroup& media = root.GetFirstChild();
     m_DefaultPack = media.GetAttribute("pack");
+    m_DefaultChars = media.GetAttribute("chars");
     m_DefaultGroup = media.HasAttribute("group") ? media.GetAttribute("group") : "main";
     for (const core::CSettingsGroup* child = media.GetFirstChildOrNull(); child != nullptr; child = child->GetNextSibling())
         if (KeyText(child->GetName()) == "define")

@@ -50,6 +50,7 @@ private:
     std::string m_Source;
     std::string m_DefaultPack;
     std::string m_DefaultGroup;
+    std::string m_DefaultChars; // the characters of every font that names none
     std::map<std::string, const core::CSettingsGroup*> m_Definitions;
     std::string m_Fragment;
     std::vector<std::string> m_Problems;
