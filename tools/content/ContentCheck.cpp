@@ -178,8 +178,9 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
             std::size_t end = at + 1;
             while (end < value.size() && value[end] >= '0' && value[end] <= '9')
                 ++end;
-            if (end > at + 1)
-                CheckReference(file, element, attribute, "string", value.substr(at + 1, end - at - 1));
+            const std::string id = value.substr(at + 1, end - at - 1);
+            if (!id.empty() && !Declared("string", id))
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no string \"" + id + "\"");
         }
         return;
     }
