@@ -9,9 +9,7 @@
 #include "tools/content/ContentCheck.h"
 #include "tools/content/MediaBuilder.h"
 
-#include <cairo.h>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -105,10 +103,7 @@ int main(int argc, char** argv)
     try
     {
         const int code = Run(argc, argv);
-        // Cairo's text keeps font caches to the end of the process; giving them back keeps the
-        // leak checker of the sanitised build quiet about memory that is not lost.
-        cairo_debug_reset_static_data();
-        FcFini();
+        hx::tools::ReleaseDrawingCaches();
         return code;
     }
     catch (const std::exception& error)

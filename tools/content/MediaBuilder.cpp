@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +70,12 @@ bool RunProgram(const std::vector<std::string>& arguments, std::string& error)
 }
 } // namespace
 
+void ReleaseDrawingCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 std::string XmlEscape(const std::string& text)
 {
     std::string escaped;
@@ -90,6 +97,15 @@ bool CMediaBuilder::Fail(const std::string& where, const std::string& problem)
 {
     m_Problems.push_back(m_Source + ": " + where + ": " + problem);
     return false;
+}
+
+bool CMediaBuilder::Spend(const std::string& where, std::uint64_t work)
+{
+    if (work > m_WorkLeft)
+        return Fail(where, "more work than the description may take (" + std::to_string(m_Options.workBudget) +
+                               " texels and samples in all)");
+    m_WorkLeft -= work;
+    return true;
 }
 
 std::string CMediaBuilder::OutputPath(const core::CSettingsGroup& element, const std::string& relative) const
@@ -144,6 +160,8 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
     if (width <= 0 || height <= 0 || frames <= 0 || columns <= 0 || width * columns > kMaxSide || height * rows > kMaxSide)
         return Fail(where, "size " + std::to_string(width) + "x" + std::to_string(height) + " with " +
                                std::to_string(frames) + " frames does not fit 1..4096 texels a side");
+    if (!Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
+        return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * columns, height * rows);
     cairo_t* cairo = cairo_create(surface);
     CShapePainter painter(m_Definitions, problems);
@@ -201,6 +219,12 @@ bool CMediaBuilder::BuildSound(const core::CSettingsGroup& sound)
     const double seconds = values.Number(sound, "seconds", 0);
     if (path.empty() || seconds <= 0 || seconds > 600 || rate < 8000 || rate > 48000)
         return Fail(where, "needs a path, seconds in 0..600 and a rate of 8000..48000");
+    // Every voice runs over its part of the sound: at most the whole of it each.
+    std::uint64_t voices = 1;
+    for (const core::CSettingsGroup* voice = sound.GetFirstChildOrNull(); voice != nullptr; voice = voice->GetNextSibling())
+        ++voices;
+    if (!Spend(where, std::uint64_t(rate * seconds) * voices))
+        return false;
     CSoundSynth synth(rate, seconds);
     synth.AddVoices(sound, values, problems);
     for (const std::string& problem : problems)
@@ -230,6 +254,8 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
     if (path.empty() || width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 || width > 1920 ||
         height > 1080 || fps < 1 || fps > 60 || frames < 1 || frames > kMaxFrames)
         return Fail(where, "needs a path, an even size up to 1920x1080, fps 1..60 and 1..2000 frames");
+    if (!Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
+        return false;
     const Rgba background = values.Colour(video, "background", Rgba{0, 0, 0, 0});
     std::vector<YuvPicture> colour, alpha;
     CShapePainter painter(m_Definitions, problems);
@@ -307,6 +333,7 @@ bool CMediaBuilder::BuildFont(const core::CSettingsGroup& font)
 bool CMediaBuilder::Build(const std::string& descriptionPath)
 {
     m_Source = descriptionPath;
+    m_WorkLeft = m_Options.workBudget;
     std::string bytes, error;
     if (!ReadInputFile(descriptionPath, bytes, error))
         return Fail("description", error);

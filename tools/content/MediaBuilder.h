@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct MediaBuildOptions
     std::string fragmentPath;   // resource declarations of the description's pictures
     std::string fontTool;       // hx_font
     std::string fontFolder;     // where the TrueType fonts are
+    // Texels drawn plus samples synthesized, over the whole description; more is refused. A game's
+    // content stays far below the default; a harness feeding arbitrary descriptions sets less.
+    std::uint64_t workBudget = std::uint64_t(1) << 34;
 };
 
 // Makes everything one media description declares (image, sound, video, font; define holds
@@ -45,6 +49,8 @@ private:
     void Declare(const std::string& id, const std::string& path, const std::string& group, int cellWidth,
                  int cellHeight, int columns, int rows, int frames, const core::CSettingsGroup* animation);
     bool Fail(const std::string& where, const std::string& problem);
+    // False, with the problem, when the work does not fit what is left of the budget.
+    bool Spend(const std::string& where, std::uint64_t work);
 
     MediaBuildOptions m_Options;
     std::string m_Source;
@@ -55,7 +61,12 @@ private:
     std::string m_Fragment;
     std::vector<std::string> m_Problems;
     std::vector<std::string> m_Written;
+    std::uint64_t m_WorkLeft = 0;
 };
+
+// Cairo keeps the fonts its text used for the rest of the process; this gives them back. Call it
+// once, at the end, after the last build; a leak checker then sees only what is really lost.
+void ReleaseDrawingCaches();
 
 // The XML attribute value with &, <, > and " escaped.
 std::string XmlEscape(const std::string& text);

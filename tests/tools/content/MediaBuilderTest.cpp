@@ -9,8 +9,6 @@
 #include "engine/video/TheoraStream.h"
 #include "engine/video/WebMDecoder.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,16 +41,11 @@ std::string Media(const std::string& body)
     return "<?xml version=\"1.0\"?>\n<media pack=\"game\" group=\"g\">" + body + "</media>\n";
 }
 
-// Cairo's text keeps font caches for the process; they are given back at the end, as the tool does,
-// so the leak checker sees only what is really lost.
+// The font caches of Cairo's text are given back at the end, as the tool does.
 class FontCaches : public testing::Environment
 {
 public:
-    void TearDown() override
-    {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
+    void TearDown() override { ReleaseDrawingCaches(); }
 };
 const testing::Environment* const kFontCaches = testing::AddGlobalTestEnvironment(new FontCaches);
 
