@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::remove_all(scratch, code);
     std::filesystem::create_directories(scratch, code);
     const std::filesystem::path description = scratch / "description.xml";
-    std::ofstream(description, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(description, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     hx::tools::MediaBuildOptions options;
     options.looseRoot = (scratch / "loose").string();
     options.stageRoot = (scratch / "stage").string();

@@ -26,10 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <set>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -64,7 +64,8 @@ const core::CSettingsGroup& Property(core::CSettingsGroup& root, const char* pat
 template <typename Visit> void Walk(const core::CSettingsGroup& group, const Visit& visit)
 {
     visit(group);
-    for (const core::CSettingsGroup* child = group.GetFirstChildOrNull(); child; child = child->GetNextSibling())
+    for (const core::CSettingsGroup* child = group.GetFirstChildOrNull(); child;
+         child = child->GetNextSibling())
         Walk(*child, visit);
 }
 
@@ -93,7 +94,10 @@ protected:
         CResourcesTable::Instance().Release();
     }
     void SetUp() override { platform::TakeShownDialogs(); }
-    void TearDown() override { EXPECT_EQ(ShownTexts(), std::vector<std::string>{}) << "no message box for a player"; }
+    void TearDown() override
+    {
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{}) << "no message box for a player";
+    }
 };
 
 TEST_F(SampleContent, EveryDeclaredImageDecodesFromItsPackAtTheDeclaredSize)
@@ -104,26 +108,28 @@ TEST_F(SampleContent, EveryDeclaredImageDecodesFromItsPackAtTheDeclaredSize)
     for (const core::CSettingsGroup* surface = resources.FindChild("surfaces").GetFirstChildOrNull(); surface;
          surface = surface->GetNextSibling())
         sizes[surface->GetAttribute("path")] = {std::uint32_t(surface->GetAttributeInt("width")),
-                                               std::uint32_t(surface->GetAttributeInt("height"))};
+                                                std::uint32_t(surface->GetAttributeInt("height"))};
     // The game mounts one level's pack at a time; the pictures of all three are checked here.
     for (const char* pack : {"packs/game0.pack", "packs/game1.pack", "packs/game2.pack"})
         ASSERT_TRUE(CPackFileSystem::Instance().MountPack(pack)) << pack;
     CPackFileViews views(CPackFileSystem::Instance());
     int images = 0;
-    Walk(resources, [&](const core::CSettingsGroup& image) {
-        if (Name(image) != "image")
-            return;
-        ++images;
-        const std::string id = image.GetAttribute("id");
-        EXPECT_NE(CTextureManager::Instance().GetImage(id.c_str()), nullptr) << id;
-        ImageBuffer pixels;
-        const std::string path = image.GetAttribute("path");
-        ASSERT_TRUE(CPackFileSystem::Instance().FileExists(path)) << path;
-        std::string why;
-        ASSERT_TRUE(misc::imagelib::DecodeImageFile(views, path, pixels, &why)) << path << ": " << why;
-        EXPECT_EQ(pixels.m_Width, sizes[path].first) << path;
-        EXPECT_EQ(pixels.m_Height, sizes[path].second) << path;
-    });
+    Walk(resources,
+         [&](const core::CSettingsGroup& image)
+         {
+             if (Name(image) != "image")
+                 return;
+             ++images;
+             const std::string id = image.GetAttribute("id");
+             EXPECT_NE(CTextureManager::Instance().GetImage(id.c_str()), nullptr) << id;
+             ImageBuffer pixels;
+             const std::string path = image.GetAttribute("path");
+             ASSERT_TRUE(CPackFileSystem::Instance().FileExists(path)) << path;
+             std::string why;
+             ASSERT_TRUE(misc::imagelib::DecodeImageFile(views, path, pixels, &why)) << path << ": " << why;
+             EXPECT_EQ(pixels.m_Width, sizes[path].first) << path;
+             EXPECT_EQ(pixels.m_Height, sizes[path].second) << path;
+         });
     EXPECT_GT(images, 200);
     // The logos are loose files of the content folder, opened by path before any table.
     for (const char* logo : {"branch/logo1.png", "branch/logo2.png", "branch/logo3.png"})
@@ -146,9 +152,11 @@ TEST_F(SampleContent, EveryFontLoadsWithLettersOfBothLanguages)
     for (const core::FontDeclaration& declaration : declarations.GetFonts())
     {
         graphics::CFont font;
-        const std::string id(reinterpret_cast<const char*>(declaration.GetId()->TextBytes()), declaration.GetId()->Length());
+        const std::string id(reinterpret_cast<const char*>(declaration.GetId()->TextBytes()),
+                             declaration.GetId()->Length());
         ASSERT_TRUE(core::CFontManager::Instance().LoadFont(declaration, font)) << id;
-        for (std::uint32_t code : {std::uint32_t('A'), std::uint32_t('z'), std::uint32_t('?'), 0xFCu, 0xDFu, 0x201Eu})
+        for (std::uint32_t code :
+             {std::uint32_t('A'), std::uint32_t('z'), std::uint32_t('?'), 0xFCu, 0xDFu, 0x201Eu})
             EXPECT_NE(font.FindGlyph(code), nullptr) << id << " lacks U+" << std::hex << code;
         EXPECT_GT(font.GetPixelHeight(), 8) << id;
     }
@@ -193,7 +201,8 @@ TEST_F(SampleContent, EverySoundDecodesToAudibleSamples)
             total += read / sizeof(std::int16_t);
         }
         EXPECT_GT(total, 1000u) << declaration.id.c_str();
-        EXPECT_GT(std::sqrt(energy / double(std::max<std::size_t>(total, 1))), 100.0) << declaration.id.c_str() << " is silent";
+        EXPECT_GT(std::sqrt(energy / double(std::max<std::size_t>(total, 1))), 100.0)
+            << declaration.id.c_str() << " is silent";
     }
     EXPECT_EQ(groups, (std::set<std::string>{"music", "sound", "voice"}));
 }
@@ -201,8 +210,9 @@ TEST_F(SampleContent, EverySoundDecodesToAudibleSamples)
 TEST_F(SampleContent, ClipsAndParticlesOfTheInterfaceAreDeclared)
 {
     ASSERT_TRUE(misc::anim::CClipLibrary::Instance().Load());
-    for (const char* clip : {"inv_get", "celi", "popUpTake", "button_clip", "progress_bar", "hint_glow", "Strelka",
-                             "guifx_screens_game_arrow", "GUI_diary_openclose", "GUI_diary_main", "sub_dawn_1", "sub_dawn_2"})
+    for (const char* clip :
+         {"inv_get", "celi", "popUpTake", "button_clip", "progress_bar", "hint_glow", "Strelka",
+          "guifx_screens_game_arrow", "GUI_diary_openclose", "GUI_diary_main", "sub_dawn_1", "sub_dawn_2"})
         EXPECT_NE(misc::anim::CClipLibrary::Instance().FindClip(clip), nullptr) << clip;
     ASSERT_TRUE(misc::anim::CParticleLibrary::Instance().Load());
     for (const char* particle : {"inv_spark", "inv_stream_b", "inv_stream", "part_task", "part_contur"})
@@ -219,18 +229,21 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
     core::CSettingsGroup root;
     const core::CSettingsGroup& cutscenes = Property(root, "properties/cutscenes.xml");
     int films = 0;
-    Walk(cutscenes, [&](const core::CSettingsGroup& video) {
-        if (Name(video) != "video")
-            return;
-        ++films;
-        bool opened = false;
-        std::unique_ptr<graphics::CVideo> film = graphics::CreateOpaqueVideo(video.GetAttribute("path"), &opened);
-        EXPECT_TRUE(opened) << video.GetAttribute("path");
-        EXPECT_GE(film->GetDuration(), 1000u);
-    });
+    Walk(cutscenes,
+         [&](const core::CSettingsGroup& video)
+         {
+             if (Name(video) != "video")
+                 return;
+             ++films;
+             bool opened = false;
+             std::unique_ptr<graphics::CVideo> film =
+                 graphics::CreateOpaqueVideo(video.GetAttribute("path"), &opened);
+             EXPECT_TRUE(opened) << video.GetAttribute("path");
+             EXPECT_GE(film->GetDuration(), 1000u);
+         });
     EXPECT_EQ(films, 2);
-    for (const char* name : {"vavevo_activ", "vavevo_finish", "vavevo_passive", "denny_activ", "denny_finish", "denny_pasive",
-                             "vopros_activ", "vopros_finish", "vopros_pasive"})
+    for (const char* name : {"vavevo_activ", "vavevo_finish", "vavevo_passive", "denny_activ", "denny_finish",
+                             "denny_pasive", "vopros_activ", "vopros_finish", "vopros_pasive"})
     {
         const std::string colour = std::string("video/gui_velmoria/") + name + ".ogv";
         const std::string alpha = std::string("video/gui_velmoria/") + name + "_alpha.ogv";
@@ -262,8 +275,14 @@ TEST_F(SampleContent, EachLevelIsCreatedAndOpensItsHub)
         std::vector<const char*> objects; // "scene/object" paths the scripts name
     };
     const Case cases[] = {
-        {"Block_0", "workshop", {"lantern_room", "workbench"}, {"workshop/key", "lantern_room/chest", "lantern_room/lantern", "workbench/gear"}},
-        {"Block_1", "garden", {"greenhouse", "fountain"}, {"garden/hedge", "garden/fountain", "greenhouse/shears"}},
+        {"Block_0",
+         "workshop",
+         {"lantern_room", "workbench"},
+         {"workshop/key", "lantern_room/chest", "lantern_room/lantern", "workbench/gear"}},
+        {"Block_1",
+         "garden",
+         {"greenhouse", "fountain"},
+         {"garden/hedge", "garden/fountain", "greenhouse/shears"}},
         {"Block_2", "tower_hall", {"observatory"}, {"tower_hall/lens", "observatory/telescope"}},
     };
     NoSaves owner;

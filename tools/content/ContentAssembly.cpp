@@ -13,7 +13,8 @@ namespace hx::tools
 {
 namespace
 {
-bool LoadDocument(const std::string& path, core::CSettingsGroup& root, std::string& text, std::vector<std::string>& problems)
+bool LoadDocument(const std::string& path, core::CSettingsGroup& root, std::string& text,
+                  std::vector<std::string>& problems)
 {
     std::string error;
     if (!ReadInputFile(path, text, error))
@@ -21,7 +22,8 @@ bool LoadDocument(const std::string& path, core::CSettingsGroup& root, std::stri
         problems.push_back(error);
         return false;
     }
-    if (!CSettings::LoadXmlBuffer(root, text.data(), text.size(), path) || root.GetFirstChildOrNull() == nullptr)
+    if (!CSettings::LoadXmlBuffer(root, text.data(), text.size(), path) ||
+        root.GetFirstChildOrNull() == nullptr)
     {
         problems.push_back(path + ": not a complete XML document");
         return false;
@@ -36,7 +38,8 @@ std::string Attribute(const core::CSettingsGroup& group, const char* name)
 
 // The text between the end of the XML declaration (and the top element's start tag) and the top
 // element's end tag.
-bool InnerText(const std::string& text, const std::string& path, std::string& inner, std::vector<std::string>& problems)
+bool InnerText(const std::string& text, const std::string& path, std::string& inner,
+               std::vector<std::string>& problems)
 {
     std::size_t start = 0;
     while (true)
@@ -63,7 +66,8 @@ bool InnerText(const std::string& text, const std::string& path, std::string& in
 }
 } // namespace
 
-bool MergeResources(const std::vector<std::string>& fragments, const std::string& output, std::vector<std::string>& problems)
+bool MergeResources(const std::vector<std::string>& fragments, const std::string& output,
+                    std::vector<std::string>& problems)
 {
     std::string surfaces;
     std::map<std::string, std::string> groups;
@@ -76,7 +80,8 @@ bool MergeResources(const std::vector<std::string>& fragments, const std::string
             continue;
         const core::CSettingsGroup& fragment = root.GetFirstChild();
         const std::string source = fragment.GetAttribute("source");
-        for (const core::CSettingsGroup* entry = fragment.GetFirstChildOrNull(); entry != nullptr; entry = entry->GetNextSibling())
+        for (const core::CSettingsGroup* entry = fragment.GetFirstChildOrNull(); entry != nullptr;
+             entry = entry->GetNextSibling())
         {
             const std::string kind = KeyText(entry->GetName());
             if (kind == "surface")
@@ -84,10 +89,12 @@ bool MergeResources(const std::vector<std::string>& fragments, const std::string
                 const std::string surface = entry->GetAttribute("path");
                 if (!surfaceSource.emplace(surface, source).second)
                 {
-                    problems.push_back(source + ": picture file \"" + surface + "\" is also made by " + surfaceSource[surface]);
+                    problems.push_back(source + ": picture file \"" + surface + "\" is also made by " +
+                                       surfaceSource[surface]);
                     continue;
                 }
-                surfaces += "    <surface path=" + Attribute(*entry, "path") + " width=" + Attribute(*entry, "width") +
+                surfaces += "    <surface path=" + Attribute(*entry, "path") +
+                            " width=" + Attribute(*entry, "width") +
                             " height=" + Attribute(*entry, "height") + "/>\n";
                 continue;
             }
@@ -105,16 +112,20 @@ bool MergeResources(const std::vector<std::string>& fragments, const std::string
                 if (entry->HasAttribute(optional))
                     group += std::string(" ") + optional + "=" + Attribute(*entry, optional);
             group += ">";
-            for (const core::CSettingsGroup* part = entry->GetFirstChildOrNull(); part != nullptr; part = part->GetNextSibling())
-                group += "<part rect_x=" + Attribute(*part, "rect_x") + " rect_y=" + Attribute(*part, "rect_y") +
-                         " rect_w=" + Attribute(*part, "rect_w") + " rect_h=" + Attribute(*part, "rect_h") + "/>";
+            for (const core::CSettingsGroup* part = entry->GetFirstChildOrNull(); part != nullptr;
+                 part = part->GetNextSibling())
+                group += "<part rect_x=" + Attribute(*part, "rect_x") +
+                         " rect_y=" + Attribute(*part, "rect_y") + " rect_w=" + Attribute(*part, "rect_w") +
+                         " rect_h=" + Attribute(*part, "rect_h") + "/>";
             group += "</image>\n";
         }
     }
     if (!problems.empty())
         return false;
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Made by hx_content from the media descriptions. -->\n"
-                      "<resources>\n  <surfaces>\n" + surfaces + "  </surfaces>\n";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Made by hx_content from the media "
+                      "descriptions. -->\n"
+                      "<resources>\n  <surfaces>\n" +
+                      surfaces + "  </surfaces>\n";
     for (const auto& [name, images] : groups)
         xml += "  <group id=\"" + XmlEscape(name) + "\">\n" + images + "  </group>\n";
     xml += "</resources>\n";
@@ -127,8 +138,8 @@ bool MergeResources(const std::vector<std::string>& fragments, const std::string
     return true;
 }
 
-bool AssembleQuest(const std::string& structure, const std::vector<std::string>& rooms, const std::string& output,
-                   std::vector<std::string>& problems)
+bool AssembleQuest(const std::string& structure, const std::vector<std::string>& rooms,
+                   const std::string& output, std::vector<std::string>& problems)
 {
     core::CSettingsGroup root;
     std::string text;
@@ -142,7 +153,8 @@ bool AssembleQuest(const std::string& structure, const std::vector<std::string>&
         std::string roomText, inner;
         if (!LoadDocument(room, roomRoot, roomText, problems) || !InnerText(roomText, room, inner, problems))
             continue;
-        rooms_text += "\n<!-- room " + std::filesystem::path(room).parent_path().filename().string() + " -->" + inner;
+        rooms_text +=
+            "\n<!-- room " + std::filesystem::path(room).parent_path().filename().string() + " -->" + inner;
     }
     if (!problems.empty())
         return false;

@@ -16,7 +16,8 @@ namespace
 void Walk(const core::CSettingsGroup& group, const std::function<void(const core::CSettingsGroup&)>& visit)
 {
     visit(group);
-    for (const core::CSettingsGroup* child = group.GetFirstChildOrNull(); child != nullptr; child = child->GetNextSibling())
+    for (const core::CSettingsGroup* child = group.GetFirstChildOrNull(); child != nullptr;
+         child = child->GetNextSibling())
         Walk(*child, visit);
 }
 
@@ -68,10 +69,12 @@ void CContentCheck::CollectNamed(const std::string& file, const std::string& ele
     if (!Load(file, root, true))
         return;
     std::set<std::string>& names = m_Declared[kind];
-    Walk(root, [&](const core::CSettingsGroup& group) {
-        if (KeyText(group.GetName()) == element && group.HasAttribute("id"))
-            names.insert(group.GetAttribute("id"));
-    });
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute("id"))
+                 names.insert(group.GetAttribute("id"));
+         });
 }
 
 void CContentCheck::CollectImages()
@@ -80,15 +83,17 @@ void CContentCheck::CollectImages()
     if (!Load("properties/resources.xml", root, true))
         return;
     std::set<std::string>& images = m_Declared["image"];
-    Walk(root, [&](const core::CSettingsGroup& group) {
-        if (KeyText(group.GetName()) != "image")
-            return;
-        const std::string id = group.GetAttribute("id");
-        images.insert(id);
-        if (!FileExists(group.GetAttribute("path")))
-            m_Problems.push_back("properties/resources.xml: image \"" + id + "\": no file \"" +
-                                 group.GetAttribute("path") + "\"");
-    });
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) != "image")
+                 return;
+             const std::string id = group.GetAttribute("id");
+             images.insert(id);
+             if (!FileExists(group.GetAttribute("path")))
+                 m_Problems.push_back("properties/resources.xml: image \"" + id + "\": no file \"" +
+                                      group.GetAttribute("path") + "\"");
+         });
 }
 
 void CContentCheck::CollectStrings()
@@ -97,10 +102,12 @@ void CContentCheck::CollectStrings()
     if (!Load("properties/strings.xml", root, true))
         return;
     std::set<std::string>& strings = m_Declared["string"];
-    Walk(root, [&](const core::CSettingsGroup& group) {
-        if (group.HasAttribute("id"))
-            strings.insert(group.GetAttribute("id"));
-    });
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (group.HasAttribute("id"))
+                 strings.insert(group.GetAttribute("id"));
+         });
     // Every language folder must say everything the main table says, or a player of that language
     // meets an empty text.
     std::error_code code;
@@ -115,26 +122,32 @@ void CContentCheck::CollectStrings()
         if (!Load(relative, language, false))
             continue;
         std::set<std::string> present;
-        Walk(language, [&](const core::CSettingsGroup& group) {
-            if (group.HasAttribute("id"))
-                present.insert(group.GetAttribute("id"));
-        });
+        Walk(language,
+             [&](const core::CSettingsGroup& group)
+             {
+                 if (group.HasAttribute("id"))
+                     present.insert(group.GetAttribute("id"));
+             });
         for (const std::string& id : strings)
             if (present.count(id) == 0)
                 m_Problems.push_back(relative + ": no string \"" + id + "\"");
     }
 }
 
-void CContentCheck::CheckFiles(const std::string& file, const std::string& element, const std::string& attribute)
+void CContentCheck::CheckFiles(const std::string& file, const std::string& element,
+                               const std::string& attribute)
 {
     core::CSettingsGroup root;
     if (!Load(file, root, false))
         return;
-    Walk(root, [&](const core::CSettingsGroup& group) {
-        if (KeyText(group.GetName()) == element && group.HasAttribute(attribute) && !FileExists(group.GetAttribute(attribute)))
-            m_Problems.push_back(file + ": " + element + " \"" + group.GetAttribute("id") + "\": no file \"" +
-                                 group.GetAttribute(attribute) + "\"");
-    });
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute(attribute) &&
+                 !FileExists(group.GetAttribute(attribute)))
+                 m_Problems.push_back(file + ": " + element + " \"" + group.GetAttribute("id") +
+                                      "\": no file \"" + group.GetAttribute(attribute) + "\"");
+         });
 }
 
 void CContentCheck::CollectDeclarations()
@@ -156,7 +169,8 @@ void CContentCheck::CollectDeclarations()
     if (std::filesystem::is_directory(particles, code))
         for (const auto& entry : std::filesystem::directory_iterator(particles, code))
             if (entry.path().extension() == ".xml")
-                CollectNamed("properties/particles/" + entry.path().filename().string(), "particle", "particle");
+                CollectNamed("properties/particles/" + entry.path().filename().string(), "particle",
+                             "particle");
 }
 
 bool CContentCheck::Declared(const std::string& kind, const std::string& id) const
@@ -167,8 +181,9 @@ bool CContentCheck::Declared(const std::string& kind, const std::string& id) con
     return found != m_Declared.end() && found->second.count(id) != 0;
 }
 
-void CContentCheck::CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
-                                   const std::string& kind, const std::string& value)
+void CContentCheck::CheckReference(const std::string& file, const std::string& element,
+                                   const std::string& attribute, const std::string& kind,
+                                   const std::string& value)
 {
     if (kind == "text")
     {
@@ -180,7 +195,8 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
                 ++end;
             const std::string id = value.substr(at + 1, end - at - 1);
             if (!id.empty() && !Declared("string", id))
-                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no string \"" + id + "\"");
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value +
+                                     "\": no string \"" + id + "\"");
         }
         return;
     }
@@ -194,8 +210,8 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
             const std::size_t dot = std::min(path.find('.', start), path.size());
             if (!Declared("object", path.substr(start, dot - start)))
             {
-                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no object \"" +
-                                     path.substr(start, dot - start) + "\"");
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value +
+                                     "\": no object \"" + path.substr(start, dot - start) + "\"");
                 return;
             }
             start = dot + 1;
@@ -208,8 +224,8 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
         return;
     }
     if (!Declared(kind, value))
-        m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no " + kind + " \"" + value +
-                             "\"");
+        m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no " + kind +
+                             " \"" + value + "\"");
 }
 
 void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
@@ -243,15 +259,17 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
     }
     if (!found->second)
         return;
-    Walk(*found->second, [&](const core::CSettingsGroup& group) {
-        const std::string name = KeyText(group.GetName());
-        if ((element == "*" || name == element) && group.HasAttribute(attribute))
-        {
-            const std::string value = group.GetAttribute(attribute);
-            if (!value.empty() && value != skip)
-                CheckReference(file, name, attribute, kind, value);
-        }
-    });
+    Walk(*found->second,
+         [&](const core::CSettingsGroup& group)
+         {
+             const std::string name = KeyText(group.GetName());
+             if ((element == "*" || name == element) && group.HasAttribute(attribute))
+             {
+                 const std::string value = group.GetAttribute(attribute);
+                 if (!value.empty() && value != skip)
+                     CheckReference(file, name, attribute, kind, value);
+             }
+         });
 }
 
 bool CContentCheck::Run(const std::string& rulesPath)
@@ -259,14 +277,16 @@ bool CContentCheck::Run(const std::string& rulesPath)
     std::string bytes, error;
     core::CSettingsGroup rules;
     if (!ReadInputFile(rulesPath, bytes, error) ||
-        !CSettings::LoadXmlBuffer(rules, bytes.data(), bytes.size(), rulesPath) || rules.GetFirstChildOrNull() == nullptr)
+        !CSettings::LoadXmlBuffer(rules, bytes.data(), bytes.size(), rulesPath) ||
+        rules.GetFirstChildOrNull() == nullptr)
     {
         m_Problems.push_back(rulesPath + ": " + (error.empty() ? "not a complete XML document" : error));
         return false;
     }
     CollectDeclarations();
     const core::CSettingsGroup& top = rules.GetFirstChild();
-    for (const core::CSettingsGroup* rule = top.GetFirstChildOrNull(); rule != nullptr; rule = rule->GetNextSibling())
+    for (const core::CSettingsGroup* rule = top.GetFirstChildOrNull(); rule != nullptr;
+         rule = rule->GetNextSibling())
         ApplyRule(*rule);
     return m_Problems.empty();
 }

@@ -55,7 +55,8 @@ int Media(int argc, char** argv)
             return Usage();
         *target = argv[i + 1];
     }
-    if ((argc - 3) % 2 != 0 || options.looseRoot.empty() || options.stageRoot.empty() || options.fragmentPath.empty())
+    if ((argc - 3) % 2 != 0 || options.looseRoot.empty() || options.stageRoot.empty() ||
+        options.fragmentPath.empty())
         return Usage();
     hx::tools::CMediaBuilder builder(options);
     const bool ok = builder.Build(argv[2]);

@@ -10,8 +10,8 @@
 
 #include <cairo.h>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,7 +36,8 @@ std::vector<std::uint32_t> StraightPixels(cairo_surface_t* surface, int width, i
             std::uint32_t premultiplied;
             std::memcpy(&premultiplied, data + row * stride + column * 4, 4);
             const std::uint32_t a = premultiplied >> 24;
-            std::uint32_t r = (premultiplied >> 16) & 0xFF, g = (premultiplied >> 8) & 0xFF, b = premultiplied & 0xFF;
+            std::uint32_t r = (premultiplied >> 16) & 0xFF, g = (premultiplied >> 8) & 0xFF,
+                          b = premultiplied & 0xFF;
             if (a > 0 && a < 255)
             {
                 r = std::min(255u, (r * 255 + a / 2) / a);
@@ -83,11 +84,20 @@ std::string XmlEscape(const std::string& text)
     {
         switch (c)
         {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -102,8 +112,8 @@ bool CMediaBuilder::Fail(const std::string& where, const std::string& problem)
 bool CMediaBuilder::Spend(const std::string& where, std::uint64_t work)
 {
     if (work > m_WorkLeft)
-        return Fail(where, "more work than the description may take (" + std::to_string(m_Options.workBudget) +
-                               " texels and samples in all)");
+        return Fail(where, "more work than the description may take (" +
+                               std::to_string(m_Options.workBudget) + " texels and samples in all)");
     m_WorkLeft -= work;
     return true;
 }
@@ -116,17 +126,20 @@ std::string CMediaBuilder::OutputPath(const core::CSettingsGroup& element, const
     return (std::filesystem::path(m_Options.stageRoot) / pack / relative).string();
 }
 
-void CMediaBuilder::Declare(const std::string& id, const std::string& path, const std::string& group, int cellWidth,
-                            int cellHeight, int columns, int rows, int frames, const core::CSettingsGroup* animation)
+void CMediaBuilder::Declare(const std::string& id, const std::string& path, const std::string& group,
+                            int cellWidth, int cellHeight, int columns, int rows, int frames,
+                            const core::CSettingsGroup* animation)
 {
-    m_Fragment += "  <surface path=\"" + XmlEscape(path) + "\" width=\"" + std::to_string(cellWidth * columns) +
-                  "\" height=\"" + std::to_string(cellHeight * rows) + "\"/>\n";
-    m_Fragment += "  <image group=\"" + XmlEscape(group) + "\" id=\"" + XmlEscape(id) + "\" path=\"" + XmlEscape(path) + "\"";
+    m_Fragment += "  <surface path=\"" + XmlEscape(path) + "\" width=\"" +
+                  std::to_string(cellWidth * columns) + "\" height=\"" + std::to_string(cellHeight * rows) +
+                  "\"/>\n";
+    m_Fragment += "  <image group=\"" + XmlEscape(group) + "\" id=\"" + XmlEscape(id) + "\" path=\"" +
+                  XmlEscape(path) + "\"";
     // Every frame is given as a part, so the table needs no picture file to size the image.
     if (animation != nullptr)
     {
-        m_Fragment += " cols=\"" + std::to_string(columns) + "\" rows=\"" + std::to_string(rows) + "\" anim_type=\"" +
-                      XmlEscape(animation->GetAttribute("anim_type")) + "\"";
+        m_Fragment += " cols=\"" + std::to_string(columns) + "\" rows=\"" + std::to_string(rows) +
+                      "\" anim_type=\"" + XmlEscape(animation->GetAttribute("anim_type")) + "\"";
         if (animation->HasAttribute("frame_delay"))
             m_Fragment += " frame_delay=\"" + XmlEscape(animation->GetAttribute("frame_delay")) + "\"";
     }
@@ -148,21 +161,25 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
     const std::string path = values.Text(image, "path");
     const int width = int(values.Number(image, "w", 0)), height = int(values.Number(image, "h", 0));
     std::vector<const core::CSettingsGroup*> frameElements;
-    for (const core::CSettingsGroup* child = image.GetFirstChildOrNull(); child != nullptr; child = child->GetNextSibling())
+    for (const core::CSettingsGroup* child = image.GetFirstChildOrNull(); child != nullptr;
+         child = child->GetNextSibling())
         if (KeyText(child->GetName()) == "frame")
             frameElements.push_back(child);
-    const int frames = int(values.Number(image, "frames", frameElements.empty() ? 1 : double(frameElements.size())));
+    const int frames =
+        int(values.Number(image, "frames", frameElements.empty() ? 1 : double(frameElements.size())));
     const int columns = int(values.Number(image, "cols", frames));
     const int rows = columns > 0 ? (frames + columns - 1) / columns : 0;
     const std::string where = "image \"" + id + "\"";
     if (id.empty() || path.empty())
         return Fail(where, "needs id and path");
-    if (width <= 0 || height <= 0 || frames <= 0 || columns <= 0 || width * columns > kMaxSide || height * rows > kMaxSide)
+    if (width <= 0 || height <= 0 || frames <= 0 || columns <= 0 || width * columns > kMaxSide ||
+        height * rows > kMaxSide)
         return Fail(where, "size " + std::to_string(width) + "x" + std::to_string(height) + " with " +
                                std::to_string(frames) + " frames does not fit 1..4096 texels a side");
     if (!Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
         return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * columns, height * rows);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * columns, height * rows);
     cairo_t* cairo = cairo_create(surface);
     CShapePainter painter(m_Definitions, problems);
     painter.AllowElement("frame");
@@ -204,7 +221,8 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
         return false;
     m_Written.push_back(output);
     const std::string group = image.HasAttribute("group") ? image.GetAttribute("group") : m_DefaultGroup;
-    Declare(id, path, group, width, height, columns, rows, frames, image.HasAttribute("anim_type") ? &image : nullptr);
+    Declare(id, path, group, width, height, columns, rows, frames,
+            image.HasAttribute("anim_type") ? &image : nullptr);
     return true;
 }
 
@@ -221,7 +239,8 @@ bool CMediaBuilder::BuildSound(const core::CSettingsGroup& sound)
         return Fail(where, "needs a path, seconds in 0..600 and a rate of 8000..48000");
     // Every voice runs over its part of the sound: at most the whole of it each.
     std::uint64_t voices = 1;
-    for (const core::CSettingsGroup* voice = sound.GetFirstChildOrNull(); voice != nullptr; voice = voice->GetNextSibling())
+    for (const core::CSettingsGroup* voice = sound.GetFirstChildOrNull(); voice != nullptr;
+         voice = voice->GetNextSibling())
         ++voices;
     if (!Spend(where, std::uint64_t(rate * seconds) * voices))
         return false;
@@ -250,7 +269,8 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
     const std::string where = "video \"" + path + "\"";
     const int width = int(values.Number(video, "w", 0)), height = int(values.Number(video, "h", 0));
     const int fps = int(values.Number(video, "fps", 15));
-    const int frames = int(values.Number(video, "frames", std::max(1.0, fps * values.Number(video, "seconds", 1))));
+    const int frames =
+        int(values.Number(video, "frames", std::max(1.0, fps * values.Number(video, "seconds", 1))));
     if (path.empty() || width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 || width > 1920 ||
         height > 1080 || fps < 1 || fps > 60 || frames < 1 || frames > kMaxFrames)
         return Fail(where, "needs a path, an even size up to 1920x1080, fps 1..60 and 1..2000 frames");
@@ -282,7 +302,8 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
         Fail(where, problem);
     if (!problems.empty())
         return false;
-    auto write = [&](const std::string& relative, const std::vector<YuvPicture>& pictures) {
+    auto write = [&](const std::string& relative, const std::vector<YuvPicture>& pictures)
+    {
         std::string error;
         const std::string output = OutputPath(video, relative);
         const bool theora = relative.find(".ogv") != std::string::npos;
@@ -307,8 +328,8 @@ bool CMediaBuilder::BuildFont(const core::CSettingsGroup& font)
         return Fail(where, "ttf names a file of the font folder, not a path");
     const std::string output = OutputPath(font, base);
     std::filesystem::create_directories(std::filesystem::path(output).parent_path());
-    std::vector<std::string> arguments = {m_Options.fontTool, (std::filesystem::path(m_Options.fontFolder) / ttf).string(),
-                                          size, output};
+    std::vector<std::string> arguments = {
+        m_Options.fontTool, (std::filesystem::path(m_Options.fontFolder) / ttf).string(), size, output};
     if (font.HasAttribute("chars"))
         arguments.push_back(font.GetAttribute("chars"));
     else if (!m_DefaultChars.empty())
@@ -338,17 +359,20 @@ bool CMediaBuilder::Build(const std::string& descriptionPath)
     if (!ReadInputFile(descriptionPath, bytes, error))
         return Fail("description", error);
     core::CSettingsGroup root;
-    if (!CSettings::LoadXmlBuffer(root, bytes.data(), bytes.size(), descriptionPath) || root.GetFirstChildOrNull() == nullptr)
+    if (!CSettings::LoadXmlBuffer(root, bytes.data(), bytes.size(), descriptionPath) ||
+        root.GetFirstChildOrNull() == nullptr)
         return Fail("description", "not a complete XML document");
     const core::CSettingsGroup& media = root.GetFirstChild();
     m_DefaultPack = media.GetAttribute("pack");
     m_DefaultChars = media.GetAttribute("chars");
     m_DefaultGroup = media.HasAttribute("group") ? media.GetAttribute("group") : "main";
-    for (const core::CSettingsGroup* child = media.GetFirstChildOrNull(); child != nullptr; child = child->GetNextSibling())
+    for (const core::CSettingsGroup* child = media.GetFirstChildOrNull(); child != nullptr;
+         child = child->GetNextSibling())
         if (KeyText(child->GetName()) == "define")
             m_Definitions[child->GetAttribute("id")] = child;
     bool ok = true;
-    for (const core::CSettingsGroup* child = media.GetFirstChildOrNull(); child != nullptr; child = child->GetNextSibling())
+    for (const core::CSettingsGroup* child = media.GetFirstChildOrNull(); child != nullptr;
+         child = child->GetNextSibling())
     {
         const std::string kind = KeyText(child->GetName());
         if (kind == "image")
@@ -364,7 +388,10 @@ bool CMediaBuilder::Build(const std::string& descriptionPath)
     }
     if (!ok)
         return false;
-    if (!WriteOutputText(m_Options.fragmentPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fragment source=\"" + XmlEscape(descriptionPath) + "\">\n" + m_Fragment + "</fragment>\n", error))
+    if (!WriteOutputText(m_Options.fragmentPath,
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fragment source=\"" +
+                             XmlEscape(descriptionPath) + "\">\n" + m_Fragment + "</fragment>\n",
+                         error))
         return Fail("fragment", error);
     return true;
 }

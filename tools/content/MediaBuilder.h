@@ -15,11 +15,11 @@ namespace hx::tools
 // Where a media description's outputs go and which programs it may run.
 struct MediaBuildOptions
 {
-    std::string looseRoot;      // the content folder: files the game reads loose (pack="")
-    std::string stageRoot;      // <stageRoot>/<pack>/... holds what goes into each pack
-    std::string fragmentPath;   // resource declarations of the description's pictures
-    std::string fontTool;       // hx_font
-    std::string fontFolder;     // where the TrueType fonts are
+    std::string looseRoot;    // the content folder: files the game reads loose (pack="")
+    std::string stageRoot;    // <stageRoot>/<pack>/... holds what goes into each pack
+    std::string fragmentPath; // resource declarations of the description's pictures
+    std::string fontTool;     // hx_font
+    std::string fontFolder;   // where the TrueType fonts are
     // Texels drawn plus samples synthesized, over the whole description; more is refused. A game's
     // content stays far below the default; a harness feeding arbitrary descriptions sets less.
     std::uint64_t workBudget = std::uint64_t(1) << 34;

@@ -19,15 +19,16 @@ void SetSource(cairo_t* cairo, const Rgba& colour)
 }
 } // namespace
 
-void CShapePainter::PaintChildren(cairo_t* cairo, const core::CSettingsGroup& parent, const CMediaValues& values,
-                                  int depth)
+void CShapePainter::PaintChildren(cairo_t* cairo, const core::CSettingsGroup& parent,
+                                  const CMediaValues& values, int depth)
 {
     for (const core::CSettingsGroup* child = parent.GetFirstChildOrNull(); child != nullptr;
          child = child->GetNextSibling())
         PaintShape(cairo, *child, values, depth);
 }
 
-void CShapePainter::FillAndStroke(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values)
+void CShapePainter::FillAndStroke(cairo_t* cairo, const core::CSettingsGroup& shape,
+                                  const CMediaValues& values)
 {
     const bool fills = values.Has(shape, "fill");
     const bool strokes = values.Has(shape, "stroke");
@@ -91,9 +92,10 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
 {
     const std::string text = values.Text(shape, "text");
     const std::string family = values.Text(shape, "serif") == "true" ? "DejaVu Serif" : "DejaVu Sans";
-    cairo_select_font_face(cairo, family.c_str(),
-                           values.Text(shape, "italic") == "true" ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           values.Text(shape, "bold") == "true" ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(
+        cairo, family.c_str(),
+        values.Text(shape, "italic") == "true" ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        values.Text(shape, "bold") == "true" ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cairo, values.Number(shape, "size", 16));
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, text.c_str(), &extents);
@@ -120,7 +122,8 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
     cairo_fill(cairo);
 }
 
-void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values, int depth)
+void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values,
+                             int depth)
 {
     const std::string name = values.Text(shape, "ref");
     const auto found = m_Definitions.find(name);
@@ -137,7 +140,8 @@ void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, 
     // The use's own attributes, expanded against the outer parameters, become the define's.
     std::map<std::string, std::string> parameters = values.GetParameters();
     for (int i = 0; i < shape.GetAttributeCount(); ++i)
-        parameters[KeyText(shape.GetAttributeName(i))] = values.Expand(shape.GetAttribute(shape.GetAttributeName(i)));
+        parameters[KeyText(shape.GetAttributeName(i))] =
+            values.Expand(shape.GetAttribute(shape.GetAttributeName(i)));
     const CMediaValues inner(parameters, values.GetTime(), m_Problems);
     cairo_save(cairo);
     cairo_translate(cairo, inner.Number(shape, "dx", 0), inner.Number(shape, "dy", 0));
@@ -145,7 +149,8 @@ void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, 
     cairo_restore(cairo);
 }
 
-void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values, int depth)
+void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values,
+                               int depth)
 {
     const std::string kind = KeyText(shape.GetName());
     if (kind == "rect")
@@ -186,8 +191,8 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
         const double to = values.Number(shape, "to", 360) * M_PI / 180;
         if (values.Has(shape, "fill"))
             cairo_move_to(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0));
-        cairo_arc(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0), values.Number(shape, "r", 0),
-                  from, to);
+        cairo_arc(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0),
+                  values.Number(shape, "r", 0), from, to);
         if (values.Has(shape, "fill"))
             cairo_close_path(cairo);
         FillAndStroke(cairo, shape, values);

@@ -25,7 +25,8 @@ public:
     }
 
     // The shape children of parent, in order.
-    void PaintChildren(cairo_t* cairo, const core::CSettingsGroup& parent, const CMediaValues& values, int depth = 0);
+    void PaintChildren(cairo_t* cairo, const core::CSettingsGroup& parent, const CMediaValues& values,
+                       int depth = 0);
     // Element names a picture may hold besides shapes (frame, alpha...), skipped without complaint.
     void AllowElement(const std::string& name) { m_Allowed.push_back(name); }
 

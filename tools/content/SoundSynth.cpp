@@ -32,7 +32,8 @@ double Wave(const std::string& kind, double phase)
     if (kind == "triangle")
         return cycle < 0.5 ? 4 * cycle - 1 : 3 - 4 * cycle;
     if (kind == "bell") // a sine with a soft octave and twelfth over it
-        return 0.7 * std::sin(2 * M_PI * cycle) + 0.2 * std::sin(4 * M_PI * phase) + 0.1 * std::sin(6 * M_PI * phase);
+        return 0.7 * std::sin(2 * M_PI * cycle) + 0.2 * std::sin(4 * M_PI * phase) +
+               0.1 * std::sin(6 * M_PI * phase);
     return std::sin(2 * M_PI * cycle);
 }
 
@@ -55,8 +56,8 @@ double NoteFrequency(const std::string& name)
 }
 } // namespace
 
-void CSoundSynth::AddTone(double start, double length, double from, double to, const std::string& wave, double volume,
-                          double attack, double release)
+void CSoundSynth::AddTone(double start, double length, double from, double to, const std::string& wave,
+                          double volume, double attack, double release)
 {
     const std::size_t first = std::size_t(std::max(0.0, start * m_Rate));
     const std::size_t count = std::size_t(std::max(0.0, length * m_Rate));
@@ -70,7 +71,8 @@ void CSoundSynth::AddTone(double start, double length, double from, double to, c
     }
 }
 
-void CSoundSynth::AddNoise(double start, double length, double smoothing, double volume, double attack, double release)
+void CSoundSynth::AddNoise(double start, double length, double smoothing, double volume, double attack,
+                           double release)
 {
     const std::size_t first = std::size_t(std::max(0.0, start * m_Rate));
     const std::size_t count = std::size_t(std::max(0.0, length * m_Rate));
@@ -88,7 +90,8 @@ void CSoundSynth::AddNoise(double start, double length, double smoothing, double
     }
 }
 
-bool CSoundSynth::AddMelody(const core::CSettingsGroup& melody, const CMediaValues& values, std::string& problem)
+bool CSoundSynth::AddMelody(const core::CSettingsGroup& melody, const CMediaValues& values,
+                            std::string& problem)
 {
     double at = values.Number(melody, "start", 0);
     const double beat = values.Number(melody, "beat", 0.25);
@@ -119,7 +122,8 @@ bool CSoundSynth::AddMelody(const core::CSettingsGroup& melody, const CMediaValu
                 return false;
             }
             const double f = frequency * std::pow(2.0, transpose / 12.0);
-            AddTone(at, length * 0.95, f, f, wave, volume, std::min(0.02, length / 4), std::min(0.08, length / 2));
+            AddTone(at, length * 0.95, f, f, wave, volume, std::min(0.02, length / 4),
+                    std::min(0.08, length / 2));
         }
         at += length;
     }
@@ -141,8 +145,8 @@ void CSoundSynth::AddVoices(const core::CSettingsGroup& sound, const CMediaValue
         if (kind == "tone")
         {
             const double from = values.Number(*voice, "freq", 440);
-            AddTone(start, length, from, values.Number(*voice, "freq2", from), values.Text(*voice, "wave"), volume,
-                    attack, release);
+            AddTone(start, length, from, values.Number(*voice, "freq2", from), values.Text(*voice, "wave"),
+                    volume, attack, release);
         }
         else if (kind == "noise")
             AddNoise(start, length, values.Number(*voice, "smooth", 0), volume, attack, release);
@@ -187,7 +191,8 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& samples, 
     // A fixed serial number keeps the output the same from one build to the next.
     ogg_stream_init(&stream, 0x48585344);
     std::vector<std::uint8_t> bytes;
-    auto pages = [&](bool flush) {
+    auto pages = [&](bool flush)
+    {
         ogg_page page;
         while (flush ? ogg_stream_flush(&stream, &page) != 0 : ogg_stream_pageout(&stream, &page) != 0)
         {
@@ -209,7 +214,8 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& samples, 
         if (count > 0)
         {
             float** buffer = vorbis_analysis_buffer(&dsp, int(count));
-            std::copy(samples.begin() + std::ptrdiff_t(done), samples.begin() + std::ptrdiff_t(done + count), buffer[0]);
+            std::copy(samples.begin() + std::ptrdiff_t(done), samples.begin() + std::ptrdiff_t(done + count),
+                      buffer[0]);
         }
         vorbis_analysis_wrote(&dsp, int(count)); // 0 marks the end of the stream
         done += count;

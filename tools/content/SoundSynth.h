@@ -14,9 +14,13 @@ namespace hx::tools
 class CSoundSynth
 {
 public:
-    CSoundSynth(int rate, double seconds) : m_Rate(rate), m_Samples(std::size_t(std::max(1.0, rate * seconds)), 0.0f) {}
+    CSoundSynth(int rate, double seconds)
+        : m_Rate(rate), m_Samples(std::size_t(std::max(1.0, rate * seconds)), 0.0f)
+    {
+    }
 
-    void AddVoices(const core::CSettingsGroup& sound, const CMediaValues& values, std::vector<std::string>& problems);
+    void AddVoices(const core::CSettingsGroup& sound, const CMediaValues& values,
+                   std::vector<std::string>& problems);
     const std::vector<float>& GetSamples() const { return m_Samples; }
     // The mix scaled down when it would clip.
     void Normalise();
@@ -24,7 +28,8 @@ public:
 private:
     void AddTone(double start, double length, double from, double to, const std::string& wave, double volume,
                  double attack, double release);
-    void AddNoise(double start, double length, double smoothing, double volume, double attack, double release);
+    void AddNoise(double start, double length, double smoothing, double volume, double attack,
+                  double release);
     bool AddMelody(const core::CSettingsGroup& melody, const CMediaValues& values, std::string& problem);
 
     int m_Rate;

@@ -83,7 +83,8 @@ struct EncodedFrame
     std::vector<std::uint8_t> data;
 };
 
-bool EncodeVp8(const std::vector<YuvPicture>& frames, int fps, std::vector<EncodedFrame>& out, std::string& error)
+bool EncodeVp8(const std::vector<YuvPicture>& frames, int fps, std::vector<EncodedFrame>& out,
+               std::string& error)
 {
     vpx_codec_enc_cfg_t config;
     if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &config, 0) != VPX_CODEC_OK)
@@ -109,7 +110,8 @@ bool EncodeVp8(const std::vector<YuvPicture>& frames, int fps, std::vector<Encod
     vpx_image_t image;
     vpx_img_alloc(&image, VPX_IMG_FMT_I420, config.g_w, config.g_h, 1);
     bool ok = true;
-    auto drain = [&]() {
+    auto drain = [&]()
+    {
         vpx_codec_iter_t iter = nullptr;
         while (const vpx_codec_cx_pkt_t* packet = vpx_codec_get_cx_data(&codec, &iter))
         {
@@ -131,14 +133,14 @@ bool EncodeVp8(const std::vector<YuvPicture>& frames, int fps, std::vector<Encod
                         std::size_t(picture.width));
         for (int row = 0; row < picture.height / 2; ++row)
         {
-            std::memcpy(image.planes[1] + row * image.stride[1], &picture.cb[std::size_t(row * picture.width / 2)],
-                        std::size_t(picture.width / 2));
-            std::memcpy(image.planes[2] + row * image.stride[2], &picture.cr[std::size_t(row * picture.width / 2)],
-                        std::size_t(picture.width / 2));
+            std::memcpy(image.planes[1] + row * image.stride[1],
+                        &picture.cb[std::size_t(row * picture.width / 2)], std::size_t(picture.width / 2));
+            std::memcpy(image.planes[2] + row * image.stride[2],
+                        &picture.cr[std::size_t(row * picture.width / 2)], std::size_t(picture.width / 2));
         }
         const vpx_enc_frame_flags_t flags = i == 0 ? VPX_EFLAG_FORCE_KF : 0;
-        ok = vpx_codec_encode(&codec, &image, static_cast<vpx_codec_pts_t>(i), 1, flags, VPX_DL_GOOD_QUALITY) ==
-             VPX_CODEC_OK;
+        ok = vpx_codec_encode(&codec, &image, static_cast<vpx_codec_pts_t>(i), 1, flags,
+                              VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
         drain();
     }
     ok = ok && vpx_codec_encode(&codec, nullptr, 0, 1, 0, VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
@@ -296,7 +298,8 @@ bool WriteWebM(const std::string& path, const std::vector<YuvPicture>& frames, i
         return false;
     }
     const std::int64_t duration = static_cast<std::int64_t>(frames.size()) * 1000 / fps;
-    return WriteOutputFile(path, MuxWebM(encoded, frames.front().width, frames.front().height, fps, duration), error);
+    return WriteOutputFile(path, MuxWebM(encoded, frames.front().width, frames.front().height, fps, duration),
+                           error);
 }
 
 bool WriteTheora(const std::string& path, const std::vector<YuvPicture>& frames, int fps, std::string& error)
@@ -358,7 +361,8 @@ bool WriteTheora(const std::string& path, const std::vector<YuvPicture>& frames,
     {
         const YuvPicture& picture = frames[i];
         for (int row = 0; row < height; ++row)
-            std::memcpy(&y[std::size_t(row * frameWidth)], &picture.y[std::size_t(row * width)], std::size_t(width));
+            std::memcpy(&y[std::size_t(row * frameWidth)], &picture.y[std::size_t(row * width)],
+                        std::size_t(width));
         for (int row = 0; row < height / 2; ++row)
         {
             std::memcpy(&cb[std::size_t(row * frameWidth / 2)], &picture.cb[std::size_t(row * width / 2)],

@@ -1,6 +1,6 @@
 // Descriptions written by the test, made by the real builder, read back by the engine's decoders.
-#include "tools/content/ContentAssembly.h"
 #include "tools/content/MediaBuilder.h"
+#include "tools/content/ContentAssembly.h"
 
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
@@ -156,7 +156,8 @@ TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
 // alpha file as luma (16 transparent, 235 opaque); "a~b" values run from the first frame to the last.
 TEST_F(MediaBuilderTest, FilmsCarryTheirColourAndAlphaInPartnerFiles)
 {
-    ASSERT_TRUE(Build(Media(R"(<video path="video/dot.webm" alpha_path="video/dot_alpha.webm" w="64" h="48" fps="10" frames="10">
+    ASSERT_TRUE(Build(Media(
+        R"(<video path="video/dot.webm" alpha_path="video/dot_alpha.webm" w="64" h="48" fps="10" frames="10">
         <rect x="0~48" y="16" w="16" h="16" fill="#ffffff"/></video>
       <video path="video/dot.ogv" alpha_path="video/dot_alpha.ogv" w="64" h="48" fps="10" frames="10" background="#000000ff">
         <rect x="0" y="0" w="32" h="48" fill="#ffffff"/></video>)")));
@@ -170,7 +171,8 @@ TEST_F(MediaBuilderTest, FilmsCarryTheirColourAndAlphaInPartnerFiles)
     alpha.Seek(0);
     ASSERT_NE(alpha.GetFrame(), nullptr);
     const vpx_image_t* a = alpha.GetFrame();
-    auto lumaAt = [](const vpx_image_t* image, int x, int y) { return int(image->planes[0][y * image->stride[0] + x]); };
+    auto lumaAt = [](const vpx_image_t* image, int x, int y)
+    { return int(image->planes[0][y * image->stride[0] + x]); };
     EXPECT_NEAR(lumaAt(a, 8, 24), 235, 12) << "the square starts at the left";
     EXPECT_NEAR(lumaAt(a, 56, 24), 16, 12);
     ASSERT_NE(colour.GetFrame(), nullptr);
@@ -194,7 +196,8 @@ TEST_F(MediaBuilderTest, FilmsCarryTheirColourAndAlphaInPartnerFiles)
 
 TEST_F(MediaBuilderTest, FontsAreBakedThroughTheFontToolAndDeclared)
 {
-    ASSERT_TRUE(Build(Media(R"(<font ttf="DejaVuSans.ttf" size="14" base="fonts/small" image_id="fonts_small" pack="" chars="AB"/>)")));
+    ASSERT_TRUE(Build(Media(
+        R"(<font ttf="DejaVuSans.ttf" size="14" base="fonts/small" image_id="fonts_small" pack="" chars="AB"/>)")));
     const std::string description = ReadText("case/loose/fonts/small.xml");
     EXPECT_NE(description.find("<Font"), std::string::npos);
     EXPECT_NE(description.find("Code=\"A\""), std::string::npos);
@@ -217,22 +220,38 @@ TEST_F(MediaBuilderTest, BadDescriptionsFailNamingWhatIsWrong)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"bad colour", Media(R"(<image id="a" path="a.png" w="4" h="4"><rect w="4" h="4" fill="red"/></image>)"),
+        {"bad colour",
+         Media(R"(<image id="a" path="a.png" w="4" h="4"><rect w="4" h="4" fill="red"/></image>)"),
          {"image \"a\": rect fill: \"red\" is not a colour"}},
-        {"unknown shape", Media(R"(<image id="b" path="b.png" w="4" h="4"><star/></image>)"), {"image \"b\": unknown shape <star>"}},
-        {"no define", Media(R"(<image id="c" path="c.png" w="4" h="4"><use ref="nothing"/></image>)"),
+        {"unknown shape",
+         Media(R"(<image id="b" path="b.png" w="4" h="4"><star/></image>)"),
+         {"image \"b\": unknown shape <star>"}},
+        {"no define",
+         Media(R"(<image id="c" path="c.png" w="4" h="4"><use ref="nothing"/></image>)"),
          {"image \"c\": use: no define \"nothing\""}},
-        {"bad number", Media(R"(<image id="d" path="d.png" w="4" h="4"><rect w="four" h="4" fill="#ffffff"/></image>)"),
+        {"bad number",
+         Media(R"(<image id="d" path="d.png" w="4" h="4"><rect w="four" h="4" fill="#ffffff"/></image>)"),
          {"image \"d\": rect w: \"four\" is not a number"}},
-        {"missing parameter", Media(R"(<image id="e" path="e.png" w="4" h="4"><text text="${label}"/></image>)"),
+        {"missing parameter",
+         Media(R"(<image id="e" path="e.png" w="4" h="4"><text text="${label}"/></image>)"),
          {"image \"e\": no parameter \"label\""}},
-        {"huge picture", Media(R"(<image id="f" path="f.png" w="5000" h="4"/>)"), {"image \"f\": size 5000x4"}},
-        {"self use", Media(R"(<define id="loop"><use ref="loop"/></define><image id="g" path="g.png" w="4" h="4"><use ref="loop"/></image>)"),
+        {"huge picture",
+         Media(R"(<image id="f" path="f.png" w="5000" h="4"/>)"),
+         {"image \"f\": size 5000x4"}},
+        {"self use",
+         Media(
+             R"(<define id="loop"><use ref="loop"/></define><image id="g" path="g.png" w="4" h="4"><use ref="loop"/></image>)"),
          {"defines nest deeper than 16"}},
-        {"bad note", Media(R"(<sound path="s.ogg" seconds="1"><melody notes="H9"/></sound>)"), {"melody: \"H9\" is not a note"}},
-        {"odd film", Media(R"(<video path="v.webm" w="63" h="48"/>)"), {"video \"v.webm\": needs a path, an even size"}},
+        {"bad note",
+         Media(R"(<sound path="s.ogg" seconds="1"><melody notes="H9"/></sound>)"),
+         {"melody: \"H9\" is not a note"}},
+        {"odd film",
+         Media(R"(<video path="v.webm" w="63" h="48"/>)"),
+         {"video \"v.webm\": needs a path, an even size"}},
         {"unknown element", Media(R"(<picture/>)"), {"<picture>: unknown element"}},
-        {"two faults", Media(R"(<image id="h" path="h.png" w="4" h="4"><star/></image><image id="i" path="i.png" w="4" h="4"><moon/></image>)"),
+        {"two faults",
+         Media(
+             R"(<image id="h" path="h.png" w="4" h="4"><star/></image><image id="i" path="i.png" w="4" h="4"><moon/></image>)"),
          {"image \"h\"", "image \"i\""}},
         {"not XML", "<media><image", {"not a complete XML document"}},
     };
@@ -247,7 +266,8 @@ TEST_F(MediaBuilderTest, BadDescriptionsFailNamingWhatIsWrong)
         for (const std::string& text : c.expected)
         {
             EXPECT_NE(all.find(text), std::string::npos) << c.name << ": " << all;
-            EXPECT_NE(all.find("case/description.xml"), std::string::npos) << c.name << ": names the description";
+            EXPECT_NE(all.find("case/description.xml"), std::string::npos)
+                << c.name << ": names the description";
         }
         EXPECT_FALSE(fs::exists("case/fragment.res")) << c.name;
     }
@@ -272,21 +292,27 @@ TEST_F(MediaBuilderTest, TheQuestTakesEveryRoomsSceneContent)
 {
     WriteText("case/quest.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <quest><Structure><level id="L"><scene id="hall" guid="S1" flags="1"/><scene id="attic" guid="S2"/></level></Structure></quest>)");
-    WriteText("case/rooms/hall/scene.xml", R"(<?xml version="1.0"?><room><scene_content guid="S1"><objects/><scripts/></scene_content></room>)");
+    WriteText(
+        "case/rooms/hall/scene.xml",
+        R"(<?xml version="1.0"?><room><scene_content guid="S1"><objects/><scripts/></scene_content></room>)");
     WriteText("case/rooms/attic/scene.xml", R"(<?xml version="1.0"?>
 <!-- the attic --><room><scene_content guid="S2"><objects><area id="a" guid="O1"/></objects><scripts/></scene_content></room>)");
     std::vector<std::string> problems;
-    ASSERT_TRUE(AssembleQuest("case/quest.xml", {"case/rooms/hall/scene.xml", "case/rooms/attic/scene.xml"}, "case/out.xml", problems));
+    ASSERT_TRUE(AssembleQuest("case/quest.xml", {"case/rooms/hall/scene.xml", "case/rooms/attic/scene.xml"},
+                              "case/out.xml", problems));
     const std::string quest = ReadText("case/out.xml");
     core::CSettingsGroup root;
     ASSERT_TRUE(CSettings::LoadXmlBuffer(root, quest.data(), quest.size(), "out.xml"));
     const core::CSettingsGroup& top = root.GetFirstChild();
     EXPECT_EQ(top.CountChildren("scene_content"), 2);
-    EXPECT_EQ(top.FindChildByAttribute("scene_content", "guid", "S2").FindChild("objects").CountChildren("area"), 1);
+    EXPECT_EQ(
+        top.FindChildByAttribute("scene_content", "guid", "S2").FindChild("objects").CountChildren("area"),
+        1);
 
     WriteText("case/rooms/cellar/scene.xml", "<room><scene_content guid=\"S3\">");
     problems.clear();
-    EXPECT_FALSE(AssembleQuest("case/quest.xml", {"case/rooms/cellar/scene.xml"}, "case/broken.xml", problems));
+    EXPECT_FALSE(
+        AssembleQuest("case/quest.xml", {"case/rooms/cellar/scene.xml"}, "case/broken.xml", problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "case/rooms/cellar/scene.xml: not a complete XML document");
     EXPECT_FALSE(fs::exists("case/broken.xml"));
