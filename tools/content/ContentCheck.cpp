@@ -239,6 +239,11 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
             m_Problems.push_back(rule.GetAttribute("by") + ": needs " + kind + " \"" + id + "\"");
         return;
     }
+    if (kindOfRule == "cover")
+    {
+        ApplyCover(rule);
+        return;
+    }
     if (kindOfRule != "rule")
     {
         m_Problems.push_back("rules: unknown element <" + kindOfRule + ">");
@@ -270,6 +275,36 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
                      CheckReference(file, name, attribute, kind, value);
              }
          });
+}
+
+void CContentCheck::ApplyCover(const core::CSettingsGroup& rule)
+{
+    // Every declared name of the kind must have its entry in the file: a level without its
+    // background sounds or arrows shows the player a message at each start.
+    const std::string file = rule.GetAttribute("file");
+    const std::string element = rule.GetAttribute("element");
+    const std::string attribute = rule.GetAttribute("attribute");
+    const std::string kind = rule.GetAttribute("kind");
+    core::CSettingsGroup root;
+    if (!Load(file, root, true))
+        return;
+    std::set<std::string> present;
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute(attribute))
+                 present.insert(group.GetAttribute(attribute));
+         });
+    const auto declared = m_Declared.find(kind);
+    if (declared == m_Declared.end())
+    {
+        m_Problems.push_back("rules: unknown kind \"" + kind + "\"");
+        return;
+    }
+    for (const std::string& id : declared->second)
+        if (present.count(id) == 0)
+            m_Problems.push_back(file + ": no " + element + " " + attribute + "=\"" + id + "\" for the " +
+                                 kind + " \"" + id + "\"");
 }
 
 bool CContentCheck::Run(const std::string& rulesPath)

@@ -19,7 +19,8 @@ namespace hx::tools
 // file names what kind of thing (image, font, sound, clip, particle, string, text with "$id"
 // references, scene, level, file), and which names the game's code needs whatever the scripts say.
 // Each problem names the file and the id. The folders after the first are searched for files too
-// (the staging folders of the packs).
+// (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
+// entry in a file (every level its background sounds).
 class CContentCheck
 {
 public:
@@ -39,6 +40,7 @@ private:
     void CollectStrings();
     void CheckFiles(const std::string& file, const std::string& element, const std::string& attribute);
     void ApplyRule(const core::CSettingsGroup& rule);
+    void ApplyCover(const core::CSettingsGroup& rule);
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
                         const std::string& kind, const std::string& value);
     bool Declared(const std::string& kind, const std::string& id) const;

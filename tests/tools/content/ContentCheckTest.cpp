@@ -98,6 +98,8 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
          "\"video/cutscenes/dawn_3.webm\""},
         {"properties/resources.xml", "id=\"gui_gui_velmoria_real_pravo\"",
          "id=\"gui_gui_velmoria_real_right\"", "interface: needs image \"gui_gui_velmoria_real_pravo\""},
+        {"properties/background_sounds.xml", "<level id=\"Block_1\">", "<level id=\"Block_one\">",
+         "properties/background_sounds.xml: no level id=\"Block_1\" for the level \"Block_1\""},
         {"!langs/de/properties/strings.xml", "<s id=\"2005\">", "<s id=\"20050\">",
          "!langs/de/properties/strings.xml: no string \"2005\""},
     };
