@@ -278,12 +278,17 @@ TEST_F(SampleContent, EachLevelIsCreatedAndOpensItsHub)
         {"Block_0",
          "workshop",
          {"lantern_room", "workbench"},
-         {"workshop/key", "lantern_room/chest", "lantern_room/lantern", "workbench/gear"}},
+         {"workshop/key", "workshop/candle", "workshop/pendulum", "workshop/clock", "lantern_room/chest",
+          "lantern_room/lantern", "workbench/gear"}},
         {"Block_1",
          "garden",
          {"greenhouse", "fountain"},
-         {"garden/hedge", "garden/fountain", "greenhouse/shears"}},
-        {"Block_2", "tower_hall", {"observatory"}, {"tower_hall/lens", "observatory/telescope"}},
+         {"garden/hedge", "garden/fountain", "garden/water", "greenhouse/shears"}},
+        {"Block_2",
+         "tower_hall",
+         {"observatory"},
+         {"tower_hall/lens", "tower_hall/dez_say", "tower_hall/Dezhurnaya", "observatory/telescope",
+          "observatory/stars"}},
     };
     NoSaves owner;
     for (const Case& c : cases)
