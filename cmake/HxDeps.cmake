@@ -21,6 +21,11 @@ hx_pkg(JPEG libjpeg)
 hx_pkg(ZLIB zlib)
 hx_pkg(LZO lzo2)
 hx_pkg(FREETYPE freetype2)
+# Encoders and the drawing library of the content tool.
+hx_pkg(CAIRO cairo)
+hx_pkg(FONTCONFIG fontconfig)
+hx_pkg(VORBISENC vorbisenc)
+hx_pkg(THEORAENC theoraenc)
 
 # libwebm ships headers and a library but no pkg-config file.
 find_library(HX_WEBM_LIB webm REQUIRED)

@@ -1,0 +1,51 @@
+// hx_content's media descriptions, over arbitrary bytes: whatever it is given, the builder either
+// makes everything and declares it, or fails with at least one problem named and declares
+// nothing. Outputs go to a scratch folder that is emptied after every input.
+#include "tools/content/MediaBuilder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace
+{
+// Big enough for every shape and voice, small enough that one input stays quick.
+constexpr std::uint64_t kBudget = 1 << 18;
+
+std::filesystem::path Scratch()
+{
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("hx_fuzz_content_media_" + std::to_string(getpid()));
+    return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::filesystem::path scratch = Scratch();
+    std::error_code code;
+    std::filesystem::remove_all(scratch, code);
+    std::filesystem::create_directories(scratch, code);
+    const std::filesystem::path description = scratch / "description.xml";
+    std::ofstream(description, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    hx::tools::MediaBuildOptions options;
+    options.looseRoot = (scratch / "loose").string();
+    options.stageRoot = (scratch / "stage").string();
+    options.fragmentPath = (scratch / "fragment.res").string();
+    options.workBudget = kBudget;
+    hx::tools::CMediaBuilder builder(options);
+    const bool ok = builder.Build(description.string());
+    const bool declared = std::filesystem::exists(options.fragmentPath, code);
+    if (ok != declared || (!ok && builder.GetProblems().empty()))
+        std::abort();
+    std::filesystem::remove_all(scratch, code);
+    // Once, at exit (before the leak check, which was registered first).
+    static const bool registered = std::atexit(&hx::tools::ReleaseDrawingCaches) == 0;
+    (void)registered;
+    return 0;
+}

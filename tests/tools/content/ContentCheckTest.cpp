@@ -1,0 +1,137 @@
+// The content check of the build, run as the build runs it, on a copy of the built sample game
+// with one fault put in at a time.
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kBuilt = HX_BINARY_DIR "/content/sample";
+const fs::path kStage = HX_BINARY_DIR "/content/work/sample/packs";
+const std::string kRules = HX_SOURCE_DIR "/tools/content/rules.xml";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ContentCheck : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::remove_all("copy");
+        // The XML the check reads is copied; pictures, sounds and films stay where the build put
+        // them, except the one level pack a case may damage.
+        fs::create_directories("copy/content");
+        fs::copy(kBuilt / "properties", "copy/content/properties", fs::copy_options::recursive);
+        fs::copy(kBuilt / "!langs", "copy/content/!langs", fs::copy_options::recursive);
+        fs::copy(kStage / "game0", "copy/game0", fs::copy_options::recursive);
+    }
+    hx::test::ToolRun Check() const
+    {
+        return hx::test::RunTool(HX_CONTENT_TOOL, {"check", kRules, "copy/content", kBuilt.string(),
+                                                   (kStage / "game").string(), "copy/game0",
+                                                   (kStage / "game1").string(), (kStage / "game2").string()});
+    }
+    static void Replace(const fs::path& file, const std::string& from, const std::string& to)
+    {
+        std::string text = ReadText(file);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    }
+};
+
+TEST_F(ContentCheck, TheBuiltSampleNamesNothingItLacks)
+{
+    const hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
+{
+    struct Case
+    {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"properties/quest.xml", "image_id=\"obj_brass_key\"", "image_id=\"obj_brass_kee\"",
+         "properties/quest.xml: image image_id=\"obj_brass_kee\": no image \"obj_brass_kee\""},
+        {"properties/quest.xml", "<say text=\"2004\"/>", "<say text=\"2999\"/>",
+         "properties/quest.xml: say text=\"2999\": no string \"2999\""},
+        {"properties/quest.xml", "scene=\"lantern_room\"", "scene=\"lantern_rom\"",
+         "properties/quest.xml: scene_block scene=\"lantern_rom\": no scene \"lantern_rom\""},
+        {"properties/quest.xml", "object=\"chest.chest_closed\"", "object=\"chest.chest_shut\"",
+         "properties/quest.xml: hide object=\"chest.chest_shut\": no object \"chest_shut\""},
+        {"properties/quest.xml", "<play_sound sound=\"chest_open\"/>", "<play_sound sound=\"creak\"/>",
+         "properties/quest.xml: play_sound sound=\"creak\": no sound \"creak\""},
+        {"properties/quest.xml", "<cut_scene name=\"cs_dawn\"/>", "<cut_scene name=\"cs_dusk\"/>",
+         "properties/quest.xml: cut_scene name=\"cs_dusk\": no cutscene \"cs_dusk\""},
+        {"properties/gui.xml", "text=\"$101\"", "text=\"$9999\"",
+         "properties/gui.xml: button_widget text=\"$9999\": no string \"9999\""},
+        {"properties/guitemplates.xml", "image=\"gui_button_main\"", "image=\"gui_button_mian\"",
+         "properties/guitemplates.xml: button_template image=\"gui_button_mian\": no image "
+         "\"gui_button_mian\""},
+        {"properties/clips.xml", "i_id=\"fx_glow\"", "i_id=\"fx_glo\"",
+         "properties/clips.xml: image i_id=\"fx_glo\": no image \"fx_glo\""},
+        {"properties/background_sounds.xml", "<sound id=\"amb_clock\"", "<sound id=\"amb_clok\"",
+         "properties/background_sounds.xml: sound id=\"amb_clok\": no sound \"amb_clok\""},
+        {"properties/navigation_arrows.xml", "crossscene_id=\"greenhouse\"", "crossscene_id=\"glasshouse\"",
+         "properties/navigation_arrows.xml: arrow crossscene_id=\"glasshouse\": no scene \"glasshouse\""},
+        {"properties/cutscenes.xml", "dawn_2.webm", "dawn_3.webm",
+         "properties/cutscenes.xml: video path=\"video/cutscenes/dawn_3.webm\": no file "
+         "\"video/cutscenes/dawn_3.webm\""},
+        {"properties/resources.xml", "id=\"gui_gui_velmoria_real_pravo\"",
+         "id=\"gui_gui_velmoria_real_right\"", "interface: needs image \"gui_gui_velmoria_real_pravo\""},
+        {"properties/background_sounds.xml", "<level id=\"Block_1\">", "<level id=\"Block_one\">",
+         "properties/background_sounds.xml: no level id=\"Block_1\" for the level \"Block_1\""},
+        {"!langs/de/properties/strings.xml", "<s id=\"2005\">", "<s id=\"20050\">",
+         "!langs/de/properties/strings.xml: no string \"2005\""},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        Replace(fs::path("copy/content") / c.file, c.from, c.to);
+        const hx::test::ToolRun run = Check();
+        EXPECT_EQ(run.exitCode, 1) << c.expected;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos)
+            << "wanted: " << c.expected << "\ngot: " << run.err;
+    }
+}
+
+TEST_F(ContentCheck, APictureMissingFromItsPackFailsNamingTheImage)
+{
+    fs::remove("copy/game0/rooms/workshop/obj_brass_key.png");
+    const hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hx_content: properties/resources.xml: image \"obj_brass_key\": no file "
+                       "\"rooms/workshop/obj_brass_key.png\"\n");
+}
+
+TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)
+{
+    fs::remove("copy/content/properties/sounds.xml");
+    std::ofstream("copy/content/properties/fonts.xml", std::ios::binary) << "<fonts><font id=";
+    const hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("properties/sounds.xml: missing"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("properties/fonts.xml: not a complete XML document"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("main menu: needs sound \"MainMenu\""), std::string::npos) << run.err;
+}
+} // namespace

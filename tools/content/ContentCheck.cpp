@@ -1,0 +1,328 @@
+#include "tools/content/ContentCheck.h"
+
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsGroup.h"
+#include "tools/content/MediaValues.h"
+#include "tools/content/OutputFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace hx::tools
+{
+namespace
+{
+void Walk(const core::CSettingsGroup& group, const std::function<void(const core::CSettingsGroup&)>& visit)
+{
+    visit(group);
+    for (const core::CSettingsGroup* child = group.GetFirstChildOrNull(); child != nullptr;
+         child = child->GetNextSibling())
+        Walk(*child, visit);
+}
+
+std::string Normalised(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+const char* const kLanguageFolder = "!langs";
+} // namespace
+
+CContentCheck::CContentCheck(std::vector<std::string> roots) : m_Roots(std::move(roots)) {}
+CContentCheck::~CContentCheck() = default;
+
+bool CContentCheck::FileExists(const std::string& relative) const
+{
+    const std::string path = Normalised(relative);
+    std::error_code code;
+    for (const std::string& root : m_Roots)
+        if (std::filesystem::is_regular_file(std::filesystem::path(root) / path, code))
+            return true;
+    return false;
+}
+
+bool CContentCheck::Load(const std::string& relative, core::CSettingsGroup& root, bool required)
+{
+    const std::string path = (std::filesystem::path(m_Roots.front()) / relative).string();
+    std::string bytes, error;
+    if (!ReadInputFile(path, bytes, error))
+    {
+        if (required)
+            m_Problems.push_back(relative + ": missing");
+        return false;
+    }
+    if (!CSettings::LoadXmlBuffer(root, bytes.data(), bytes.size(), relative))
+    {
+        m_Problems.push_back(relative + ": not a complete XML document");
+        return false;
+    }
+    return true;
+}
+
+void CContentCheck::CollectNamed(const std::string& file, const std::string& element, const std::string& kind)
+{
+    core::CSettingsGroup root;
+    if (!Load(file, root, true))
+        return;
+    std::set<std::string>& names = m_Declared[kind];
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute("id"))
+                 names.insert(group.GetAttribute("id"));
+         });
+}
+
+void CContentCheck::CollectImages()
+{
+    core::CSettingsGroup root;
+    if (!Load("properties/resources.xml", root, true))
+        return;
+    std::set<std::string>& images = m_Declared["image"];
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) != "image")
+                 return;
+             const std::string id = group.GetAttribute("id");
+             images.insert(id);
+             if (!FileExists(group.GetAttribute("path")))
+                 m_Problems.push_back("properties/resources.xml: image \"" + id + "\": no file \"" +
+                                      group.GetAttribute("path") + "\"");
+         });
+}
+
+void CContentCheck::CollectStrings()
+{
+    core::CSettingsGroup root;
+    if (!Load("properties/strings.xml", root, true))
+        return;
+    std::set<std::string>& strings = m_Declared["string"];
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (group.HasAttribute("id"))
+                 strings.insert(group.GetAttribute("id"));
+         });
+    // Every language folder must say everything the main table says, or a player of that language
+    // meets an empty text.
+    std::error_code code;
+    const std::filesystem::path languages = std::filesystem::path(m_Roots.front()) / kLanguageFolder;
+    if (!std::filesystem::is_directory(languages, code))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(languages, code))
+    {
+        const std::string relative =
+            std::string(kLanguageFolder) + "/" + entry.path().filename().string() + "/properties/strings.xml";
+        core::CSettingsGroup language;
+        if (!Load(relative, language, false))
+            continue;
+        std::set<std::string> present;
+        Walk(language,
+             [&](const core::CSettingsGroup& group)
+             {
+                 if (group.HasAttribute("id"))
+                     present.insert(group.GetAttribute("id"));
+             });
+        for (const std::string& id : strings)
+            if (present.count(id) == 0)
+                m_Problems.push_back(relative + ": no string \"" + id + "\"");
+    }
+}
+
+void CContentCheck::CheckFiles(const std::string& file, const std::string& element,
+                               const std::string& attribute)
+{
+    core::CSettingsGroup root;
+    if (!Load(file, root, false))
+        return;
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute(attribute) &&
+                 !FileExists(group.GetAttribute(attribute)))
+                 m_Problems.push_back(file + ": " + element + " \"" + group.GetAttribute("id") +
+                                      "\": no file \"" + group.GetAttribute(attribute) + "\"");
+         });
+}
+
+void CContentCheck::CollectDeclarations()
+{
+    CollectImages();
+    CollectNamed("properties/fonts.xml", "font", "font");
+    CheckFiles("properties/fonts.xml", "font", "file");
+    CollectNamed("properties/sounds.xml", "sound", "sound");
+    CheckFiles("properties/sounds.xml", "sound", "file");
+    CollectNamed("properties/clips.xml", "Clip", "clip");
+    CollectNamed("properties/quest.xml", "scene", "scene");
+    CollectNamed("properties/quest.xml", "level", "level");
+    for (const char* object : {"image", "clip", "video", "group", "area"})
+        CollectNamed("properties/quest.xml", object, "object");
+    CollectNamed("properties/cutscenes.xml", "cutscene", "cutscene");
+    CollectStrings();
+    std::error_code code;
+    const std::filesystem::path particles = std::filesystem::path(m_Roots.front()) / "properties/particles";
+    if (std::filesystem::is_directory(particles, code))
+        for (const auto& entry : std::filesystem::directory_iterator(particles, code))
+            if (entry.path().extension() == ".xml")
+                CollectNamed("properties/particles/" + entry.path().filename().string(), "particle",
+                             "particle");
+}
+
+bool CContentCheck::Declared(const std::string& kind, const std::string& id) const
+{
+    if (kind == "file")
+        return FileExists(id);
+    const auto found = m_Declared.find(kind);
+    return found != m_Declared.end() && found->second.count(id) != 0;
+}
+
+void CContentCheck::CheckReference(const std::string& file, const std::string& element,
+                                   const std::string& attribute, const std::string& kind,
+                                   const std::string& value)
+{
+    if (kind == "text")
+    {
+        // Texts shown to the player may hold "$id" references into the string table.
+        for (std::size_t at = value.find('$'); at != std::string::npos; at = value.find('$', at + 1))
+        {
+            std::size_t end = at + 1;
+            while (end < value.size() && value[end] >= '0' && value[end] <= '9')
+                ++end;
+            const std::string id = value.substr(at + 1, end - at - 1);
+            if (!id.empty() && !Declared("string", id))
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value +
+                                     "\": no string \"" + id + "\"");
+        }
+        return;
+    }
+    if (kind == "object")
+    {
+        // "scene/object" and "group.child" paths: every part after the scene must be an object.
+        const std::string path = value.substr(value.find('/') == std::string::npos ? 0 : value.find('/') + 1);
+        std::size_t start = 0;
+        while (start <= path.size())
+        {
+            const std::size_t dot = std::min(path.find('.', start), path.size());
+            if (!Declared("object", path.substr(start, dot - start)))
+            {
+                m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value +
+                                     "\": no object \"" + path.substr(start, dot - start) + "\"");
+                return;
+            }
+            start = dot + 1;
+        }
+        return;
+    }
+    if (kind != "file" && m_Declared.find(kind) == m_Declared.end())
+    {
+        m_Problems.push_back("rules: unknown kind \"" + kind + "\"");
+        return;
+    }
+    if (!Declared(kind, value))
+        m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no " + kind +
+                             " \"" + value + "\"");
+}
+
+void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
+{
+    const std::string kindOfRule = KeyText(rule.GetName());
+    if (kindOfRule == "need")
+    {
+        const std::string kind = rule.GetAttribute("kind");
+        const std::string id = rule.GetAttribute("id");
+        if (!Declared(kind, id))
+            m_Problems.push_back(rule.GetAttribute("by") + ": needs " + kind + " \"" + id + "\"");
+        return;
+    }
+    if (kindOfRule == "cover")
+    {
+        ApplyCover(rule);
+        return;
+    }
+    if (kindOfRule != "rule")
+    {
+        m_Problems.push_back("rules: unknown element <" + kindOfRule + ">");
+        return;
+    }
+    const std::string file = rule.GetAttribute("file");
+    const std::string element = rule.GetAttribute("element");
+    const std::string attribute = rule.GetAttribute("attribute");
+    const std::string kind = rule.GetAttribute("kind");
+    const std::string skip = rule.GetAttribute("except"); // a value that means "none"
+    auto found = m_Files.find(file);
+    if (found == m_Files.end())
+    {
+        auto root = std::make_unique<core::CSettingsGroup>();
+        if (!Load(file, *root, rule.GetAttribute("optional") != "true"))
+            root.reset();
+        found = m_Files.emplace(file, std::move(root)).first;
+    }
+    if (!found->second)
+        return;
+    Walk(*found->second,
+         [&](const core::CSettingsGroup& group)
+         {
+             const std::string name = KeyText(group.GetName());
+             if ((element == "*" || name == element) && group.HasAttribute(attribute))
+             {
+                 const std::string value = group.GetAttribute(attribute);
+                 if (!value.empty() && value != skip)
+                     CheckReference(file, name, attribute, kind, value);
+             }
+         });
+}
+
+void CContentCheck::ApplyCover(const core::CSettingsGroup& rule)
+{
+    // Every declared name of the kind must have its entry in the file: a level without its
+    // background sounds or arrows shows the player a message at each start.
+    const std::string file = rule.GetAttribute("file");
+    const std::string element = rule.GetAttribute("element");
+    const std::string attribute = rule.GetAttribute("attribute");
+    const std::string kind = rule.GetAttribute("kind");
+    core::CSettingsGroup root;
+    if (!Load(file, root, true))
+        return;
+    std::set<std::string> present;
+    Walk(root,
+         [&](const core::CSettingsGroup& group)
+         {
+             if (KeyText(group.GetName()) == element && group.HasAttribute(attribute))
+                 present.insert(group.GetAttribute(attribute));
+         });
+    const auto declared = m_Declared.find(kind);
+    if (declared == m_Declared.end())
+    {
+        m_Problems.push_back("rules: unknown kind \"" + kind + "\"");
+        return;
+    }
+    for (const std::string& id : declared->second)
+        if (present.count(id) == 0)
+            m_Problems.push_back(file + ": no " + element + " " + attribute + "=\"" + id + "\" for the " +
+                                 kind + " \"" + id + "\"");
+}
+
+bool CContentCheck::Run(const std::string& rulesPath)
+{
+    std::string bytes, error;
+    core::CSettingsGroup rules;
+    if (!ReadInputFile(rulesPath, bytes, error) ||
+        !CSettings::LoadXmlBuffer(rules, bytes.data(), bytes.size(), rulesPath) ||
+        rules.GetFirstChildOrNull() == nullptr)
+    {
+        m_Problems.push_back(rulesPath + ": " + (error.empty() ? "not a complete XML document" : error));
+        return false;
+    }
+    CollectDeclarations();
+    const core::CSettingsGroup& top = rules.GetFirstChild();
+    for (const core::CSettingsGroup* rule = top.GetFirstChildOrNull(); rule != nullptr;
+         rule = rule->GetNextSibling())
+        ApplyRule(*rule);
+    return m_Problems.empty();
+}
+} // namespace hx::tools

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hx::core
+{
+class CSettingsGroup;
+}
+
+namespace hx::tools
+{
+// Finds, before the game ever starts, every name that a file of a built content folder uses and
+// the content does not declare: what the game would otherwise show the player as a message box or
+// draw as nothing. The rules are data (a rules file): which attribute of which element of which
+// file names what kind of thing (image, font, sound, clip, particle, string, text with "$id"
+// references, scene, level, file), and which names the game's code needs whatever the scripts say.
+// Each problem names the file and the id. The folders after the first are searched for files too
+// (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
+// entry in a file (every level its background sounds).
+class CContentCheck
+{
+public:
+    explicit CContentCheck(std::vector<std::string> roots);
+    ~CContentCheck();
+
+    // False when the rules or a declaring file do not read, or any reference is missing.
+    bool Run(const std::string& rulesPath);
+    const std::vector<std::string>& GetProblems() const { return m_Problems; }
+
+private:
+    bool Load(const std::string& relative, core::CSettingsGroup& root, bool required);
+    bool FileExists(const std::string& relative) const;
+    void CollectDeclarations();
+    void CollectImages();
+    void CollectNamed(const std::string& file, const std::string& element, const std::string& kind);
+    void CollectStrings();
+    void CheckFiles(const std::string& file, const std::string& element, const std::string& attribute);
+    void ApplyRule(const core::CSettingsGroup& rule);
+    void ApplyCover(const core::CSettingsGroup& rule);
+    void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
+                        const std::string& kind, const std::string& value);
+    bool Declared(const std::string& kind, const std::string& id) const;
+
+    std::vector<std::string> m_Roots;
+    std::map<std::string, std::set<std::string>> m_Declared;
+    std::map<std::string, std::unique_ptr<core::CSettingsGroup>> m_Files;
+    std::vector<std::string> m_Problems;
+};
+} // namespace hx::tools
