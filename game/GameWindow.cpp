@@ -23,6 +23,7 @@
 #include "game/MainMenuHandOff.h"
 #include "game/ProfileStore.h"
 #include "game/SceneData.h"
+#include "game/minigames/kit/GameWindowHud.h"
 #include "qe/Level.h"
 #include "qe/QuestData.h"
 #include "qe/Scene.h"
@@ -136,6 +137,8 @@ CGameWindow::CGameWindow()
       m_CutscenePlayer(m_Interface.GetSayBox(), m_BackgroundSounds)
 {
     g_Instance = this;
+    m_MinigameHud = std::make_unique<CGameWindowHud>(*this);
+    CMinigameHud::Install(m_MinigameHud.get());
     m_Paused = false;
     m_PauseSoundsAfterStart = false;
     m_PopupOpen = false;
@@ -158,6 +161,7 @@ CGameWindow::~CGameWindow()
     if (g_Instance == this)
     {
         g_Instance = nullptr;
+        CMinigameHud::Install(nullptr);
     }
 }
 

@@ -34,6 +34,7 @@ struct LevelRecord;
 
 namespace hx::game
 {
+class CGameWindowHud;
 // The root window while a game runs. It owns the running level and every in-game part (scene
 // views, minigames, cursor, HUD, save image, message popup, cut-scenes, background sounds), decides
 // each frame what runs, draws the parts in a fixed order and routes input to them. It runs the
@@ -157,6 +158,8 @@ private:
     void AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId);
 
     std::unique_ptr<qe::CLevel> m_Level;
+    // What the minigames see of this window, installed for its life.
+    std::unique_ptr<CGameWindowHud> m_MinigameHud;
     // Built before the stack and the manager, which keep references to its say box and panel.
     CInterface m_Interface;
     CSceneViewStack m_SceneStack;

@@ -1,9 +1,14 @@
 #include "game/MainMenuHandOff.h"
 
+#include "game/MainMenuWindow.h"
+
 namespace hx::game
 {
 RefPtr<gui::CBaseWindow> CreateMainMenuWindow(bool showCredits)
 {
-    return RefPtr<gui::CBaseWindow>(new gui::CBaseWindow(showCredits ? "main_menu_credits" : "main_menu"));
+    RefPtr<CMainMenuWindow> menu(new CMainMenuWindow);
+    if (showCredits)
+        menu->SetShowCredits();
+    return RefPtr<gui::CBaseWindow>(menu.Get());
 }
 } // namespace hx::game

@@ -30,6 +30,7 @@ public:
 
     // The game was finished: every refresh from now on opens the credits.
     void SetShowCredits() { m_ShowCredits = true; }
+    bool GetShowCredits() const { return m_ShowCredits; }
     void RefreshProfile();
     // Every sound stops, then the game starts or continues through the menu actions.
     void StartGame();

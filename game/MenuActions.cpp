@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/GameWindow.h"
 
 namespace hx::game
 {
@@ -16,7 +17,15 @@ std::unique_ptr<CMenuActions>& Installed()
 
 void CMenuActions::StartGame()
 {
-    CLog::Instance().Write("game", kLogWarning, "No game window to start a game in");
+    core::CApplication* application = core::CApplication::GetInstance();
+    if (application == nullptr)
+    {
+        CLog::Instance().Write("game", kLogWarning, "No application to start a game in");
+        return;
+    }
+    RefPtr<CGameWindow> game(new CGameWindow);
+    game->ContinueOrNewGame();
+    application->SwitchToWindow(game.Get());
 }
 
 void CMenuActions::QuitApplication()

@@ -14,8 +14,7 @@ public:
     virtual ~CMenuActions() = default;
 
     // The play button, after every sound has stopped: make the game window, continue the current
-    // profile's saved game or start a new one, and make the game window the root. Until the game
-    // window is wired in, the default logs that no game can start and the menu stays.
+    // profile's saved game or start a new one, and make the game window the root.
     virtual void StartGame();
     // The quit confirmation's yes: the application's quit (its quit hook, then the loop ends).
     // Without an application nothing happens.

@@ -9,6 +9,7 @@
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
 #include "engine/platform/window/VirtualKeys.h"
+#include "game/MainMenuWindow.h"
 #include "tests/game/GameWorld.h"
 
 #include <SDL.h>
@@ -408,9 +409,7 @@ TEST_F(GameWindowRun, TheMenuButtonEventLeavesForTheMainMenu)
     m_Window->OnEvent("pressed", button);
     Frame();
     ASSERT_NE(Root().Get(), nullptr);
-    EXPECT_EQ(
-        std::string(reinterpret_cast<const char*>(Root()->GetId().TextBytes()), Root()->GetId().Length()),
-        "main_menu");
+    EXPECT_NE(dynamic_cast<CMainMenuWindow*>(Root().Get()), nullptr) << "the main menu follows";
     EXPECT_TRUE(fs::exists(SavePath())) << "leaving writes the save";
 }
 

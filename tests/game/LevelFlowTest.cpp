@@ -5,6 +5,7 @@
 
 #include "engine/core/PackFileSystem.h"
 #include "engine/platform/window/Message.h"
+#include "game/MainMenuWindow.h"
 #include "tests/engine/core/PackTestSupport.h"
 #include "tests/game/GameWorld.h"
 
@@ -138,8 +139,11 @@ protected:
         Send(msg::LButtonUp, 0, At(x, y));
         Frame();
     }
+    // "main_menu", "main_menu_credits" when it opens the credits, else the root's id.
     std::string RootId() const
     {
+        if (const auto* menu = dynamic_cast<const CMainMenuWindow*>(Root().Get()))
+            return menu->GetShowCredits() ? "main_menu_credits" : "main_menu";
         const FixedString& id = Root()->GetId();
         return std::string(reinterpret_cast<const char*>(id.TextBytes()), id.Length());
     }

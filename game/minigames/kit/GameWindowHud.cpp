@@ -1,0 +1,33 @@
+#include "game/minigames/kit/GameWindowHud.h"
+
+#include "game/GameWindow.h"
+#include "game/SceneViewStack.h"
+#include "game/interface/Interface.h"
+
+namespace hx::game
+{
+void CGameWindowHud::PushMode(std::int32_t mode)
+{
+    m_Window.GetInterface().PushMode(mode);
+}
+
+void CGameWindowHud::PopMode()
+{
+    m_Window.GetInterface().PopMode();
+}
+
+std::int32_t CGameWindowHud::GetDifficulty() const
+{
+    return m_Window.GetDifficulty();
+}
+
+bool CGameWindowHud::IsZoomSettled() const
+{
+    return m_Window.GetSceneStack().IsZoomSettled();
+}
+
+CMinigamePanel& CGameWindowHud::GetPanel()
+{
+    return m_Window.GetInterface().GetMinigamePanel();
+}
+} // namespace hx::game

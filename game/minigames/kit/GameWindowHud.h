@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/minigames/kit/MinigameHud.h"
+
+namespace hx::game
+{
+class CGameWindow;
+
+// The minigames' view of a running game: the game window's interface-mode stack, its minigame
+// panel, the profile's difficulty and the scene views' zoom. The panel's title, tip and skip
+// button, and the hint button, are not drawn by the interface yet: those calls are dropped until
+// it has them. Installed for the life of the game window; main thread only.
+class CGameWindowHud final : public CMinigameHud
+{
+public:
+    explicit CGameWindowHud(CGameWindow& window) : m_Window(window) {}
+
+    void PushMode(std::int32_t mode) override;
+    void PopMode() override;
+    std::int32_t GetDifficulty() const override;
+    bool IsZoomSettled() const override;
+    void SetHintButtonEnabled(bool) override {}
+    CMinigamePanel& GetPanel() override;
+    void SetPanelTitle(std::int32_t) override {}
+    void SetPanelTip(std::int32_t) override {}
+    void SetPanelShown(bool) override {}
+    void SetSkipShown(bool) override {}
+    void PrepareSkip(bool, std::int32_t) override {}
+
+private:
+    CGameWindow& m_Window;
+};
+} // namespace hx::game

@@ -1,0 +1,158 @@
+// The game program on the built sample game: the application starts in-process on the offscreen
+// driver and opens the main menu with no message box, and quitting writes the profiles but no
+// save; the real program started as a process quits on SIGTERM with its profiles written, and a
+// second start while it runs leaves at once.
+#include "engine/core/GuiManager.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/StandaloneApplicationWindows.h"
+#include "engine/platform/dialog/Dialog.h"
+#include "game/GameApplication.h"
+#include "game/MainMenuWindow.h"
+#include "game/ProfileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hx::game
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(HX_BINARY_DIR) / "content" / "sample";
+const fs::path kProgram = fs::path(HX_BINARY_DIR) / "game" / "hxgame";
+
+// The user folder the sample game's "game.xml" names, under the test's XDG_DATA_HOME.
+fs::path SavesFolder(const fs::path& xdg)
+{
+    std::error_code error;
+    for (const auto& company : fs::directory_iterator(xdg, error))
+        for (const auto& product : fs::directory_iterator(company.path(), error))
+            if (fs::exists(product.path() / "saves"))
+                return product.path() / "saves";
+    return {};
+}
+
+int CountFiles(const fs::path& folder, const std::string& extension)
+{
+    int count = 0;
+    std::error_code error;
+    if (!folder.empty())
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            count += entry.path().extension() == extension ? 1 : 0;
+    return count;
+}
+
+TEST(GameProgram, StartsOnTheMainMenuWithoutAMessageAndQuitsWithItsProfilesWritten)
+{
+    const fs::path xdg = fs::absolute("xdg-in-process");
+    fs::remove_all(xdg);
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    const fs::path work = fs::current_path();
+    fs::current_path(kContent);
+    SetMessageBoxSilent(false);
+    platform::ForceDialogHeadless(true);
+    platform::TakeShownDialogs();
+    {
+        core::CStandaloneApplicationWindows system(false);
+        CGameApplication application(system);
+        ASSERT_TRUE(application.Init());
+        for (int i = 0; i < 10; ++i)
+        {
+            application.Tick();
+            application.Draw();
+        }
+        EXPECT_NE(dynamic_cast<CMainMenuWindow*>(application.GetCurrentWindow().Get()), nullptr);
+        for (const auto& shown : platform::TakeShownDialogs())
+            ADD_FAILURE() << shown.caption << ": " << shown.text;
+        application.Quit();
+        application.Shutdown();
+    }
+    fs::current_path(work);
+    const fs::path saves = SavesFolder(xdg);
+    EXPECT_EQ(CountFiles(saves, ".prf"), 1) << "the first start makes one profile";
+    EXPECT_TRUE(fs::exists(saves / "settings.xml"));
+    EXPECT_EQ(CountFiles(saves, ".save"), 0) << "no game ran";
+    SetMessageBoxSilent(true);
+}
+
+pid_t Start(const fs::path& xdg, const fs::path& runtime)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::execl(kProgram.c_str(), kProgram.c_str(), kContent.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Ends the program when a test leaves early, so no process outlives its test.
+struct CChild
+{
+    pid_t pid;
+    ~CChild()
+    {
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+};
+
+// The exit status, or -1 when it has not ended within the time.
+int WaitFor(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+TEST(GameProgram, QuitsOnSigtermWithItsProfilesWrittenAndASecondStartLeavesAtOnce)
+{
+    const fs::path xdg = fs::absolute("xdg-process");
+    const fs::path runtime = fs::absolute("run-process");
+    fs::remove_all(xdg);
+    fs::create_directories(runtime);
+    const pid_t first = Start(xdg, runtime);
+    ASSERT_GT(first, 0);
+    CChild firstGuard{first};
+    // The first start has made its profile once its profile store is up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CountFiles(SavesFolder(xdg), ".prf") == 0 && std::chrono::steady_clock::now() < end &&
+           WaitFor(first, std::chrono::milliseconds(0)) == -1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const fs::path saves = SavesFolder(xdg);
+    ASSERT_FALSE(saves.empty()) << "the program made its user folder";
+    fs::remove(saves / "settings.xml");
+
+    const pid_t second = Start(xdg, runtime);
+    CChild secondGuard{second};
+    EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0) << "a second start hands over and leaves";
+    EXPECT_EQ(WaitFor(first, std::chrono::milliseconds(0)), -1) << "the first one runs on";
+
+    ASSERT_EQ(::kill(first, SIGTERM), 0);
+    EXPECT_EQ(WaitFor(first, std::chrono::seconds(30)), 0);
+    EXPECT_TRUE(fs::exists(saves / "settings.xml")) << "quitting writes the settings";
+    EXPECT_EQ(CountFiles(saves, ".prf"), 1);
+}
+} // namespace
+} // namespace hx::game
