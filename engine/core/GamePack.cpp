@@ -231,7 +231,7 @@ const PackEntry* CGamePack::FindEntry(std::string_view path) const
     if (!IsValid() || path.size() > kPackMaxNameLength)
         return nullptr;
     // Paths mostly come with "/" already; only the others are turned, on the stack.
-    if (std::memchr(path.data(), '\\', path.size()) == nullptr)
+    if (!CNameIndex::HasByte(path.data(), path.size(), '\\'))
     {
         if (const PackEntry* entry = FindLanguageEntry(path))
             return entry;
