@@ -55,7 +55,7 @@ void CNameIndex::Table::Insert(std::uint64_t home, std::uint32_t key, const unsi
 
 bool CNameIndex::SameBytesOther(const unsigned char* a, const unsigned char* b, std::size_t count)
 {
-    if (count > 64)
+    if (count > 16)
     {
         for (std::size_t i = 0; i + 8 < count; i += 8)
         {
@@ -78,7 +78,7 @@ bool CNameIndex::SameBytesOther(const unsigned char* a, const unsigned char* b, 
 
 std::uint64_t CNameIndex::TextHashOther(const unsigned char* text, std::size_t bytes)
 {
-    if (bytes > 64)
+    if (bytes > 16)
     {
         // Sixteen bytes a step, chained, then the last sixteen, overlapping.
         std::uint64_t h = kSeedC ^ bytes;

@@ -99,12 +99,11 @@ public:
     static bool HasByte(const void* text, std::size_t count, unsigned char byte)
     {
         const auto* bytes = static_cast<const unsigned char*>(text);
-        if (count - 16 <= 48)
+        if (InBand(count))
         {
             const Band band(count);
             const ByteBlock pattern = ByteBlock{} + byte;
-            const auto hits = (LoadBytes(bytes) == pattern) | (LoadBytes(bytes + band.second) == pattern) |
-                              (LoadBytes(bytes + band.third) == pattern) |
+            const auto hits = (LoadBytes(bytes) == pattern) | (LoadBytes(bytes + band.middle) == pattern) |
                               (LoadBytes(bytes + band.last) == pattern);
             return !IsZero(Block(hits));
         }
@@ -181,28 +180,23 @@ private:
         return v;
     }
     static bool IsZero(Block v) { return (v[0] | v[1]) == 0; }
-    // Names are mostly 16 to 64 bytes. There, four blocks of sixteen at offsets clamped to the last
-    // one cover the text whatever its length, so no branch depends on it and nothing behind the
-    // text is read, where key text is undefined.
+    // Names are mostly 16 to 48 bytes. There, three blocks of sixteen (the first, the last and one
+    // half way between) cover the text whatever its length, so no branch depends on it and nothing
+    // behind the text is read, where key text is undefined.
+    static bool InBand(std::size_t count) { return count - 16 <= 32; }
     struct Band
     {
-        explicit Band(std::size_t count)
-            : second(count - 16 < 16 ? count - 16 : 16), third(count - 16 < 32 ? count - 16 : 32),
-              last(count - 16)
-        {
-        }
-        std::size_t second;
-        std::size_t third;
+        explicit Band(std::size_t count) : middle((count - 16) / 2), last(count - 16) {}
+        std::size_t middle;
         std::size_t last;
     };
     static bool SameBytes(const unsigned char* a, const unsigned char* b, std::size_t count)
     {
-        if (count - 16 <= 48)
+        if (InBand(count))
         {
             const Band band(count);
             return IsZero((LoadBlock(a) ^ LoadBlock(b)) |
-                          (LoadBlock(a + band.second) ^ LoadBlock(b + band.second)) |
-                          (LoadBlock(a + band.third) ^ LoadBlock(b + band.third)) |
+                          (LoadBlock(a + band.middle) ^ LoadBlock(b + band.middle)) |
                           (LoadBlock(a + band.last) ^ LoadBlock(b + band.last)));
         }
         return SameBytesOther(a, b, count);
@@ -224,16 +218,16 @@ private:
         return std::uint64_t(product) ^ std::uint64_t(product >> 64);
     }
     // The same band and blocks as SameBytes, each block mixed under seeds of its own (so repeated
-    // blocks of a shorter text do not cancel); the four products are independent.
+    // blocks of a shorter text do not cancel); the three products are independent.
     static std::uint64_t TextHash(const unsigned char* text, std::size_t bytes)
     {
-        if (bytes - 16 > 48)
+        if (!InBand(bytes))
             return TextHashOther(text, bytes);
         const Band band(bytes);
         const auto block = [text](std::size_t at, std::uint64_t seedLow, std::uint64_t seedHigh)
         { return Mix(Load64(text + at) ^ seedLow, Load64(text + at + 8) ^ seedHigh); };
-        return (block(0, kSeedA, kSeedB ^ bytes) ^ block(band.second, kSeedC, kSeedD)) ^
-               (block(band.third, kSeedB, kSeedA) ^ block(band.last, kSeedD, kSeedC));
+        return block(0, kSeedA, kSeedB ^ bytes) ^ block(band.middle, kSeedC, kSeedD) ^
+               block(band.last, kSeedD, kSeedC);
     }
     static std::uint64_t TextHashOther(const unsigned char* text, std::size_t bytes);
     static std::uint32_t KeyOf(std::uint16_t tag, std::size_t length)
