@@ -157,10 +157,10 @@ graphics::CFont* CFontManager::FindFont(std::string_view name)
             m_FontList.push_back(&font);
         }
     }
-    // Matched by text as the map is. A name a key holds whole is its own key text; any other is made
-    // into a key as before, so a name the key would cut is cut alike.
+    // Matched by text as the map is. A name a key holds whole is its own key text, so only a longer
+    // one is made into a key, which cuts it as the declared id was cut.
     std::uint32_t found = CNameIndex::kNone;
-    if (name.size() < NameKey::kCapacity && !CNameIndex::HasByte(name.data(), name.size(), 0))
+    if (name.size() < NameKey::kCapacity)
         found = m_FontIndex.FindText(name.data(), name.size());
     else
     {
