@@ -214,7 +214,7 @@ private:
     // 128-bit product folded to 64: one multiply mixes two words into each other.
     static std::uint64_t Mix(std::uint64_t a, std::uint64_t b)
     {
-        const unsigned __int128 product = (unsigned __int128)a * b;
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
         return std::uint64_t(product) ^ std::uint64_t(product >> 64);
     }
     // The same band and blocks as SameBytes, each block mixed under seeds of its own (so repeated
