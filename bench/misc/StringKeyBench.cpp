@@ -4,14 +4,15 @@
 // (the number of names), so the two pair up. The string table is keyed by integer ids, so its peer
 // is std::unordered_map<int>.
 //
-// Callers hold their names: engine probes are keys built once from the text and hashed once (every
-// reader hashes the key it builds for a lookup, and keys keep the hash), the peer's are std::strings
-// built once, which carry no hash. The pack is asked with the path text and hashes it each time.
-// Probes cycle through every name in a shuffled order, so the work is not one cache line over and
-// over.
+// Callers hold their names: engine probes are keys built once from the text, the peer's are
+// std::strings built once. Neither carries a hash, so each side hashes every probe: a key's cached
+// 16-bit hash would spare the engine that work and std::string has nothing like it. The pack is
+// asked with the path text. Every probe is a hit on both sides. Probes cycle through every name in
+// a shuffled order, so the work is not one cache line over and over.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchTempFolder.h"
+#include "bench/LookupNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,30 +41,17 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> MakeNames(int count)
 {
-    std::vector<std::string> names;
-    names.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-    {
-        names.push_back("textures/scene_" + std::to_string(i * 7919 % 100003) + "/layer_" +
-                        std::to_string(i % 17) + ".png");
-    }
-    return names;
+    return hx::bench::MakeLookupNames(count);
 }
 
-// The same names in the order they are probed.
 std::vector<std::string> ProbeOrder(const std::vector<std::string>& names)
 {
-    std::vector<std::string> order = names;
-    std::shuffle(order.begin(), order.end(), std::mt19937(12345));
-    return order;
+    return hx::bench::LookupProbeOrder(names);
 }
 
 std::vector<hx::NameKey> Keys(const std::vector<std::string>& texts)
 {
-    std::vector<hx::NameKey> keys(texts.begin(), texts.end());
-    for (hx::NameKey& key : keys)
-        key.UpdateHash();
-    return keys;
+    return std::vector<hx::NameKey>(texts.begin(), texts.end());
 }
 
 const fs::path& Folder()
@@ -91,18 +79,7 @@ template <typename Lookup> void RunEngine(benchmark::State& state, const char* l
 
 void RunPeer(benchmark::State& state, const char* label)
 {
-    const auto names = MakeNames(int(state.range(0)));
-    std::unordered_map<std::string, int> map;
-    for (std::size_t n = 0; n < names.size(); ++n)
-        map.emplace(names[n], int(n));
-    const auto probes = ProbeOrder(names);
-    std::size_t i = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(map.find(probes[i]));
-        i = i + 1 == probes.size() ? 0 : i + 1;
-    }
-    state.SetLabel(std::string(label) + "/peer");
+    hx::bench::RunLookupPeer(state, label);
 }
 
 // ---- interning ----

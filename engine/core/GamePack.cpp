@@ -155,7 +155,13 @@ CGamePack::CGamePack(std::string path, std::string_view languageCode, bool langu
     if (!IsValid() || code.empty())
         return;
     m_LanguagePrefix = "!langs/" + code + "/";
-    FindPackRange(m_View.data, m_LanguagePrefix, nullptr, nullptr, m_LanguageFirst, m_LanguageEnd);
+    const PackEntry* first = nullptr;
+    const PackEntry* end = nullptr;
+    if (FindPackRange(m_View.data, m_LanguagePrefix, nullptr, nullptr, first, end) != 0)
+    {
+        m_LanguageFirst = std::uint32_t(first - EntriesBegin());
+        m_LanguageEnd = std::uint32_t(end - EntriesBegin());
+    }
 }
 
 CGamePack::~CGamePack()
@@ -183,10 +189,14 @@ const PackEntry* CGamePack::EntriesEnd() const
 void CGamePack::BuildIndex()
 {
     m_Index.Clear();
+    m_Locations.reset();
     if (!IsValid())
         return;
     const PackEntry* first = EntriesBegin();
     const PackEntry* end = EntriesEnd();
+    m_Locations = std::make_unique<Location[]>(std::size_t(end - first));
+    for (const PackEntry* entry = first; entry != end; ++entry)
+        m_Locations[std::size_t(entry - first)] = Location{entry->offset, entry->size};
     m_Index.Build(
         std::uint32_t(end - first), [first](std::uint32_t i) -> const FixedString& { return first[i].Name(); },
         [first, end](const FixedString& name)
@@ -198,92 +208,100 @@ void CGamePack::BuildIndex()
         });
 }
 
-const PackEntry* CGamePack::FindIndexed(std::string_view name) const
+std::uint32_t CGamePack::FindIndexed(std::string_view name) const
 {
     if (name.size() > kPackMaxNameLength)
-        return nullptr;
+        return CNameIndex::kNone;
     // A name this short fits a key whole, so the text is what a probe key would hold; no key is built.
-    const std::uint32_t found = m_Index.FindText(name.data(), name.size());
-    return found == CNameIndex::kNone ? nullptr : EntriesBegin() + found;
+    return m_Index.FindText(name.data(), name.size());
 }
 
-const PackEntry* CGamePack::FindLanguageEntry(std::string_view normalPath) const
+std::uint32_t CGamePack::FindLanguageEntry(std::string_view normalPath) const
 {
-    if (m_LanguageFirst == nullptr)
-        return nullptr;
+    if (m_LanguageFirst == m_LanguageEnd)
+        return CNameIndex::kNone;
     // The composed path with its terminator must be shorter than a name key.
     const std::size_t size = m_LanguagePrefix.size() + normalPath.size();
     if (size + 1 >= kPackNameCapacity)
-        return nullptr;
+        return CNameIndex::kNone;
     char composed[kPackNameCapacity];
     std::memcpy(composed, m_LanguagePrefix.data(), m_LanguagePrefix.size());
     std::memcpy(composed + m_LanguagePrefix.size(), normalPath.data(), normalPath.size());
-    const PackEntry* entry = FindIndexed(std::string_view(composed, size));
+    const std::uint32_t entry = FindIndexed(std::string_view(composed, size));
     // Every name under the prefix lies in the language range; the test keeps the range the only
     // place a language version comes from.
-    if (entry == nullptr || entry < m_LanguageFirst || entry >= m_LanguageEnd)
-        return nullptr;
+    if (entry == CNameIndex::kNone || entry < m_LanguageFirst || entry >= m_LanguageEnd)
+        return CNameIndex::kNone;
     return entry;
 }
 
-const PackEntry* CGamePack::FindEntry(std::string_view path) const
+std::uint32_t CGamePack::FindEntry(std::string_view path) const
 {
     if (!IsValid() || path.size() > kPackMaxNameLength)
-        return nullptr;
-    // Paths mostly come with "/" already; only the others are turned, on the stack.
-    if (std::memchr(path.data(), '\\', path.size()) == nullptr)
+        return CNameIndex::kNone;
+    // Paths mostly come with "/" already; only the others are turned, on the stack, out of line.
+    if (CNameIndex::HasByte(path.data(), path.size(), '\\'))
+        return FindTurnedEntry(path);
+    return FindNormalEntry(path);
+}
+
+std::uint32_t CGamePack::FindNormalEntry(std::string_view normalPath) const
+{
+    if (m_LanguageFirst != m_LanguageEnd)
     {
-        if (const PackEntry* entry = FindLanguageEntry(path))
+        const std::uint32_t entry = FindLanguageEntry(normalPath);
+        if (entry != CNameIndex::kNone)
             return entry;
-        return FindIndexed(path);
     }
+    return FindIndexed(normalPath);
+}
+
+std::uint32_t CGamePack::FindTurnedEntry(std::string_view path) const
+{
     char normal[kPackNameCapacity];
     for (std::size_t i = 0; i < path.size(); ++i)
         normal[i] = path[i] == '\\' ? '/' : path[i];
-    const std::string_view normalPath(normal, path.size());
-    if (const PackEntry* entry = FindLanguageEntry(normalPath))
-        return entry;
-    return FindIndexed(normalPath);
+    return FindNormalEntry(std::string_view(normal, path.size()));
 }
 
 const unsigned char* CGamePack::GetFileData(std::string_view path, std::size_t& size) const
 {
-    const PackEntry* entry = FindEntry(path);
-    if (entry == nullptr)
+    const std::uint32_t entry = FindEntry(path);
+    if (entry == CNameIndex::kNone)
         return nullptr;
-    size = entry->size;
-    return m_View.data + entry->offset;
+    size = m_Locations[entry].size;
+    return m_View.data + m_Locations[entry].offset;
 }
 
 std::int64_t CGamePack::FindFileLocation(std::string_view path, std::size_t& size) const
 {
-    const PackEntry* entry = FindEntry(path);
-    if (entry == nullptr)
+    const std::uint32_t entry = FindEntry(path);
+    if (entry == CNameIndex::kNone)
         return -1;
-    size = entry->size;
-    return entry->offset;
+    size = m_Locations[entry].size;
+    return m_Locations[entry].offset;
 }
 
 bool CGamePack::HasFile(std::string_view path) const
 {
-    return FindEntry(path) != nullptr;
+    return FindEntry(path) != CNameIndex::kNone;
 }
 
 bool CGamePack::HasLanguageVersion(std::string_view path) const
 {
-    return IsValid() && FindLanguageEntry(platform::NormalizeSeparators(path)) != nullptr;
+    return IsValid() && FindLanguageEntry(platform::NormalizeSeparators(path)) != CNameIndex::kNone;
 }
 
 std::FILE* CGamePack::OpenFile(std::string_view path, std::uint32_t& offset, std::uint32_t& size) const
 {
-    const PackEntry* entry = FindEntry(path);
-    if (entry == nullptr)
+    const std::uint32_t entry = FindEntry(path);
+    if (entry == CNameIndex::kNone)
         return nullptr;
     std::FILE* file = std::fopen(platform::NormalizeSeparators(m_Path).c_str(), "rb");
     if (file == nullptr)
         return nullptr;
-    offset = entry->offset;
-    size = entry->size;
+    offset = m_Locations[entry].offset;
+    size = m_Locations[entry].size;
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,18 +52,32 @@ public:
     const PackEntry* EntriesEnd() const;
 
 private:
-    const PackEntry* FindEntry(std::string_view path) const;
-    const PackEntry* FindLanguageEntry(std::string_view normalPath) const;
+    // Where an entry's bytes are, copied out of the directory, whose entries are 128 bytes apart:
+    // a lookup then touches the index, the name it confirms and this dense array.
+    struct Location
+    {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+
+    // Entry numbers, CNameIndex::kNone when absent.
+    std::uint32_t FindEntry(std::string_view path) const;
+    // FindEntry for a path with "/" only, and for one with "\" to turn first.
+    std::uint32_t FindNormalEntry(std::string_view normalPath) const;
+    std::uint32_t FindTurnedEntry(std::string_view path) const;
+    std::uint32_t FindLanguageEntry(std::string_view normalPath) const;
     // The entry of a name as FindPackEntry over the whole directory finds it, through the index.
-    const PackEntry* FindIndexed(std::string_view name) const;
+    std::uint32_t FindIndexed(std::string_view name) const;
     void BuildIndex();
 
     std::string m_Path;
     std::string m_LanguagePrefix; // "!langs/<code>/", empty when no language is known
     platform::FileView m_View;
-    const PackEntry* m_LanguageFirst = nullptr;
-    const PackEntry* m_LanguageEnd = nullptr;
-    CNameIndex m_Index; // name -> entry number
+    // The language range as entry numbers; empty when no language version is there.
+    std::uint32_t m_LanguageFirst = 0;
+    std::uint32_t m_LanguageEnd = 0;
+    CNameIndex m_Index;                      // name -> entry number
+    std::unique_ptr<Location[]> m_Locations; // by entry number
 };
 
 // Binary search of a sorted directory range by exact name; null when absent or when the path has

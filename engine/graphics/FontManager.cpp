@@ -157,9 +157,16 @@ graphics::CFont* CFontManager::FindFont(std::string_view name)
             m_FontList.push_back(&font);
         }
     }
-    // The key is made as before, so a name it would cut is cut alike; matched by text as the map is.
-    const NameKey key(name);
-    const std::uint32_t found = m_FontIndex.FindText(key.TextBytes(), key.Length());
+    // Matched by text as the map is. A name a key holds whole is its own key text, so only a longer
+    // one is made into a key, which cuts it as the declared id was cut.
+    std::uint32_t found = CNameIndex::kNone;
+    if (name.size() < NameKey::kCapacity)
+        found = m_FontIndex.FindText(name.data(), name.size());
+    else
+    {
+        const NameKey key(name);
+        found = m_FontIndex.FindText(key.TextBytes(), key.Length());
+    }
     return found != CNameIndex::kNone ? m_FontList[found] : nullptr;
 }
 } // namespace hx::core

@@ -19,8 +19,8 @@ namespace hx
 {
 namespace
 {
-constexpr std::size_t kHeaderBytes = 8;
-constexpr std::size_t kEntryBytes = 8;
+constexpr std::size_t kHeaderBytes = CStringTable::kImageHeaderBytes;
+constexpr std::size_t kEntryBytes = CStringTable::kImageEntryBytes;
 constexpr std::size_t kMissCapacity = 255;
 
 std::uint32_t ReadU32(const unsigned char* p)
@@ -314,14 +314,8 @@ std::int64_t CStringTable::FindEntry(int id) const
     return found == CIdIndex::kNone ? -1 : std::int64_t(found);
 }
 
-const WChar* CStringTable::GetString(int id) const
+const WChar* CStringTable::MissText(int id)
 {
-    const std::int64_t found = FindEntry(id);
-    if (found >= 0)
-    {
-        const unsigned char* entry = m_Image + kHeaderBytes + std::size_t(found) * kEntryBytes;
-        return reinterpret_cast<const WChar*>(m_Image + ReadU32(entry + 4));
-    }
     char narrow[kMissCapacity + 1];
     std::snprintf(narrow, sizeof(narrow), "! string %i is not found !", id);
     WChar* miss = MissBuffer();

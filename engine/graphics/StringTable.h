@@ -22,6 +22,8 @@ class CStringTable
 public:
     static constexpr std::uint32_t kBindumpMagic = 0x01363153; // "S16" and version 1
     static constexpr std::uint32_t kUtf16Magic = 0x4C363153;   // "S16L"
+    static constexpr std::size_t kImageHeaderBytes = 8;
+    static constexpr std::size_t kImageEntryBytes = 8;
     static constexpr const char* kBindumpPath = "properties/strings.bindump";
     static constexpr const char* kUtf16Path = "properties/strings.xml.bin_utf16le";
     static constexpr const char* kXmlPath = "properties/strings.xml";
@@ -42,7 +44,17 @@ public:
     // The zero-terminated text of id, inside the image; for an unknown id the miss text
     // "! string <id> is not found !", which the next miss overwrites. With duplicate ids the first
     // in file order is found.
-    const WChar* GetString(int id) const;
+    const WChar* GetString(int id) const
+    {
+        // Inline up to the text: a hit is the index's load and the entry's.
+        const std::uint32_t found = m_Index.Find(id);
+        if (found == CIdIndex::kNone)
+            return MissText(id);
+        const unsigned char* offset = m_Image + kImageHeaderBytes + std::size_t(found) * kImageEntryBytes + 4;
+        return reinterpret_cast<const WChar*>(
+            m_Image + (std::uint32_t(offset[0]) | (std::uint32_t(offset[1]) << 8) |
+                       (std::uint32_t(offset[2]) << 16) | (std::uint32_t(offset[3]) << 24)));
+    }
     // The position of id's entry as the binary search over the sorted entries finds it (the first
     // of duplicates), or -1; GetString answers the same through a hash index on the ids.
     std::int64_t SearchEntry(int id) const;
@@ -69,6 +81,8 @@ public:
     static bool IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic);
 
 private:
+    // The miss text of id, in the buffer the next miss overwrites.
+    static const WChar* MissText(int id);
     void Clear();
     void BuildIndex();
 

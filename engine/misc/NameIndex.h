@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/misc/FixedString.h"
@@ -45,7 +47,7 @@ public:
         {
             const FixedString& key = keyAt(i);
             const std::uint16_t hash = key.HashOrCompute(m_Width);
-            if (Lookup(key.TextBytes(), key.Length(), hash) != kNone)
+            if (LookupByHash(key.TextBytes(), key.Length(), hash) != kNone)
                 continue; // an earlier record of the same text and hash settled it
             const std::uint32_t found = search(key);
             if (found != kNone && found <= kMaxValue)
@@ -64,29 +66,67 @@ public:
     void AddText(const void* text, std::uint16_t length, std::uint32_t value);
 
     // What the reference search returns for probe (FixedString::Equals: length, hash, text), or
-    // kNone. A probe without a cached hash is hashed here, and the hash is not kept.
-    std::uint32_t Find(const FixedString& probe) const;
+    // kNone. A probe without a cached hash is matched by its text, which is the same answer: its
+    // hash would be the right one, and only keys whose stored hash is right share it.
+    std::uint32_t Find(const FixedString& probe) const
+    {
+        const std::uint16_t length = probe.Length();
+        const std::uint16_t hash = probe.CachedHash();
+        if (hash != 0)
+            return LookupByHash(probe.TextBytes(), length, hash);
+        return LookupByText(probe.TextBytes(), length);
+    }
     // The record of that text (length in characters) among keys whose stored hash is right, or
     // kNone. hint is a hash the caller holds for the text (a key's cached one) and is tried first;
     // 0, or a hint that finds nothing and proves wrong, means the text is hashed here.
-    std::uint32_t FindText(const void* text, std::size_t length, std::uint16_t hint = 0) const;
+    std::uint32_t FindText(const void* text, std::size_t length, std::uint16_t hint = 0) const
+    {
+        const auto* bytes = static_cast<const unsigned char*>(text);
+        if (length > 0xFFFF)
+            return kNone;
+        if (hint != 0)
+        {
+            const std::uint32_t found = LookupByHash(bytes, length, hint);
+            if (found != kNone)
+                return found;
+        }
+        // A hint that finds nothing may be a wrong one; the text table answers for the text's own hash.
+        return LookupByText(bytes, length);
+    }
+
+    // Whether count bytes hold byte, reading nothing behind them; for callers that check a text
+    // before they look it up (separators, terminators) without a call into the library.
+    static bool HasByte(const void* text, std::size_t count, unsigned char byte)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(text);
+        if (InBand(count))
+        {
+            const Band band(count);
+            const ByteBlock pattern = ByteBlock{} + byte;
+            const auto hits = (LoadBytes(bytes) == pattern) | (LoadBytes(bytes + band.middle) == pattern) |
+                              (LoadBytes(bytes + band.last) == pattern);
+            return !IsZero(Block(hits));
+        }
+        return HasByteOther(bytes, count, byte);
+    }
 
 private:
-    // 8 bytes, so a probe run stays in one cache line: the key is the 16-bit tag and the length, the
-    // text is reached through a side array only when both match. value kNone marks an empty slot.
+    // 16 bytes: the key is the 16-bit tag and the length, and the text it confirms against sits in
+    // the same slot, so a hit costs the slot and the text and no load in between. key 0 marks an
+    // empty slot; no entry has it, as its tag is never 0.
     struct Slot
     {
         std::uint32_t key; // tag | length << 16
         std::uint32_t value;
+        const unsigned char* text;
     };
-    // Open addressing, at most half full. Two of them: one under the keys' 16-bit hashes (what
-    // FixedString::Equals compares, cached in probes) and one under a word-at-a-time hash of the
-    // text, for callers holding only a text, who would otherwise pay for the 16-bit hash's serial
-    // chain. The second holds just the keys whose 16-bit hash is right for their text.
+    // Open addressing with linear probing, at most half full. Two of them: one under the keys' 16-bit
+    // hashes (what FixedString::Equals compares, cached in probes) and one under a word-at-a-time hash
+    // of the text, for callers holding only a text, who would otherwise pay for the 16-bit hash's
+    // serial chain. The second holds just the keys whose 16-bit hash is right for their text.
     struct Table
     {
         std::unique_ptr<Slot[]> slots;
-        std::unique_ptr<const unsigned char*[]> texts;
         std::size_t mask = 0; // slot count - 1; the slot count is a power of two
         unsigned shift = 63;
         std::size_t size = 0;
@@ -95,19 +135,110 @@ private:
         // Room for count entries; home(i) gives the home hash of old entry i when they move.
         template <typename HomeOf> void Reserve(std::size_t count, HomeOf homeOf);
         void Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text, std::uint32_t value);
+        // Inline with the hashing: a lookup is a few dozen instructions, and calls were a good part.
         std::uint32_t Lookup(std::uint64_t home, std::uint32_t key, const unsigned char* text,
-                             std::size_t bytes) const;
+                             std::size_t bytes) const
+        {
+            if (size == 0)
+                return kNone;
+            for (std::size_t at = std::size_t(home >> shift) & mask;; at = (at + 1) & mask)
+            {
+                const Slot& slot = slots[at];
+                if (slot.key == key && SameBytes(slot.text, text, bytes))
+                    return slot.value;
+                if (slot.key == 0)
+                    return kNone;
+            }
+        }
     };
+
+    static std::uint64_t Load64(const unsigned char* p)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    static std::uint32_t Load32(const unsigned char* p)
+    {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    // Sixteen bytes in a vector register; the compiler picks the instructions.
+    using Block = std::uint64_t __attribute__((vector_size(16)));
+    using ByteBlock = unsigned char __attribute__((vector_size(16)));
+    static Block LoadBlock(const unsigned char* p)
+    {
+        Block v;
+        std::memcpy(&v, p, sizeof(v));
+        return v;
+    }
+    static ByteBlock LoadBytes(const unsigned char* p)
+    {
+        ByteBlock v;
+        std::memcpy(&v, p, sizeof(v));
+        return v;
+    }
+    static bool IsZero(Block v) { return (v[0] | v[1]) == 0; }
+    // Names are mostly 16 to 48 bytes. There, three blocks of sixteen (the first, the last and one
+    // half way between) cover the text whatever its length, so no branch depends on it and nothing
+    // behind the text is read, where key text is undefined.
+    static bool InBand(std::size_t count) { return count - 16 <= 32; }
+    struct Band
+    {
+        explicit Band(std::size_t count) : middle((count - 16) / 2), last(count - 16) {}
+        std::size_t middle;
+        std::size_t last;
+    };
+    static bool SameBytes(const unsigned char* a, const unsigned char* b, std::size_t count)
+    {
+        if (InBand(count))
+        {
+            const Band band(count);
+            return IsZero((LoadBlock(a) ^ LoadBlock(b)) |
+                          (LoadBlock(a + band.middle) ^ LoadBlock(b + band.middle)) |
+                          (LoadBlock(a + band.last) ^ LoadBlock(b + band.last)));
+        }
+        return SameBytesOther(a, b, count);
+    }
+    static bool SameBytesOther(const unsigned char* a, const unsigned char* b, std::size_t count);
+    static bool HasByteOther(const unsigned char* bytes, std::size_t count, unsigned char byte);
+    // Whether any byte of word is 0; exact, borrows only blur which one.
+    static bool HasZeroByte(std::uint64_t word) { return ((word - kOnes) & ~word & (kOnes << 7)) != 0; }
 
     static std::uint64_t HashHome(std::uint16_t hash, std::size_t length)
     {
         // Length joins the hash so that short keys of equal hash spread; the top bits are used.
-        return (std::uint64_t(hash) | (std::uint64_t(length) << 16)) * 0x9E3779B97F4A7C15ull;
+        return (std::uint64_t(hash) | (std::uint64_t(length) << 16)) * kMulA;
     }
-    static std::uint64_t TextHash(const unsigned char* text, std::size_t bytes);
+    // 128-bit product folded to 64: one multiply mixes two words into each other.
+    static std::uint64_t Mix(std::uint64_t a, std::uint64_t b)
+    {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+    }
+    // The same band and blocks as SameBytes, each block mixed under seeds of its own (so repeated
+    // blocks of a shorter text do not cancel); the three products are independent.
+    static std::uint64_t TextHash(const unsigned char* text, std::size_t bytes)
+    {
+        if (!InBand(bytes))
+            return TextHashOther(text, bytes);
+        const Band band(bytes);
+        const auto block = [text](std::size_t at, std::uint64_t seedLow, std::uint64_t seedHigh)
+        { return Mix(Load64(text + at) ^ seedLow, Load64(text + at + 8) ^ seedHigh); };
+        return block(0, kSeedA, kSeedB ^ bytes) ^ block(band.middle, kSeedC, kSeedD) ^
+               block(band.last, kSeedD, kSeedC);
+    }
+    static std::uint64_t TextHashOther(const unsigned char* text, std::size_t bytes);
     static std::uint32_t KeyOf(std::uint16_t tag, std::size_t length)
     {
         return std::uint32_t(tag) | (std::uint32_t(length) << 16);
+    }
+    // The text table's tag: bits of the hash the home does not use, never 0.
+    static std::uint16_t TextTag(std::uint64_t home)
+    {
+        const auto tag = std::uint16_t(home >> 16);
+        return tag != 0 ? tag : std::uint16_t(1);
     }
     std::uint16_t HashOf(const void* text, std::size_t length) const
     {
@@ -117,8 +248,25 @@ private:
     void Grow(std::size_t wanted);
     void Insert(const unsigned char* text, std::uint16_t length, std::uint16_t hash, std::uint32_t value,
                 bool hashIsRight);
-    std::uint32_t Lookup(const unsigned char* text, std::size_t length, std::uint16_t hash) const;
+    std::uint32_t LookupByHash(const unsigned char* text, std::size_t length, std::uint16_t hash) const
+    {
+        return m_ByHash.Lookup(HashHome(hash, length), KeyOf(hash, length), text,
+                               length * std::size_t(m_Width));
+    }
+    std::uint32_t LookupByText(const unsigned char* text, std::size_t length) const
+    {
+        const std::size_t bytes = length * std::size_t(m_Width);
+        const std::uint64_t home = TextHash(text, bytes);
+        return m_ByText.Lookup(home, KeyOf(TextTag(home), length), text, bytes);
+    }
     void BuildTextTable();
+
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kMulA = 0x9E3779B97F4A7C15ull;
+    static constexpr std::uint64_t kSeedA = 0x165667B19E3779F9ull;
+    static constexpr std::uint64_t kSeedB = 0x27D4EB2F165667C5ull;
+    static constexpr std::uint64_t kSeedC = 0x85EBCA77C2B2AE63ull;
+    static constexpr std::uint64_t kSeedD = 0x9FB21C651E98DF25ull;
 
     int m_Width = 1;
     Table m_ByHash;

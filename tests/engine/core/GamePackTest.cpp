@@ -255,6 +255,45 @@ TEST_F(GamePackTest, LookupsAnswerAsTheDirectorySearch)
     }
 }
 
+TEST_F(GamePackTest, SeparatorsAtAnyPlaceAndLengthAreTurnedAndCaseStaysExact)
+{
+    // Paths of every length the directory holds, each with separators at the front, the middle
+    // and the end, so the scan for "\\" meets them in every word of every band.
+    test::PackFiles files;
+    std::vector<std::string> names;
+    for (std::size_t length = 3; length <= kPackMaxNameLength; ++length)
+    {
+        std::string name(length, 'p');
+        for (std::size_t at : {std::size_t(1), length / 2, length - 2})
+            name[at] = '/';
+        names.push_back(name);
+        files.push_back({name, std::to_string(length)});
+    }
+    // A byte that differs from "\\" in its high bit only is a name byte like any other.
+    const std::string twin = std::string("tw") + char(0xDC) + "in/of/the/separator/byte.txt";
+    files.push_back({twin, "twin"});
+    test::WritePack("game.pack", files);
+    CGamePack pack("game.pack", "", false);
+    ASSERT_TRUE(pack.IsValid());
+    for (const std::string& name : names)
+    {
+        std::string turned = name;
+        for (char& c : turned)
+            c = c == '/' ? '\\' : c;
+        EXPECT_EQ(Get(pack, name), std::to_string(name.size())) << name;
+        EXPECT_EQ(Get(pack, turned), std::to_string(name.size())) << turned;
+        // Pack names match exactly: another letter case is another name.
+        std::string upper = name;
+        upper[0] = 'P';
+        EXPECT_EQ(Get(pack, upper), "<null>") << upper;
+        EXPECT_EQ(FindPackEntry(upper, pack.EntriesBegin(), pack.EntriesEnd()), nullptr);
+    }
+    EXPECT_EQ(Get(pack, twin), "twin");
+    std::string twinTurned = twin;
+    twinTurned[2] = '\\';
+    EXPECT_EQ(Get(pack, twinTurned), "<null>");
+}
+
 // The warm-up thread reads the mapping: unmounting must wait for it instead of pulling the pages
 // from under it.
 TEST_F(GamePackTest, WarmUpNeverOutlivesItsPack)

@@ -232,6 +232,36 @@ TEST_F(FontManagerTest, MissingTextureOrDescriptionLeavesTheFontOut)
     EXPECT_TRUE(log.Contains("[font][3]: Cannot find 'nofile' font's properties file 'fonts/missing.xml'"));
 }
 
+TEST_F(FontManagerTest, NamesAreMatchedAsTheirKeysHoldThem)
+{
+    // A declared id is a key, cut at its capacity, so a longer name finds the font its cut text
+    // names; a name holding a NUL finds what its key finds. Letter case counts.
+    const std::string longName(120, 'L');
+    Declare(
+        "<font id=\"" + longName +
+        "\" image=\"block_tex\" file=\"fonts/block.xml\"/>"
+        "<font id=\"ab\" image=\"block_tex\" file=\"fonts/block.xml\"/>"
+        "<font id=\"a_font_name_of_a_few_words/in_a_path\" image=\"block_tex\" file=\"fonts/block.xml\"/>");
+    core::CFontManager manager(m_Textures, m_Files);
+    manager.LoadAll(m_Set, nullptr);
+    graphics::CFont* cut = manager.FindFont(longName);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(manager.FindFont(longName.substr(0, NameKey::kCapacity - 1)), cut);
+    EXPECT_EQ(manager.FindFont(longName.substr(0, NameKey::kCapacity - 2)), nullptr);
+    graphics::CFont* ab = manager.FindFont("ab");
+    ASSERT_NE(ab, nullptr);
+    for (const std::string_view withNul : {std::string_view("ab\0cd", 5), std::string_view("ab\0", 3)})
+    {
+        const NameKey key(withNul);
+        EXPECT_EQ(manager.FindFont(withNul), manager.FindFont(key.View()));
+    }
+    EXPECT_EQ(manager.FindFont("AB"), nullptr);
+    EXPECT_EQ(manager.FindFont("abc"), nullptr);
+    EXPECT_NE(manager.FindFont("a_font_name_of_a_few_words/in_a_path"), nullptr);
+    EXPECT_EQ(manager.FindFont("a_font_name_of_a_few_words/in_a_patH"), nullptr);
+    EXPECT_EQ(manager.FindFont(""), nullptr);
+}
+
 TEST_F(FontManagerTest, ReloadsOverwriteInPlaceSoHandedOutFontsStayValid)
 {
     Declare("<font id=\"f\" image=\"block_tex\" file=\"fonts/block.xml\" color=\"-1\"/>");

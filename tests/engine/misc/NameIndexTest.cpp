@@ -171,6 +171,89 @@ TEST(NameIndex, EveryLengthAndEveryLastByteIsTold)
     EXPECT_EQ(index.FindText("kkkc", 4), CNameIndex::kNone);
 }
 
+std::string Varied(std::size_t length)
+{
+    std::string text(length, 'k');
+    for (std::size_t i = 0; i < length; ++i)
+        text[i] = char('a' + (i * 7 + length) % 26);
+    return text;
+}
+
+TEST(NameIndex, EveryByteCountsAtEveryLengthAcrossTheWordBands)
+{
+    // The compare reads whole words and blocks at offsets that depend on the length. A probe that
+    // carries the stored key's hash reaches its slot whatever its text, so the compare alone must
+    // tell a text that differs in any one byte, at every length a key holds.
+    for (std::size_t length = 1; length < NameKey::kCapacity; ++length)
+    {
+        const std::string text = Varied(length);
+        const std::vector<NameKey> table = SortedTable({text}, true);
+        const CNameIndex index = IndexOf(table);
+        ASSERT_EQ(index.Find(NameKey(text.c_str())), 0u) << length;
+        ASSERT_EQ(index.FindText(text.data(), text.size()), 0u) << length;
+        for (std::size_t at = 0; at < length; ++at)
+        {
+            std::string other = text;
+            other[at] = char(other[at] ^ 0x20);
+            NameKey probe(other.c_str());
+            probe.SetCachedHash(table[0].CachedHash());
+            EXPECT_EQ(index.Find(probe), BinarySearch(table, probe)) << length << " at " << at;
+            EXPECT_EQ(index.Find(probe), CNameIndex::kNone) << length << " at " << at;
+            EXPECT_EQ(index.FindText(other.data(), other.size()), CNameIndex::kNone)
+                << length << " at " << at;
+        }
+    }
+    // Bare texts have no capacity: longer ones take the word loop, with the same duty.
+    for (std::size_t length = 60; length <= 140; ++length)
+    {
+        const std::string text = Varied(length);
+        CNameIndex index;
+        index.AddText(text.data(), std::uint16_t(length), 7);
+        const std::uint16_t hash = FixedString::ComputeHash(text.data(), length);
+        ASSERT_EQ(index.FindText(text.data(), length), 7u) << length;
+        ASSERT_EQ(index.FindText(text.data(), length, hash), 7u) << length;
+        for (std::size_t at = 0; at < length; ++at)
+        {
+            std::string other = text;
+            other[at] = char(other[at] ^ 0x20);
+            EXPECT_EQ(index.FindText(other.data(), length, hash), CNameIndex::kNone)
+                << length << " at " << at;
+        }
+    }
+}
+
+TEST(NameIndex, ByteScanAgreesWithTheLibraryAtEveryLengthAndPlace)
+{
+    // The scan tests words for the byte at once; neighbours of the byte, its high-bit twin and the
+    // byte ends of the range must not be taken for it.
+    for (const unsigned char wanted :
+         {static_cast<unsigned char>('\\'), static_cast<unsigned char>(0), static_cast<unsigned char>(0xFF)})
+    {
+        const unsigned char fillers[] = {
+            static_cast<unsigned char>(wanted + 1), static_cast<unsigned char>(wanted - 1),
+            static_cast<unsigned char>(wanted ^ 0x80), static_cast<unsigned char>('a')};
+        for (std::size_t length = 0; length <= 100; ++length)
+        {
+            for (const unsigned char filler : fillers)
+            {
+                // The byte sits just behind the range too: nothing behind count may be read as text.
+                std::vector<unsigned char> text(length + 1, filler);
+                text[length] = wanted;
+                EXPECT_FALSE(CNameIndex::HasByte(text.data(), length, wanted))
+                    << int(wanted) << " " << length;
+                for (std::size_t at = 0; at < length; ++at)
+                {
+                    text[at] = wanted;
+                    ASSERT_EQ(CNameIndex::HasByte(text.data(), length, wanted),
+                              std::memchr(text.data(), wanted, length) != nullptr)
+                        << int(wanted) << " " << length << " at " << at;
+                    text[at] = filler;
+                }
+            }
+        }
+    }
+}
+
 TEST(NameIndex, WideKeysAreMatchedByTheirUnits)
 {
     using Wide = TFixedString<char16_t, 32>;
