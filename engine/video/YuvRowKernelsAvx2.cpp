@@ -1,172 +1,283 @@
 #include "engine/video/YuvRowKernels.h"
 
-// The same arithmetic as the SSE2 converter (see there for why it matches the tables), 16 lanes
-// wide. Everything here is compiled for AVX2 by attribute only, so the rest of the program keeps
-// running on plain x86-64; the caller checks the processor first.
+// Why this arithmetic gives the tables' bytes exactly, in 16-bit lanes:
+//
+// Every chroma table entry is a product truncated toward zero, T = A*e - c with e the centred
+// input, A an integer, f = A - factor (0 < f < 1) and c = floor(f*e) + [e > 0]; floor(f*e) is
+// mulhi(e, ceil(f * 65536)), the rounded-up factor erring far less than f*e ever comes to an
+// integer.
+//
+// The luma entry is taken with its offset moved into the chroma: Z = Y[y] + 152576 =
+// 9536*y - k with k = mulhi(y - 16, 787) + [y > 16], which runs from -1 to 3, and each chroma sum
+// as C = (chroma terms) - 152576, so that the table sum is Z + C. Only clamp((Z + C) >> 13) is
+// needed. Splitting both at bit 13, Z = 8192*Zh + Zl and C = 8192*Ch + Cl with 0 <= Zl, Cl < 8192,
+// gives (Z + C) >> 13 = Zh + Ch + [Zl > 8191 - Cl], where every part fits in 16 bits and the
+// saturating pack to bytes is the clamp. Zl is the low 13 bits of the wrapping 9536*y - k;
+// since 9536 = 64 * 149 and 0 < k < 64 exactly when y > 16, Zh = (149*y - [y > 16]) >> 7.
+//
+// The high part of A*e is mulhi(e << s, A << (3 - s)) = floor(A*e / 8192), its low part the low
+// 13 bits of the wrapping A*e; c and the offset come off the low part and the borrow moves to the
+// high part. Blue splits 16532*e as 16384*e + 148*e instead, whose second term fits in 16 bits.
+//
+// Even and odd columns go into separate lanes, so that one chroma lane serves one lane of each
+// and nothing is widened twice. The test converts every (Y, Cb, Cr) through every path against
+// the tables. Compiled for AVX2 by attribute only, so the rest of the program keeps running on
+// plain x86-64; the caller checks the processor first.
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
+#include <cstddef>
+
 #define HX_AVX2 __attribute__((target("avx2")))
+#define HX_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace hx
 {
 namespace
 {
-struct ChromaFactor
+struct alignas(32) Lanes
 {
-    short whole;
-    short rounded;
+    int16_t value[16];
 };
 
-constexpr ChromaFactor kBlueFromCb{16532, 2884};
-constexpr ChromaFactor kGreenFromCb{3204, 28050};
-constexpr ChromaFactor kGreenFromCr{6661, 26477};
-constexpr ChromaFactor kRedFromCr{13075, 4457};
-
-struct Split
+constexpr Lanes Splat(int value)
 {
-    __m256i high;
-    __m256i low;
+    Lanes lanes{};
+    for (int16_t& lane : lanes.value)
+        lane = static_cast<int16_t>(value);
+    return lanes;
+}
+
+// Bytes 0-7 of each lane hold the red of even columns, 8-15 that of odd ones; these pick them in
+// column order into the low byte of each word, for the first and second eight columns.
+struct alignas(32) ByteLanes
+{
+    int8_t value[32];
 };
 
-HX_AVX2 inline __m256i Set(short value)
+constexpr ByteLanes RedOrder(int from)
 {
-    return _mm256_set1_epi16(value);
+    ByteLanes order{};
+    for (int lane = 0; lane < 2; ++lane)
+        for (int i = 0; i < 8; ++i)
+        {
+            order.value[16 * lane + 2 * i] = static_cast<int8_t>((i & 1) ? 8 + from + i / 2 : from + i / 2);
+            order.value[16 * lane + 2 * i + 1] = -128;
+        }
+    return order;
 }
 
-// A centred chroma plane with what every factor's split reads from it.
-struct Centred
+// Every constant the loop reads. The compiler is kept from knowing their values (see
+// ConvertRows), so that it reads them from memory as operands instead of rebuilding them in
+// registers it does not have.
+struct alignas(32) Constants
 {
-    __m256i e;
-    __m256i scaled; // e << 7, for the high part
-    __m256i above;  // e > 0
+    Lanes k16;
+    Lanes k18;
+    Lanes k128;
+    Lanes k5120;
+    Lanes kLow13;
+    Lanes kLowByte;
+    Lanes kLumaK;
+    Lanes kLumaLow;
+    Lanes kLumaHigh;
+    Lanes kBlueLow;
+    Lanes kBlueC;
+    Lanes kRedHigh;
+    Lanes kRedLow;
+    Lanes kRedC;
+    Lanes kGreenUHigh;
+    Lanes kGreenULow;
+    Lanes kGreenUC;
+    Lanes kGreenVHigh;
+    Lanes kGreenVLow;
+    Lanes kGreenVC;
+    Lanes kAlpha235;
+    Lanes kAlpha255;
+    Lanes kAlphaDiv;
+    ByteLanes kRedFirst;
+    ByteLanes kRedSecond;
 };
 
-HX_AVX2 inline Centred Centre(__m256i samples)
+constexpr Constants kConstants{
+    Splat(16),
+    Splat(18),
+    Splat(128),
+    Splat(5120),
+    Splat(8191),
+    Splat(0x00FF),
+    Splat(787),
+    Splat(9536),
+    Splat(149),
+    Splat(148),
+    Splat(2884),
+    Splat(13075 * 2), // with e << 2
+    Splat(13075),
+    Splat(4457),
+    Splat(3204 * 8),
+    Splat(3204),
+    Splat(28050),
+    Splat(6661 * 4), // with e << 1
+    Splat(6661),
+    Splat(26477),
+    Splat(235),
+    Splat(255),
+    Splat(19153),
+    RedOrder(0),
+    RedOrder(4),
+};
+
+HX_AVX2_INLINE __m256i Load(const Lanes& lanes)
 {
-    const __m256i e = _mm256_sub_epi16(samples, Set(128));
-    return {e, _mm256_slli_epi16(e, 7), _mm256_cmpgt_epi16(e, _mm256_setzero_si256())};
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.value));
 }
 
-// The table entry for centred chroma `e`, split at bit 13.
-HX_AVX2 inline Split SplitChroma(const Centred& c, ChromaFactor factor)
+HX_AVX2_INLINE __m256i Load(const ByteLanes& lanes)
 {
-    const __m256i correction = _mm256_sub_epi16(_mm256_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
-    const __m256i high = _mm256_srai_epi16(_mm256_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
-    const __m256i low =
-        _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
-    return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_and_si256(low, Set(8191))};
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.value));
 }
 
+// The in-lane packs and unpacks below see lane 0 as columns 0-3, 8-11, 16-19 and 24-27 of a
+// 32-column block and lane 1 as the rest, which makes the final word unpacks give eight columns
+// in order. Luma and chroma are loaded in that order.
+HX_AVX2_INLINE __m256i BlockOrder(__m256i dwords)
+{
+    return _mm256_permutevar8x32_epi32(dwords, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+}
+
+HX_AVX2_INLINE __m256i LoadChroma(const uint8_t* samples)
+{
+    return BlockOrder(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples))));
+}
+
+// One channel's chroma part: its high part Ch and the carry threshold 8191 - Cl.
 struct ChannelTerm
 {
     __m256i high;
     __m256i threshold;
 };
 
-HX_AVX2 inline ChannelTerm MakeTerm(Split split)
-{
-    return {_mm256_sub_epi16(split.high, Set(19)), _mm256_andnot_si256(split.low, Set(8191))};
-}
-
 struct ChromaTerms
 {
-    ChannelTerm blue[2], green[2], red[2];
+    ChannelTerm blue, green, red;
 };
 
-HX_AVX2 inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
+HX_AVX2_INLINE ChannelTerm Term(const Constants& k, __m256i high, __m256i low)
 {
-    out[0] = {_mm256_unpacklo_epi16(term.high, term.high),
-              _mm256_unpacklo_epi16(term.threshold, term.threshold)};
-    out[1] = {_mm256_unpackhi_epi16(term.high, term.high),
-              _mm256_unpackhi_epi16(term.threshold, term.threshold)};
+    return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_andnot_si256(low, Load(k.kLow13))};
 }
 
-// The in-lane unpacks and packs below see lane 0 of each 16-pixel half as its pixels 0-3 and
-// 8-11 and lane 1 as 4-7 and 12-15, which makes the final word unpacks give eight pixels in
-// order. The loads put luma and chroma into that order.
-HX_AVX2 inline __m256i LoadChroma(const uint8_t* samples)
+// 16 chroma samples, for 32 columns of two rows.
+HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, const uint8_t* v)
 {
-    const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
-    return _mm256_permutevar8x32_epi32(wide, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-}
-
-HX_AVX2 __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
-{
-    const Centred eu = Centre(LoadChroma(u));
-    const Centred ev = Centre(LoadChroma(v));
-    const Split gu = SplitChroma(eu, kGreenFromCb);
-    const Split gv = SplitChroma(ev, kGreenFromCr);
-    const __m256i negLow = _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(gu.low, gv.low));
-    const __m256i negHigh =
-        _mm256_sub_epi16(_mm256_srai_epi16(negLow, 13), _mm256_add_epi16(gu.high, gv.high));
+    const __m256i eu = _mm256_sub_epi16(LoadChroma(u), Load(k.k128));
+    const __m256i ev = _mm256_sub_epi16(LoadChroma(v), Load(k.k128));
+    const __m256i aboveU = _mm256_cmpgt_epi16(eu, _mm256_setzero_si256()); // -1 where e > 0
+    const __m256i aboveV = _mm256_cmpgt_epi16(ev, _mm256_setzero_si256());
     ChromaTerms terms;
-    Double(MakeTerm(SplitChroma(eu, kBlueFromCb)), terms.blue);
-    Double(MakeTerm({negHigh, _mm256_and_si256(negLow, Set(8191))}), terms.green);
-    Double(MakeTerm(SplitChroma(ev, kRedFromCr)), terms.red);
+
+    // 148*e - c - 5120 and 2*e - 18.
+    const __m256i blueLow = _mm256_sub_epi16(
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))),
+                         aboveU),
+        Load(k.k5120));
+    terms.blue = Term(k, _mm256_sub_epi16(_mm256_add_epi16(eu, eu), Load(k.k18)), blueLow);
+
+    const __m256i redLow = _mm256_sub_epi16(
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
+                                          _mm256_mulhi_epi16(ev, Load(k.kRedC))),
+                         aboveV),
+        Load(k.k5120));
+    terms.red = Term(k, _mm256_sub_epi16(_mm256_mulhi_epi16(_mm256_slli_epi16(ev, 2), Load(k.kRedHigh)), Load(k.k18)),
+                     redLow);
+
+    // Green subtracts both terms: their corrections add, their low and high parts subtract.
+    const __m256i lowSum = _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
+                                            _mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kGreenVLow)), Load(k.kLow13)));
+    const __m256i corrections = _mm256_sub_epi16(
+        _mm256_sub_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUC)), _mm256_mulhi_epi16(ev, Load(k.kGreenVC))),
+                         aboveU),
+        aboveV);
+    const __m256i greenLow = _mm256_sub_epi16(_mm256_sub_epi16(corrections, lowSum), Load(k.k5120));
+    const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUHigh)),
+                                             _mm256_mulhi_epi16(_mm256_slli_epi16(ev, 1), Load(k.kGreenVHigh)));
+    terms.green = Term(k, _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(highSum, Load(k.k18))), greenLow);
     return terms;
 }
 
 struct Luma
 {
-    __m256i high;
-    __m256i low;
+    __m256i high; // Zh
+    __m256i low;  // Zl
 };
 
-HX_AVX2 inline Luma SplitLuma(__m256i y)
+HX_AVX2_INLINE Luma SplitLuma(const Constants& k, __m256i y)
 {
-    const __m256i d = _mm256_sub_epi16(y, Set(16));
-    const __m256i above = _mm256_cmpgt_epi16(d, _mm256_setzero_si256());
-    const __m256i k = _mm256_sub_epi16(_mm256_mulhi_epi16(d, Set(787)), above);
-    const __m256i high = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
-    // The low 13 bits of a sum are exact in wrapping 16-bit arithmetic.
-    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(d, Set(9536)), k), Set(8191));
+    const __m256i above = _mm256_cmpgt_epi16(y, Load(k.k16)); // -1 where y > 16
+    const __m256i kk = _mm256_sub_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(y, Load(k.k16)), Load(k.kLumaK)), above);
+    // The low 13 bits of a product are exact in wrapping 16-bit arithmetic.
+    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(y, Load(k.kLumaLow)), kk), Load(k.kLow13));
+    const __m256i high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(y, Load(k.kLumaHigh)), above), 7);
     return {high, low};
 }
 
-HX_AVX2 inline __m256i Channel(Luma luma, ChannelTerm term)
+HX_AVX2_INLINE __m256i Channel(Luma luma, ChannelTerm term)
 {
-    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high),
-                            _mm256_cmpgt_epi16(luma.low, term.threshold));
+    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high), _mm256_cmpgt_epi16(luma.low, term.threshold));
 }
 
-HX_AVX2 inline __m256i Alpha(__m256i a)
+// floor(255 * (clamp(a, 16, 235) - 16) / 219), the alpha table.
+HX_AVX2_INLINE __m256i Alpha(const Constants& k, __m256i a)
 {
-    const __m256i n = _mm256_sub_epi16(_mm256_min_epi16(_mm256_max_epi16(a, Set(16)), Set(235)), Set(16));
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, Set(255)), Set(19153)), 6);
+    const __m256i n =
+        _mm256_sub_epi16(_mm256_min_epi16(_mm256_max_epi16(a, Load(k.k16)), Load(k.kAlpha235)), Load(k.k16));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, Load(k.kAlpha255)), Load(k.kAlphaDiv)), 6);
 }
 
-HX_AVX2 inline __m256i LoadLuma(const uint8_t* samples)
+HX_AVX2_INLINE __m256i LoadBlock(const uint8_t* samples)
 {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
-    return _mm256_cvtepu8_epi16(_mm_shuffle_epi32(bytes, 0xD8));
+    return BlockOrder(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples)));
 }
 
-// 32 pixels.
+// 32 columns of one row.
 template <bool kWithAlpha>
-HX_AVX2 __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a,
-                                                                const ChromaTerms& chroma, uint8_t* out)
+HX_AVX2_INLINE void ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
 {
-    const Luma half0 = SplitLuma(LoadLuma(y));
-    const Luma half1 = SplitLuma(LoadLuma(y + 16));
-    const __m256i blue = _mm256_packus_epi16(Channel(half0, chroma.blue[0]), Channel(half1, chroma.blue[1]));
-    const __m256i green =
-        _mm256_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
-    const __m256i red = _mm256_packus_epi16(Channel(half0, chroma.red[0]), Channel(half1, chroma.red[1]));
-    __m256i alpha = _mm256_setzero_si256();
+    const __m256i luma = LoadBlock(y);
+    const Luma even = SplitLuma(k, _mm256_and_si256(luma, Load(k.kLowByte)));
+    const Luma odd = SplitLuma(k, _mm256_srli_epi16(luma, 8));
+    const __m256i bgEven = _mm256_packus_epi16(Channel(even, chroma.blue), Channel(even, chroma.green));
+    const __m256i bgOdd = _mm256_packus_epi16(Channel(odd, chroma.blue), Channel(odd, chroma.green));
+    const __m256i blue = _mm256_unpacklo_epi8(bgEven, bgOdd);
+    const __m256i green = _mm256_unpackhi_epi8(bgEven, bgOdd);
+    const __m256i blueGreen[2] = {_mm256_unpacklo_epi8(blue, green), _mm256_unpackhi_epi8(blue, green)};
+    __m256i redAlpha[2];
     if constexpr (kWithAlpha)
-        alpha = _mm256_packus_epi16(Alpha(LoadLuma(a)), Alpha(LoadLuma(a + 16)));
+    {
+        const __m256i alphaLuma = LoadBlock(a);
+        const __m256i raEven =
+            _mm256_packus_epi16(Channel(even, chroma.red), Alpha(k, _mm256_and_si256(alphaLuma, Load(k.kLowByte))));
+        const __m256i raOdd = _mm256_packus_epi16(Channel(odd, chroma.red), Alpha(k, _mm256_srli_epi16(alphaLuma, 8)));
+        const __m256i red = _mm256_unpacklo_epi8(raEven, raOdd);
+        const __m256i alpha = _mm256_unpackhi_epi8(raEven, raOdd);
+        redAlpha[0] = _mm256_unpacklo_epi8(red, alpha);
+        redAlpha[1] = _mm256_unpackhi_epi8(red, alpha);
+    }
+    else
+    {
+        // The alpha byte is a placeholder: the stores keep what the buffer had.
+        const __m256i red = _mm256_packus_epi16(Channel(even, chroma.red), Channel(odd, chroma.red));
+        redAlpha[0] = _mm256_shuffle_epi8(red, Load(k.kRedFirst));
+        redAlpha[1] = _mm256_shuffle_epi8(red, Load(k.kRedSecond));
+    }
     const __m256i keepAlpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     __m256i* dst = reinterpret_cast<__m256i*>(out);
     for (int h = 0; h < 2; ++h)
     {
-        const __m256i blueGreen = h ? _mm256_unpackhi_epi8(blue, green) : _mm256_unpacklo_epi8(blue, green);
-        const __m256i redAlpha = h ? _mm256_unpackhi_epi8(red, alpha) : _mm256_unpacklo_epi8(red, alpha);
-        const __m256i pixels[2] = {_mm256_unpacklo_epi16(blueGreen, redAlpha),
-                                   _mm256_unpackhi_epi16(blueGreen, redAlpha)};
+        const __m256i pixels[2] = {_mm256_unpacklo_epi16(blueGreen[h], redAlpha[h]),
+                                   _mm256_unpackhi_epi16(blueGreen[h], redAlpha[h])};
         for (int i = 0; i < 2; ++i)
         {
             __m256i* at = dst + 2 * h + i;
@@ -182,14 +293,25 @@ constexpr int kBlock = 32;
 
 template <bool kWithAlpha> HX_AVX2 int ConvertRows(const YuvRowPair& rows, int width)
 {
+    // Hidden from the optimiser: see Constants.
+    const Constants* constants = &kConstants;
+    asm("" : "+r"(constants));
+    const Constants& k = *constants;
     const int blocks = width / kBlock;
+    if (blocks == 0)
+        return 0;
+    // The next block's chroma is worked out while this block's rows are, so that the two chains
+    // overlap.
+    ChromaTerms chroma = ComputeChroma(k, rows.u, rows.v);
     for (int b = 0; b < blocks; ++b)
     {
-        const int x = b * kBlock;
-        const ChromaTerms chroma = ComputeChroma(rows.u + x / 2, rows.v + x / 2);
-        ConvertBlock<kWithAlpha>(rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, chroma, rows.out0 + 4 * x);
+        const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(b) * kBlock;
+        const ChromaTerms current = chroma;
+        ConvertBlock<kWithAlpha>(k, rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, current, rows.out0 + 4 * x);
+        if (b + 1 < blocks)
+            chroma = ComputeChroma(k, rows.u + (x + kBlock) / 2, rows.v + (x + kBlock) / 2);
         if (rows.y1)
-            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma,
+            ConvertBlock<kWithAlpha>(k, rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, current,
                                      rows.out1 + 4 * x);
     }
     return blocks * kBlock;
