@@ -7,17 +7,16 @@
 // mulhi(e, ceil(f * 65536)), the rounded-up factor erring far less than f*e ever comes to an
 // integer.
 //
-// The luma entry is taken with its offset moved into the chroma: Z = Y[y] + 152576 =
-// 9536*y - k with k = mulhi(y - 16, 787) + [y > 16], which runs from -1 to 3, and each chroma sum
-// as C = (chroma terms) - 152576, so that the table sum is Z + C. Only clamp((Z + C) >> 13) is
-// needed. Splitting both at bit 13, Z = 8192*Zh + Zl and C = 8192*Ch + Cl with 0 <= Zl, Cl < 8192,
-// gives (Z + C) >> 13 = Zh + Ch + [Zl > 8191 - Cl], where every part fits in 16 bits and the
-// saturating pack to bytes is the clamp. Zl is the low 13 bits of the wrapping 9536*y - k;
-// since 9536 = 64 * 149 and 0 < k < 64 exactly when y > 16, Zh = (149*y - [y > 16]) >> 7.
+// The luma entry is Y = 9536*d - k with d = y - 16 and k = mulhi(d, 787) + [d > 0], which runs
+// from -1 to 3. A sum s = Y + C is only needed as clamp(s >> 13). Splitting both terms at bit 13,
+// Y = 8192*Yh + Yl and C = 8192*Ch + Cl with 0 <= Yl, Cl < 8192, gives
+// s >> 13 = Yh + Ch + [Yl > 8191 - Cl], where every part fits in 16 bits and the saturating pack
+// to bytes is the clamp. Yl is the low 13 bits of the wrapping 9536*d - k; since 9536 = 64 * 149
+// and 0 < k < 64 exactly when d > 0, Yh = (149*d - [d > 0]) >> 7, which is d + mulhi(d, 10750).
 //
 // The high part of A*e is mulhi(e << s, A << (3 - s)) = floor(A*e / 8192), its low part the low
-// 13 bits of the wrapping A*e; c and the offset come off the low part and the borrow moves to the
-// high part. Blue splits 16532*e as 16384*e + 148*e instead, whose second term fits in 16 bits.
+// 13 bits of the wrapping A*e; c comes off the low part and the borrow moves to the high part.
+// Blue splits 16532*e as 16384*e + 148*e instead, whose second term fits in 16 bits.
 //
 // Even and odd columns go into separate lanes, so that one chroma lane serves one lane of each
 // and nothing is widened twice. The test converts every (Y, Cb, Cr) through every path against
@@ -75,9 +74,7 @@ constexpr ByteLanes RedOrder(int from)
 struct alignas(32) Constants
 {
     Lanes k16;
-    Lanes k18;
     Lanes k128;
-    Lanes k5120;
     Lanes kLow13;
     Lanes kLowByte;
     Lanes kLumaK;
@@ -103,14 +100,12 @@ struct alignas(32) Constants
 
 constexpr Constants kConstants{
     Splat(16),
-    Splat(18),
     Splat(128),
-    Splat(5120),
     Splat(8191),
     Splat(0x00FF),
     Splat(787),
     Splat(9536),
-    Splat(149),
+    Splat(10750), // (21 - 1/256) * 512
     Splat(148),
     Splat(2884),
     Splat(13075 * 2), // with e << 2
@@ -164,6 +159,8 @@ struct ChromaTerms
     ChannelTerm blue, green, red;
 };
 
+// A term's high part and threshold from its high part so far and a low part that may have
+// borrowed from or carried into it.
 HX_AVX2_INLINE ChannelTerm Term(const Constants& k, __m256i high, __m256i low)
 {
     return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_andnot_si256(low, Load(k.kLow13))};
@@ -178,20 +175,16 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
     const __m256i aboveV = _mm256_cmpgt_epi16(ev, _mm256_setzero_si256());
     ChromaTerms terms;
 
-    // 148*e - c - 5120 and 2*e - 18.
-    const __m256i blueLow = _mm256_sub_epi16(
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))),
-                         aboveU),
-        Load(k.k5120));
-    terms.blue = Term(k, _mm256_sub_epi16(_mm256_add_epi16(eu, eu), Load(k.k18)), blueLow);
+    // 16384*e + (148*e - c).
+    const __m256i blueLow = _mm256_add_epi16(
+        _mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))), aboveU);
+    terms.blue = Term(k, _mm256_add_epi16(eu, eu), blueLow);
 
-    const __m256i redLow = _mm256_sub_epi16(
+    const __m256i redLow =
         _mm256_add_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
                                           _mm256_mulhi_epi16(ev, Load(k.kRedC))),
-                         aboveV),
-        Load(k.k5120));
-    terms.red = Term(k, _mm256_sub_epi16(_mm256_mulhi_epi16(_mm256_slli_epi16(ev, 2), Load(k.kRedHigh)), Load(k.k18)),
-                     redLow);
+                         aboveV);
+    terms.red = Term(k, _mm256_mulhi_epi16(_mm256_slli_epi16(ev, 2), Load(k.kRedHigh)), redLow);
 
     // Green subtracts both terms: their corrections add, their low and high parts subtract.
     const __m256i lowSum = _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
@@ -200,26 +193,29 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
         _mm256_sub_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUC)), _mm256_mulhi_epi16(ev, Load(k.kGreenVC))),
                          aboveU),
         aboveV);
-    const __m256i greenLow = _mm256_sub_epi16(_mm256_sub_epi16(corrections, lowSum), Load(k.k5120));
+    const __m256i greenLow = _mm256_sub_epi16(corrections, lowSum);
     const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUHigh)),
                                              _mm256_mulhi_epi16(_mm256_slli_epi16(ev, 1), Load(k.kGreenVHigh)));
-    terms.green = Term(k, _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(highSum, Load(k.k18))), greenLow);
+    terms.green = {_mm256_sub_epi16(_mm256_srai_epi16(greenLow, 13), highSum),
+                   _mm256_andnot_si256(greenLow, Load(k.kLow13))};
     return terms;
 }
 
 struct Luma
 {
-    __m256i high; // Zh
-    __m256i low;  // Zl
+    __m256i high; // Yh
+    __m256i low;  // Yl
 };
 
 HX_AVX2_INLINE Luma SplitLuma(const Constants& k, __m256i y)
 {
-    const __m256i above = _mm256_cmpgt_epi16(y, Load(k.k16)); // -1 where y > 16
-    const __m256i kk = _mm256_sub_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(y, Load(k.k16)), Load(k.kLumaK)), above);
+    const __m256i d = _mm256_sub_epi16(y, Load(k.k16));
+    const __m256i above = _mm256_cmpgt_epi16(d, _mm256_setzero_si256()); // -1 where d > 0
+    const __m256i kk = _mm256_sub_epi16(_mm256_mulhi_epi16(d, Load(k.kLumaK)), above);
     // The low 13 bits of a product are exact in wrapping 16-bit arithmetic.
-    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(y, Load(k.kLumaLow)), kk), Load(k.kLow13));
-    const __m256i high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(y, Load(k.kLumaHigh)), above), 7);
+    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(d, Load(k.kLumaLow)), kk), Load(k.kLow13));
+    // (149 - 1/256) * d / 128 lies within 1/128 of 149 * d / 128, on the side that takes off [d > 0].
+    const __m256i high = _mm256_add_epi16(d, _mm256_mulhi_epi16(d, Load(k.kLumaHigh)));
     return {high, low};
 }
 
@@ -291,29 +287,38 @@ HX_AVX2_INLINE void ConvertBlock(const Constants& k, const uint8_t* y, const uin
 
 constexpr int kBlock = 32;
 
+template <bool kWithAlpha, bool kPair>
+HX_AVX2_INLINE void ConvertBlocks(const Constants& k, const YuvRowPair& rows, int blocks)
+{
+    // Locals, so that the stores, which may alias anything, do not make the loop reload them.
+    const uint8_t* y0 = rows.y0;
+    const uint8_t* y1 = rows.y1;
+    const uint8_t* u = rows.u;
+    const uint8_t* v = rows.v;
+    const uint8_t* a0 = rows.a0;
+    const uint8_t* a1 = rows.a1;
+    uint8_t* out0 = rows.out0;
+    uint8_t* out1 = rows.out1;
+    for (int b = 0; b < blocks; ++b)
+    {
+        const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(b) * kBlock;
+        const ChromaTerms chroma = ComputeChroma(k, u + x / 2, v + x / 2);
+        ConvertBlock<kWithAlpha>(k, y0 + x, kWithAlpha ? a0 + x : nullptr, chroma, out0 + 4 * x);
+        if constexpr (kPair)
+            ConvertBlock<kWithAlpha>(k, y1 + x, kWithAlpha ? a1 + x : nullptr, chroma, out1 + 4 * x);
+    }
+}
+
 template <bool kWithAlpha> HX_AVX2 int ConvertRows(const YuvRowPair& rows, int width)
 {
     // Hidden from the optimiser: see Constants.
     const Constants* constants = &kConstants;
     asm("" : "+r"(constants));
-    const Constants& k = *constants;
     const int blocks = width / kBlock;
-    if (blocks == 0)
-        return 0;
-    // The next block's chroma is worked out while this block's rows are, so that the two chains
-    // overlap.
-    ChromaTerms chroma = ComputeChroma(k, rows.u, rows.v);
-    for (int b = 0; b < blocks; ++b)
-    {
-        const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(b) * kBlock;
-        const ChromaTerms current = chroma;
-        ConvertBlock<kWithAlpha>(k, rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, current, rows.out0 + 4 * x);
-        if (b + 1 < blocks)
-            chroma = ComputeChroma(k, rows.u + (x + kBlock) / 2, rows.v + (x + kBlock) / 2);
-        if (rows.y1)
-            ConvertBlock<kWithAlpha>(k, rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, current,
-                                     rows.out1 + 4 * x);
-    }
+    if (rows.y1)
+        ConvertBlocks<kWithAlpha, true>(*constants, rows, blocks);
+    else
+        ConvertBlocks<kWithAlpha, false>(*constants, rows, blocks);
     return blocks * kBlock;
 }
 } // namespace
