@@ -56,6 +56,19 @@ struct alignas(32) ByteLanes
     int8_t value[32];
 };
 
+// Chroma samples widened to words in the lane order of BlockOrder.
+constexpr ByteLanes ChromaOrder()
+{
+    ByteLanes order{};
+    for (int lane = 0; lane < 2; ++lane)
+        for (int i = 0; i < 8; ++i)
+        {
+            order.value[16 * lane + 2 * i] = static_cast<int8_t>(4 * (i / 2) + 2 * lane + (i & 1));
+            order.value[16 * lane + 2 * i + 1] = -128;
+        }
+    return order;
+}
+
 constexpr ByteLanes RedOrder(int from)
 {
     ByteLanes order{};
@@ -96,6 +109,7 @@ struct alignas(32) Constants
     Lanes kAlphaDiv;
     ByteLanes kRedFirst;
     ByteLanes kRedSecond;
+    ByteLanes kChromaOrder;
 };
 
 constexpr Constants kConstants{
@@ -122,6 +136,7 @@ constexpr Constants kConstants{
     Splat(19153),
     RedOrder(0),
     RedOrder(4),
+    ChromaOrder(),
 };
 
 HX_AVX2_INLINE __m256i Load(const Lanes& lanes)
@@ -142,9 +157,11 @@ HX_AVX2_INLINE __m256i BlockOrder(__m256i dwords)
     return _mm256_permutevar8x32_epi32(dwords, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
 }
 
-HX_AVX2_INLINE __m256i LoadChroma(const uint8_t* samples)
+// The 16 samples in both lanes, each lane widening the ones it needs.
+HX_AVX2_INLINE __m256i LoadChroma(const Constants& k, const uint8_t* samples)
 {
-    return BlockOrder(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples))));
+    const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
+    return _mm256_shuffle_epi8(both, Load(k.kChromaOrder));
 }
 
 // One channel's chroma part: its high part Ch and the carry threshold 8191 - Cl.
@@ -169,8 +186,8 @@ HX_AVX2_INLINE ChannelTerm Term(const Constants& k, __m256i high, __m256i low)
 // 16 chroma samples, for 32 columns of two rows.
 HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, const uint8_t* v)
 {
-    const __m256i eu = _mm256_sub_epi16(LoadChroma(u), Load(k.k128));
-    const __m256i ev = _mm256_sub_epi16(LoadChroma(v), Load(k.k128));
+    const __m256i eu = _mm256_sub_epi16(LoadChroma(k, u), Load(k.k128));
+    const __m256i ev = _mm256_sub_epi16(LoadChroma(k, v), Load(k.k128));
     const __m256i aboveU = _mm256_cmpgt_epi16(eu, _mm256_setzero_si256()); // -1 where e > 0
     const __m256i aboveV = _mm256_cmpgt_epi16(ev, _mm256_setzero_si256());
     ChromaTerms terms;
