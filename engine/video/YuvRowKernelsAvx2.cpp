@@ -128,7 +128,7 @@ constexpr Constants kConstants{
     Splat(3204 * 8),
     Splat(3204),
     Splat(28050),
-    Splat(6661 * 4), // with e << 1
+    Splat(6661 * 2), // with e << 2
     Splat(6661),
     Splat(26477),
     Splat(235),
@@ -201,7 +201,8 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
         _mm256_add_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
                                           _mm256_mulhi_epi16(ev, Load(k.kRedC))),
                          aboveV);
-    terms.red = Term(k, _mm256_mulhi_epi16(_mm256_slli_epi16(ev, 2), Load(k.kRedHigh)), redLow);
+    const __m256i ev4 = _mm256_slli_epi16(ev, 2);
+    terms.red = Term(k, _mm256_mulhi_epi16(ev4, Load(k.kRedHigh)), redLow);
 
     // Green subtracts both terms: their corrections add, their low and high parts subtract.
     const __m256i lowSum = _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
@@ -212,7 +213,7 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
         aboveV);
     const __m256i greenLow = _mm256_sub_epi16(corrections, lowSum);
     const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUHigh)),
-                                             _mm256_mulhi_epi16(_mm256_slli_epi16(ev, 1), Load(k.kGreenVHigh)));
+                                             _mm256_mulhi_epi16(ev4, Load(k.kGreenVHigh)));
     terms.green = {_mm256_sub_epi16(_mm256_srai_epi16(greenLow, 13), highSum),
                    _mm256_andnot_si256(greenLow, Load(k.kLow13))};
     return terms;
