@@ -49,8 +49,6 @@ constexpr Lanes Splat(int value)
     return lanes;
 }
 
-// Bytes 0-7 of each lane hold the red of even columns, 8-15 that of odd ones; these pick them in
-// column order into the low byte of each word, for the first and second eight columns.
 struct alignas(32) ByteLanes
 {
     int8_t value[32];
@@ -69,6 +67,8 @@ constexpr ByteLanes ChromaOrder()
     return order;
 }
 
+// Bytes 0-7 of each lane hold the red of even columns, 8-15 that of odd ones; these pick them in
+// column order into the low byte of each word, for the first and second eight columns.
 constexpr ByteLanes RedOrder(int from)
 {
     ByteLanes order{};
@@ -113,30 +113,14 @@ struct alignas(32) Constants
 };
 
 constexpr Constants kConstants{
-    Splat(16),
-    Splat(128),
-    Splat(8191),
-    Splat(0x00FF),
-    Splat(787),
-    Splat(9536),
+    Splat(16),        Splat(128),    Splat(8191),     Splat(0x00FF), Splat(787),   Splat(9536),
     Splat(10750), // (21 - 1/256) * 512
-    Splat(148),
-    Splat(2884),
+    Splat(148),       Splat(2884),
     Splat(13075 * 2), // with e << 2
-    Splat(13075),
-    Splat(4457),
-    Splat(3204 * 8),
-    Splat(3204),
-    Splat(28050),
+    Splat(13075),     Splat(4457),   Splat(3204 * 8), Splat(3204),   Splat(28050),
     Splat(6661 * 2), // with e << 2
-    Splat(6661),
-    Splat(26477),
-    Splat(235),
-    Splat(255),
-    Splat(19153),
-    RedOrder(0),
-    RedOrder(4),
-    ChromaOrder(),
+    Splat(6661),      Splat(26477),  Splat(235),      Splat(255),    Splat(19153), RedOrder(0),
+    RedOrder(4),      ChromaOrder(),
 };
 
 HX_AVX2_INLINE __m256i Load(const Lanes& lanes)
@@ -160,7 +144,8 @@ HX_AVX2_INLINE __m256i BlockOrder(__m256i dwords)
 // The 16 samples in both lanes, each lane widening the ones it needs.
 HX_AVX2_INLINE __m256i LoadChroma(const Constants& k, const uint8_t* samples)
 {
-    const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
+    const __m256i both =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
     return _mm256_shuffle_epi8(both, Load(k.kChromaOrder));
 }
 
@@ -194,23 +179,26 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
 
     // 16384*e + (148*e - c).
     const __m256i blueLow = _mm256_add_epi16(
-        _mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))), aboveU);
+        _mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))),
+        aboveU);
     terms.blue = Term(k, _mm256_add_epi16(eu, eu), blueLow);
 
-    const __m256i redLow =
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
-                                          _mm256_mulhi_epi16(ev, Load(k.kRedC))),
-                         aboveV);
+    const __m256i redLow = _mm256_add_epi16(
+        _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
+                         _mm256_mulhi_epi16(ev, Load(k.kRedC))),
+        aboveV);
     const __m256i ev4 = _mm256_slli_epi16(ev, 2);
     terms.red = Term(k, _mm256_mulhi_epi16(ev4, Load(k.kRedHigh)), redLow);
 
     // Green subtracts both terms: their corrections add, their low and high parts subtract.
-    const __m256i lowSum = _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
-                                            _mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kGreenVLow)), Load(k.kLow13)));
-    const __m256i corrections = _mm256_sub_epi16(
-        _mm256_sub_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUC)), _mm256_mulhi_epi16(ev, Load(k.kGreenVC))),
-                         aboveU),
-        aboveV);
+    const __m256i lowSum =
+        _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
+                         _mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kGreenVLow)), Load(k.kLow13)));
+    const __m256i corrections =
+        _mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUC)),
+                                                           _mm256_mulhi_epi16(ev, Load(k.kGreenVC))),
+                                          aboveU),
+                         aboveV);
     const __m256i greenLow = _mm256_sub_epi16(corrections, lowSum);
     const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epi16(eu, Load(k.kGreenUHigh)),
                                              _mm256_mulhi_epi16(ev4, Load(k.kGreenVHigh)));
@@ -231,7 +219,8 @@ HX_AVX2_INLINE Luma SplitLuma(const Constants& k, __m256i y)
     const __m256i above = _mm256_cmpgt_epi16(d, _mm256_setzero_si256()); // -1 where d > 0
     const __m256i kk = _mm256_sub_epi16(_mm256_mulhi_epi16(d, Load(k.kLumaK)), above);
     // The low 13 bits of a product are exact in wrapping 16-bit arithmetic.
-    const __m256i low = _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(d, Load(k.kLumaLow)), kk), Load(k.kLow13));
+    const __m256i low =
+        _mm256_and_si256(_mm256_sub_epi16(_mm256_mullo_epi16(d, Load(k.kLumaLow)), kk), Load(k.kLow13));
     // (149 - 1/256) * d / 128 lies within 1/128 of 149 * d / 128, on the side that takes off [d > 0].
     const __m256i high = _mm256_add_epi16(d, _mm256_mulhi_epi16(d, Load(k.kLumaHigh)));
     return {high, low};
@@ -239,7 +228,8 @@ HX_AVX2_INLINE Luma SplitLuma(const Constants& k, __m256i y)
 
 HX_AVX2_INLINE __m256i Channel(Luma luma, ChannelTerm term)
 {
-    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high), _mm256_cmpgt_epi16(luma.low, term.threshold));
+    return _mm256_sub_epi16(_mm256_add_epi16(luma.high, term.high),
+                            _mm256_cmpgt_epi16(luma.low, term.threshold));
 }
 
 // floor(255 * (clamp(a, 16, 235) - 16) / 219), the alpha table.
@@ -247,7 +237,8 @@ HX_AVX2_INLINE __m256i Alpha(const Constants& k, __m256i a)
 {
     const __m256i n =
         _mm256_sub_epi16(_mm256_min_epi16(_mm256_max_epi16(a, Load(k.k16)), Load(k.kAlpha235)), Load(k.k16));
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, Load(k.kAlpha255)), Load(k.kAlphaDiv)), 6);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, Load(k.kAlpha255)), Load(k.kAlphaDiv)),
+                             6);
 }
 
 HX_AVX2_INLINE __m256i LoadBlock(const uint8_t* samples)
@@ -257,7 +248,8 @@ HX_AVX2_INLINE __m256i LoadBlock(const uint8_t* samples)
 
 // 32 columns of one row.
 template <bool kWithAlpha>
-HX_AVX2_INLINE void ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
+HX_AVX2_INLINE void ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a,
+                                 const ChromaTerms& chroma, uint8_t* out)
 {
     const __m256i luma = LoadBlock(y);
     const Luma even = SplitLuma(k, _mm256_and_si256(luma, Load(k.kLowByte)));
@@ -271,9 +263,10 @@ HX_AVX2_INLINE void ConvertBlock(const Constants& k, const uint8_t* y, const uin
     if constexpr (kWithAlpha)
     {
         const __m256i alphaLuma = LoadBlock(a);
-        const __m256i raEven =
-            _mm256_packus_epi16(Channel(even, chroma.red), Alpha(k, _mm256_and_si256(alphaLuma, Load(k.kLowByte))));
-        const __m256i raOdd = _mm256_packus_epi16(Channel(odd, chroma.red), Alpha(k, _mm256_srli_epi16(alphaLuma, 8)));
+        const __m256i raEven = _mm256_packus_epi16(Channel(even, chroma.red),
+                                                   Alpha(k, _mm256_and_si256(alphaLuma, Load(k.kLowByte))));
+        const __m256i raOdd =
+            _mm256_packus_epi16(Channel(odd, chroma.red), Alpha(k, _mm256_srli_epi16(alphaLuma, 8)));
         const __m256i red = _mm256_unpacklo_epi8(raEven, raOdd);
         const __m256i alpha = _mm256_unpackhi_epi8(raEven, raOdd);
         redAlpha[0] = _mm256_unpacklo_epi8(red, alpha);
