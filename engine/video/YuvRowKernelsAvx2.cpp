@@ -14,9 +14,10 @@
 // to bytes is the clamp. Yl is the low 13 bits of the wrapping 9536*d - k; since 9536 = 64 * 149
 // and 0 < k < 64 exactly when d > 0, Yh = (149*d - [d > 0]) >> 7, which is d + mulhi(d, 10750).
 //
-// The high part of A*e is mulhi(e << s, A << (3 - s)) = floor(A*e / 8192), its low part the low
-// 13 bits of the wrapping A*e; c comes off the low part and the borrow moves to the high part.
-// Blue splits 16532*e as 16384*e + 148*e instead, whose second term fits in 16 bits.
+// A chroma entry's low part is the low 13 bits of the wrapping A*e - c. Its high part, for blue
+// and red, is mulhi(e << s, M) with constants that give floor(T / 8192) for every e; green, a sum
+// of two entries, adds their low parts, each the low 13 bits of A*e, to the corrections, and the
+// borrow moves to the high part, the sum of the mulhi(e << s, A << (3 - s)) = floor(A*e / 8192).
 //
 // Even and odd columns go into separate lanes, so that one chroma lane serves one lane of each
 // and nothing is widened twice. The test converts every (Y, Cb, Cr) through every path against
@@ -92,16 +93,16 @@ struct alignas(32) Constants
     Lanes kLowByte;
     Lanes kLumaK;
     Lanes kLumaLow;
-    Lanes kLumaHigh;
-    Lanes kBlueLow;
+    Lanes kLumaHigh; // (21 - 1/256) * 512
+    Lanes kBlue;     // with e, and with e << 3
     Lanes kBlueC;
-    Lanes kRedHigh;
+    Lanes kRedHigh; // with e << 2
     Lanes kRedLow;
     Lanes kRedC;
     Lanes kGreenUHigh;
     Lanes kGreenULow;
     Lanes kGreenUC;
-    Lanes kGreenVHigh;
+    Lanes kGreenVHigh; // with e << 2
     Lanes kGreenVLow;
     Lanes kGreenVC;
     Lanes kAlpha235;
@@ -113,14 +114,30 @@ struct alignas(32) Constants
 };
 
 constexpr Constants kConstants{
-    Splat(16),        Splat(128),    Splat(8191),     Splat(0x00FF), Splat(787),   Splat(9536),
-    Splat(10750), // (21 - 1/256) * 512
-    Splat(148),       Splat(2884),
-    Splat(13075 * 2), // with e << 2
-    Splat(13075),     Splat(4457),   Splat(3204 * 8), Splat(3204),   Splat(28050),
-    Splat(6661 * 2), // with e << 2
-    Splat(6661),      Splat(26477),  Splat(235),      Splat(255),    Splat(19153), RedOrder(0),
-    RedOrder(4),      ChromaOrder(),
+    .k16 = Splat(16),
+    .k128 = Splat(128),
+    .kLow13 = Splat(8191),
+    .kLowByte = Splat(0x00FF),
+    .kLumaK = Splat(787),
+    .kLumaLow = Splat(9536),
+    .kLumaHigh = Splat(10750),
+    .kBlue = Splat(16532),
+    .kBlueC = Splat(2884),
+    .kRedHigh = Splat(13075 * 2),
+    .kRedLow = Splat(13075),
+    .kRedC = Splat(4457),
+    .kGreenUHigh = Splat(3204 * 8),
+    .kGreenULow = Splat(3204),
+    .kGreenUC = Splat(28050),
+    .kGreenVHigh = Splat(6661 * 2),
+    .kGreenVLow = Splat(6661),
+    .kGreenVC = Splat(26477),
+    .kAlpha235 = Splat(235),
+    .kAlpha255 = Splat(255),
+    .kAlphaDiv = Splat(19153),
+    .kRedFirst = RedOrder(0),
+    .kRedSecond = RedOrder(4),
+    .kChromaOrder = ChromaOrder(),
 };
 
 HX_AVX2_INLINE __m256i Load(const Lanes& lanes)
@@ -161,13 +178,6 @@ struct ChromaTerms
     ChannelTerm blue, green, red;
 };
 
-// A term's high part and threshold from its high part so far and a low part that may have
-// borrowed from or carried into it.
-HX_AVX2_INLINE ChannelTerm Term(const Constants& k, __m256i high, __m256i low)
-{
-    return {_mm256_add_epi16(high, _mm256_srai_epi16(low, 13)), _mm256_andnot_si256(low, Load(k.kLow13))};
-}
-
 // 16 chroma samples, for 32 columns of two rows.
 HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, const uint8_t* v)
 {
@@ -177,18 +187,19 @@ HX_AVX2_INLINE ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u, c
     const __m256i aboveV = _mm256_cmpgt_epi16(ev, _mm256_setzero_si256());
     ChromaTerms terms;
 
-    // 16384*e + (148*e - c).
+    // For blue and red one multiply gives the whole high part: the truncation never takes their
+    // products across a multiple of 8192 (the test checks every sample).
     const __m256i blueLow = _mm256_add_epi16(
-        _mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlueLow)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))),
+        _mm256_sub_epi16(_mm256_mullo_epi16(eu, Load(k.kBlue)), _mm256_mulhi_epi16(eu, Load(k.kBlueC))),
         aboveU);
-    terms.blue = Term(k, _mm256_add_epi16(eu, eu), blueLow);
+    terms.blue = {_mm256_mulhi_epi16(_mm256_slli_epi16(eu, 3), Load(k.kBlue)),
+                  _mm256_andnot_si256(blueLow, Load(k.kLow13))};
 
     const __m256i redLow = _mm256_add_epi16(
-        _mm256_sub_epi16(_mm256_and_si256(_mm256_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
-                         _mm256_mulhi_epi16(ev, Load(k.kRedC))),
+        _mm256_sub_epi16(_mm256_mullo_epi16(ev, Load(k.kRedLow)), _mm256_mulhi_epi16(ev, Load(k.kRedC))),
         aboveV);
     const __m256i ev4 = _mm256_slli_epi16(ev, 2);
-    terms.red = Term(k, _mm256_mulhi_epi16(ev4, Load(k.kRedHigh)), redLow);
+    terms.red = {_mm256_mulhi_epi16(ev4, Load(k.kRedHigh)), _mm256_andnot_si256(redLow, Load(k.kLow13))};
 
     // Green subtracts both terms: their corrections add, their low and high parts subtract.
     const __m256i lowSum =

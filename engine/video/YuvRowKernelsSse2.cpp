@@ -38,35 +38,47 @@ struct alignas(16) Constants
     Lanes kLowByte;
     Lanes kLumaK;
     Lanes kLumaLow;
-    Lanes kLumaHigh;
-    Lanes kBlueLow;
+    Lanes kLumaHigh; // (21 - 1/256) * 512
+    Lanes kBlue;     // with e, and with e << 3
     Lanes kBlueC;
-    Lanes kRedHigh;
+    Lanes kRedHigh; // with e << 2
     Lanes kRedLow;
     Lanes kRedC;
     Lanes kGreenUHigh;
     Lanes kGreenULow;
     Lanes kGreenUC;
-    Lanes kGreenVHigh;
+    Lanes kGreenVHigh; // with e << 2
     Lanes kGreenVLow;
     Lanes kGreenVC;
     Lanes kAlpha235;
     Lanes kAlpha255;
     Lanes kAlphaDiv;
-    Lanes kKeepAlpha;
+    Lanes kKeepAlpha; // 0xFF000000 in each pixel
 };
 
 constexpr Constants kConstants{
-    Splat(16),        Splat(128),   Splat(8191),
-    Splat(0x00FF),    Splat(787),   Splat(9536),
-    Splat(10750), // (21 - 1/256) * 512
-    Splat(148),       Splat(2884),
-    Splat(13075 * 2), // with e << 2
-    Splat(13075),     Splat(4457),  Splat(3204 * 8),
-    Splat(3204),      Splat(28050),
-    Splat(6661 * 2), // with e << 2
-    Splat(6661),      Splat(26477), Splat(235),
-    Splat(255),       Splat(19153), {{0, -256, 0, -256, 0, -256, 0, -256}}, // 0xFF000000 in each pixel
+    .k16 = Splat(16),
+    .k128 = Splat(128),
+    .kLow13 = Splat(8191),
+    .kLowByte = Splat(0x00FF),
+    .kLumaK = Splat(787),
+    .kLumaLow = Splat(9536),
+    .kLumaHigh = Splat(10750),
+    .kBlue = Splat(16532),
+    .kBlueC = Splat(2884),
+    .kRedHigh = Splat(13075 * 2),
+    .kRedLow = Splat(13075),
+    .kRedC = Splat(4457),
+    .kGreenUHigh = Splat(3204 * 8),
+    .kGreenULow = Splat(3204),
+    .kGreenUC = Splat(28050),
+    .kGreenVHigh = Splat(6661 * 2),
+    .kGreenVLow = Splat(6661),
+    .kGreenVC = Splat(26477),
+    .kAlpha235 = Splat(235),
+    .kAlpha255 = Splat(255),
+    .kAlphaDiv = Splat(19153),
+    .kKeepAlpha = {{0, -256, 0, -256, 0, -256, 0, -256}},
 };
 
 inline __m128i Load(const Lanes& lanes)
@@ -86,13 +98,6 @@ struct ChromaTerms
     ChannelTerm blue, green, red;
 };
 
-// A term's high part and threshold from its high part so far and a low part that may have
-// borrowed from or carried into it.
-inline ChannelTerm Term(const Constants& k, __m128i high, __m128i low)
-{
-    return {_mm_add_epi16(high, _mm_srai_epi16(low, 13)), _mm_andnot_si128(low, Load(k.kLow13))};
-}
-
 inline __m128i LoadChroma(const uint8_t* samples)
 {
     return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples)), _mm_setzero_si128());
@@ -108,17 +113,17 @@ __attribute__((always_inline)) inline ChromaTerms ComputeChroma(const Constants&
     const __m128i aboveV = _mm_cmpgt_epi16(ev, _mm_setzero_si128());
     ChromaTerms terms;
 
-    // 16384*e + (148*e - c).
+    // For blue and red one multiply gives the whole high part: the truncation never takes their
+    // products across a multiple of 8192 (the test checks every sample).
     const __m128i blueLow = _mm_add_epi16(
-        _mm_sub_epi16(_mm_mullo_epi16(eu, Load(k.kBlueLow)), _mm_mulhi_epi16(eu, Load(k.kBlueC))), aboveU);
-    terms.blue = Term(k, _mm_add_epi16(eu, eu), blueLow);
+        _mm_sub_epi16(_mm_mullo_epi16(eu, Load(k.kBlue)), _mm_mulhi_epi16(eu, Load(k.kBlueC))), aboveU);
+    terms.blue = {_mm_mulhi_epi16(_mm_slli_epi16(eu, 3), Load(k.kBlue)),
+                  _mm_andnot_si128(blueLow, Load(k.kLow13))};
 
-    const __m128i redLow =
-        _mm_add_epi16(_mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(ev, Load(k.kRedLow)), Load(k.kLow13)),
-                                    _mm_mulhi_epi16(ev, Load(k.kRedC))),
-                      aboveV);
+    const __m128i redLow = _mm_add_epi16(
+        _mm_sub_epi16(_mm_mullo_epi16(ev, Load(k.kRedLow)), _mm_mulhi_epi16(ev, Load(k.kRedC))), aboveV);
     const __m128i ev4 = _mm_slli_epi16(ev, 2);
-    terms.red = Term(k, _mm_mulhi_epi16(ev4, Load(k.kRedHigh)), redLow);
+    terms.red = {_mm_mulhi_epi16(ev4, Load(k.kRedHigh)), _mm_andnot_si128(redLow, Load(k.kLow13))};
 
     // Green subtracts both terms: their corrections add, their low and high parts subtract.
     const __m128i lowSum =
