@@ -168,8 +168,8 @@ struct Level
 constexpr int kLibyuvAvx512 = libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL | libyuv::kCpuHasAVX512VNNI |
                               libyuv::kCpuHasAVX512VBMI | libyuv::kCpuHasAVX512VBMI2 |
                               libyuv::kCpuHasAVX512VBITALG | libyuv::kCpuHasAVX512VPOPCNTDQ;
-constexpr int kLibyuvAvx = libyuv::kCpuHasAVX | libyuv::kCpuHasAVX2 | libyuv::kCpuHasFMA3 | libyuv::kCpuHasF16C |
-                           libyuv::kCpuHasGFNI;
+constexpr int kLibyuvAvx = libyuv::kCpuHasAVX | libyuv::kCpuHasAVX2 | libyuv::kCpuHasFMA3 |
+                           libyuv::kCpuHasF16C | libyuv::kCpuHasGFNI;
 
 constexpr Level kLevels[] = {
     {hx::ConversionPath::Avx2, ~kLibyuvAvx512, "video-convert-avx2"},
