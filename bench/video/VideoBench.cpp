@@ -1,17 +1,21 @@
 // Video decoding speed: VP8 decoding with the colour conversion against the ffmpeg program
 // decoding the same file to BGRA, and the colour conversion alone against libyuv's (labelled
-// engine and peer, same arguments), with each of the engine's instruction-set paths on its own.
+// engine and peer, same arguments), with each of the engine's instruction-set paths on its own and
+// against libyuv held to the same instruction set, for processors that lack the wider ones.
 #include "bench/BenchTempFolder.h"
 #include "engine/video/ColorConversion.h"
 #include "engine/video/WebMDecoder.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
+#include <libyuv/cpu_id.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -151,6 +155,88 @@ void BM_LibyuvI420ToARGB(benchmark::State& state)
     state.SetLabel("video-convert/peer");
 }
 BENCHMARK(BM_LibyuvI420ToARGB)->Args({640, 360})->Args({1280, 720});
+
+// libyuv limited to what one of the engine's paths may use. Its 128-bit rows need SSSE3, so the
+// engine's SSE2 path meets them; without SSSE3 it would fall back to plain C.
+struct Level
+{
+    hx::ConversionPath path;
+    int libyuvFlags;
+    const char* label;
+};
+
+constexpr int kLibyuvAvx512 = libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL | libyuv::kCpuHasAVX512VNNI |
+                              libyuv::kCpuHasAVX512VBMI | libyuv::kCpuHasAVX512VBMI2 |
+                              libyuv::kCpuHasAVX512VBITALG | libyuv::kCpuHasAVX512VPOPCNTDQ;
+constexpr int kLibyuvAvx = libyuv::kCpuHasAVX | libyuv::kCpuHasAVX2 | libyuv::kCpuHasFMA3 |
+                           libyuv::kCpuHasF16C | libyuv::kCpuHasGFNI;
+
+constexpr Level kLevels[] = {
+    {hx::ConversionPath::Avx2, ~kLibyuvAvx512, "video-convert-avx2"},
+    {hx::ConversionPath::Sse2, ~(kLibyuvAvx512 | kLibyuvAvx), "video-convert-128bit"},
+};
+
+// Holds libyuv to a subset of this processor's instruction sets for one benchmark.
+class LibyuvCpuMask
+{
+public:
+    explicit LibyuvCpuMask(int flags) { libyuv::MaskCpuFlags(flags); }
+    ~LibyuvCpuMask() { libyuv::MaskCpuFlags(-1); }
+    LibyuvCpuMask(const LibyuvCpuMask&) = delete;
+    LibyuvCpuMask& operator=(const LibyuvCpuMask&) = delete;
+};
+
+// Arguments: width, height, index into kLevels.
+void BM_ConvertAtLevel(benchmark::State& state)
+{
+    const Level& level = kLevels[state.range(2)];
+    if (!hx::IsConversionPathAvailable(level.path))
+    {
+        state.SkipWithError("this processor lacks the instruction set");
+        return;
+    }
+    Planes planes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const hx::YuvPlanes yuv{planes.width,    planes.height, planes.y.data(),  planes.u.data(),
+                            planes.v.data(), planes.width,  planes.width / 2, planes.width / 2};
+    std::vector<uint8_t> out(static_cast<size_t>(planes.width) * planes.height * 4, 255);
+    for (auto _ : state)
+    {
+        hx::ConvertYuvPlanes(yuv, nullptr, {out.data(), planes.width, planes.height}, level.path);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
+    state.SetLabel(std::string(level.label) + "/engine");
+}
+
+void BM_LibyuvAtLevel(benchmark::State& state)
+{
+    const Level& level = kLevels[state.range(2)];
+    if (!hx::IsConversionPathAvailable(level.path))
+    {
+        state.SkipWithError("this processor lacks the instruction set");
+        return;
+    }
+    const LibyuvCpuMask mask(level.libyuvFlags);
+    Planes planes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<uint8_t> out(static_cast<size_t>(planes.width) * planes.height * 4, 255);
+    for (auto _ : state)
+    {
+        libyuv::I420ToARGB(planes.y.data(), planes.width, planes.u.data(), planes.width / 2, planes.v.data(),
+                           planes.width / 2, out.data(), planes.width * 4, planes.width, planes.height);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
+    state.SetLabel(std::string(level.label) + "/peer");
+}
+
+void LevelArguments(benchmark::internal::Benchmark* bench)
+{
+    for (int64_t level = 0; level < static_cast<int64_t>(std::size(kLevels)); ++level)
+        for (const auto& [width, height] : {std::pair{640, 360}, std::pair{1280, 720}})
+            bench->Args({width, height, level});
+}
+BENCHMARK(BM_ConvertAtLevel)->ArgNames({"w", "h", "level"})->Apply(LevelArguments);
+BENCHMARK(BM_LibyuvAtLevel)->ArgNames({"w", "h", "level"})->Apply(LevelArguments);
 
 // Each instruction-set path at 720p, for machines that lack the wider ones; argument 0 is the
 // path's number in hx::ConversionPath.

@@ -1,7 +1,24 @@
 #include "engine/video/YuvRowKernels.h"
 
-// The same arithmetic as the SSE2 converter (see there for why it matches the tables), 32 lanes
-// wide, with compare masks in place of all-ones lanes and a byte-masked store that leaves alpha
+// Why this arithmetic gives the tables' bytes exactly, in 16-bit lanes:
+//
+// Every table entry is a product truncated toward zero, T(i) = trunc(e * (A - f)) with e the
+// centred input, A an integer and 0 < f < 1 (f * e is never an integer for e != 0 in range).
+// So T = A*e - c with c = floor(f*e) + [e > 0], and floor(f*e) is mulhi(e, ceil(f * 65536)):
+// the rounded-up factor errs by less than 1/65536 per unit of e, far below the 1/250 that
+// separates f*e from the next integer. The high part of A*e is mulhi(e << 7, A) >> 4.
+//
+// A sum s = Yv + C is only needed as clamp(s >> 13). Splitting both terms at bit 13,
+// Yv = 8192*Yh + Yl and C = 8192*Ch + Cl with 0 <= Yl, Cl < 8192, gives
+// s >> 13 = Yh + Ch + [Yl + Cl >= 8192] = Yh + Ch + [Yl > 8191 - Cl], where every part fits in
+// 16 bits, and the saturating pack to bytes is the clamp. The high parts carry a bias of 19
+// (luma +19, chroma -19) so that the luma's one stays unsigned for a logical shift.
+//
+// Luma: Yv = 9536*d - k with d = y - 16 and k = mulhi(d, 787) + [d > 0] (f = 0.012). Since
+// 9536 = 64 * 149, Yh = floor((149*d - [d > 0]) / 128); Yl is the low 13 bits of Yv.
+//
+// The test converts every (Y, Cb, Cr) through every path against the tables. 32 lanes wide,
+// with compare masks in place of all-ones lanes and a byte-masked store that leaves alpha
 // alone without reading the buffer. Compiled for AVX-512BW by attribute only; the caller checks
 // the processor first.
 

@@ -1,133 +1,163 @@
 #include "engine/video/YuvRowKernels.h"
 
-// Why this arithmetic gives the tables' bytes exactly, in 16-bit lanes:
-//
-// Every table entry is a product truncated toward zero, T(i) = trunc(e * (A - f)) with e the
-// centred input, A an integer and 0 < f < 1 (f * e is never an integer for e != 0 in range).
-// So T = A*e - c with c = floor(f*e) + [e > 0], and floor(f*e) is mulhi(e, ceil(f * 65536)):
-// the rounded-up factor errs by less than 1/65536 per unit of e, far below the 1/250 that
-// separates f*e from the next integer. The high part of A*e is mulhi(e << 7, A) >> 4.
-//
-// A sum s = Yv + C is only needed as clamp(s >> 13). Splitting both terms at bit 13,
-// Yv = 8192*Yh + Yl and C = 8192*Ch + Cl with 0 <= Yl, Cl < 8192, gives
-// s >> 13 = Yh + Ch + [Yl + Cl >= 8192] = Yh + Ch + [Yl > 8191 - Cl], where every part fits in
-// 16 bits, and the saturating pack to bytes is the clamp. The high parts carry a bias of 19
-// (luma +19, chroma -19) so that the luma's one stays unsigned for a logical shift.
-//
-// Luma: Yv = 9536*d - k with d = y - 16 and k = mulhi(d, 787) + [d > 0] (f = 0.012). Since
-// 9536 = 64 * 149, Yh = floor((149*d - [d > 0]) / 128); Yl is the low 13 bits of Yv.
-// The test converts every (Y, Cb, Cr) through every path against the tables.
+// The same arithmetic as the AVX2 converter (see there for why it matches the tables), eight
+// lanes wide and on the x86-64 baseline alone. Even and odd columns go into separate lanes, so
+// that one chroma lane serves one lane of each; with a single lane no reordering is needed.
 
 #if defined(__x86_64__)
 
 #include <emmintrin.h>
 
+#include <cstddef>
+
 namespace hx
 {
 namespace
 {
-struct ChromaFactor
+struct alignas(16) Lanes
 {
-    short whole;   // A
-    short rounded; // ceil(f * 65536)
+    int16_t value[8];
 };
 
-constexpr ChromaFactor kBlueFromCb{16532, 2884};
-constexpr ChromaFactor kGreenFromCb{3204, 28050};
-constexpr ChromaFactor kGreenFromCr{6661, 26477};
-constexpr ChromaFactor kRedFromCr{13075, 4457};
-
-struct Split
+constexpr Lanes Splat(int value)
 {
-    __m128i high; // floor(T / 8192)
-    __m128i low;  // T mod 8192
+    Lanes lanes{};
+    for (int16_t& lane : lanes.value)
+        lane = static_cast<int16_t>(value);
+    return lanes;
+}
+
+// Every constant the loop reads. The compiler is kept from knowing their values (see
+// ConvertRows), so that it reads them from memory as operands instead of rebuilding them in
+// registers it does not have.
+struct alignas(16) Constants
+{
+    Lanes k16;
+    Lanes k128;
+    Lanes kLow13;
+    Lanes kLowByte;
+    Lanes kLumaK;
+    Lanes kLumaLow;
+    Lanes kLumaHigh; // (21 - 1/256) * 512
+    Lanes kBlue;     // with e, and with e << 3
+    Lanes kBlueC;
+    Lanes kRedHigh; // with e << 2
+    Lanes kRedLow;
+    Lanes kRedC;
+    Lanes kGreenUHigh;
+    Lanes kGreenULow;
+    Lanes kGreenUC;
+    Lanes kGreenVHigh; // with e << 2
+    Lanes kGreenVLow;
+    Lanes kGreenVC;
+    Lanes kAlpha235;
+    Lanes kAlpha255;
+    Lanes kAlphaDiv;
+    Lanes kKeepAlpha; // 0xFF000000 in each pixel
 };
 
-inline __m128i Set(short value)
-{
-    return _mm_set1_epi16(value);
-}
-
-// A centred chroma plane with what every factor's split reads from it.
-struct Centred
-{
-    __m128i e;
-    __m128i scaled; // e << 7, for the high part
-    __m128i above;  // e > 0
+constexpr Constants kConstants{
+    .k16 = Splat(16),
+    .k128 = Splat(128),
+    .kLow13 = Splat(8191),
+    .kLowByte = Splat(0x00FF),
+    .kLumaK = Splat(787),
+    .kLumaLow = Splat(9536),
+    .kLumaHigh = Splat(10750),
+    .kBlue = Splat(16532),
+    .kBlueC = Splat(2884),
+    .kRedHigh = Splat(13075 * 2),
+    .kRedLow = Splat(13075),
+    .kRedC = Splat(4457),
+    .kGreenUHigh = Splat(3204 * 8),
+    .kGreenULow = Splat(3204),
+    .kGreenUC = Splat(28050),
+    .kGreenVHigh = Splat(6661 * 2),
+    .kGreenVLow = Splat(6661),
+    .kGreenVC = Splat(26477),
+    .kAlpha235 = Splat(235),
+    .kAlpha255 = Splat(255),
+    .kAlphaDiv = Splat(19153),
+    .kKeepAlpha = {{0, -256, 0, -256, 0, -256, 0, -256}},
 };
 
-inline Centred Centre(__m128i samples)
+inline __m128i Load(const Lanes& lanes)
 {
-    const __m128i e = _mm_sub_epi16(samples, Set(128));
-    return {e, _mm_slli_epi16(e, 7), _mm_cmpgt_epi16(e, _mm_setzero_si128())};
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.value));
 }
 
-// The table entry for centred chroma `e`, split at bit 13.
-inline Split SplitChroma(const Centred& c, ChromaFactor factor)
-{
-    const __m128i correction = _mm_sub_epi16(_mm_mulhi_epi16(c.e, Set(factor.rounded)), c.above);
-    const __m128i high = _mm_srai_epi16(_mm_mulhi_epi16(c.scaled, Set(factor.whole)), 4);
-    const __m128i low =
-        _mm_sub_epi16(_mm_and_si128(_mm_mullo_epi16(c.e, Set(factor.whole)), Set(8191)), correction);
-    return {_mm_add_epi16(high, _mm_srai_epi16(low, 13)), _mm_and_si128(low, Set(8191))};
-}
-
-// One channel's chroma term as the luma side wants it: biased high part and carry threshold.
+// One channel's chroma part: its high part Ch and the carry threshold 8191 - Cl.
 struct ChannelTerm
 {
     __m128i high;
     __m128i threshold;
 };
 
-inline ChannelTerm MakeTerm(Split split)
-{
-    return {_mm_sub_epi16(split.high, Set(19)), _mm_andnot_si128(split.low, Set(8191))};
-}
-
-// Per chroma sample, each lane doubled into the two pixels that share it.
 struct ChromaTerms
 {
-    ChannelTerm blue[2], green[2], red[2];
+    ChannelTerm blue, green, red;
 };
 
-inline void Double(ChannelTerm term, ChannelTerm (&out)[2])
+inline __m128i LoadChroma(const uint8_t* samples)
 {
-    out[0] = {_mm_unpacklo_epi16(term.high, term.high), _mm_unpacklo_epi16(term.threshold, term.threshold)};
-    out[1] = {_mm_unpackhi_epi16(term.high, term.high), _mm_unpackhi_epi16(term.threshold, term.threshold)};
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples)), _mm_setzero_si128());
 }
 
-__attribute__((always_inline)) inline ChromaTerms ComputeChroma(const uint8_t* u, const uint8_t* v)
+// Eight chroma samples, for 16 columns of two rows.
+__attribute__((always_inline)) inline ChromaTerms ComputeChroma(const Constants& k, const uint8_t* u,
+                                                                const uint8_t* v)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const Centred eu = Centre(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)), zero));
-    const Centred ev = Centre(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)), zero));
-    const Split gu = SplitChroma(eu, kGreenFromCb);
-    const Split gv = SplitChroma(ev, kGreenFromCr);
-    // Green subtracts both terms: negate their sum, keeping the low part in 0..8191.
-    const __m128i negLow = _mm_sub_epi16(zero, _mm_add_epi16(gu.low, gv.low));
-    const __m128i negHigh = _mm_sub_epi16(_mm_srai_epi16(negLow, 13), _mm_add_epi16(gu.high, gv.high));
+    const __m128i eu = _mm_sub_epi16(LoadChroma(u), Load(k.k128));
+    const __m128i ev = _mm_sub_epi16(LoadChroma(v), Load(k.k128));
+    const __m128i aboveU = _mm_cmpgt_epi16(eu, _mm_setzero_si128()); // -1 where e > 0
+    const __m128i aboveV = _mm_cmpgt_epi16(ev, _mm_setzero_si128());
     ChromaTerms terms;
-    Double(MakeTerm(SplitChroma(eu, kBlueFromCb)), terms.blue);
-    Double(MakeTerm({negHigh, _mm_and_si128(negLow, Set(8191))}), terms.green);
-    Double(MakeTerm(SplitChroma(ev, kRedFromCr)), terms.red);
+
+    // For blue and red one multiply gives the whole high part: the truncation never takes their
+    // products across a multiple of 8192 (the test checks every sample).
+    const __m128i blueLow = _mm_add_epi16(
+        _mm_sub_epi16(_mm_mullo_epi16(eu, Load(k.kBlue)), _mm_mulhi_epi16(eu, Load(k.kBlueC))), aboveU);
+    terms.blue = {_mm_mulhi_epi16(_mm_slli_epi16(eu, 3), Load(k.kBlue)),
+                  _mm_andnot_si128(blueLow, Load(k.kLow13))};
+
+    const __m128i redLow = _mm_add_epi16(
+        _mm_sub_epi16(_mm_mullo_epi16(ev, Load(k.kRedLow)), _mm_mulhi_epi16(ev, Load(k.kRedC))), aboveV);
+    const __m128i ev4 = _mm_slli_epi16(ev, 2);
+    terms.red = {_mm_mulhi_epi16(ev4, Load(k.kRedHigh)), _mm_andnot_si128(redLow, Load(k.kLow13))};
+
+    // Green subtracts both terms: their corrections add, their low and high parts subtract.
+    const __m128i lowSum =
+        _mm_add_epi16(_mm_and_si128(_mm_mullo_epi16(eu, Load(k.kGreenULow)), Load(k.kLow13)),
+                      _mm_and_si128(_mm_mullo_epi16(ev, Load(k.kGreenVLow)), Load(k.kLow13)));
+    const __m128i corrections =
+        _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(_mm_mulhi_epi16(eu, Load(k.kGreenUC)),
+                                                  _mm_mulhi_epi16(ev, Load(k.kGreenVC))),
+                                    aboveU),
+                      aboveV);
+    const __m128i greenLow = _mm_sub_epi16(corrections, lowSum);
+    const __m128i highSum =
+        _mm_add_epi16(_mm_mulhi_epi16(eu, Load(k.kGreenUHigh)), _mm_mulhi_epi16(ev4, Load(k.kGreenVHigh)));
+    terms.green = {_mm_sub_epi16(_mm_srai_epi16(greenLow, 13), highSum),
+                   _mm_andnot_si128(greenLow, Load(k.kLow13))};
     return terms;
 }
 
 struct Luma
 {
-    __m128i high; // Yh + 19
+    __m128i high; // Yh
     __m128i low;  // Yl
 };
 
-inline Luma SplitLuma(__m128i y)
+inline Luma SplitLuma(const Constants& k, __m128i y)
 {
-    const __m128i d = _mm_sub_epi16(y, Set(16));
-    const __m128i above = _mm_cmpgt_epi16(d, _mm_setzero_si128());
-    const __m128i k = _mm_sub_epi16(_mm_mulhi_epi16(d, Set(787)), above);
-    const __m128i high =
-        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, Set(149)), Set(19 * 128)), above), 7);
-    // The low 13 bits of a sum are exact in wrapping 16-bit arithmetic.
-    const __m128i low = _mm_and_si128(_mm_sub_epi16(_mm_mullo_epi16(d, Set(9536)), k), Set(8191));
+    const __m128i d = _mm_sub_epi16(y, Load(k.k16));
+    const __m128i above = _mm_cmpgt_epi16(d, _mm_setzero_si128()); // -1 where d > 0
+    const __m128i kk = _mm_sub_epi16(_mm_mulhi_epi16(d, Load(k.kLumaK)), above);
+    // The low 13 bits of a product are exact in wrapping 16-bit arithmetic.
+    const __m128i low =
+        _mm_and_si128(_mm_sub_epi16(_mm_mullo_epi16(d, Load(k.kLumaLow)), kk), Load(k.kLow13));
+    // (149 - 1/256) * d / 128 lies within 1/128 of 149 * d / 128, on the side that takes off [d > 0].
+    const __m128i high = _mm_add_epi16(d, _mm_mulhi_epi16(d, Load(k.kLumaHigh)));
     return {high, low};
 }
 
@@ -137,31 +167,44 @@ inline __m128i Channel(Luma luma, ChannelTerm term)
 }
 
 // floor(255 * (clamp(a, 16, 235) - 16) / 219), the alpha table.
-inline __m128i Alpha(__m128i a)
+inline __m128i Alpha(const Constants& k, __m128i a)
 {
-    const __m128i n = _mm_sub_epi16(_mm_min_epi16(_mm_max_epi16(a, Set(16)), Set(235)), Set(16));
-    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(n, Set(255)), Set(19153)), 6);
+    const __m128i n =
+        _mm_sub_epi16(_mm_min_epi16(_mm_max_epi16(a, Load(k.k16)), Load(k.kAlpha235)), Load(k.k16));
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(n, Load(k.kAlpha255)), Load(k.kAlphaDiv)), 6);
 }
 
+// 16 columns of one row.
 template <bool kWithAlpha>
-__attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const uint8_t* a,
-                                                        const ChromaTerms& chroma, uint8_t* out)
+__attribute__((always_inline)) inline void
+ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a, const ChromaTerms& chroma, uint8_t* out)
 {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
-    const Luma half0 = SplitLuma(_mm_unpacklo_epi8(luma, zero));
-    const Luma half1 = SplitLuma(_mm_unpackhi_epi8(luma, zero));
-    const __m128i blue = _mm_packus_epi16(Channel(half0, chroma.blue[0]), Channel(half1, chroma.blue[1]));
-    const __m128i green = _mm_packus_epi16(Channel(half0, chroma.green[0]), Channel(half1, chroma.green[1]));
-    const __m128i red = _mm_packus_epi16(Channel(half0, chroma.red[0]), Channel(half1, chroma.red[1]));
-    __m128i alpha = zero;
+    const Luma even = SplitLuma(k, _mm_and_si128(luma, Load(k.kLowByte)));
+    const Luma odd = SplitLuma(k, _mm_srli_epi16(luma, 8));
+    // Bytes 0-7 of each pack hold even columns, 8-15 odd ones; the byte unpacks put them in order.
+    const __m128i bgEven = _mm_packus_epi16(Channel(even, chroma.blue), Channel(even, chroma.green));
+    const __m128i bgOdd = _mm_packus_epi16(Channel(odd, chroma.blue), Channel(odd, chroma.green));
+    const __m128i blue = _mm_unpacklo_epi8(bgEven, bgOdd);
+    const __m128i green = _mm_unpackhi_epi8(bgEven, bgOdd);
+    const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
+    __m128i red;
+    __m128i alpha = _mm_setzero_si128();
     if constexpr (kWithAlpha)
     {
         const __m128i alphaLuma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-        alpha = _mm_packus_epi16(Alpha(_mm_unpacklo_epi8(alphaLuma, zero)),
-                                 Alpha(_mm_unpackhi_epi8(alphaLuma, zero)));
+        const __m128i raEven =
+            _mm_packus_epi16(Channel(even, chroma.red), Alpha(k, _mm_and_si128(alphaLuma, Load(k.kLowByte))));
+        const __m128i raOdd =
+            _mm_packus_epi16(Channel(odd, chroma.red), Alpha(k, _mm_srli_epi16(alphaLuma, 8)));
+        red = _mm_unpacklo_epi8(raEven, raOdd);
+        alpha = _mm_unpackhi_epi8(raEven, raOdd);
     }
-    const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
+    else
+    {
+        const __m128i packed = _mm_packus_epi16(Channel(even, chroma.red), Channel(odd, chroma.red));
+        red = _mm_unpacklo_epi8(packed, _mm_unpackhi_epi64(packed, packed));
+    }
     const __m128i redAlpha[2] = {_mm_unpacklo_epi8(red, alpha), _mm_unpackhi_epi8(red, alpha)};
     __m128i* dst = reinterpret_cast<__m128i*>(out);
     for (int i = 0; i < 4; ++i)
@@ -171,28 +214,46 @@ __attribute__((always_inline)) inline void ConvertBlock(const uint8_t* y, const 
         if constexpr (kWithAlpha)
             _mm_storeu_si128(dst + i, pixels);
         else
-        {
-            const __m128i kept =
-                _mm_and_si128(_mm_loadu_si128(dst + i), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-            _mm_storeu_si128(dst + i, _mm_or_si128(pixels, kept));
-        }
+            _mm_storeu_si128(
+                dst + i, _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(dst + i), Load(k.kKeepAlpha))));
     }
 }
 
 constexpr int kBlock = 16;
 
-template <bool kWithAlpha> int ConvertRows(const YuvRowPair& rows, int width)
+template <bool kWithAlpha, bool kPair>
+__attribute__((always_inline)) inline void ConvertBlocks(const Constants& k, const YuvRowPair& rows,
+                                                         int blocks)
 {
-    const int blocks = width / kBlock;
+    // Locals, so that the stores, which may alias anything, do not make the loop reload them.
+    const uint8_t* y0 = rows.y0;
+    const uint8_t* y1 = rows.y1;
+    const uint8_t* u = rows.u;
+    const uint8_t* v = rows.v;
+    const uint8_t* a0 = rows.a0;
+    const uint8_t* a1 = rows.a1;
+    uint8_t* out0 = rows.out0;
+    uint8_t* out1 = rows.out1;
     for (int b = 0; b < blocks; ++b)
     {
-        const int x = b * kBlock;
-        const ChromaTerms chroma = ComputeChroma(rows.u + x / 2, rows.v + x / 2);
-        ConvertBlock<kWithAlpha>(rows.y0 + x, kWithAlpha ? rows.a0 + x : nullptr, chroma, rows.out0 + 4 * x);
-        if (rows.y1)
-            ConvertBlock<kWithAlpha>(rows.y1 + x, kWithAlpha ? rows.a1 + x : nullptr, chroma,
-                                     rows.out1 + 4 * x);
+        const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(b) * kBlock;
+        const ChromaTerms chroma = ComputeChroma(k, u + x / 2, v + x / 2);
+        ConvertBlock<kWithAlpha>(k, y0 + x, kWithAlpha ? a0 + x : nullptr, chroma, out0 + 4 * x);
+        if constexpr (kPair)
+            ConvertBlock<kWithAlpha>(k, y1 + x, kWithAlpha ? a1 + x : nullptr, chroma, out1 + 4 * x);
     }
+}
+
+template <bool kWithAlpha> int ConvertRows(const YuvRowPair& rows, int width)
+{
+    // Hidden from the optimiser: see Constants.
+    const Constants* constants = &kConstants;
+    asm("" : "+r"(constants));
+    const int blocks = width / kBlock;
+    if (rows.y1)
+        ConvertBlocks<kWithAlpha, true>(*constants, rows, blocks);
+    else
+        ConvertBlocks<kWithAlpha, false>(*constants, rows, blocks);
     return blocks * kBlock;
 }
 } // namespace
