@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+// Only the surface queries are used; the window-system types stay opaque.
+#define EGL_NO_X11
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +22,7 @@ layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform vec2 uTargetSize;
 uniform float uLineBias;
+uniform float uYAxis;
 out vec4 vColor;
 out vec2 vUv;
 void main()
@@ -26,9 +31,12 @@ void main()
     // centres sit on halves, so the half pixel goes back here. Row 0 of the target is y = 0.
     // A line on whole coordinates then runs along pixel edges, where the diamond rule lights
     // neither neighbour: it is nudged onto the row below and the column to the right, the
-    // pixels a fill starting at the same coordinate covers.
+    // pixels a fill starting at the same coordinate covers. The window's own framebuffer has
+    // its row 0 at the bottom: drawing there, the driver turns the picture over through its
+    // clip control, or where it has none, uYAxis -1 does (edges exactly on pixel centres then
+    // fall to the other side).
     vec2 p = (aPosition.xy + 0.5 + uLineBias) * 2.0 / uTargetSize - 1.0;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p.x, p.y * uYAxis, 0.0, 1.0);
     vColor = aColor;
     vUv = aUv;
 }
@@ -162,7 +170,9 @@ bool BuildProgram(GlApi& gl, const char* fragment, GlShared::Program& program)
     program.uColorOp = gl.GetUniformLocation(program.id, "uColorOp");
     program.uAlphaOp = gl.GetUniformLocation(program.id, "uAlphaOp");
     program.uLineBias = gl.GetUniformLocation(program.id, "uLineBias");
+    program.uYAxis = gl.GetUniformLocation(program.id, "uYAxis");
     gl.Uniform1f(program.uLineBias, 0.0f);
+    gl.Uniform1f(program.uYAxis, 1.0f);
     return true;
 }
 
@@ -184,6 +194,37 @@ bool HasExtension(GlApi& gl, const char* name)
         }
     }
     return false;
+}
+
+// The size the window's framebuffer really has. The headless driver's surface keeps the size
+// its window was made with whatever SDL reports after a resize, so EGL is asked where the
+// context is EGL's; elsewhere SDL's drawable size is the surface's.
+void WindowSurfaceSize(SDL_Window* window, int& width, int& height)
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0;
+    EGLint h = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+        eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+    {
+        width = w;
+        height = h;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+// GL rows run bottom-up; callers get the top row first.
+void FlipRows(std::vector<uint32_t>& pixels, uint32_t width, uint32_t height)
+{
+    for (uint32_t top = 0, bottom = height; top + 1 < bottom; ++top)
+    {
+        --bottom;
+        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(top) * width),
+                         pixels.begin() + ptrdiff_t(size_t(top + 1) * width),
+                         pixels.begin() + ptrdiff_t(size_t(bottom) * width));
+    }
 }
 
 } // namespace
@@ -246,6 +287,10 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
     SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
     GlApi& gl = s.gl;
     s.driverCompression = HasExtension(gl, "GL_EXT_texture_compression_s3tc");
+    if (HasExtension(gl, "GL_ARB_clip_control"))
+    {
+        gl.ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+    }
 
     const char* const fragments[2] = {kFragmentShader, kModulateFragmentShader};
     for (size_t i = 0; i < s.programs.size(); ++i)
@@ -278,6 +323,11 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
         return false;
     }
     ApplyWindowMode(params);
+    if (!ChooseBackBufferPath())
+    {
+        result = kOutOfMemory;
+        return false;
+    }
     RestoreDefaultStates();
     return true;
 }
@@ -296,6 +346,7 @@ CGpuDevice::~CGpuDevice()
         {
             texture->DestroyGlObjects();
         }
+        s.texturePool.Drain(gl);
         gl.DeleteSamplers(GLsizei(kStageCount), s.samplers.data());
         gl.DeleteBuffers(1, &s.vertexBuffer);
         gl.DeleteVertexArrays(1, &s.vertexArray);
@@ -303,8 +354,7 @@ CGpuDevice::~CGpuDevice()
         {
             gl.DeleteProgram(program.id);
         }
-        gl.DeleteFramebuffers(1, &s.backFramebuffer);
-        gl.DeleteTextures(1, &s.backTexture);
+        ReleaseOffscreenBackBuffer();
     }
     s.alive = false;
     if (haveContext && s.context != nullptr)
@@ -317,7 +367,6 @@ CGpuDevice::~CGpuDevice()
 bool CGpuDevice::ResizeBackBuffer(const PresentParams& params)
 {
     GlShared& s = *m_Shared;
-    GlApi& gl = s.gl;
     uint32_t width = params.backBufferWidth;
     uint32_t height = params.backBufferHeight;
     if (params.windowed && (width == 0 || height == 0))
@@ -332,25 +381,71 @@ bool CGpuDevice::ResizeBackBuffer(const PresentParams& params)
     {
         return false;
     }
-    if (s.backTexture == 0)
+    s.width = width;
+    s.height = height;
+    // Whatever the path, the old storage has the wrong size now.
+    ReleaseOffscreenBackBuffer();
+    s.direct = false;
+    s.pipelineDirty = true;
+    return true;
+}
+
+bool CGpuDevice::ChooseBackBufferPath()
+{
+    GlShared& s = *m_Shared;
+    int w = 0;
+    int h = 0;
+    WindowSurfaceSize(reinterpret_cast<SDL_Window*>(s.window), w, h);
+    const bool direct = uint32_t(w) == s.width && uint32_t(h) == s.height;
+    if (direct == s.direct && (direct || s.backFramebuffer != 0))
     {
-        gl.GenTextures(1, &s.backTexture);
-        gl.GenFramebuffers(1, &s.backFramebuffer);
+        return true;
     }
+    s.pipelineDirty = true;
+    if (direct)
+    {
+        ReleaseOffscreenBackBuffer();
+        s.direct = true;
+        return true;
+    }
+    s.direct = false;
+    return MakeOffscreenBackBuffer();
+}
+
+bool CGpuDevice::MakeOffscreenBackBuffer()
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    gl.GenTextures(1, &s.backTexture);
+    gl.GenFramebuffers(1, &s.backFramebuffer);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, s.backTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                  nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.width), GLsizei(s.height), 0, GL_BGRA,
+                  GL_UNSIGNED_BYTE, nullptr);
     gl.BindFramebuffer(GL_FRAMEBUFFER, s.backFramebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.backTexture, 0);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
+        ReleaseOffscreenBackBuffer();
         return false;
     }
-    s.width = width;
-    s.height = height;
-    s.pipelineDirty = true;
     return true;
+}
+
+void CGpuDevice::ReleaseOffscreenBackBuffer()
+{
+    GlShared& s = *m_Shared;
+    if (s.backFramebuffer != 0)
+    {
+        s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        s.gl.DeleteFramebuffers(1, &s.backFramebuffer);
+    }
+    if (s.backTexture != 0)
+    {
+        s.gl.DeleteTextures(1, &s.backTexture);
+    }
+    s.backFramebuffer = 0;
+    s.backTexture = 0;
 }
 
 void CGpuDevice::ApplyWindowMode(const PresentParams& params)
@@ -441,6 +536,13 @@ Result CGpuDevice::Reset(const PresentParams& params)
         return kInvalidCall;
     }
     ApplyWindowMode(params);
+    // Storage kept for reuse belongs to the device as it was.
+    s.texturePool.Drain(s.gl);
+    if (!ChooseBackBufferPath())
+    {
+        s.status = GlShared::Status::NotReset;
+        return kOutOfMemory;
+    }
     SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
     RestoreDefaultStates();
     s.inScene = false;
@@ -498,6 +600,13 @@ Result CGpuDevice::BeginScene()
     {
         return kInvalidCall;
     }
+    // A window resized since the last frame changes the path; without room for an offscreen
+    // buffer the device asks to be reset, as after a loss.
+    if (!ChooseBackBufferPath())
+    {
+        s.status = GlShared::Status::NotReset;
+        return kDeviceLost;
+    }
     s.inScene = true;
     return kOk;
 }
@@ -523,6 +632,7 @@ void CGpuDevice::BindTarget()
         gl.Viewport(0, 0, GLsizei(target->GetWidth()), GLsizei(target->GetHeight()));
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl.Uniform2f(s.program->uTargetSize, float(target->GetWidth()), float(target->GetHeight()));
+        SetOrigin(false);
     }
     else
     {
@@ -531,6 +641,23 @@ void CGpuDevice::BindTarget()
         // The back buffer has no alpha of its own: it keeps reading as opaque.
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         gl.Uniform2f(s.program->uTargetSize, float(s.width), float(s.height));
+        SetOrigin(s.direct);
+    }
+}
+
+void CGpuDevice::SetOrigin(bool top)
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    if (gl.ClipControl == nullptr)
+    {
+        gl.Uniform1f(s.program->uYAxis, top ? -1.0f : 1.0f);
+        return;
+    }
+    if (top != s.originTop)
+    {
+        gl.ClipControl(top ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        s.originTop = top;
     }
 }
 
@@ -561,16 +688,19 @@ Result CGpuDevice::Present()
     {
         return kDeviceLost;
     }
-    GlApi& gl = s.gl;
     auto* window = reinterpret_cast<SDL_Window*>(s.window);
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The back buffer is kept top-down; the window's row 0 is at the bottom.
-    gl.BlitFramebuffer(0, 0, GLint(s.width), GLint(s.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!s.direct)
+    {
+        GlApi& gl = s.gl;
+        int w = 0;
+        int h = 0;
+        WindowSurfaceSize(window, w, h);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The back buffer is kept top-down; the window's row 0 is at the bottom.
+        gl.BlitFramebuffer(0, 0, GLint(s.width), GLint(s.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(window);
     s.pipelineDirty = true;
     ++s.counters.presents;
@@ -909,7 +1039,34 @@ bool CGpuDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, ui
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     s.pipelineDirty = true;
+    if (s.direct)
+    {
+        FlipRows(argb, width, height);
+    }
     return gl.GetError() == GL_NO_ERROR;
+}
+
+bool CGpuDevice::ReadWindow(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) const
+{
+    GlShared& s = *m_Shared;
+    int w = 0;
+    int h = 0;
+    WindowSurfaceSize(reinterpret_cast<SDL_Window*>(s.window), w, h);
+    width = uint32_t(std::max(w, 0));
+    height = uint32_t(std::max(h, 0));
+    argb.assign(size_t(width) * height, 0);
+    GlApi& gl = s.gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    s.pipelineDirty = true;
+    FlipRows(argb, width, height);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool CGpuDevice::DrawsIntoWindow() const
+{
+    return m_Shared->direct;
 }
 
 const DeviceCounters& CGpuDevice::GetCounters() const
@@ -927,6 +1084,14 @@ uint32_t CGpuDevice::GetLiveTextureCount() const
 uint32_t CGpuDevice::GetLiveRenderTargetCount() const
 {
     return m_Shared->liveRenderTargets;
+}
+uint32_t CGpuDevice::GetPooledTextureCount() const
+{
+    return m_Shared->texturePool.GetCount();
+}
+size_t CGpuDevice::GetPooledTextureBytes() const
+{
+    return m_Shared->texturePool.GetBytes();
 }
 
 } // namespace hx::platform::gpu

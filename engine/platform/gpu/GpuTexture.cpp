@@ -84,6 +84,16 @@ CGpuTexture::~CGpuTexture()
 bool CGpuTexture::CreateGlObjects()
 {
     GlApi& gl = m_Shared->gl;
+    if (!IsRenderTarget() && !IsBlockCompressed(m_Format))
+    {
+        m_GlName = m_Shared->texturePool.Take(m_Width, m_Height, m_Format);
+        if (m_GlName != 0)
+        {
+            m_StorageAllocated = true;
+            ++m_Shared->counters.texturesReused;
+            return true;
+        }
+    }
     gl.GenTextures(1, &m_GlName);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, m_GlName);
@@ -95,6 +105,7 @@ bool CGpuTexture::CreateGlObjects()
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(m_Width), GLsizei(m_Height), 0, GL_BGRA,
                       GL_UNSIGNED_BYTE, nullptr);
         m_StorageDefined = true;
+        m_StorageAllocated = true;
         gl.GenFramebuffers(1, &m_GlFramebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_GlFramebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_GlName, 0);
@@ -114,7 +125,9 @@ void CGpuTexture::DestroyGlObjects()
         {
             m_Shared->gl.DeleteFramebuffers(1, &m_GlFramebuffer);
         }
-        if (m_GlName != 0)
+        const bool poolable = !IsRenderTarget() && !IsBlockCompressed(m_Format) && m_StorageAllocated;
+        if (m_GlName != 0 &&
+            !(poolable && m_Shared->texturePool.Keep(m_Shared->gl, m_GlName, m_Width, m_Height, m_Format)))
         {
             m_Shared->gl.DeleteTextures(1, &m_GlName);
         }
@@ -123,6 +136,7 @@ void CGpuTexture::DestroyGlObjects()
     m_GlName = 0;
     m_GlFramebuffer = 0;
     m_StorageDefined = false;
+    m_StorageAllocated = false;
 }
 
 void CGpuTexture::EnsureStorage()
@@ -166,12 +180,19 @@ void CGpuTexture::DefineStorage(const uint8_t* packed)
         gl.TexImage2D(GL_TEXTURE_2D, 0, kBgraBytes.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0,
                       kBgraBytes.format, kBgraBytes.type, pixels.data());
     }
+    else if (m_StorageAllocated)
+    {
+        const GlUpload up = UploadFormat(m_Format);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_Width), GLsizei(m_Height), up.format, up.type,
+                         packed);
+    }
     else
     {
         const GlUpload up = UploadFormat(m_Format);
         SetChannelOrder(gl, up.swapRedBlue);
         gl.TexImage2D(GL_TEXTURE_2D, 0, up.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0, up.format,
                       up.type, packed);
+        m_StorageAllocated = true;
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     m_StorageDefined = true;
