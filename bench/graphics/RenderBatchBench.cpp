@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderBatch.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "engine/platform/system/Memory.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -39,6 +40,13 @@ std::vector<Sprite> MakeSprites()
     return sprites;
 }
 
+// What the game does at start-up, done for both sides so they run on the same heap: the
+// driver's per-draw buffers then come from the heap instead of fresh mappings.
+void UseTheGamesHeapPolicy()
+{
+    hx::platform::KeepFreedMemoryForReuse();
+}
+
 SDL_Window* MakeWindow()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0); // as the tests run, unless told otherwise
@@ -49,6 +57,7 @@ SDL_Window* MakeWindow()
 void BM_RenderBatch(benchmark::State& state, const char* label)
 {
     state.SetLabel(label);
+    UseTheGamesHeapPolicy();
     SDL_Window* window = MakeWindow();
     CRenderDevice& holder = CRenderDevice::Instance();
     if (window == nullptr || !holder.CreateOrReset(reinterpret_cast<NativeWindow>(window), 0, 0, false))
@@ -102,6 +111,7 @@ BENCHMARK_CAPTURE(BM_RenderBatch, sprite_cpu, "batch_sprite_cpu/engine")->Unit(b
 void BM_SdlRenderGeometry(benchmark::State& state, const char* label)
 {
     state.SetLabel(label);
+    UseTheGamesHeapPolicy();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_Window* window = MakeWindow();
     SDL_Renderer* renderer =
