@@ -93,7 +93,7 @@ struct GlApi
 #define HX_GL_MEMBER(type, name) type name = nullptr;
     HX_GL_FUNCTIONS(HX_GL_MEMBER)
 #undef HX_GL_MEMBER
-    // Optional: null where the driver lacks it.
+    // Optional: null where the driver lacks it (then the back buffer is never the window).
     PFNGLCLIPCONTROLPROC ClipControl = nullptr;
     bool Load();
 };
@@ -149,7 +149,6 @@ struct GlShared
         GLint uColorOp = -1;
         GLint uAlphaOp = -1;
         GLint uLineBias = -1;
-        GLint uYAxis = -1;
     };
     std::array<Program, 2> programs{};
     Program* program = nullptr;

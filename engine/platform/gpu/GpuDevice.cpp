@@ -22,7 +22,6 @@ layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform vec2 uTargetSize;
 uniform float uLineBias;
-uniform float uYAxis;
 out vec4 vColor;
 out vec2 vUv;
 void main()
@@ -32,11 +31,9 @@ void main()
     // A line on whole coordinates then runs along pixel edges, where the diamond rule lights
     // neither neighbour: it is nudged onto the row below and the column to the right, the
     // pixels a fill starting at the same coordinate covers. The window's own framebuffer has
-    // its row 0 at the bottom: drawing there, the driver turns the picture over through its
-    // clip control, or where it has none, uYAxis -1 does (edges exactly on pixel centres then
-    // fall to the other side).
+    // its row 0 at the bottom: drawing there, the clip control turns the picture over.
     vec2 p = (aPosition.xy + 0.5 + uLineBias) * 2.0 / uTargetSize - 1.0;
-    gl_Position = vec4(p.x, p.y * uYAxis, 0.0, 1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
     vColor = aColor;
     vUv = aUv;
 }
@@ -170,9 +167,7 @@ bool BuildProgram(GlApi& gl, const char* fragment, GlShared::Program& program)
     program.uColorOp = gl.GetUniformLocation(program.id, "uColorOp");
     program.uAlphaOp = gl.GetUniformLocation(program.id, "uAlphaOp");
     program.uLineBias = gl.GetUniformLocation(program.id, "uLineBias");
-    program.uYAxis = gl.GetUniformLocation(program.id, "uYAxis");
     gl.Uniform1f(program.uLineBias, 0.0f);
-    gl.Uniform1f(program.uYAxis, 1.0f);
     return true;
 }
 
@@ -396,7 +391,9 @@ bool CGpuDevice::ChooseBackBufferPath()
     int w = 0;
     int h = 0;
     WindowSurfaceSize(reinterpret_cast<SDL_Window*>(s.window), w, h);
-    const bool direct = uint32_t(w) == s.width && uint32_t(h) == s.height;
+    // Turned over in the shader instead, edges lying exactly on pixel centres would fall to the
+    // other side; a driver that cannot move the origin keeps the offscreen buffer.
+    const bool direct = s.gl.ClipControl != nullptr && uint32_t(w) == s.width && uint32_t(h) == s.height;
     if (direct == s.direct && (direct || s.backFramebuffer != 0))
     {
         return true;
@@ -649,12 +646,7 @@ void CGpuDevice::SetOrigin(bool top)
 {
     GlShared& s = *m_Shared;
     GlApi& gl = s.gl;
-    if (gl.ClipControl == nullptr)
-    {
-        gl.Uniform1f(s.program->uYAxis, top ? -1.0f : 1.0f);
-        return;
-    }
-    if (top != s.originTop)
+    if (top != s.originTop && gl.ClipControl != nullptr)
     {
         gl.ClipControl(top ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         s.originTop = top;

@@ -19,10 +19,10 @@ class CGpuPixelShader; // no shader is ever made; the type only lets callers pas
 // The drawing device: an OpenGL 3.3 core context on the main window, drawing pre-transformed
 // vertices into a back buffer seen top-down (row 0 at the top), presented without waiting for
 // the retrace. While the window's framebuffer has the back buffer's size the device draws
-// straight into it, turned over in the vertex transform; otherwise (full-screen sizes the window
-// does not take, a window resized since the reset) it draws into an offscreen buffer that
-// Present stretches onto the window. Either way callers see the same top-down picture; the
-// path is chosen at creation, at Reset and at every BeginScene.
+// straight into it, turned over by the clip control; otherwise (a driver without one,
+// full-screen sizes the window does not take, a window resized since the reset) it draws into an offscreen
+// buffer that Present stretches onto the window. Either way callers see the same top-down picture; the path
+// is chosen at creation, at Reset and at every BeginScene.
 //
 // Contract: main thread only; the context stays current for the device's life. States are the
 // fixed-function subset the renderer uses (two texture stages, straight-alpha blending with one
