@@ -140,7 +140,8 @@ struct GlShared
 
     // pipeline objects
     // Programs: 0 the general two-stage combiner, 1 the common case (texture x vertex colour,
-    // second stage off) without the per-fragment branching, which a software driver feels.
+    // second stage off) without the per-fragment branching, which a software driver feels, and
+    // 2 that case with a texture bound, plain enough for the driver's fast path.
     struct Program
     {
         GLuint id = 0;
@@ -150,7 +151,7 @@ struct GlShared
         GLint uAlphaOp = -1;
         GLint uLineBias = -1;
     };
-    std::array<Program, 2> programs{};
+    std::array<Program, 3> programs{};
     Program* program = nullptr;
     GLuint vertexArray = 0;
     // One streaming buffer takes every draw's vertices at a rising offset; when full it is

@@ -96,6 +96,19 @@ void main()
 }
 )";
 
+// The modulate case with a texture bound: nothing but the sample times the colour, which a
+// software driver can run on its fast path for plain textured quads.
+const char* const kTexturedModulateFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex0;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTex0, vUv) * vColor;
+}
+)";
+
 GLuint Compile(GlApi& gl, GLenum kind, const char* source)
 {
     GLuint shader = gl.CreateShader(kind);
@@ -287,7 +300,8 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
         gl.ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
     }
 
-    const char* const fragments[2] = {kFragmentShader, kModulateFragmentShader};
+    const char* const fragments[3] = {kFragmentShader, kModulateFragmentShader,
+                                      kTexturedModulateFragmentShader};
     for (size_t i = 0; i < s.programs.size(); ++i)
     {
         if (!BuildProgram(gl, fragments[i], s.programs[i]))
@@ -799,7 +813,9 @@ void CGpuDevice::PrepareDraw()
         value(StageState::ColorArg2) == kArgCurrent && value(StageState::AlphaOp) == kOpModulate &&
         value(StageState::AlphaArg1) == kArgTexture && value(StageState::AlphaArg2) == kArgCurrent &&
         s.stages[1].values[size_t(StageState::ColorOp)] == kOpDisable;
-    s.program = &s.programs[modulateOnly ? 1 : 0];
+    const bool firstBound = first.texture != nullptr && first.texture->m_GlName != 0 &&
+                            (s.renderTarget == nullptr || s.renderTarget->GetTexture() != first.texture);
+    s.program = &s.programs[modulateOnly ? (firstBound ? 2 : 1) : 0];
     gl.UseProgram(s.program->id);
     gl.Uniform1f(s.program->uLineBias, s.lineBiasSet ? kLineBias : 0.0f);
     gl.BindVertexArray(s.vertexArray);

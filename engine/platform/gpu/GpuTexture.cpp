@@ -19,9 +19,10 @@ struct GlUpload
     bool swapRedBlue;
 };
 
-// 32-bit texels lie B, G, R, A in memory. Taken as RGBA they are stored as they are and the
-// sampler swaps red and blue back; handed over as BGRA the driver would reorder every texel.
-constexpr GlUpload kBgraBytes = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, true};
+// 32-bit texels lie B, G, R, A in memory and are handed over as BGRA: the software driver then
+// stores them in that order, copies rows as they are, and draws plain textured quads on its
+// fast path, which a red-blue swizzle on RGBA storage would rule out.
+constexpr GlUpload kBgraBytes = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
 
 GlUpload UploadFormat(Format format)
 {
