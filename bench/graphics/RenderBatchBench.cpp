@@ -67,7 +67,7 @@ void WaitUntilDrawn(CGpuDevice& device)
     }
     while (query->GetData(true) == kNotReady)
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
