@@ -1,15 +1,20 @@
 // The vertex batch against SDL's own geometry renderer drawing the same 10,000 textured quads a
 // frame, in runs of equal state, on the same GL driver: each side runs twice, labelled once for
 // the frame's wall time and once for the CPU per sprite, so that both comparisons pair up.
+// Every frame ends with both sides waiting until the driver has drawn it: a headless surface
+// shows nothing, and a software driver may drop the work of a frame that the next clear hides.
 
 #include "engine/graphics/RenderBatch.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuFactory.h"
+#include "engine/platform/system/Memory.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace
@@ -39,6 +44,13 @@ std::vector<Sprite> MakeSprites()
     return sprites;
 }
 
+// What the game does at start-up, done for both sides so they run on the same heap: the
+// driver's per-draw buffers then come from the heap instead of fresh mappings.
+void UseTheGamesHeapPolicy()
+{
+    hx::platform::KeepFreedMemoryForReuse();
+}
+
 SDL_Window* MakeWindow()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0); // as the tests run, unless told otherwise
@@ -46,9 +58,23 @@ SDL_Window* MakeWindow()
     return SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
+void WaitUntilDrawn(CGpuDevice& device)
+{
+    GpuRef<CGpuQuery> query;
+    if (Failed(device.CreateQuery(query)) || Failed(query->IssueEnd()))
+    {
+        return;
+    }
+    while (query->GetData(true) == kNotReady)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 void BM_RenderBatch(benchmark::State& state, const char* label)
 {
     state.SetLabel(label);
+    UseTheGamesHeapPolicy();
     SDL_Window* window = MakeWindow();
     CRenderDevice& holder = CRenderDevice::Instance();
     if (window == nullptr || !holder.CreateOrReset(reinterpret_cast<NativeWindow>(window), 0, 0, false))
@@ -87,6 +113,7 @@ void BM_RenderBatch(benchmark::State& state, const char* label)
                 batch.PushPrimitives(4, v, 6);
             }
             batch.EndFrame();
+            WaitUntilDrawn(*holder.GetDevice());
         }
         batch.ReleaseDeviceObjects();
     }
@@ -102,6 +129,7 @@ BENCHMARK_CAPTURE(BM_RenderBatch, sprite_cpu, "batch_sprite_cpu/engine")->Unit(b
 void BM_SdlRenderGeometry(benchmark::State& state, const char* label)
 {
     state.SetLabel(label);
+    UseTheGamesHeapPolicy();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_Window* window = MakeWindow();
     SDL_Renderer* renderer =
@@ -136,6 +164,11 @@ void BM_SdlRenderGeometry(benchmark::State& state, const char* label)
             SDL_RenderGeometry(renderer, textures[size_t(i / kRun)], v, 4, indices, 6);
         }
         SDL_RenderPresent(renderer);
+        // Reading a pixel waits until the driver has drawn everything before it.
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
     }
     state.counters["sprites"] = benchmark::Counter(double(kSprites) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

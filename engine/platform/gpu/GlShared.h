@@ -3,6 +3,7 @@
 // Inside the GPU layer only: the GL entry points and the state one device shares with the
 // textures, surfaces and queries it made.
 
+#include "engine/platform/gpu/GpuTexturePool.h"
 #include "engine/platform/gpu/GpuTypes.h"
 
 #include <GL/glcorearb.h>
@@ -92,6 +93,8 @@ struct GlApi
 #define HX_GL_MEMBER(type, name) type name = nullptr;
     HX_GL_FUNCTIONS(HX_GL_MEMBER)
 #undef HX_GL_MEMBER
+    // Optional: null where the driver lacks it (then the back buffer is never the window).
+    PFNGLCLIPCONTROLPROC ClipControl = nullptr;
     bool Load();
 };
 
@@ -124,16 +127,21 @@ struct GlShared
     uint32_t pitchPadding = 0;
     bool inScene = false;
 
-    // back buffer
+    // back buffer: the window's own framebuffer when that has the back buffer's size (direct),
+    // else an offscreen framebuffer kept top-down that Present stretches onto the window
     uint32_t width = 0;
     uint32_t height = 0;
-    GLuint backTexture = 0;
-    GLuint backFramebuffer = 0;
+    bool direct = false;
+    bool originTop = false;     // the clip control origin is the upper left (window drawing)
+    GLuint backTexture = 0;     // 0 while direct
+    GLuint backFramebuffer = 0; // 0 while direct: the window's
+
     uint32_t backBufferRefs = 0;
 
     // pipeline objects
     // Programs: 0 the general two-stage combiner, 1 the common case (texture x vertex colour,
-    // second stage off) without the per-fragment branching, which a software driver feels.
+    // second stage off) without the per-fragment branching, which a software driver feels, and
+    // 2 that case with a texture bound, plain enough for the driver's fast path.
     struct Program
     {
         GLuint id = 0;
@@ -143,7 +151,7 @@ struct GlShared
         GLint uAlphaOp = -1;
         GLint uLineBias = -1;
     };
-    std::array<Program, 2> programs{};
+    std::array<Program, 3> programs{};
     Program* program = nullptr;
     GLuint vertexArray = 0;
     // One streaming buffer takes every draw's vertices at a rising offset; when full it is
@@ -162,6 +170,7 @@ struct GlShared
     bool pipelineDirty = true;
 
     std::unordered_set<CGpuTexture*> liveTextures;
+    CGpuTexturePool texturePool;
     uint32_t liveRenderTargets = 0;
     DeviceCounters counters;
 };

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+// Only the surface queries are used; the window-system types stay opaque.
+#define EGL_NO_X11
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,7 +30,8 @@ void main()
     // centres sit on halves, so the half pixel goes back here. Row 0 of the target is y = 0.
     // A line on whole coordinates then runs along pixel edges, where the diamond rule lights
     // neither neighbour: it is nudged onto the row below and the column to the right, the
-    // pixels a fill starting at the same coordinate covers.
+    // pixels a fill starting at the same coordinate covers. The window's own framebuffer has
+    // its row 0 at the bottom: drawing there, the clip control turns the picture over.
     vec2 p = (aPosition.xy + 0.5 + uLineBias) * 2.0 / uTargetSize - 1.0;
     gl_Position = vec4(p, 0.0, 1.0);
     vColor = aColor;
@@ -88,6 +93,19 @@ out vec4 fragColor;
 void main()
 {
     fragColor = (uHasTex.x != 0 ? texture(uTex0, vUv) : vec4(1.0)) * vColor;
+}
+)";
+
+// The modulate case with a texture bound: nothing but the sample times the colour, which a
+// software driver can run on its fast path for plain textured quads.
+const char* const kTexturedModulateFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex0;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTex0, vUv) * vColor;
 }
 )";
 
@@ -186,6 +204,37 @@ bool HasExtension(GlApi& gl, const char* name)
     return false;
 }
 
+// The size the window's framebuffer really has. The headless driver's surface keeps the size
+// its window was made with whatever SDL reports after a resize, so EGL is asked where the
+// context is EGL's; elsewhere SDL's drawable size is the surface's.
+void WindowSurfaceSize(SDL_Window* window, int& width, int& height)
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0;
+    EGLint h = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+        eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+    {
+        width = w;
+        height = h;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+// GL rows run bottom-up; callers get the top row first.
+void FlipRows(std::vector<uint32_t>& pixels, uint32_t width, uint32_t height)
+{
+    for (uint32_t top = 0, bottom = height; top + 1 < bottom; ++top)
+    {
+        --bottom;
+        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(top) * width),
+                         pixels.begin() + ptrdiff_t(size_t(top + 1) * width),
+                         pixels.begin() + ptrdiff_t(size_t(bottom) * width));
+    }
+}
+
 } // namespace
 
 bool GlApi::Load()
@@ -246,8 +295,13 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
     SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
     GlApi& gl = s.gl;
     s.driverCompression = HasExtension(gl, "GL_EXT_texture_compression_s3tc");
+    if (HasExtension(gl, "GL_ARB_clip_control"))
+    {
+        gl.ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+    }
 
-    const char* const fragments[2] = {kFragmentShader, kModulateFragmentShader};
+    const char* const fragments[3] = {kFragmentShader, kModulateFragmentShader,
+                                      kTexturedModulateFragmentShader};
     for (size_t i = 0; i < s.programs.size(); ++i)
     {
         if (!BuildProgram(gl, fragments[i], s.programs[i]))
@@ -278,6 +332,11 @@ bool CGpuDevice::Init(const PresentParams& params, Result& result)
         return false;
     }
     ApplyWindowMode(params);
+    if (!ChooseBackBufferPath())
+    {
+        result = kOutOfMemory;
+        return false;
+    }
     RestoreDefaultStates();
     return true;
 }
@@ -296,6 +355,7 @@ CGpuDevice::~CGpuDevice()
         {
             texture->DestroyGlObjects();
         }
+        s.texturePool.Drain(gl);
         gl.DeleteSamplers(GLsizei(kStageCount), s.samplers.data());
         gl.DeleteBuffers(1, &s.vertexBuffer);
         gl.DeleteVertexArrays(1, &s.vertexArray);
@@ -303,8 +363,7 @@ CGpuDevice::~CGpuDevice()
         {
             gl.DeleteProgram(program.id);
         }
-        gl.DeleteFramebuffers(1, &s.backFramebuffer);
-        gl.DeleteTextures(1, &s.backTexture);
+        ReleaseOffscreenBackBuffer();
     }
     s.alive = false;
     if (haveContext && s.context != nullptr)
@@ -317,7 +376,6 @@ CGpuDevice::~CGpuDevice()
 bool CGpuDevice::ResizeBackBuffer(const PresentParams& params)
 {
     GlShared& s = *m_Shared;
-    GlApi& gl = s.gl;
     uint32_t width = params.backBufferWidth;
     uint32_t height = params.backBufferHeight;
     if (params.windowed && (width == 0 || height == 0))
@@ -332,25 +390,73 @@ bool CGpuDevice::ResizeBackBuffer(const PresentParams& params)
     {
         return false;
     }
-    if (s.backTexture == 0)
+    s.width = width;
+    s.height = height;
+    // Whatever the path, the old storage has the wrong size now.
+    ReleaseOffscreenBackBuffer();
+    s.direct = false;
+    s.pipelineDirty = true;
+    return true;
+}
+
+bool CGpuDevice::ChooseBackBufferPath()
+{
+    GlShared& s = *m_Shared;
+    int w = 0;
+    int h = 0;
+    WindowSurfaceSize(reinterpret_cast<SDL_Window*>(s.window), w, h);
+    // Turned over in the shader instead, edges lying exactly on pixel centres would fall to the
+    // other side; a driver that cannot move the origin keeps the offscreen buffer.
+    const bool direct = s.gl.ClipControl != nullptr && uint32_t(w) == s.width && uint32_t(h) == s.height;
+    if (direct == s.direct && (direct || s.backFramebuffer != 0))
     {
-        gl.GenTextures(1, &s.backTexture);
-        gl.GenFramebuffers(1, &s.backFramebuffer);
+        return true;
     }
+    s.pipelineDirty = true;
+    if (direct)
+    {
+        ReleaseOffscreenBackBuffer();
+        s.direct = true;
+        return true;
+    }
+    s.direct = false;
+    return MakeOffscreenBackBuffer();
+}
+
+bool CGpuDevice::MakeOffscreenBackBuffer()
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    gl.GenTextures(1, &s.backTexture);
+    gl.GenFramebuffers(1, &s.backFramebuffer);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, s.backTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                  nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.width), GLsizei(s.height), 0, GL_BGRA,
+                  GL_UNSIGNED_BYTE, nullptr);
     gl.BindFramebuffer(GL_FRAMEBUFFER, s.backFramebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.backTexture, 0);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
+        ReleaseOffscreenBackBuffer();
         return false;
     }
-    s.width = width;
-    s.height = height;
-    s.pipelineDirty = true;
     return true;
+}
+
+void CGpuDevice::ReleaseOffscreenBackBuffer()
+{
+    GlShared& s = *m_Shared;
+    if (s.backFramebuffer != 0)
+    {
+        s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        s.gl.DeleteFramebuffers(1, &s.backFramebuffer);
+    }
+    if (s.backTexture != 0)
+    {
+        s.gl.DeleteTextures(1, &s.backTexture);
+    }
+    s.backFramebuffer = 0;
+    s.backTexture = 0;
 }
 
 void CGpuDevice::ApplyWindowMode(const PresentParams& params)
@@ -441,6 +547,13 @@ Result CGpuDevice::Reset(const PresentParams& params)
         return kInvalidCall;
     }
     ApplyWindowMode(params);
+    // Storage kept for reuse belongs to the device as it was.
+    s.texturePool.Drain(s.gl);
+    if (!ChooseBackBufferPath())
+    {
+        s.status = GlShared::Status::NotReset;
+        return kOutOfMemory;
+    }
     SDL_GL_SetSwapInterval(params.waitForRetrace ? 1 : 0);
     RestoreDefaultStates();
     s.inScene = false;
@@ -498,6 +611,13 @@ Result CGpuDevice::BeginScene()
     {
         return kInvalidCall;
     }
+    // A window resized since the last frame changes the path; without room for an offscreen
+    // buffer the device asks to be reset, as after a loss.
+    if (!ChooseBackBufferPath())
+    {
+        s.status = GlShared::Status::NotReset;
+        return kDeviceLost;
+    }
     s.inScene = true;
     return kOk;
 }
@@ -523,6 +643,7 @@ void CGpuDevice::BindTarget()
         gl.Viewport(0, 0, GLsizei(target->GetWidth()), GLsizei(target->GetHeight()));
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl.Uniform2f(s.program->uTargetSize, float(target->GetWidth()), float(target->GetHeight()));
+        SetOrigin(false);
     }
     else
     {
@@ -531,6 +652,18 @@ void CGpuDevice::BindTarget()
         // The back buffer has no alpha of its own: it keeps reading as opaque.
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         gl.Uniform2f(s.program->uTargetSize, float(s.width), float(s.height));
+        SetOrigin(s.direct);
+    }
+}
+
+void CGpuDevice::SetOrigin(bool top)
+{
+    GlShared& s = *m_Shared;
+    GlApi& gl = s.gl;
+    if (top != s.originTop && gl.ClipControl != nullptr)
+    {
+        gl.ClipControl(top ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        s.originTop = top;
     }
 }
 
@@ -561,16 +694,19 @@ Result CGpuDevice::Present()
     {
         return kDeviceLost;
     }
-    GlApi& gl = s.gl;
     auto* window = reinterpret_cast<SDL_Window*>(s.window);
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The back buffer is kept top-down; the window's row 0 is at the bottom.
-    gl.BlitFramebuffer(0, 0, GLint(s.width), GLint(s.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!s.direct)
+    {
+        GlApi& gl = s.gl;
+        int w = 0;
+        int h = 0;
+        WindowSurfaceSize(window, w, h);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.backFramebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The back buffer is kept top-down; the window's row 0 is at the bottom.
+        gl.BlitFramebuffer(0, 0, GLint(s.width), GLint(s.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(window);
     s.pipelineDirty = true;
     ++s.counters.presents;
@@ -677,7 +813,9 @@ void CGpuDevice::PrepareDraw()
         value(StageState::ColorArg2) == kArgCurrent && value(StageState::AlphaOp) == kOpModulate &&
         value(StageState::AlphaArg1) == kArgTexture && value(StageState::AlphaArg2) == kArgCurrent &&
         s.stages[1].values[size_t(StageState::ColorOp)] == kOpDisable;
-    s.program = &s.programs[modulateOnly ? 1 : 0];
+    const bool firstBound = first.texture != nullptr && first.texture->m_GlName != 0 &&
+                            (s.renderTarget == nullptr || s.renderTarget->GetTexture() != first.texture);
+    s.program = &s.programs[modulateOnly ? (firstBound ? 2 : 1) : 0];
     gl.UseProgram(s.program->id);
     gl.Uniform1f(s.program->uLineBias, s.lineBiasSet ? kLineBias : 0.0f);
     gl.BindVertexArray(s.vertexArray);
@@ -909,7 +1047,34 @@ bool CGpuDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, ui
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     s.pipelineDirty = true;
+    if (s.direct)
+    {
+        FlipRows(argb, width, height);
+    }
     return gl.GetError() == GL_NO_ERROR;
+}
+
+bool CGpuDevice::ReadWindow(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) const
+{
+    GlShared& s = *m_Shared;
+    int w = 0;
+    int h = 0;
+    WindowSurfaceSize(reinterpret_cast<SDL_Window*>(s.window), w, h);
+    width = uint32_t(std::max(w, 0));
+    height = uint32_t(std::max(h, 0));
+    argb.assign(size_t(width) * height, 0);
+    GlApi& gl = s.gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    s.pipelineDirty = true;
+    FlipRows(argb, width, height);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool CGpuDevice::DrawsIntoWindow() const
+{
+    return m_Shared->direct;
 }
 
 const DeviceCounters& CGpuDevice::GetCounters() const
@@ -927,6 +1092,14 @@ uint32_t CGpuDevice::GetLiveTextureCount() const
 uint32_t CGpuDevice::GetLiveRenderTargetCount() const
 {
     return m_Shared->liveRenderTargets;
+}
+uint32_t CGpuDevice::GetPooledTextureCount() const
+{
+    return m_Shared->texturePool.GetCount();
+}
+size_t CGpuDevice::GetPooledTextureBytes() const
+{
+    return m_Shared->texturePool.GetBytes();
 }
 
 } // namespace hx::platform::gpu

@@ -17,8 +17,12 @@ struct GlShared;
 class CGpuPixelShader; // no shader is ever made; the type only lets callers pass "none"
 
 // The drawing device: an OpenGL 3.3 core context on the main window, drawing pre-transformed
-// vertices into an offscreen back buffer kept top-down (row 0 at the top) that Present copies
-// to the window without waiting for the retrace.
+// vertices into a back buffer seen top-down (row 0 at the top), presented without waiting for
+// the retrace. While the window's framebuffer has the back buffer's size the device draws
+// straight into it, turned over by the clip control; otherwise (a driver without one,
+// full-screen sizes the window does not take, a window resized since the reset) it draws into an offscreen
+// buffer that Present stretches onto the window. Either way callers see the same top-down picture; the path
+// is chosen at creation, at Reset and at every BeginScene.
 //
 // Contract: main thread only; the context stays current for the device's life. States are the
 // fixed-function subset the renderer uses (two texture stages, straight-alpha blending with one
@@ -85,21 +89,38 @@ public:
     void SetPitchPadding(uint32_t bytes);
     // Off: compressed textures are decoded on the CPU even when the driver takes them.
     void SetDriverCompressionAllowed(bool allowed);
-    // The back buffer as 0xAARRGGBB, top row first.
+    // The back buffer as 0xAARRGGBB, top row first. Drawn into the window, it reads what the
+    // window holds: after Present that is the frame only where the window keeps its buffer on a
+    // swap (the headless driver's surface does).
     bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) const;
+    // The window's framebuffer as 0xAARRGGBB, top row first, at its surface's size.
+    bool ReadWindow(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) const;
+    // Whether the back buffer is the window's own framebuffer (no offscreen copy, no blit).
+    bool DrawsIntoWindow() const;
     const DeviceCounters& GetCounters() const;
     void ResetCounters();
     uint32_t GetLiveTextureCount() const;
     uint32_t GetLiveRenderTargetCount() const;
+    // Storage of released textures kept for new ones of the same size and format (bounded;
+    // emptied at every reset).
+    uint32_t GetPooledTextureCount() const;
+    size_t GetPooledTextureBytes() const;
 
 private:
     explicit CGpuDevice(std::shared_ptr<GlShared> shared);
     bool Init(const PresentParams& params, Result& result);
     bool ResizeBackBuffer(const PresentParams& params);
+    // Draws into the window when its surface has the back buffer's size, else offscreen. False
+    // when the offscreen buffer cannot be made.
+    bool ChooseBackBufferPath();
+    bool MakeOffscreenBackBuffer();
+    void ReleaseOffscreenBackBuffer();
     void ApplyWindowMode(const PresentParams& params);
     void RestoreDefaultStates();
     void DropBindings();
     void BindTarget();
+    // Row 0 at the top of the window's framebuffer (true) or at the bottom of a texture's.
+    void SetOrigin(bool top);
     void PrepareDraw();
     // Copies the vertices into the streaming buffer; returns the index of the first one.
     int32_t StreamVertices(const void* vertices, uint32_t count, uint32_t stride);

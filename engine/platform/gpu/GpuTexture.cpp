@@ -19,9 +19,10 @@ struct GlUpload
     bool swapRedBlue;
 };
 
-// 32-bit texels lie B, G, R, A in memory. Taken as RGBA they are stored as they are and the
-// sampler swaps red and blue back; handed over as BGRA the driver would reorder every texel.
-constexpr GlUpload kBgraBytes = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, true};
+// 32-bit texels lie B, G, R, A in memory and are handed over as BGRA: the software driver then
+// stores them in that order, copies rows as they are, and draws plain textured quads on its
+// fast path, which a red-blue swizzle on RGBA storage would rule out.
+constexpr GlUpload kBgraBytes = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
 
 GlUpload UploadFormat(Format format)
 {
@@ -84,6 +85,16 @@ CGpuTexture::~CGpuTexture()
 bool CGpuTexture::CreateGlObjects()
 {
     GlApi& gl = m_Shared->gl;
+    if (!IsRenderTarget() && !IsBlockCompressed(m_Format))
+    {
+        m_GlName = m_Shared->texturePool.Take(m_Width, m_Height, m_Format);
+        if (m_GlName != 0)
+        {
+            m_StorageAllocated = true;
+            ++m_Shared->counters.texturesReused;
+            return true;
+        }
+    }
     gl.GenTextures(1, &m_GlName);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, m_GlName);
@@ -95,6 +106,7 @@ bool CGpuTexture::CreateGlObjects()
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(m_Width), GLsizei(m_Height), 0, GL_BGRA,
                       GL_UNSIGNED_BYTE, nullptr);
         m_StorageDefined = true;
+        m_StorageAllocated = true;
         gl.GenFramebuffers(1, &m_GlFramebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_GlFramebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_GlName, 0);
@@ -114,7 +126,9 @@ void CGpuTexture::DestroyGlObjects()
         {
             m_Shared->gl.DeleteFramebuffers(1, &m_GlFramebuffer);
         }
-        if (m_GlName != 0)
+        const bool poolable = !IsRenderTarget() && !IsBlockCompressed(m_Format) && m_StorageAllocated;
+        if (m_GlName != 0 &&
+            !(poolable && m_Shared->texturePool.Keep(m_Shared->gl, m_GlName, m_Width, m_Height, m_Format)))
         {
             m_Shared->gl.DeleteTextures(1, &m_GlName);
         }
@@ -123,6 +137,7 @@ void CGpuTexture::DestroyGlObjects()
     m_GlName = 0;
     m_GlFramebuffer = 0;
     m_StorageDefined = false;
+    m_StorageAllocated = false;
 }
 
 void CGpuTexture::EnsureStorage()
@@ -166,12 +181,19 @@ void CGpuTexture::DefineStorage(const uint8_t* packed)
         gl.TexImage2D(GL_TEXTURE_2D, 0, kBgraBytes.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0,
                       kBgraBytes.format, kBgraBytes.type, pixels.data());
     }
+    else if (m_StorageAllocated)
+    {
+        const GlUpload up = UploadFormat(m_Format);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_Width), GLsizei(m_Height), up.format, up.type,
+                         packed);
+    }
     else
     {
         const GlUpload up = UploadFormat(m_Format);
         SetChannelOrder(gl, up.swapRedBlue);
         gl.TexImage2D(GL_TEXTURE_2D, 0, up.internalFormat, GLsizei(m_Width), GLsizei(m_Height), 0, up.format,
                       up.type, packed);
+        m_StorageAllocated = true;
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     m_StorageDefined = true;

@@ -20,7 +20,9 @@ class CGpuSurface;
 // lock hands out that copy, filled with what the texture shows, an unlock that was not read-only
 // sends it to the driver. Upload sends a texture without a copy straight to the driver, so a
 // texture filled once from a file costs one transfer and no memory of its own. Its storage is
-// defined by the first upload; one drawn or read before that reads blank. Render targets
+// defined by the first upload; one drawn or read before that reads blank. A plain texture may
+// be made on the storage of a released one of the same size and format, refilled in place.
+// Render targets
 // (default pool) cannot be locked; they are drawn into through their surface.
 // A texture that outlives its device stays a valid object whose calls fail with kInvalidCall.
 class CGpuTexture final : public CGpuObject
@@ -74,7 +76,8 @@ private:
     uint32_t m_LockFlags = 0;
     uint32_t m_GlName = 0;
     uint32_t m_GlFramebuffer = 0;
-    bool m_StorageDefined = false;
+    bool m_StorageDefined = false;   // the pixels are the texture's own (else it reads blank)
+    bool m_StorageAllocated = false; // the driver holds storage of this size and format
 };
 
 } // namespace hx::platform::gpu

@@ -210,6 +210,7 @@ struct DeviceCounters
     uint64_t presents = 0;
     uint64_t resets = 0;
     uint64_t queriesCreated = 0;
+    uint64_t texturesReused = 0; // made on the storage of a released texture
 };
 
 } // namespace hx::platform::gpu
