@@ -11,4 +11,5 @@ cmake --build "$build" -j "$(nproc)"
 if [ -x "$build/game/hxgame" ]; then
   exec "$build/game/hxgame" "$build/content/sample"
 fi
-echo "The engine and the content tools are built; the game program is not built yet."
+echo "The build made no game program (build/release/game/hxgame)." >&2
+exit 1
