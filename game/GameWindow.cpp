@@ -609,11 +609,19 @@ void CGameWindow::ContinueOrNewGame()
         }
         return;
     }
-    if (LoadGame())
+    // A profile's first game has no save to miss: only a save that is there and does not load is
+    // worth telling the player about.
+    WString path;
+    std::error_code error;
+    const bool saved = SavePath(path) && std::filesystem::exists(WideToUtf8(path), error);
+    if (saved && LoadGame())
     {
         return;
     }
-    ShowMessageBox("Error", "Cannot load the game.");
+    if (saved)
+    {
+        ShowMessageBox("Error", "Cannot load the game.");
+    }
     m_Paused = true;
     if (!NewGame())
     {

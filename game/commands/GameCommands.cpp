@@ -7,14 +7,17 @@
 #include "game/commands/CompleteLevelCommand.h"
 #include "game/commands/CutSceneCommand.h"
 #include "game/commands/DisableSound.h"
+#include "game/commands/HideHelp.h"
 #include "game/commands/HideHud.h"
 #include "game/commands/HogToggleCommand.h"
+#include "game/commands/OpenHelp.h"
 #include "game/commands/OpenSceneCommand.h"
 #include "game/commands/SayBox.h"
 #include "game/commands/SayBubbleCommand.h"
 #include "game/commands/SayCommand.h"
 #include "game/commands/SayPersonazh.h"
 #include "game/commands/SetCursorSwitcher.h"
+#include "game/commands/StandInCommand.h"
 #include "game/commands/TakeToCursorCommand.h"
 #include "qe/scripts/CommandRegistry.h"
 
@@ -35,6 +38,10 @@ std::unique_ptr<qe::scripts::CCommandBase> Make(const qe::NamedCommandRecord& re
 void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
+    // The interface parts these drive are not in the game yet.
+    for (const char* keyword : {"dialog", "set_map", "take", "take_inventory", "print_hog", "close_target", "remove",
+                                "add_note", "open_note_page", "open_check_point", "TutorialDialog", "TutorialBox"})
+        registry.Register(keyword, &Make<CStandInCommand>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("add_score", &Make<CAddScore>);
     registry.Register("cut_scene", &Make<CCutSceneCommand>);
@@ -44,6 +51,8 @@ void RegisterGameCommands()
     registry.Register("take_to_cursor", &Make<CTakeToCursorCommand>);
     registry.Register("complete_level", &Make<CCompleteLevelCommand>);
     registry.Register("close_miniscene", &Make<CCloseMinisceneCommand>);
+    registry.Register("open_help", &Make<COpenHelp>);
+    registry.Register("hide_help", &Make<CHideHelp>);
     registry.Register("say_box", &Make<CSayBox>);
     registry.Register("close_say_box", &Make<CCloseSayBox>);
     registry.Register("stop_sound", &Make<CDisableSound>);

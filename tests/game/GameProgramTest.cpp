@@ -1,14 +1,16 @@
 // The game program on the built sample game: the application starts in-process on the offscreen
-// driver and opens the main menu with no message box, and quitting writes the profiles but no
-// save; the real program started as a process quits on SIGTERM with its profiles written, and a
+// driver, opens the main menu, plays the first level with no message box, and quitting writes the
+// game's save and the profiles; the real program started as a process quits on SIGTERM with its profiles written, and a
 // second start while it runs leaves at once.
 #include "engine/core/GuiManager.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "game/GameApplication.h"
+#include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "game/ProfileStore.h"
+#include "qe/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ int CountFiles(const fs::path& folder, const std::string& extension)
     return count;
 }
 
-TEST(GameProgram, StartsOnTheMainMenuWithoutAMessageAndQuitsWithItsProfilesWritten)
+TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndProfilesWritten)
 {
     const fs::path xdg = fs::absolute("xdg-in-process");
     fs::remove_all(xdg);
@@ -70,7 +72,19 @@ TEST(GameProgram, StartsOnTheMainMenuWithoutAMessageAndQuitsWithItsProfilesWritt
             application.Tick();
             application.Draw();
         }
-        EXPECT_NE(dynamic_cast<CMainMenuWindow*>(application.GetCurrentWindow().Get()), nullptr);
+        auto* menu = dynamic_cast<CMainMenuWindow*>(application.GetCurrentWindow().Get());
+        ASSERT_NE(menu, nullptr);
+        // The play button's action: the game window becomes the root on the first level.
+        menu->StartGame();
+        for (int i = 0; i < 10; ++i)
+        {
+            application.Tick();
+            application.Draw();
+        }
+        auto* game = dynamic_cast<CGameWindow*>(application.GetCurrentWindow().Get());
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->GetLevel(), nullptr);
+        EXPECT_EQ(std::string(game->GetLevel()->GetName().View()), "Block_0");
         for (const auto& shown : platform::TakeShownDialogs())
             ADD_FAILURE() << shown.caption << ": " << shown.text;
         application.Quit();
@@ -80,7 +94,7 @@ TEST(GameProgram, StartsOnTheMainMenuWithoutAMessageAndQuitsWithItsProfilesWritt
     const fs::path saves = SavesFolder(xdg);
     EXPECT_EQ(CountFiles(saves, ".prf"), 1) << "the first start makes one profile";
     EXPECT_TRUE(fs::exists(saves / "settings.xml"));
-    EXPECT_EQ(CountFiles(saves, ".save"), 0) << "no game ran";
+    EXPECT_EQ(CountFiles(saves, ".save"), 1) << "quitting during a game writes its save";
     SetMessageBoxSilent(true);
 }
 

@@ -152,8 +152,7 @@ protected:
 TEST_F(LevelFlow, ThreeLevelsPlayThroughToTheCreditsAndTheSaveStaysDeleted)
 {
     OpenAsRoot();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."})
-        << "a first play has no save";
+    EXPECT_TRUE(Shown().empty()) << "a first play has no save to miss";
     EXPECT_FALSE(m_Window->IsPopupOpen());
     EXPECT_EQ(m_Store->GetCurrentDifficulty(), 0) << "a new game starts on difficulty 0";
     const char* levels[] = {"Block_0", "Block_1", "Block_2"};

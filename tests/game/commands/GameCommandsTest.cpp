@@ -4,6 +4,7 @@
 #include "game/commands/GameCommands.h"
 
 #include "game/interface/ActiveObject.h"
+#include "game/interface/HelpFrame.h"
 #include "game/interface/Interface.h"
 #include "game/interface/SayBoxPanel.h"
 #include "tests/game/GameWorld.h"
@@ -50,6 +51,10 @@ const Clickable kSecondRow[] = {
     {"c_portrait", "<say_personazh name=\"1\" person=\"lena\" text=\"2\"/>"},
     {"c_cut", "<cut_scene name=\"nobody\"/>"},
     {"c_done", "<complete_level/>"},
+    {"c_help", "<open_help object=\"box\" text=\"5\"/>"},
+    {"c_help_none", "<open_help object=\"nothing\" text=\"5\"/>"},
+    {"c_hide_help", "<hide_help/>"},
+    {"c_print_hog", "<print_hog text=\"3\"/>"},
 };
 
 std::string HallContent()
@@ -240,6 +245,25 @@ TEST_F(GameCommands, AnUnknownCutSceneEndsTheCommandAtItsFirstUpdate)
     Click("c_cut");
     EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Can't find 'nobody' cutscene in properties/cutscenes.xml."});
     EXPECT_LE(FramesUntilIdle(), 1);
+}
+
+TEST_F(GameCommands, OpenHelpShowsTheFrameAtAnObjectAndHideHelpClosesIt)
+{
+    CHelpFrame& help = m_Window->GetInterface().GetHelpFrame();
+    Click("c_help_none");
+    EXPECT_FALSE(help.IsShown());
+    Click("c_help");
+    EXPECT_TRUE(help.IsShown());
+    Click("c_hide_help");
+    EXPECT_FALSE(help.IsShown());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(GameCommands, AKeywordWhosePartIsNotInTheGameYetFinishesWithoutAMessage)
+{
+    Click("c_print_hog");
+    EXPECT_FALSE(Level().IsScriptBusy());
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(GameCommands, CompleteLevelStartsTheNextLevelAtTheNextFrame)
