@@ -7,7 +7,7 @@
 // offscreen path.
 
 #include "engine/platform/gpu/GpuDevice.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/engine/platform/gpu/GpuDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +40,9 @@ std::vector<Vertex> Rect(float x0, float y0, float x1, float y1, uint32_t color)
             {x0, y1, 0, 1, color, 0, 0, 1}, {x1, y0, 0, 1, color, 0, 1, 0}, {x1, y1, 0, 1, color, 0, 1, 1}};
 }
 
-class BackBufferPathTest : public ::testing::Test
+class BackBufferPathTest : public GpuDeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        PresentParams params;
-        Result result = kOk;
-        m_Device = CGpuDevice::Create(m_Window.Get(), params, result);
-        if (!m_Device)
-        {
-            GTEST_SKIP() << "no OpenGL 3.3 core context here";
-        }
-    }
-
     // A windowed reset at the window's new size.
     void ResizeAndReset(int width, int height)
     {
@@ -111,8 +100,6 @@ protected:
         ExpectPicture(pixels, w, h, "window after present");
     }
 
-    test::GpuTestWindow m_Window{64, 48};
-    std::unique_ptr<CGpuDevice> m_Device;
 };
 
 TEST_F(BackBufferPathTest, BothPathsShowTheSamePictureTopDown)

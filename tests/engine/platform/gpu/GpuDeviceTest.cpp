@@ -1,7 +1,7 @@
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/gpu/Dxt.h"
 #include "engine/platform/gpu/GpuFactory.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/engine/platform/gpu/GpuDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +36,9 @@ std::vector<Vertex> Rect(float x0, float y0, float x1, float y1, uint32_t color,
     return {tl, tr, bl, bl, tr, br};
 }
 
-class GpuDeviceTest : public ::testing::Test
+class GpuDeviceTest : public GpuDeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        PresentParams params;
-        Result result = kOk;
-        m_Device = CGpuDevice::Create(m_Window.Get(), params, result);
-        if (!m_Device)
-        {
-            GTEST_SKIP() << "no OpenGL 3.3 core context here";
-        }
-    }
-
     void SetDrawStates(uint32_t src, uint32_t dst)
     {
         m_Device->SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -76,8 +65,6 @@ protected:
         return m_Pixels[size_t(y) * w + size_t(x)];
     }
 
-    test::GpuTestWindow m_Window{64, 48};
-    std::unique_ptr<CGpuDevice> m_Device;
     std::vector<uint32_t> m_Pixels;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/platform/gpu/Dxt.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/gpu/GpuTexturePool.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/engine/platform/gpu/GpuDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +43,9 @@ std::vector<uint32_t> Picture(uint32_t seed, uint32_t count)
     return pixels;
 }
 
-class TexturePoolTest : public ::testing::Test
+class TexturePoolTest : public GpuDeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        PresentParams params;
-        Result result = kOk;
-        m_Device = CGpuDevice::Create(m_Window.Get(), params, result);
-        if (!m_Device)
-        {
-            GTEST_SKIP() << "no OpenGL 3.3 core context here";
-        }
-    }
-
     GpuRef<CGpuTexture> Make(uint32_t w, uint32_t h, Format format = Format::A8R8G8B8)
     {
         GpuRef<CGpuTexture> texture;
@@ -99,8 +88,6 @@ protected:
 
     uint64_t Reused() const { return m_Device->GetCounters().texturesReused; }
 
-    test::GpuTestWindow m_Window{64, 48};
-    std::unique_ptr<CGpuDevice> m_Device;
 };
 
 TEST_F(TexturePoolTest, ReusedStorageShowsBlankUntilRefilledThenOnlyTheNewPicture)
