@@ -48,11 +48,17 @@ CCutscenePlayer::CCutscenePlayer(CSayBoxPanel& sayBox, CBackgroundSounds& backgr
 // the end of the player ends its video and sound without letting them play again.
 CCutscenePlayer::~CCutscenePlayer()
 {
+    EndVideo();
+    m_Subtitles.Clear();
+}
+
+void CCutscenePlayer::EndVideo()
+{
     if (IsPlaying())
         m_Video.Close();
     if (m_Sound != 0)
         AudioManager::Instance().StopSound(m_Sound, 0.0f);
-    m_Subtitles.Clear();
+    m_Sound = 0;
 }
 
 // Centred one line above the bottom edge. Without the font there is no label to hit.
@@ -119,13 +125,7 @@ bool CCutscenePlayer::Play(const char* name)
 
 bool CCutscenePlayer::PlayNext()
 {
-    if (IsPlaying())
-    {
-        m_Video.Close();
-        if (m_Sound != 0)
-            AudioManager::Instance().StopSound(m_Sound, 0.0f);
-        m_Sound = 0;
-    }
+    EndVideo();
     PlaceSkipLabel();
     ++m_Current;
     if (m_Current >= m_EntryCount)
@@ -187,13 +187,7 @@ bool CCutscenePlayer::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CCutscenePlayer::Stop()
 {
-    if (IsPlaying())
-    {
-        m_Video.Close();
-        if (m_Sound != 0)
-            AudioManager::Instance().StopSound(m_Sound, 0.0f);
-        m_Sound = 0;
-    }
+    EndVideo();
     m_BackgroundSounds.Refresh();
     m_Subtitles.Clear();
     m_EntryCount = 0;

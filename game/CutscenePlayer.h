@@ -76,6 +76,8 @@ private:
     };
 
     void PlaceSkipLabel();
+    // Closes the playing video and stops its sound at once.
+    void EndVideo();
     bool CanSkip() const { return IsPlaying() && m_Entries[std::size_t(m_Current)].skip; }
 
     CSayBoxPanel& m_SayBox;

@@ -89,11 +89,6 @@ bool CGameApplication::Init()
     return true;
 }
 
-void CGameApplication::Shutdown()
-{
-    core::CApplication::Shutdown();
-}
-
 void CGameApplication::OnQuit()
 {
     if (auto* game = dynamic_cast<CGameWindow*>(GetCurrentWindow().Get()))

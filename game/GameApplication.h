@@ -23,7 +23,6 @@ public:
 
     // False when the program must not run (another instance runs, or the engine cannot start).
     bool Init() override;
-    void Shutdown() override;
     void OnQuit() override;
     // Keeps the stored screen mode and an open options window's full-screen box in step with the
     // display.
