@@ -32,7 +32,7 @@ inline int TopDisc(const CMGHanoiTurret& tower, int stick)
     return top;
 }
 
-inline bool CollectFruits(MinigameWorld& world, CMGHanoiTurret& tower)
+inline bool CollectFruits(PuzzleInput& world, CMGHanoiTurret& tower)
 {
     for (const float x : hanoi::kFruitX)
         world.Click(x, hanoi::kFruitY);
@@ -42,7 +42,7 @@ inline bool CollectFruits(MinigameWorld& world, CMGHanoiTurret& tower)
 }
 
 // One move: pick the top disc of from, drop it over to; false when it did not come to rest there.
-inline bool MoveDisc(MinigameWorld& world, CMGHanoiTurret& tower, int from, int to)
+inline bool MoveDisc(PuzzleInput& world, CMGHanoiTurret& tower, int from, int to)
 {
     const int disc = TopDisc(tower, from);
     if (disc < 0)
@@ -61,7 +61,7 @@ inline bool MoveDisc(MinigameWorld& world, CMGHanoiTurret& tower, int from, int 
     return settled && tower.GetDiscStick(disc) == to;
 }
 
-inline bool PlayFruitTower(MinigameWorld& world, CMGHanoiTurret& tower)
+inline bool PlayFruitTower(PuzzleInput& world, CMGHanoiTurret& tower)
 {
     if (!CollectFruits(world, tower))
         return false;

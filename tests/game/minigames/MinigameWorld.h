@@ -20,6 +20,7 @@
 #include "qe/SceneView.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/game/minigames/PuzzleInput.h"
 #include "tests/game/minigames/RecordingHud.h"
 #include "tests/qe/scripts/ScriptLevel.h"
 
@@ -46,7 +47,7 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
            (hidden ? " object_flags=\"2\"" : "") + "/>";
 }
 
-class MinigameWorld : public qe::scripts::test::ScriptLevelTest
+class MinigameWorld : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
 {
 public:
     static void SetUpTestSuite()
@@ -149,49 +150,15 @@ public:
     }
 
     // One game frame of ms: the clock, the level's script, the HUD's skip charge, the minigames.
-    void Step(double ms = 16)
+    void Step(double ms = 16) override
     {
         Frame(*m_Level, ms);
         m_Hud.Advance(std::int32_t(ms));
         m_Manager->Update();
     }
-    void Wait(int ms)
-    {
-        for (int t = 0; t < ms; t += 16)
-            Step();
-    }
-    // Frames until the check holds, at most limit of them; false when it never did.
-    template <typename Check> bool StepUntil(Check check, int limit = 2000)
-    {
-        for (int i = 0; i < limit && !check(); ++i)
-            Step();
-        return check();
-    }
-
-    bool Move(int x, int y) { return m_Manager->OnMouseMove(x, y); }
-    bool Down(int x, int y) { return m_Manager->OnClick(x, y); }
-    bool Up(int x, int y) { return m_Manager->OnLButtonUp(x, y); }
-    // Pointer there, press, release; the press's answer.
-    bool Click(float x, float y)
-    {
-        const int ix = int(x);
-        const int iy = int(y);
-        Move(ix, iy);
-        const bool taken = Down(ix, iy);
-        Up(ix, iy);
-        return taken;
-    }
-    // Press at the start, moves in steps to the end, release there.
-    bool Drag(float x0, float y0, float x1, float y1, int steps = 4)
-    {
-        Move(int(x0), int(y0));
-        const bool taken = Down(int(x0), int(y0));
-        for (int i = 1; i <= steps; ++i)
-            Move(int(x0 + (x1 - x0) * float(i) / float(steps)),
-                 int(y0 + (y1 - y0) * float(i) / float(steps)));
-        Up(int(x1), int(y1));
-        return taken;
-    }
+    bool Move(int x, int y) override { return m_Manager->OnMouseMove(x, y); }
+    bool Down(int x, int y) override { return m_Manager->OnClick(x, y); }
+    bool Up(int x, int y) override { return m_Manager->OnLButtonUp(x, y); }
 
     template <typename Puzzle> Puzzle* Get() const
     {

@@ -3,7 +3,7 @@
 // Plays the nonogram from its stored picture: every filled cell of the solution clicked once.
 
 #include "game/minigames/MG_Japan.h"
-#include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/PuzzleInput.h"
 
 #include <array>
 
@@ -24,7 +24,7 @@ inline float NonogramCellY(int row)
 }
 
 // Clicks the picture's cells row by row; false as soon as a click is not taken.
-inline bool PlayNonogram(MinigameWorld& world)
+inline bool PlayNonogram(PuzzleInput& world)
 {
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 10; ++column)

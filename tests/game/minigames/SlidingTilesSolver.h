@@ -5,7 +5,7 @@
 
 #include "game/minigames/MG_Pyatnashki.h"
 #include "qe/SceneObject.h"
-#include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/PuzzleInput.h"
 
 #include <algorithm>
 #include <map>
@@ -60,7 +60,7 @@ inline std::vector<int> SolveSlidingBoard(const std::string& start)
 }
 
 // Clicks every move at the tile's cell centre and lets each slide end; false on a refused click.
-inline bool PlaySlidingTiles(MinigameWorld& world, const std::vector<int>& clicks)
+inline bool PlaySlidingTiles(PuzzleInput& world, const std::vector<int>& clicks)
 {
     for (const int cell : clicks)
     {

@@ -21,7 +21,7 @@ inline float ToggleCellY(int row)
     return picture::kOriginY - CMG_Japan2::kLift + picture::kCell * float(row) + 20.0f;
 }
 
-inline bool PlayTogglePicture(MinigameWorld& world)
+inline bool PlayTogglePicture(PuzzleInput& world)
 {
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column)
