@@ -4,6 +4,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -57,7 +58,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
-    {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
