@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -47,7 +48,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Rakushki", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
-    {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},

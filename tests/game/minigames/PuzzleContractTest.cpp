@@ -25,6 +25,7 @@ struct PuzzleRow
 };
 
 const PuzzleRow kPuzzles[] = {
+    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Pyatnashki", [] { return SlidingTilesScene(); }, 1580, false},
     {"MG_Pyatnashki2", [] { return RowDragScene(); }, 311, true},
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},

@@ -4,6 +4,7 @@
 
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SixRingsSolver.h"
+#include "tests/game/minigames/TeapotSolver.h"
 
 #include <string>
 
@@ -36,6 +37,32 @@ inline std::string SixRingsScene(const RingLayout& layout = kTestRings)
         xml +=
             WithAngle(ImageXml("circle" + std::to_string(i), "tile", ring.x, ring.y, 159, 159), ring.angle);
         xml += ImageXml("light" + std::to_string(i), "mark", ring.x, ring.y - 100, 40, 40, true);
+    }
+    return xml;
+}
+
+// A 480 px panel (slots of 80 from y 160) at the right, six 60 x 60 teapots from x 200 in steps of
+// 140, their chains above them and their marks beside them at their own heights; reset at the
+// bottom right.
+constexpr TeapotLayout kTestTeapots = {{200, 340, 480, 620, 760, 900}, 160, 80, {2, 4, 1, 3, 4, 5}};
+constexpr float kTeapotResetX = 1180.0f;
+constexpr float kTeapotResetY = 720.0f;
+
+inline std::string TeapotScene(const TeapotLayout& layout = kTestTeapots)
+{
+    std::string xml = ImageXml("imgBackGround", "white", 640, 40, 8, 8) +
+                      ImageXml("imgPanelPolozhenie", "white", 1100, layout.panelTop + layout.slotHeight * 3,
+                               40, layout.slotHeight * 6) +
+                      ImageXml("imgBtnReset", "block", kTeapotResetX, kTeapotResetY, 60, 60);
+    for (int i = 0; i < CMGChainiki::kTeapotCount; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const float x = layout.x[std::size_t(i)];
+        const float y = TeapotSlotY(layout, layout.start[std::size_t(i)]);
+        xml += ImageXml("imgCh" + n, "block", x, y, 60, 60);
+        xml += ImageXml("imgCep" + n, "white", x, y - 80, 8, 100);
+        xml += ImageXml("imgCorrect" + n, "tick", x + 50,
+                        TeapotSlotY(layout, CMGChainiki::kTargetSlot[std::size_t(i)]), 30, 30, true);
     }
     return xml;
 }
