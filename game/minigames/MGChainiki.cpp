@@ -1,7 +1,6 @@
 #include "game/minigames/MGChainiki.h"
 
 #include "engine/core/CursorManager.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -33,7 +32,7 @@ constexpr std::array<std::array<std::int32_t, 2>, CMGChainiki::kTeapotCount> kLi
 
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 

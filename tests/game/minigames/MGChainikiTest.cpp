@@ -74,7 +74,9 @@ TEST_F(TeapotChains, LettingGoIsTakenAndEveryTeapotGlidesToTheNearestHeight)
 {
     StartTeapots(kMiddle);
     Grab(2, 50);
+    m_Hud.sounds.clear();
     EXPECT_TRUE(LetGo());
+    EXPECT_EQ(m_Hud.sounds, (std::vector<std::string>{"click"}));
     EXPECT_EQ(Puzzle().GetHeldTeapot(), -1);
     EXPECT_FALSE(Puzzle().IsTeapotHeld(1));
     Step();
@@ -140,6 +142,7 @@ TEST_F(TeapotChains, APressOverTwoTeapotsTakesBothAndTheLaterLeads)
     EXPECT_FALSE(Down(220, int(SlotY(2))));
     EXPECT_EQ(Puzzle().GetHeldTeapot(), 1);
     EXPECT_TRUE(Puzzle().IsTeapotHeld(0));
+    EXPECT_EQ(m_Hud.sounds, (std::vector<std::string>{"click", "click"})) << "one for each";
     Move(220, int(SlotY(2)) + 30);
     Step();
     EXPECT_EQ(Y(1), SlotY(2) + 30);
