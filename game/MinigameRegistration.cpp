@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Zalivka.h"
 
 #include <array>
 #include <memory>
@@ -30,7 +31,7 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
-    {"MIzalivka", MinigameKind::kPuzzle, nullptr},
+    {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
     {"hog", MinigameKind::kHiddenObject, nullptr},

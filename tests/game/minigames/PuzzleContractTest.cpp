@@ -22,6 +22,8 @@ struct PuzzleRow
     bool skipAtEveryDifficulty;
     // The puzzle's own record in a save, for those that keep one.
     std::uint32_t savedBytes = 0;
+    // A direct execution of its block completes it.
+    bool skipCompletes = false;
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -32,6 +34,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
+    {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -97,13 +100,13 @@ TEST_P(PuzzleContract, TheReadySkipCompletesTheBlockOnce)
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
-TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunning)
+TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrCompletesIt)
 {
     StartPuzzle();
     Puzzle()->Skip();
     Step();
-    EXPECT_FALSE(PrizeShown());
-    EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
+    EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
+    EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
 }
 
 TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)

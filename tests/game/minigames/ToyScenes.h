@@ -4,12 +4,23 @@
 
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SixRingsSolver.h"
+#include "tests/game/minigames/StencilSolver.h"
 #include "tests/game/minigames/TeapotSolver.h"
 
 #include <string>
 
 namespace hx::game::test
 {
+// A rectangular area of the scene, w x h from its top-left corner.
+inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
+{
+    static int guid = 0;
+    const auto point = [](float px, float py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"AR" + std::to_string(++guid) + "\">" + point(x, y) +
+           point(x + w, y) + point(x + w, y + h) + point(x, y + h) + "</area>";
+}
+
 inline std::string WithAngle(std::string xml, float angle)
 {
     xml.insert(xml.size() - 2, " angle=\"" + std::to_string(angle) + "\"");
@@ -64,6 +75,24 @@ inline std::string TeapotScene(const TeapotLayout& layout = kTestTeapots)
         xml += ImageXml("imgCorrect" + n, "tick", x + 50,
                         TeapotSlotY(layout, CMGChainiki::kTargetSlot[std::size_t(i)]), 30, 30, true);
     }
+    return xml;
+}
+
+// The stencil and colour areas around the layout's click points, the roller and the reset.
+inline std::string StencilScene(const StencilLayout& layout = DefaultStencilLayout())
+{
+    constexpr const char* kStencilAreas[] = {"Area_Zemlya",       "Area_Alice",   "Area_Nebo",
+                                             "Area_ZemlyaListya", "Area_Listya2", "Area_Zayatc",
+                                             "Area_Listya",       "Area_Sun",     "Area_Alice2"};
+    constexpr const char* kColourAreas[] = {"Area_Green", "Area_LightGreen", "Area_Yellow",
+                                            "Area_Broun", "Area_Pink",       "Area_GreyBlue"};
+    std::string xml;
+    for (std::size_t i = 0; i < layout.stencil.size(); ++i)
+        xml += AreaXml(kStencilAreas[i], layout.stencil[i].x - 15, layout.stencil[i].y - 10, 30, 20);
+    for (std::size_t c = 0; c < layout.colour.size(); ++c)
+        xml += AreaXml(kColourAreas[c], layout.colour[c].x - 30, layout.colour[c].y - 25, 60, 50);
+    xml += AreaXml("Area_Valik", layout.roller.x - 160, layout.roller.y - 30, 340, 60);
+    xml += AreaXml("Area_Reset", layout.reset.x - 40, layout.reset.y - 25, 80, 50);
     return xml;
 }
 } // namespace hx::game::test
