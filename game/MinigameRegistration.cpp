@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
@@ -38,7 +39,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
     {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
-    {"asotiations", MinigameKind::kPuzzle, nullptr},
+    {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},

@@ -2,6 +2,7 @@
 
 // The scene objects of the toy-gallery puzzles, as small quest XML for the test world.
 
+#include "tests/game/minigames/FolderPairsSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SixRingsSolver.h"
 #include "tests/game/minigames/StencilSolver.h"
@@ -94,5 +95,30 @@ inline std::string StencilScene(const StencilLayout& layout = DefaultStencilLayo
     xml += AreaXml("Area_Valik", layout.roller.x - 160, layout.roller.y - 30, 340, 60);
     xml += AreaXml("Area_Reset", layout.reset.x - 40, layout.reset.y - 25, 80, 50);
     return xml;
+}
+
+// Folders 100 x 120 every 130 x 150 from (185, 110): click areas "X11".."X48", and in the groups
+// "OPENS", "CLOSES" and "Shadows" the open pictures (hidden), the closed ones and the shadows.
+constexpr FolderGrid kTestFolders = {185, 110, 130, 150};
+
+inline std::string FolderScene(const FolderGrid& grid = kTestFolders)
+{
+    std::string clicks;
+    std::string opens;
+    std::string closes;
+    std::string shadows;
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 8; ++c)
+        {
+            const std::string rc = std::to_string(r) + std::to_string(c);
+            const float x = grid.X(c);
+            const float y = grid.Y(r);
+            clicks += AreaXml("X" + rc, x - 50, y - 60, 100, 120);
+            opens += ImageXml("P" + rc, "block", x, y, 100, 120, true);
+            closes += ImageXml("C" + rc, "tile", x, y, 100, 120);
+            shadows += ImageXml("S" + rc, "mark", x + 8, y + 8, 100, 120);
+        }
+    return "<group id=\"Shadows\" guid=\"GS\">" + shadows + "</group><group id=\"CLOSES\" guid=\"GC\">" +
+           closes + "</group><group id=\"OPENS\" guid=\"GO\">" + opens + "</group>" + clicks;
 }
 } // namespace hx::game::test
