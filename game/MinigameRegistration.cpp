@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/AsotiationMiniGame.h"
+#include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
@@ -10,6 +11,7 @@
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Zalivka.h"
+#include "game/minigames/VavevoKorridorShkafPapka.h"
 
 #include <array>
 #include <memory>
@@ -34,11 +36,11 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
-    {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
+    {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
     {"hog", MinigameKind::kHiddenObject, nullptr},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
-    {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
+    {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
     {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},

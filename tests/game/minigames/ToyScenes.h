@@ -2,6 +2,8 @@
 
 // The scene objects of the toy-gallery puzzles, as small quest XML for the test world.
 
+#include "tests/game/minigames/CorridorButtonsSolver.h"
+#include "tests/game/minigames/FolderCardsSolver.h"
 #include "tests/game/minigames/FolderPairsSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SixRingsSolver.h"
@@ -120,5 +122,45 @@ inline std::string FolderScene(const FolderGrid& grid = kTestFolders)
         }
     return "<group id=\"Shadows\" guid=\"GS\">" + shadows + "</group><group id=\"CLOSES\" guid=\"GC\">" +
            closes + "</group><group id=\"OPENS\" guid=\"GO\">" + opens + "</group>" + clicks;
+}
+
+// Six 80 x 80 button areas in a row from x 240, each with its hidden light, and the objects the
+// solved lock hides.
+constexpr ButtonPlaces kTestButtons = {
+    {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
+
+inline std::string CorridorButtonsScene(const ButtonPlaces& buttons = kTestButtons)
+{
+    std::string xml = ImageXml("minigame", "white", 640, 200, 600, 40) +
+                      ImageXml("emptybutton", "white", 640, 600, 40, 40) +
+                      ImageXml("closeYashikOsnovnoi", "white", 640, 700, 40, 40) +
+                      ImageXml("winLight", "tick", 640, 100, 30, 30, true);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+    {
+        xml += AreaXml("areaClick" + std::to_string(i), buttons[i].x - 40, buttons[i].y - 40, 80, 80);
+        xml += ImageXml("ZelenyaKnopka" + std::to_string(i), "tick", buttons[i].x, buttons[i].y - 60, 30, 30);
+    }
+    return xml;
+}
+
+// Twelve 60 x 60 cards in a row at y 200 from x 100 every 90, their destinations in a row at y 600.
+inline CardPlaces TestCardStarts()
+{
+    CardPlaces places{};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = {100 + 90 * float(i), 200};
+    return places;
+}
+
+inline std::string FolderCardsScene(const CardPlaces& starts = TestCardStarts())
+{
+    std::string xml = ImageXml("Line", "white", 640, 40, 600, 8);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+    {
+        const std::string name = CVavevoKorridorShkafPapka::kCardNames[i];
+        xml += ImageXml("s_" + name, "block", starts[i].x, starts[i].y, 60, 60);
+        xml += ImageXml("e_" + name, "white", starts[i].x, 600, 8, 8, true);
+    }
+    return xml;
 }
 } // namespace hx::game::test
