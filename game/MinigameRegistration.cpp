@@ -5,6 +5,7 @@
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Krugi.h"
@@ -86,7 +87,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
-    {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
+    {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
     {"MG_Image", MinigameKind::kPuzzle, nullptr},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},
