@@ -1,11 +1,18 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/minigames/AsotiationMiniGame.h"
+#include "game/minigames/ButtonsCorridor.h"
+#include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Zalivka.h"
+#include "game/minigames/VavevoKorridorShkafPapka.h"
 
 #include <array>
 #include <memory>
@@ -28,14 +35,14 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
-    {"MIzalivka", MinigameKind::kPuzzle, nullptr},
+    {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
-    {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
+    {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
     {"hog", MinigameKind::kHiddenObject, nullptr},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
-    {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
-    {"asotiations", MinigameKind::kPuzzle, nullptr},
+    {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
+    {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
@@ -46,7 +53,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Rakushki", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
-    {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
@@ -57,7 +64,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
-    {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
@@ -80,7 +87,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
-    {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
+    {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
     {"MG_Image", MinigameKind::kPuzzle, nullptr},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},

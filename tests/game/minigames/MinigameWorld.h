@@ -50,6 +50,15 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
 class MinigameWorld : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
 {
 public:
+    // Pictures a puzzle draws by their own names, added by its test before the first world is made.
+    struct ExtraImage
+    {
+        std::string name;
+        int w, h;
+        std::uint32_t colour;
+    };
+    static inline std::vector<ExtraImage> s_ExtraImages;
+
     static void SetUpTestSuite()
     {
         RegisterMinigames();
@@ -66,6 +75,8 @@ public:
         AddImage("tick", 30, 30, 0xFF00FF00u, 0);
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
+        for (const ExtraImage& extra : s_ExtraImages)
+            AddImage(extra.name, extra.w, extra.h, extra.colour, 0);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)

@@ -1,10 +1,11 @@
 // What every puzzle of this set shares, played through the manager on a real level: how it takes
 // the HUD (title, mode, skip at each difficulty), leaving its scene and coming back, the panel's
-// skip, a direct execution of its block, and saving in the middle of play (none of them keeps
-// state, so a load starts them fresh, and damaged bytes are refused).
+// skip, a direct execution of its block, and saving in the middle of play (a load gives each
+// puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/ToyScenes.h"
 
 #include <functional>
 
@@ -19,14 +20,21 @@ struct PuzzleRow
     std::int32_t title;
     // Shows its skip at every difficulty (a puzzle with no winning arrangement).
     bool skipAtEveryDifficulty;
+    // The puzzle's own record in a save, for those that keep one.
+    std::uint32_t savedBytes = 0;
+    // A direct execution of its block completes it.
+    bool skipCompletes = false;
 };
 
 const PuzzleRow kPuzzles[] = {
+    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Pyatnashki", [] { return SlidingTilesScene(); }, 1580, false},
     {"MG_Pyatnashki2", [] { return RowDragScene(); }, 311, true},
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
+    {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -92,22 +100,22 @@ TEST_P(PuzzleContract, TheReadySkipCompletesTheBlockOnce)
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
-TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunning)
+TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrCompletesIt)
 {
     StartPuzzle();
     Puzzle()->Skip();
     Step();
-    EXPECT_FALSE(PrizeShown());
-    EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
+    EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
+    EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
 }
 
-TEST_P(PuzzleContract, ASaveInPlayHoldsNoPuzzleStateAndDamagedBytesAreRefused)
+TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
 {
     StartPuzzle();
     Click(600, 300);
     Step();
     const std::vector<std::uint8_t> bytes = SaveMinigames();
-    EXPECT_EQ(bytes.size(), 4u) << "the count alone";
+    EXPECT_EQ(bytes.size(), 4u + GetParam().savedBytes) << "the count and the puzzle's own record";
 
     NewLevel();
     EXPECT_TRUE(LoadMinigames(bytes));
