@@ -4,6 +4,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -59,7 +60,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
