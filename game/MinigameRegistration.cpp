@@ -7,6 +7,7 @@
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_klubki2.h"
 
 #include <array>
 #include <memory>
@@ -66,7 +67,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
     {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, nullptr},

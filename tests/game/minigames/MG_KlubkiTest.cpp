@@ -127,18 +127,32 @@ TEST_F(ThreadRing, ThePentagonLightsEveryTargetAndFinishesTheBlockOnce)
     Start("MG_Klubki", ThreadRingScene());
     CMG_Klubki& puzzle = Puzzle();
     EXPECT_NE(puzzle.GetHintObject(""), nullptr);
-    PlayThreadRing(*this);
+    PlayYarnBalls(*this, klubki::kStarts, klubki::kCorners, 4);
+    EXPECT_FALSE(puzzle.IsSolved());
+    Step();
+    ASSERT_TRUE(Click(klubki::kStarts[4].x, klubki::kStarts[4].y));
+    Move(int(klubki::kCorners[4].x), int(klubki::kCorners[4].y));
     for (int k = 0; k < CMG_Klubki::kTargetCount; ++k)
         EXPECT_TRUE(puzzle.IsTargetLit(k)) << k;
     EXPECT_TRUE(puzzle.IsSolved());
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.pops, 1);
+    Move(700, 400);
+    EXPECT_EQ(m_Hud.pops, 1) << "moving on after the win finishes nothing again";
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1) << "leaving at once gives back nothing more";
     Step();
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+}
+
+TEST_F(ThreadRing, TheSolverAloneFinishesIt)
+{
+    Start("MG_Klubki", ThreadRingScene());
+    PlayThreadRing(*this);
+    Step();
+    EXPECT_TRUE(PrizeShown());
 }
 
 TEST_F(ThreadRing, ADirectExecutionCompletesAtOnceWithoutGivingBackAMode)

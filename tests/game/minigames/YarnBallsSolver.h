@@ -32,17 +32,21 @@ inline std::vector<YarnPoint> TargetsOnSides(const YarnRing& corners)
 }
 
 // Balls start at starts and go to corners, in index order; every ball is let go on its corner.
-// No frame runs after the last ball is put down.
-inline void PlayYarnBalls(PuzzleInput& world, const YarnRing& starts, const YarnRing& corners)
+// No frame runs after the last ball is put down; balls leaves the rest where they are.
+inline void PlayYarnBalls(PuzzleInput& world, const YarnRing& starts, const YarnRing& corners,
+                          std::size_t balls = 5)
 {
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < balls; ++i)
     {
         world.Click(starts[i].x, starts[i].y);
         world.Step();
         world.Move(int((starts[i].x + corners[i].x) / 2), int((starts[i].y + corners[i].y) / 2));
         world.Step();
+        // A ball that follows the pointer frame by frame must have reached the corner.
+        world.Move(int(corners[i].x), int(corners[i].y));
+        world.Step();
         world.Click(corners[i].x, corners[i].y);
-        if (i < 4)
+        if (i + 1 < balls)
             world.Step();
     }
 }
@@ -70,5 +74,33 @@ inline std::string ThreadRingScene(const std::vector<YarnPoint>& targets = Targe
 inline void PlayThreadRing(PuzzleInput& world)
 {
     PlayYarnBalls(world, klubki::kStarts, klubki::kCorners);
+}
+
+// The lines-touch-marks ring, on its board of 20..572 by 28..565.
+namespace klubki2
+{
+constexpr YarnRing kStarts = {{{100, 100}, {100, 200}, {160, 150}, {220, 100}, {220, 200}}};
+constexpr YarnRing kCorners = {{{300, 80}, {520, 240}, {440, 500}, {160, 500}, {80, 240}}};
+} // namespace klubki2
+
+// "fon", the lines "line0".."line4" standing where the balls start, the 40 x 40 balls
+// "klub0".."klub4" and the marks "img0".."img7".
+inline std::string LineRingScene(const std::vector<YarnPoint>& marks = TargetsOnSides(klubki2::kCorners))
+{
+    std::string xml = ImageXml("fon", "white", 640, 780, 8, 8);
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        const YarnPoint at = klubki2::kStarts[i];
+        xml += ImageXml("line" + std::to_string(i), "white", at.x, at.y, 10, 32);
+        xml += ImageXml("klub" + std::to_string(i), "mark", at.x, at.y, 40, 40);
+    }
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        xml += ImageXml("img" + std::to_string(k), "tick", marks[k].x, marks[k].y, 30, 30);
+    return xml;
+}
+
+inline void PlayLineRing(PuzzleInput& world)
+{
+    PlayYarnBalls(world, klubki2::kStarts, klubki2::kCorners);
 }
 } // namespace hx::game::test
