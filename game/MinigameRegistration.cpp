@@ -5,6 +5,7 @@
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
+#include "game/minigames/MG_Knigi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_klubki2.h"
@@ -87,7 +88,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Image", MinigameKind::kPuzzle, nullptr},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
-    {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
     {"MG_Love", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
