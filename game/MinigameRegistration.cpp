@@ -6,6 +6,7 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
+#include "game/minigames/MG_KodVagon.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_klubki2.h"
@@ -71,7 +72,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
-    {"mg_kod_vagon", MinigameKind::kPuzzle, nullptr},
+    {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},

@@ -4,7 +4,9 @@
 // state, so a load starts them fresh, and damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/YarnBallsSolver.h"
 
 #include <functional>
 
@@ -19,6 +21,8 @@ struct PuzzleRow
     std::int32_t title;
     // Shows its skip at every difficulty (a puzzle with no winning arrangement).
     bool skipAtEveryDifficulty;
+    // A direct execution of its block completes it.
+    bool skipCompletes = false;
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -27,6 +31,9 @@ const PuzzleRow kPuzzles[] = {
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, true},
+    {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
+    {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -92,13 +99,14 @@ TEST_P(PuzzleContract, TheReadySkipCompletesTheBlockOnce)
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
-TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunning)
+TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrCompletesIt)
 {
     StartPuzzle();
     Puzzle()->Skip();
     Step();
-    EXPECT_FALSE(PrizeShown());
-    EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
+    EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
+    EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
 TEST_P(PuzzleContract, ASaveInPlayHoldsNoPuzzleStateAndDamagedBytesAreRefused)
