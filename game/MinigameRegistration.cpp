@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MGShkatulka.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
@@ -52,7 +53,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
     {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
-    {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},

@@ -5,6 +5,7 @@
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
+#include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
 
@@ -34,6 +35,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, true},
     {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
     {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
+    {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
