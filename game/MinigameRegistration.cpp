@@ -10,6 +10,7 @@
 #include "game/minigames/MG_KodVagon.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Sklep.h"
 #include "game/minigames/MG_klubki2.h"
 
 #include <array>
@@ -95,7 +96,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Love", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
-    {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
     {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
