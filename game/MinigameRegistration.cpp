@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MGRakushki.h"
 #include "game/minigames/MGShkatulka.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -49,7 +50,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Rakushki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
     {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
