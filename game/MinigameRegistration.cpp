@@ -9,6 +9,7 @@
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
 #include "game/minigames/MG_KodVagon.h"
+#include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Sklep.h"
@@ -70,7 +71,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
-    {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
+    {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
