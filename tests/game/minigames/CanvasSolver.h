@@ -33,10 +33,15 @@ inline float HomeX(int piece)
 }
 
 // "mark" (green) for the difference marks, "miss" (red), "set" (white), each playing once.
+inline std::string CanvasClips()
+{
+    return OnceClipXml("mark", "tick", canvas::kMarkMs) + OnceClipXml("miss", "mark", 1000) +
+           OnceClipXml("set", "white", canvas::kSetMs);
+}
+
 inline void DeclareCanvasClips()
 {
-    DeclareClips(OnceClipXml("mark", "tick", canvas::kMarkMs) + OnceClipXml("miss", "mark", 1000) +
-                 OnceClipXml("set", "white", canvas::kSetMs));
+    DeclareClips(CanvasClips());
 }
 
 // "BackGround", the pictures "lPos" and "rPos", per difference the areas "l_area" / "r_area" + i

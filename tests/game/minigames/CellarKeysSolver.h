@@ -24,9 +24,14 @@ inline float SpotY(int spot)
 }
 
 // The dust clip: the test world's green tick, for 600 ms.
+inline std::string CellarClips()
+{
+    return OnceClipXml("dust", "tick", cellar::kDustMs);
+}
+
 inline void DeclareCellarClips()
 {
-    DeclareClips(OnceClipXml("dust", "tick", cellar::kDustMs));
+    DeclareClips(CellarClips());
 }
 
 // "TextureFon", the spots "a0".."a9", the hidden dust "Clip_Dust" and the hidden red key mark

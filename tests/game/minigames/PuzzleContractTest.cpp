@@ -4,9 +4,12 @@
 // state, so a load starts them fresh, and damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/CanvasSolver.h"
+#include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
 
 #include <functional>
@@ -24,6 +27,8 @@ struct PuzzleRow
     bool skipAtEveryDifficulty;
     // A direct execution of its block completes it.
     bool skipCompletes = false;
+    // The minigame block's arguments.
+    std::string arguments = "";
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -36,12 +41,24 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
     {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
     {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
+    {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
+    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
+    {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
 {
 public:
-    void StartPuzzle() { Start(GetParam().name, GetParam().scene()); }
+    static void SetUpTestSuite()
+    {
+        MinigameWorld::SetUpTestSuite();
+        DeclareClips(CellarClips() + ShellClips() + CanvasClips());
+    }
+    void StartPuzzle()
+    {
+        m_BlockArguments = GetParam().arguments;
+        Start(GetParam().name, GetParam().scene());
+    }
     CMinigame* Puzzle() const { return m_Manager->GetHeld(0); }
 };
 

@@ -22,10 +22,15 @@ inline float ShellX(int shell)
 constexpr float kShellY = 400.0f;
 
 // "sel" (green), "on" (white) and "err" (red), each playing once.
+inline std::string ShellClips()
+{
+    return OnceClipXml("sel", "tick", shells::kSelectMs) + OnceClipXml("on", "white", shells::kMatchMs) +
+           OnceClipXml("err", "mark", shells::kMissMs);
+}
+
 inline void DeclareShellClips()
 {
-    DeclareClips(OnceClipXml("sel", "tick", shells::kSelectMs) +
-                 OnceClipXml("on", "white", shells::kMatchMs) + OnceClipXml("err", "mark", shells::kMissMs));
+    DeclareClips(ShellClips());
 }
 
 inline std::string ShellPairsArguments(int count, const char* prefix = "shell")
