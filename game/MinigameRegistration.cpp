@@ -13,6 +13,14 @@
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
+#include "game/minigames/MGRakushki.h"
+#include "game/minigames/MGShkatulka.h"
+#include "game/minigames/MG_Klubki.h"
+#include "game/minigames/MG_Knigi.h"
+#include "game/minigames/MG_KodVagon.h"
+#include "game/minigames/MG_Polotno.h"
+#include "game/minigames/MG_Sklep.h"
+#include "game/minigames/MG_klubki2.h"
 
 #include <array>
 #include <memory>
@@ -50,12 +58,12 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Rakushki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
     {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
-    {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
@@ -66,16 +74,16 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
-    {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
+    {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
-    {"mg_kod_vagon", MinigameKind::kPuzzle, nullptr},
+    {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
@@ -92,12 +100,12 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Image", MinigameKind::kPuzzle, nullptr},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
-    {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
     {"MG_Love", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
-    {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
     {"MG_Steklo", MinigameKind::kPuzzle, nullptr},

@@ -130,8 +130,9 @@ public:
              "<scene_content guid=\"S1\"><objects/><scripts/></scene_content>\n"
              "<scene_content guid=\"S2\"><objects>" +
              objects + ImageXml("prize", "white", 20, 20, 8, 8, true) +
-             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame +
-             "\"/><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
+             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame + "\">" +
+             m_BlockArguments +
+             "</minigame_block><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
              "</unblock_inputs><commands><show object=\"prize\"/></commands></auto_action_block>" +
              blocks + "</scripts></scene_content>\n");
         // Boxes are recorded, not shown, so a test can tell the author's messages apart.
@@ -218,6 +219,8 @@ public:
 
     static std::vector<platform::ShownDialog> Boxes() { return platform::TakeShownDialogs(); }
 
+    // The minigame block's <arguments> element, when the puzzle reads any.
+    std::string m_BlockArguments;
     CRecordingHud m_Hud;
     qe::scripts::test::CSaveRequests m_Captures;
     qe::CSceneView m_View;

@@ -4,8 +4,14 @@
 // puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/CanvasSolver.h"
+#include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/MarkRowsSolver.h"
+#include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/ShellPairsSolver.h"
+#include "tests/game/minigames/YarnBallsSolver.h"
 
 #include <functional>
 
@@ -24,6 +30,8 @@ struct PuzzleRow
     std::uint32_t savedBytes = 0;
     // A direct execution of its block completes it.
     bool skipCompletes = false;
+    // The minigame block's arguments.
+    std::string arguments = "";
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -35,12 +43,28 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
     {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
+    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, true},
+    {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
+    {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
+    {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
+    {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
+    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
+    {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
 {
 public:
-    void StartPuzzle() { Start(GetParam().name, GetParam().scene()); }
+    static void SetUpTestSuite()
+    {
+        MinigameWorld::SetUpTestSuite();
+        DeclareClips(CellarClips() + ShellClips() + CanvasClips());
+    }
+    void StartPuzzle()
+    {
+        m_BlockArguments = GetParam().arguments;
+        Start(GetParam().name, GetParam().scene());
+    }
     CMinigame* Puzzle() const { return m_Manager->GetHeld(0); }
 };
 
@@ -107,6 +131,7 @@ TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrComplet
     Step();
     EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
     EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
 TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
