@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MGSunduk.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Pyatnashki.h"
@@ -39,7 +40,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sunduk", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},

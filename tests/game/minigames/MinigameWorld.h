@@ -66,6 +66,7 @@ public:
         AddImage("tick", 30, 30, 0xFF00FF00u, 0);
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
+        AddImage("block_2_mg_sunduk_kletka2", 10, 10, 0xFFFFFFFFu, 0);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)
