@@ -7,6 +7,7 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Steklo.h"
 
 #include <array>
 #include <memory>
@@ -94,7 +95,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
-    {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
+    {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},

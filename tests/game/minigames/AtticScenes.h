@@ -4,6 +4,7 @@
 // The layouts are the solvers' (the rooms in the sample game use the same ones).
 
 #include "tests/game/minigames/ChestBlocksSolver.h"
+#include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SceneXmlParts.h"
 
@@ -34,4 +35,41 @@ inline std::string ChestScene(int leaveOut = -1, bool wideThree = false)
     return xml;
 }
 
+// The four glass groups "gg0".."gg3" (the class draws "ts", "tg" and "tc"; "tv" shows when done),
+// the cutter, the pipette and its holder, and the four slot groups "c0".."c3".
+inline std::string GlassScene(const char* leaveOut = "")
+{
+    using namespace glass;
+    std::string xml = ImageXml("Texture_Fon", "white", 640, 20, 8, 8) +
+                      ImageXml("Texture_Line", "tick", 0, 0, 8, 8, true) +
+                      ImageXml("Texture_Steklorez", "block", kCutter.x, kCutter.y, 60, 60) +
+                      ImageXml("Texture_Pipetka", "white", 0, 0, 20, 80, true) +
+                      ImageXml("Texture_Pipetka_Paz", "block", kHolder.x, kHolder.y, 60, 100);
+    const std::vector<PieceLayout> pieces = Pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        const PieceLayout& piece = pieces[i];
+        const float x = piece.centre.x, y = piece.centre.y, w = piece.glassWidth, h = piece.glassHeight;
+        std::string children =
+            ImageXml("ts", "white", x, y, w, h, true) + ImageXml("tg", "white", x, y, w, h, true) +
+            ImageXml("tc", "mark", x, y, w, h, true) + ImageXml("tv", "tile160", x, y, w, h, true);
+        for (std::size_t j = 0; j < piece.anchors.size(); ++j)
+            children +=
+                CentredAreaXml("ap" + std::to_string(j), piece.anchors[j].x, piece.anchors[j].y, 20, 20);
+        const std::string id = "gg" + std::to_string(i);
+        if (id != leaveOut)
+            xml += GroupXml(id, children);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const Point slot = Slot(i), source = Source(i);
+        std::string children = CentredAreaXml("a", slot.x, slot.y, 80, 60) +
+                               CentredAreaXml("ac", source.x, source.y, 60, 60) +
+                               ImageXml("tp", "tick", 0, 0, 20, 80);
+        for (int v = 0; v < 4; ++v)
+            children += ImageXml("t" + std::to_string(v), "mark", slot.x, slot.y, 80, 60);
+        xml += GroupXml("c" + std::to_string(i), children);
+    }
+    return xml;
+}
 } // namespace hx::game::test
