@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Time.h"
 
 #include <array>
 #include <memory>
@@ -62,7 +63,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
-    {"MG_Time", MinigameKind::kPuzzle, nullptr},
+    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, nullptr},

@@ -3,6 +3,7 @@
 // The scene objects each puzzle of the attic binds, as small quest XML: what its room must hold.
 // The layouts are the solvers' (the rooms in the sample game use the same ones).
 
+#include "tests/game/minigames/BeetleLegsSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
@@ -69,6 +70,26 @@ inline std::string GlassScene(const char* leaveOut = "")
         for (int v = 0; v < 4; ++v)
             children += ImageXml("t" + std::to_string(v), "mark", slot.x, slot.y, 80, 60);
         xml += GroupXml("c" + std::to_string(i), children);
+    }
+    return xml;
+}
+
+// The beetle, twelve leg segments (the first ones at their roots, the others anywhere: the puzzle
+// places them), the four hour areas and their hidden lights.
+inline std::string BeetleScene()
+{
+    using namespace beetle;
+    std::string xml =
+        ImageXml("Texture_Fon", "white", 640, 20, 8, 8) + ImageXml("Textire_Juk", "tile", 640, 400, 100, 160);
+    for (int leg = 0; leg < 4; ++leg)
+    {
+        for (int s = 1; s <= 3; ++s)
+            xml += ImageXml(std::string("Texture_Lapa_") + kLegs[leg] + std::to_string(s), "block",
+                            s == 1 ? kRootX[leg] : 100.0f * float(s), s == 1 ? kRootY[leg] : 700.0f, kWidth,
+                            kHeight);
+        const Point hour = HourCentre(leg);
+        xml += CentredAreaXml(kAreas[leg], std::trunc(hour.x), std::trunc(hour.y), kAreaSize, kAreaSize);
+        xml += ImageXml(kHours[leg], "tick", std::trunc(hour.x), std::trunc(hour.y), 30, 30, true);
     }
     return xml;
 }

@@ -30,6 +30,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
+    {"MG_Time", [] { return BeetleScene(); }, 1565, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
