@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Stolica.h"
 #include "game/minigames/MG_Time.h"
 
 #include <array>
@@ -59,7 +60,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
+    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},

@@ -5,6 +5,7 @@
 
 #include "tests/game/minigames/BeetleLegsSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
+#include "tests/game/minigames/FlagsSolver.h"
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SceneXmlParts.h"
@@ -92,5 +93,31 @@ inline std::string BeetleScene()
         xml += ImageXml(kHours[leg], "tick", std::trunc(hour.x), std::trunc(hour.y), 30, 30, true);
     }
     return xml;
+}
+
+// The nine flags with shadows and outlines, and the groups of the countries' drop areas
+// ("Area_Flag"), flag pictures ("Flags", hidden) and drop points ("Area_End").
+inline std::string FlagsScene()
+{
+    using namespace flags;
+    std::string xml = ImageXml("Texture_Fon", "white", 640, 20, 8, 8);
+    for (int f = 0; f < 9; ++f)
+    {
+        const Point home = FlagHome(f);
+        const std::string name = kCountries[f];
+        xml += ImageXml("Shadow_" + name, "white", home.x + 10, home.y + 10, 80, 50);
+        xml += ImageXml("Texture_" + name, "mark", home.x, home.y, 80, 50);
+        xml += ImageXml("Contur_" + name, "tick", home.x, home.y, 90, 60);
+    }
+    std::string drops, pictures, points;
+    for (int c = 0; c < 12; ++c)
+    {
+        const Point centre = CountryCentre(c);
+        const std::string name = kCountries[c];
+        drops += CentredAreaXml("Area_" + name, centre.x, centre.y, kFieldWidth, kFieldHeight);
+        pictures += ImageXml("Texture_" + name, "tick", 0, 0, 80, 50, true);
+        points += CentredAreaXml("Area_Draw_" + name, centre.x, centre.y - 20, 10, 10);
+    }
+    return xml + GroupXml("Area_Flag", drops) + GroupXml("Flags", pictures) + GroupXml("Area_End", points);
 }
 } // namespace hx::game::test
