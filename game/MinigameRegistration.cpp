@@ -9,6 +9,7 @@
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Time.h"
 
 #include <array>
@@ -68,7 +69,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_Klubki2", MinigameKind::kPuzzle, nullptr},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},

@@ -9,6 +9,7 @@
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SceneXmlParts.h"
+#include "tests/game/minigames/ThreeButtonsSolver.h"
 
 #include <string>
 
@@ -119,5 +120,20 @@ inline std::string FlagsScene()
         points += CentredAreaXml("Area_Draw_" + name, centre.x, centre.y - 20, 10, 10);
     }
     return xml + GroupXml("Area_Flag", drops) + GroupXml("Flags", pictures) + GroupXml("Area_End", points);
+}
+
+// Three buttons of three pictures each (red, green, blue) over their areas.
+inline std::string ThreeButtonsScene()
+{
+    using namespace buttons;
+    constexpr const char* kLooks[3] = {"mark", "tick", "block"};
+    std::string xml = ImageXml("BackGround", "white", 640, 20, 8, 8);
+    for (int b = 0; b < 3; ++b)
+    {
+        for (int j = 0; j < 3; ++j)
+            xml += ImageXml(kPictures[b] + std::to_string(j), kLooks[j], kX[b], kY, 120, 120, j > 0);
+        xml += CentredAreaXml(kAreas[b], kX[b], kY, kSize, kSize);
+    }
+    return xml;
 }
 } // namespace hx::game::test
