@@ -10,6 +10,7 @@
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
 #include "game/minigames/MG_Sunduk6.h"
+#include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
 
 #include <array>
@@ -102,7 +103,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Taynik", MinigameKind::kPuzzle, nullptr},
+    {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},

@@ -7,6 +7,7 @@
 #include "tests/game/minigames/ChestBlocksSolver.h"
 #include "tests/game/minigames/FlagsSolver.h"
 #include "tests/game/minigames/GlassCuttingSolver.h"
+#include "tests/game/minigames/GrowthSlotsSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SceneXmlParts.h"
 #include "tests/game/minigames/ThreeButtonsSolver.h"
@@ -133,6 +134,19 @@ inline std::string ThreeButtonsScene()
         for (int j = 0; j < 3; ++j)
             xml += ImageXml(kPictures[b] + std::to_string(j), kLooks[j], kX[b], kY, 120, 120, j > 0);
         xml += CentredAreaXml(kAreas[b], kX[b], kY, kSize, kSize);
+    }
+    return xml;
+}
+
+// The four slot areas "a0".."a3"; overlap moves area 1 half over area 0.
+inline std::string GrowthSlotsScene(bool overlap = false)
+{
+    using namespace growth;
+    std::string xml;
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        const float x = overlap && slot == 1 ? SlotX(0) + kSize / 2 : SlotX(slot);
+        xml += CentredAreaXml("a" + std::to_string(slot), x, kY, kSize, kSize);
     }
     return xml;
 }
