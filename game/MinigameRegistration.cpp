@@ -6,6 +6,7 @@
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Avtomat9.h"
+#include "game/minigames/MGSunduk.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Krugi.h"
@@ -21,6 +22,11 @@
 #include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Sklep.h"
 #include "game/minigames/MG_klubki2.h"
+#include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Sunduk6.h"
+#include "game/minigames/MG_Taynik.h"
+#include "game/minigames/MG_Time.h"
 
 #include <array>
 #include <memory>
@@ -54,7 +60,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sunduk", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
@@ -81,6 +87,13 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
+    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
+    {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
+    {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
+    {"MG_Klubki2", MinigameKind::kPuzzle, nullptr},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
@@ -108,11 +121,11 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
-    {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
+    {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Taynik", MinigameKind::kPuzzle, nullptr},
+    {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},

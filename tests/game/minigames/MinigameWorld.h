@@ -77,6 +77,15 @@ public:
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
         for (const ExtraImage& extra : s_ExtraImages)
             AddImage(extra.name, extra.w, extra.h, extra.colour, 0);
+        AddImage("block_2_mg_sunduk_kletka2", 10, 10, 0xFFFFFFFFu, 0);
+        AddImage("minigame_mg_tainik_zerno", 60, 60, 0xFFFF0000u, 0);
+        AddImage("minigame_mg_tainik_rostok", 60, 60, 0xFF00FF00u, 0);
+        AddImage("minigame_mg_tainik_derevo", 60, 60, 0xFF0000FFu, 0);
+        AddImage("minigame_mg_tainik_apple", 60, 60, 0xFFFFFF00u, 0);
+        AddImage("block_2_mg_doska_moneta_kruk", 90, 90, 0xFFC08040u, 44);
+        AddImage("block_2_mg_doska_moneta_vavevo", 90, 90, 0xFFFFD700u, 44);
+        AddImage("block_2_mg_doska_podsvetka", 100, 100, 0xFF00FFFFu, 0);
+        AddImage("block_2_mg_doska_ten", 100, 100, 0xFF808080u, 0);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)

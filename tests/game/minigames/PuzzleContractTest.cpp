@@ -8,6 +8,7 @@
 #include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
+#include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
@@ -50,6 +51,9 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
     {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
     {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
+    {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
+    {"MG_Steklo", [] { return GlassScene(); }, 311, false},
+    {"MG_Time", [] { return BeetleScene(); }, 1565, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
