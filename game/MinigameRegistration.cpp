@@ -6,6 +6,7 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Stanok.h"
 
 #include <array>
 #include <memory>
@@ -92,7 +93,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
-    {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
+    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
