@@ -7,6 +7,8 @@
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Stanok.h"
+#include "game/minigames/PlanetMiniGame.h"
+#include "game/minigames/PlanetMiniGame2.h"
 
 #include <array>
 #include <memory>
@@ -33,8 +35,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
     {"hog", MinigameKind::kHiddenObject, nullptr},
-    {"minigame_planet", MinigameKind::kPuzzle, nullptr},
-    {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
+    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
+    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
     {"asotiations", MinigameKind::kPuzzle, nullptr},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
