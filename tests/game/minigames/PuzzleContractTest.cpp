@@ -5,6 +5,7 @@
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 
 #include <functional>
@@ -20,6 +21,11 @@ struct PuzzleRow
     std::int32_t title;
     // Shows its skip at every difficulty (a puzzle with no winning arrangement).
     bool skipAtEveryDifficulty;
+    std::int32_t mode = 3;
+    // The panel stays hidden at every difficulty (its skip still works at difficulty 0).
+    bool panelHidden = false;
+    // The block's direct execution completes the puzzle itself.
+    bool skipCompletes = false;
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -29,6 +35,8 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
+    {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
+    {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -43,11 +51,11 @@ TEST_P(PuzzleContract, ActivationTakesTheHudWithTheSkipCharging)
     StartPuzzle();
     ASSERT_NE(Puzzle(), nullptr);
     EXPECT_TRUE(Boxes().empty()) << "every object the puzzle binds is in its scene";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.title, GetParam().title);
     EXPECT_FALSE(m_Hud.hintEnabled);
     EXPECT_TRUE(m_Hud.skipShown);
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.tip, -1);
     EXPECT_EQ(m_Hud.panel.GetMinigame(), Puzzle());
     EXPECT_EQ(m_Hud.skipDuration, 60000);
@@ -60,8 +68,8 @@ TEST_P(PuzzleContract, AtAHarderDifficultyTheSkipStaysHidden)
 {
     m_Hud.difficulty = 1;
     StartPuzzle();
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.skipShown, GetParam().skipAtEveryDifficulty);
 }
 
@@ -78,7 +86,7 @@ TEST_P(PuzzleContract, LeavingGivesTheModeBackAndReturningKeepsThePuzzleAndItsSk
     EXPECT_EQ(m_Manager->GetActiveCount(), 0u);
     Show("puzzle");
     EXPECT_EQ(Puzzle(), puzzle) << "the same puzzle, activated again";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.panel.GetSkipElapsed(), charged);
 }
 
@@ -99,6 +107,14 @@ TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunning)
     StartPuzzle();
     Puzzle()->Skip();
     Step();
+    // A few puzzles complete themselves in their skip; the others wait for the block.
+    if (GetParam().skipCompletes)
+    {
+        EXPECT_TRUE(PrizeShown());
+        EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+        EXPECT_EQ(m_Hud.pops, 1);
+        return;
+    }
     EXPECT_FALSE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
 }
