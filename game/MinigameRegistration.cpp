@@ -4,6 +4,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Stanok.h"
@@ -90,7 +91,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
-    {"MG_Love", MinigameKind::kPuzzle, nullptr},
+    {"MG_Love", MinigameKind::kPuzzle, &Make<CMG_Love>},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
