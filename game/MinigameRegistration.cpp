@@ -27,6 +27,10 @@
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
+#include "game/minigames/MG_Love.h"
+#include "game/minigames/MG_Stanok.h"
+#include "game/minigames/PlanetMiniGame.h"
+#include "game/minigames/PlanetMiniGame2.h"
 
 #include <array>
 #include <memory>
@@ -57,6 +61,10 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
     {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
     {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
+    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
+    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
+    {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
+    {"asotiations", MinigameKind::kPuzzle, nullptr},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
@@ -115,13 +123,15 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
-    {"MG_Love", MinigameKind::kPuzzle, nullptr},
+    {"MG_Love", MinigameKind::kPuzzle, &Make<CMG_Love>},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
+    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
+    {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},

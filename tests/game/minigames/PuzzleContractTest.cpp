@@ -9,6 +9,8 @@
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
@@ -33,6 +35,10 @@ struct PuzzleRow
     bool skipCompletes = false;
     // The minigame block's arguments.
     std::string arguments = "";
+    std::int32_t mode = 3;
+    // The panel stays hidden at every difficulty (its skip still works at difficulty 0).
+    bool panelHidden = false;
+    // The block's direct execution completes the puzzle itself.
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -54,6 +60,9 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
     {"MG_Time", [] { return BeetleScene(); }, 1565, false},
+    {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
+    {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
+    {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -77,11 +86,11 @@ TEST_P(PuzzleContract, ActivationTakesTheHudWithTheSkipCharging)
     StartPuzzle();
     ASSERT_NE(Puzzle(), nullptr);
     EXPECT_TRUE(Boxes().empty()) << "every object the puzzle binds is in its scene";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.title, GetParam().title);
     EXPECT_FALSE(m_Hud.hintEnabled);
     EXPECT_TRUE(m_Hud.skipShown);
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.tip, -1);
     EXPECT_EQ(m_Hud.panel.GetMinigame(), Puzzle());
     EXPECT_EQ(m_Hud.skipDuration, 60000);
@@ -94,8 +103,8 @@ TEST_P(PuzzleContract, AtAHarderDifficultyTheSkipStaysHidden)
 {
     m_Hud.difficulty = 1;
     StartPuzzle();
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.skipShown, GetParam().skipAtEveryDifficulty);
 }
 
@@ -112,7 +121,7 @@ TEST_P(PuzzleContract, LeavingGivesTheModeBackAndReturningKeepsThePuzzleAndItsSk
     EXPECT_EQ(m_Manager->GetActiveCount(), 0u);
     Show("puzzle");
     EXPECT_EQ(Puzzle(), puzzle) << "the same puzzle, activated again";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.panel.GetSkipElapsed(), charged);
 }
 
@@ -136,6 +145,16 @@ TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrComplet
     EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
     EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    // A few puzzles complete themselves in their skip; the others wait for the block.
+    if (GetParam().skipCompletes)
+    {
+        EXPECT_TRUE(PrizeShown());
+        EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+        EXPECT_EQ(m_Hud.pops, 1);
+        return;
+    }
+    EXPECT_FALSE(PrizeShown());
+    EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
 }
 
 TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
