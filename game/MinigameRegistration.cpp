@@ -4,6 +4,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -29,7 +30,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
     {"MIzalivka", MinigameKind::kPuzzle, nullptr},
-    {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
+    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
     {"hog", MinigameKind::kHiddenObject, nullptr},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
