@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MG_Image.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Kotel.h"
@@ -83,7 +84,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
-    {"MG_Image", MinigameKind::kPuzzle, nullptr},
+    {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
     {"MG_Instr", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, nullptr},

@@ -6,6 +6,7 @@
 #include "game/Minigame.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/RotatingQuartersSolver.h"
 
 #include <functional>
 
@@ -29,6 +30,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
+    {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
