@@ -3,6 +3,7 @@
 #include "game/StandInMinigame.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Image.h"
+#include "game/minigames/MG_Instr.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Kotel.h"
@@ -85,7 +86,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
     {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
-    {"MG_Instr", MinigameKind::kPuzzle, nullptr},
+    {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},

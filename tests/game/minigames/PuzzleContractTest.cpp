@@ -5,6 +5,7 @@
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/CauldronSolver.h"
+#include "tests/game/minigames/MatchingHalvesSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
 
@@ -31,6 +32,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
+    {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
