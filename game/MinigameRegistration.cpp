@@ -10,6 +10,9 @@
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Krugi.h"
+#include "game/minigames/MG_Image.h"
+#include "game/minigames/MG_Instr.h"
+#include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Zalivka.h"
@@ -56,6 +59,9 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
     {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
+    {"MIzalivka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
+    {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
     {"hog", MinigameKind::kHiddenObject, nullptr},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
@@ -118,8 +124,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
-    {"MG_Image", MinigameKind::kPuzzle, nullptr},
-    {"MG_Instr", MinigameKind::kPuzzle, nullptr},
+    {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
+    {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},

@@ -47,6 +47,26 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
            (hidden ? " object_flags=\"2\"" : "") + "/>";
 }
 
+// An area of the puzzle's scene: the rectangle w x h centred on (x, y).
+inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
+{
+    static int guid = 0;
+    auto point = [](float px, float py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"R" + std::to_string(++guid) + "\">" + point(x - w / 2, y - h / 2) +
+           point(x + w / 2, y - h / 2) + point(x + w / 2, y + h / 2) + point(x - w / 2, y + h / 2) +
+           "</area>";
+}
+
+// A video object with no film: shown and hidden like the others.
+inline std::string VideoXml(const std::string& id, float x, float y, float w, float h, bool hidden = false)
+{
+    static int guid = 0;
+    return "<video id=\"" + id + "\" guid=\"V" + std::to_string(++guid) + "\" offset=\"" + std::to_string(x) +
+           " " + std::to_string(y) + "\" size=\"" + std::to_string(w) + " " + std::to_string(h) + "\"" +
+           (hidden ? " object_flags=\"2\"" : "") + "/>";
+}
+
 class MinigameWorld : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
 {
 public:

@@ -15,6 +15,9 @@
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
+#include "tests/game/minigames/CauldronSolver.h"
+#include "tests/game/minigames/MatchingHalvesSolver.h"
+#include "tests/game/minigames/RotatingQuartersSolver.h"
 
 #include <functional>
 
@@ -63,6 +66,9 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
     {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
     {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
+    {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
+    {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
+    {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
