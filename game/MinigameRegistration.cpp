@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/hog/Hog.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -31,7 +32,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MIzalivka", MinigameKind::kPuzzle, nullptr},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
-    {"hog", MinigameKind::kHiddenObject, nullptr},
+    {"hog", MinigameKind::kHiddenObject, &Make<CHog>},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
     {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
