@@ -2,6 +2,8 @@
 
 #include "game/StandInMinigame.h"
 #include "game/hog/Hog.h"
+#include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_HogIce.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -56,7 +58,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
-    {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
+    {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
@@ -99,7 +101,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, nullptr},
-    {"MG_HOG_Palatka", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},
 }};
