@@ -16,6 +16,7 @@
 #include "game/Minigame.h"
 #include "game/MinigameManager.h"
 #include "game/MinigameRegistration.h"
+#include "qe/Scene.h"
 #include "qe/SceneView.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
@@ -201,7 +202,15 @@ public:
         m_Manager->Update();
     }
     bool Move(int x, int y) override { return m_Manager->OnMouseMove(x, y); }
-    bool Down(int x, int y) override { return m_Manager->OnClick(x, y); }
+    // The minigames first; a press none takes goes on to the scene's own script, as in the game.
+    bool Down(int x, int y) override
+    {
+        if (m_Manager->OnClick(x, y))
+            return true;
+        if (qe::CScene* scene = m_View.GetScene())
+            scene->Click(x, y, "");
+        return false;
+    }
     bool Up(int x, int y) override { return m_Manager->OnLButtonUp(x, y); }
 
     template <typename Scene> Scene* Get() const

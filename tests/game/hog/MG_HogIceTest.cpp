@@ -5,6 +5,7 @@
 
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/HogWorld.h"
+#include "tests/game/hog/WordListSolver.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +28,42 @@ std::string WordScene(const char* leaveOut = "")
                    " 720\" size=\"90 20\"/>";
     }
     return xml + HogImage("background", 640, 400, 1280, 800);
+}
+
+// An item per word, which the scene's script takes away together with its word.
+HogPoint ItemOf(int k)
+{
+    return {120.0f + 180.0f * float(k % 6), 200.0f + 220.0f * float(k / 6)};
+}
+
+std::string ItemsScene()
+{
+    std::string xml;
+    for (int k = 0; k < CMG_HogIce::kWords; ++k)
+        xml += HogImage("item" + std::to_string(k), ItemOf(k).x, ItemOf(k).y, 80, 80);
+    return xml + WordScene();
+}
+
+std::string ItemBlocks()
+{
+    std::string xml;
+    for (int k = 0; k < CMG_HogIce::kWords; ++k)
+    {
+        const std::string item = "item" + std::to_string(k);
+        xml += "<action_block id=\"take" + std::to_string(k) + "\" guid=\"HB" + std::to_string(k) +
+               "\" object=\"" + item + "\"><correct_commands><parallel><hide object=\"" + item +
+               "\"/><hide object=\"" + CMG_HogIce::WordIds()[std::size_t(k)] +
+               "\"/></parallel></correct_commands></action_block>";
+    }
+    return xml;
+}
+
+std::vector<HogPoint> ItemPoints()
+{
+    std::vector<HogPoint> points;
+    for (int k = 0; k < CMG_HogIce::kWords; ++k)
+        points.push_back(ItemOf(k));
+    return points;
 }
 
 class WordList : public HogWorld
@@ -62,6 +99,35 @@ TEST_F(WordList, HidingTheTwelfthWordCompletesTheSceneOnce)
     EXPECT_TRUE(m_Hud.modes.empty());
     Wait(100);
     EXPECT_EQ(m_Hud.pops, 1);
+}
+
+TEST_F(WordList, TheSolverClicksEveryItemAndTheScriptsHiddenWordsCompleteIt)
+{
+    Start("MG_Hog_Ice", ItemsScene(), {}, "puzzle", ItemBlocks());
+    std::vector<HogPoint> items = ItemPoints();
+    const HogPoint last = items.back();
+    items.pop_back();
+    SolveWordList(*this, items);
+    EXPECT_EQ(Scene()->CountHiddenWords(), 11);
+    EXPECT_FALSE(PrizeShown());
+    SolveWordList(*this, {last});
+    EXPECT_TRUE(PrizeShown());
+    EXPECT_EQ(m_Hud.pops, 1);
+    EXPECT_EQ(m_HogHud.hintPresses.size(), 12u);
+}
+
+TEST_F(WordList, ALoadedGameWatchesTheWordsAsTheSceneRestoresThem)
+{
+    Start("MG_Hog_Ice", ItemsScene(), {}, "puzzle", ItemBlocks());
+    const std::vector<HogPoint> items = ItemPoints();
+    SolveWordList(*this, std::vector<HogPoint>(items.begin(), items.begin() + 4));
+    const std::vector<std::uint8_t> bytes = SaveMinigames();
+    EXPECT_EQ(bytes.size(), 4u); // nothing of its own
+    NewLevel();
+    ASSERT_TRUE(LoadMinigames(bytes));
+    EXPECT_FALSE(Scene()->IsSolved());
+    SolveWordList(*this, items);
+    EXPECT_TRUE(PrizeShown());
 }
 
 TEST_F(WordList, OnlyAWordOfExactlyTwoCountsAsHidden)
