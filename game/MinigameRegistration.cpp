@@ -4,6 +4,9 @@
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/MGChainiki.h"
+#include "game/hog/Hog.h"
+#include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_HogIce.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MGSunduk.h"
@@ -62,7 +65,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MIzalivka", MinigameKind::kPuzzle, nullptr},
     {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
-    {"hog", MinigameKind::kHiddenObject, nullptr},
+    {"hog", MinigameKind::kHiddenObject, &Make<CHog>},
     {"minigame_planet", MinigameKind::kPuzzle, nullptr},
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
     {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
@@ -90,7 +93,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
-    {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
+    {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
@@ -143,6 +146,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, nullptr},
+    {"MG_Taynik", MinigameKind::kPuzzle, nullptr},
+    {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},
 }};
