@@ -66,6 +66,14 @@ inline std::string Picture(const std::string& id, const std::string& guid, const
            std::to_string(h) + "\"/>";
 }
 
+// A square area with a hint text, at (x, y) .. (x + 60, y + 60).
+inline std::string HintedSquare(const std::string& id, const std::string& guid, int x, int y,
+                                const std::string& hint)
+{
+    const std::string square = Square(id, guid, x, y, 60);
+    return square.substr(0, square.find('>')) + " hint=\"" + hint + "\"" + square.substr(square.find('>'));
+}
+
 // Where item i of the top row lies (its centre).
 inline int ItemX(int i)
 {
@@ -75,12 +83,14 @@ constexpr int kItemY = 60;
 
 inline std::string HudQuest()
 {
-    std::string objects = Picture("key", "K1", "item_key", 300, 300, 60, 60) +
-                          Picture("chest", "K2", "item_chest", 700, 300, 100, 100) +
-                          Picture("lamp", "K3", "item_lamp", 1000, 300, 100, 100) +
-                          Square("mist", "K4", 300, 500, 60) + "<group id=\"bag\" guid=\"K5\">" +
-                          Picture("__inv", "K6", "item_bag", 500, 550, 50, 50) +
-                          Picture("body", "K7", "item_bag", 500, 550, 80, 80) + "</group>";
+    std::string objects =
+        Picture("key", "K1", "item_key", 300, 300, 60, 60) +
+        Picture("chest", "K2", "item_chest", 700, 300, 100, 100) +
+        Picture("lamp", "K3", "item_lamp", 1000, 300, 100, 100) + Square("mist", "K4", 300, 500, 60) +
+        "<group id=\"bag\" guid=\"K5\">" + Picture("__inv", "K6", "item_bag", 500, 550, 50, 50) +
+        Picture("body", "K7", "item_bag", 500, 550, 80, 80) + "</group>" +
+        HintedSquare("puzzle", "K8", 900, 500, "minigame") + HintedSquare("hog", "K9", 1100, 500, "hoggame") +
+        HintedSquare("note", "KA", 700, 500, "a note");
     for (int i = 0; i < kItems; ++i)
         objects +=
             Picture("i" + std::to_string(i), "I" + std::to_string(i), "item_small", ItemX(i), kItemY, 40, 40);
@@ -92,7 +102,9 @@ inline std::string HudQuest()
         "</action_block>"
         "<environment_block id=\"lamp\" guid=\"E1\" object=\"lamp\"><commands active_object=\"hall0/key\">"
         "<say text=\"2403\"/></commands></environment_block>" +
-        Action("i20", "A3", "<take_inventory object=\"i20\" text=\"2420\"/>");
+        Action("i20", "A3", "<take_inventory object=\"i20\" text=\"2420\"/>") +
+        Action("puzzle", "A4", "<say text=\"2404\"/>") + Action("hog", "A5", "<say text=\"2405\"/>") +
+        Action("note", "A6", "<say text=\"2406\"/>");
     const std::string structure =
         "<Structure><level id=\"Block_0\"><scene id=\"hall0\" guid=\"S1\" flags=\"1\" "
         "size=\"1280 800\"/></level></Structure>\n";

@@ -3,6 +3,7 @@
 // pointer and use it on a wrong and on the right object; each interface mode draws its own parts,
 // read back as pixels; and an item taken into a full inventory stays where it lay.
 
+#include "engine/core/CursorManager.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
@@ -207,5 +208,42 @@ TEST_F(HudPlay, AnItemTakenWithTheInventoryFullStaysInItsScene)
     EXPECT_EQ(Inventory().GetItem(19), nullptr);
     EXPECT_TRUE(Inventory().AddItem(Object("i20"), 2520, false));
     EXPECT_EQ(Inventory().GetItem(19), Object("i20"));
+}
+TEST_F(HudPlay, TheCursorTellsWhatAClickWouldDo)
+{
+    CCursorManager& cursors = CCursorManager::Instance();
+    struct Case
+    {
+        const char* name;
+        bool switching;
+        int x;
+        int y;
+        std::int32_t cursor;
+    };
+    const std::vector<Case> cases = {
+        {"a puzzle's door by its hint, whatever its hover kind", true, 930, 530, CGameCursor::kPuzzleCursor},
+        {"a hidden-object scene's door by its hint", true, 1130, 530, CGameCursor::kMagnifierCursor},
+        {"another hint text goes by the hover kind", true, 730, 530, CGameCursor::kHandCursor},
+        {"nothing under the pointer", true, 640, 200, CGameCursor::kPointerCursor},
+        {"switching off shows the plain pointer everywhere", false, 930, 530, CGameCursor::kPointerCursor},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Window->SetCursorSwitch(c.switching);
+        Move(c.x, c.y);
+        EXPECT_EQ(cursors.GetCursor(), c.cursor);
+    }
+    // The hourglass shows while the script is busy, with switching off too.
+    Click(300, 300);
+    EXPECT_EQ(cursors.GetCursor(), CGameCursor::kHourglassCursor);
+}
+
+TEST_F(HudPlay, TheGameCursorsAreRegisteredOncePerProcess)
+{
+    const std::size_t count = CCursorManager::Instance().GetCursorCount();
+    Open();
+    Open();
+    EXPECT_EQ(CCursorManager::Instance().GetCursorCount(), count);
 }
 } // namespace hx::game::test
