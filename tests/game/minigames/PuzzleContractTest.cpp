@@ -6,6 +6,7 @@
 #include "game/Minigame.h"
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
@@ -44,6 +45,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
     {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
     {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
+    {"MG_Photo", [] { return FilmScene(); }, 1584, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
