@@ -25,51 +25,90 @@ struct MusicRoomPuzzle
     std::function<void(PuzzleInput&)> play;
 };
 
-const MusicRoomPuzzle kPuzzles[] = {
-    {"klubki", "music_klubki", [](PuzzleInput& in) { PlayThreadRing(in); }},
-    {"klubki2", "music_klubki2", [](PuzzleInput& in) { PlayLineRing(in); }},
-    {"knigi", "music_knigi", [](PuzzleInput& in) { PlayMarkRows(in); }},
-    {"kod", "music_kod", [](PuzzleInput& in) { PlayCodeLock(in); }},
-    {"shkatulka", "music_shkatulka", [](PuzzleInput& in) { PlayMusicBox(in); }},
-    {"sklep", "music_sklep", [](PuzzleInput& in) { PlayCellar(in); }},
-    {"rakushki", "music_rakushki", [](PuzzleInput& in) { PlayShellPairs(in); }},
-    {"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }},
-    {"photo", "music_photo", [](PuzzleInput& in) { PlayFilm(in, 3); }},
-};
-
-class MusicRoom : public SampleGame, public ::testing::WithParamInterface<MusicRoomPuzzle>
+// One suite: the application starts once per suite.
+class MusicRoom : public SampleGame
 {
+public:
+    // From the music room into the picture's close-up, played there by its solver, and back.
+    void Solve(const MusicRoomPuzzle& puzzle)
+    {
+        PlayLevel(2);
+        OpenScene("music_room");
+        const std::string mark = std::string("solved_") + puzzle.name;
+        EXPECT_TRUE(Hidden(mark.c_str()));
+        ClickObject((std::string("pic_") + puzzle.name).c_str());
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == puzzle.scene; }, 300));
+        ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
+        Frames(2);
+        puzzle.play(*this);
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 600))
+            << "the close-up closes once solved";
+        SettleScript();
+        EXPECT_FALSE(Hidden(mark.c_str()));
+    }
 };
 
-TEST_F(SampleGame, TheTowerHallDoorLeadsIntoTheMusicRoomAndBack)
+TEST_F(MusicRoom, TheTowerHallDoorLeadsInAndTheWayOutLeadsBack)
 {
     PlayLevel(2);
     ASSERT_EQ(TopScene(), "tower_hall");
     ClickObject("door_music_room");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 300));
     SettleScript();
+    ClickObject("pic_kod");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "music_kod"; }, 300));
+    SettleScript();
+    ClickObject("to_music_room");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 300))
+        << "a puzzle can be left for later";
+    SettleScript();
     ClickObject("to_tower_hall");
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "tower_hall"; }, 300));
 }
 
-TEST_P(MusicRoom, ThePicturesPuzzleIsPlayedToTheEndAndMarkedSolved)
+TEST_F(MusicRoom, YarnAndPins)
 {
-    PlayLevel(2);
-    OpenScene("music_room");
-    EXPECT_TRUE(Hidden((std::string("solved_") + GetParam().name).c_str()));
-    ClickObject((std::string("pic_") + GetParam().name).c_str());
-    ASSERT_TRUE(StepUntil([&] { return TopScene() == GetParam().scene; }, 300));
-    ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
-    Frames(2);
-    GetParam().play(*this);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 600))
-        << "the close-up closes once solved";
-    SettleScript();
-    EXPECT_FALSE(Hidden((std::string("solved_") + GetParam().name).c_str()));
+    Solve({"klubki", "music_klubki", [](PuzzleInput& in) { PlayThreadRing(in); }});
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, MusicRoom, ::testing::ValuesIn(kPuzzles),
-                         [](const ::testing::TestParamInfo<MusicRoomPuzzle>& info)
-                         { return std::string(info.param.name); });
+TEST_F(MusicRoom, YarnAndRings)
+{
+    Solve({"klubki2", "music_klubki2", [](PuzzleInput& in) { PlayLineRing(in); }});
+}
+
+TEST_F(MusicRoom, Shelves)
+{
+    Solve({"knigi", "music_knigi", [](PuzzleInput& in) { PlayMarkRows(in); }});
+}
+
+TEST_F(MusicRoom, CodeLock)
+{
+    Solve({"kod", "music_kod", [](PuzzleInput& in) { PlayCodeLock(in); }});
+}
+
+TEST_F(MusicRoom, MusicBox)
+{
+    Solve({"shkatulka", "music_shkatulka", [](PuzzleInput& in) { PlayMusicBox(in); }});
+}
+
+TEST_F(MusicRoom, CellarStones)
+{
+    Solve({"sklep", "music_sklep", [](PuzzleInput& in) { PlayCellar(in); }});
+}
+
+TEST_F(MusicRoom, Shells)
+{
+    Solve({"rakushki", "music_rakushki", [](PuzzleInput& in) { PlayShellPairs(in); }});
+}
+
+TEST_F(MusicRoom, Canvas)
+{
+    Solve({"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }});
+}
+
+TEST_F(MusicRoom, Film)
+{
+    Solve({"photo", "music_photo", [](PuzzleInput& in) { PlayFilm(in, 3); }});
+}
 } // namespace
 } // namespace hx::game::test
