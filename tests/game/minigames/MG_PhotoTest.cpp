@@ -183,6 +183,21 @@ TEST_F(Film, AFilmOfMoreThanSevenFramesKeepsTheFirstSeven)
     EXPECT_FALSE(Click(film::kRight.x, film::kRight.y));
 }
 
+TEST_F(Film, TheCarriedPieceIsDrawnUnderThePointerAndNowhereElse)
+{
+    Start("MG_Photo", FilmScene());
+    ASSERT_TRUE(Take(0, 0));
+    Move(300, 600);
+    Step();
+    auto frame = DrawFrame();
+    EXPECT_EQ(At(frame, 300, 600), 0xFF0000FFu) << "the piece in the hand";
+    EXPECT_NE(At(frame, FilmPiece(0, 0).x, FilmPiece(0, 0).y), 0xFF0000FFu) << "not where it lay";
+    EXPECT_EQ(At(frame, FilmPiece(0, 1).x, FilmPiece(0, 1).y), 0xFF0000FFu) << "the other loose piece";
+    Click(FilmGap(0, 0).x, FilmGap(0, 0).y);
+    frame = DrawFrame();
+    EXPECT_NE(At(frame, 300, 600), 0xFF0000FFu) << "put in its gap: no longer carried";
+}
+
 TEST_F(Film, TheSolverAloneFinishesIt)
 {
     Start("MG_Photo", FilmScene(3));
