@@ -98,7 +98,7 @@ TEST_F(MusicRoom, CellarStones)
 
 TEST_F(MusicRoom, Shells)
 {
-    Solve({"rakushki", "music_rakushki", [](PuzzleInput& in) { PlayShellPairs(in); }});
+    Solve({"rakushki", "music_rakushki", [](PuzzleInput& in) { PlayShellPairs(in, 6); }});
 }
 
 TEST_F(MusicRoom, Canvas)
