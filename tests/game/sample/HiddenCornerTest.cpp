@@ -55,10 +55,18 @@ public:
         }
         return points;
     }
+    // The first level started again: another test may have completed its scenes.
+    void FreshLevel()
+    {
+        PlayLevel(0);
+        ASSERT_TRUE(Window()->StartLevelByIndex(0));
+        Frames(10);
+        SettleScript();
+    }
     // The gallery, walked into from the lantern room through its door.
     void EnterGallery()
     {
-        PlayLevel(0);
+        FreshLevel();
         OpenScene("lantern_room");
         ClickObject("to_hidden_corner");
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
@@ -68,7 +76,7 @@ public:
 
 TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
 {
-    PlayLevel(0);
+    FreshLevel();
     OpenScene("workbench");
     CHog* hog = Running<CHog>();
     ASSERT_NE(hog, nullptr);
@@ -97,6 +105,31 @@ TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
     SolveHogList(*this, {}, button);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     EXPECT_EQ(Running<CHog>(), nullptr) << "the completed list is gone";
+}
+
+TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    const int before = hog->GetList().GetFoundCount();
+    std::vector<std::string> open;
+    for (int k = 0; k < 12 && open.size() < 2; ++k)
+        if (!hog->GetList().IsFound(k))
+            open.emplace_back(hog->GetList().GetItem(k)->GetId().View());
+    for (const HogPoint& item : HitPoints(open))
+    {
+        Click(item.x, item.y);
+        Wait(100);
+    }
+    EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
+    // The panel's lower part, below its top fifty pixels, leaves unsolved.
+    Click(640, 790);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    OpenScene("workbench");
+    ASSERT_EQ(Running<CHog>(), hog);
+    EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
 }
 
 TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndMarkedInTheGallery)
