@@ -2,6 +2,9 @@
 // twelve items off the workshop, and the gallery off the lantern room with the tent (an item
 // panel) and the word shelf (a list of words), each played by its solver with real clicks to the
 // completion of its block.
+#include "engine/graphics/Font.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
 #include "game/hog/Hog.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
@@ -105,6 +108,41 @@ TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
     SolveHogList(*this, {}, button);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     EXPECT_EQ(Running<CHog>(), nullptr) << "the completed list is gone";
+}
+
+TEST_F(HiddenCorner, EveryNameOnTheListIsDrawnFromItsFirstLetter)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    s_App->Draw();
+    std::vector<std::uint32_t> frame;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    const std::int32_t lineHeight = hog->GetFont()->GetLineHeight();
+    for (int k = 0; k < 12; ++k)
+    {
+        // The first letter's cell: from the name's left edge, one letter wide, one line high.
+        const WChar* name = hog->GetList().GetName(k);
+        const std::int32_t nameWidth = std::int32_t(hog->GetFont()->GetTextWidth(WStringView(name)));
+        const std::int32_t firstWidth = std::int32_t(hog->GetFont()->GetTextWidth(WStringView(name, 1)));
+        const std::int32_t left = HogItemList::ColumnX(k) - nameWidth / 2;
+        const std::int32_t top = HogItemList::RowY(k);
+        int lit = 0;
+        for (std::int32_t y = top; y < top + lineHeight; ++y)
+            for (std::int32_t x = left; x < left + firstWidth; ++x)
+            {
+                const platform::Point at = ToWindow(x, y);
+                if (at.x < 0 || at.y < 0 || std::uint32_t(at.x) >= width || std::uint32_t(at.y) >= height)
+                    continue;
+                const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+                // The name colour (205, 200, 170) is far brighter than the panel and the table.
+                lit += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150 ? 1 : 0;
+            }
+        EXPECT_GT(lit, 0) << "the first letter of name " << k;
+    }
 }
 
 TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
