@@ -65,14 +65,23 @@ public:
         ASSERT_TRUE(Window()->StartLevelByIndex(0));
         Frames(10);
         SettleScript();
+        // The opening's task note waits for a press: one on the bare wall of the workshop.
+        Click(640, 60);
+        Wait(1000);
+        SettleScript();
     }
     // The gallery, walked into from the lantern room through its door.
     void EnterGallery()
     {
         FreshLevel();
         OpenScene("lantern_room");
-        ClickObject("to_hidden_corner");
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
+        // A note of the interface may take the first press, as it does a player's.
+        for (int attempt = 0; attempt < 3 && TopScene() != "hidden_corner"; ++attempt)
+        {
+            ClickObject("to_hidden_corner");
+            StepUntil([&] { return TopScene() == "hidden_corner"; }, 100);
+        }
+        ASSERT_EQ(TopScene(), "hidden_corner");
         SettleScript();
     }
 };

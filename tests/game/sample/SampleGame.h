@@ -19,6 +19,7 @@
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/gui/Widget.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/window/Message.h"
 #include "game/GameApplication.h"
@@ -165,6 +166,32 @@ protected:
         const FloatPoint at = object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
         Click(at.x, at.y);
         Frames(2);
+    }
+
+    // The control of the innermost modal window (or of the root) with that id, searched through
+    // its whole tree.
+    template <typename T = gui::CWidget> T* FindWidget(const char* id) const
+    {
+        RefPtr<gui::CBaseWindow> active = s_App->GetActiveWindow();
+        return active.Get() != nullptr ? dynamic_cast<T*>(active->FindChild(id, true).Get()) : nullptr;
+    }
+    // A click on the middle of a control of the innermost window, in design space.
+    void ClickWidget(const char* id)
+    {
+        const gui::CWidget* widget = FindWidget(id);
+        ASSERT_NE(widget, nullptr) << "no control " << id;
+        const FloatPoint at = widget->GetPosition(true);
+        const gui::WidgetSize size = widget->GetSize();
+        ScreenClick(int(at.x + size.width / 2), int(at.y + size.height / 2));
+        Frames(2);
+    }
+    // A click at a design point, whatever scene is open.
+    void ScreenClick(int x, int y)
+    {
+        const platform::Point p = ToWindow(x, y);
+        Send(platform::msg::MouseMove, 0, platform::MakeLParam(p.x, p.y));
+        Send(platform::msg::LButtonDown, platform::mk::LButton, platform::MakeLParam(p.x, p.y));
+        Send(platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
     }
 
     // Frames until the scene's script is idle (at most 20 s of game time).
