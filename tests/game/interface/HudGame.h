@@ -90,7 +90,10 @@ inline std::string HudQuest()
         "<group id=\"bag\" guid=\"K5\">" + Picture("__inv", "K6", "item_bag", 500, 550, 50, 50) +
         Picture("body", "K7", "item_bag", 500, 550, 80, 80) + "</group>" +
         HintedSquare("puzzle", "K8", 900, 500, "minigame") + HintedSquare("hog", "K9", 1100, 500, "hoggame") +
-        HintedSquare("note", "KA", 700, 500, "a note");
+        HintedSquare("note", "KA", 700, 500, "a note") + "<group id=\"crate\" guid=\"KB\">" +
+        Picture("lid", "KC", "item_bag", 200, 600, 50, 50) + "</group>" +
+        Square("drop_key", "KD", 0, 650, 60) + Square("drop_lamp", "KE", 70, 650, 60) +
+        Square("new_task", "KF", 140, 650, 60);
     for (int i = 0; i < kItems; ++i)
         objects +=
             Picture("i" + std::to_string(i), "I" + std::to_string(i), "item_small", ItemX(i), kItemY, 40, 40);
@@ -104,7 +107,11 @@ inline std::string HudQuest()
         "<say text=\"2403\"/></commands></environment_block>" +
         Action("i20", "A3", "<take_inventory object=\"i20\" text=\"2420\"/>") +
         Action("puzzle", "A4", "<say text=\"2404\"/>") + Action("hog", "A5", "<say text=\"2405\"/>") +
-        Action("note", "A6", "<say text=\"2406\"/>");
+        Action("note", "A6", "<say text=\"2406\"/>") +
+        "<action_block id=\"drop_key\" guid=\"A7\" object=\"drop_key\" active_object=\"hall0/key\">"
+        "<correct_commands><remove object=\"key\"/></correct_commands></action_block>" +
+        Action("drop_lamp", "A8", "<remove object=\"hall0/lamp\"/>") +
+        Action("new_task", "A9", "<sequence><print_hog text=\"2410\"/><sleep ms=\"1000\"/></sequence>");
     const std::string structure =
         "<Structure><level id=\"Block_0\"><scene id=\"hall0\" guid=\"S1\" flags=\"1\" "
         "size=\"1280 800\"/></level></Structure>\n";
