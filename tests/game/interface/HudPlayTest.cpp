@@ -209,6 +209,21 @@ TEST_F(HudPlay, AnItemTakenWithTheInventoryFullStaysInItsScene)
     EXPECT_TRUE(Inventory().AddItem(Object("i20"), 2520, false));
     EXPECT_EQ(Inventory().GetItem(19), Object("i20"));
 }
+TEST_F(HudPlay, ATakeTornDownWithItsLevelLeavesNoPopupBehind)
+{
+    Click(300, 300);
+    ASSERT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
+    Frame(20);
+    ASSERT_TRUE(m_Window->StartLevelByIndex(0));
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
+    EXPECT_FALSE(Hud().GetTakePopup().IsOpen());
+    EXPECT_EQ(Inventory().GetCount(), 0);
+    Frame();
+    EXPECT_NE(Pixel(500, 300), Rgb(kPopupColour)) << "nothing of the popup is drawn";
+    Click(300, 300);
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModeTakePopup) << "the new level's key can be taken";
+}
+
 TEST_F(HudPlay, TheCursorTellsWhatAClickWouldDo)
 {
     CCursorManager& cursors = CCursorManager::Instance();
