@@ -21,6 +21,8 @@ constexpr std::uint32_t kChestColour = 0xFF8B4513;
 constexpr std::uint32_t kLampColour = 0xFF00C0C0;
 constexpr std::uint32_t kItemColour = 0xFFC000C0;
 constexpr std::uint32_t kBagColour = 0xFF40FF40;
+constexpr std::uint32_t kTaskBoxColour = 0xFF302010;
+constexpr std::uint32_t kTargetsColour = 0xFF404040;
 constexpr int kPanelWidth = 900;
 constexpr int kPanelHeight = 170;
 constexpr int kItems = 21;
@@ -37,7 +39,7 @@ inline void DeclareHudImages()
         g_ExtraImages.push_back({p + "open", 20, 20, 0xFF00FF00});
         g_ExtraImages.push_back({p + "close", 20, 20, 0xFFFF0000});
         g_ExtraImages.push_back({p + "task", 60, 60, 0xFF00A000});
-        g_ExtraImages.push_back({p + "hog", kPanelWidth, kPanelHeight, 0xFF404040});
+        g_ExtraImages.push_back({p + "hog", kPanelWidth, kPanelHeight, kTargetsColour});
         g_ExtraImages.push_back({p + "strelka_left", 30, 60, 0xFF606060});
         g_ExtraImages.push_back({p + "strelka_left_svet", 30, 60, 0xFFA0A0A0});
         g_ExtraImages.push_back({p + "strelka_right", 30, 60, 0xFF606060});
@@ -48,7 +50,7 @@ inline void DeclareHudImages()
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_knopk_naveden", 120, 40, 0xFF50A050});
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_knopk_nazhat", 120, 40, 0xFF203020});
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_ok", 40, 20, 0xFFF0F0F0});
-    g_ExtraImages.push_back({"gui_gui_velmoria_fon_task", 500, 200, 0xFF302010});
+    g_ExtraImages.push_back({"gui_gui_velmoria_fon_task", 500, 200, kTaskBoxColour});
     g_ExtraImages.push_back({"gui_gui_velmoria_dialog", 40, 20, 0xFF101010});
     g_ExtraImages.push_back({"item_key", 60, 60, kKeyColour});
     g_ExtraImages.push_back({"item_chest", 100, 100, kChestColour});
