@@ -26,6 +26,11 @@ bool CGameWindowHud::IsZoomSettled() const
     return m_Window.GetSceneStack().IsZoomSettled();
 }
 
+void CGameWindowHud::SetHintButtonEnabled(bool enabled)
+{
+    m_Window.GetInterface().GetHintButton().SetEnabled(enabled);
+}
+
 CMinigamePanel& CGameWindowHud::GetPanel()
 {
     return m_Window.GetInterface().GetMinigamePanel();
