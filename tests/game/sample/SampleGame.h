@@ -26,6 +26,7 @@
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "game/MinigameManager.h"
+#include "qe/GroupObject.h"
 #include "qe/Level.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -147,23 +148,11 @@ protected:
         SettleScript();
     }
 
-    // Clicks an object of the top scene where it takes the pointer: the middle of the points that
-    // hit it on an 8-pixel grid, or the first of them when the middle misses (an L-shaped area).
+    // Clicks an object of the top scene where it takes the pointer.
     void ClickObject(const char* id)
     {
-        qe::CSceneObject* object = Object(id);
-        ASSERT_NE(object, nullptr) << "no object " << id << " in " << TopScene();
-        const qe::CScene::Size size = Top()->GetSize();
-        std::vector<FloatPoint> hits;
-        for (std::int32_t y = 4; y < std::int32_t(size.height); y += 8)
-            for (std::int32_t x = 4; x < std::int32_t(size.width); x += 8)
-                if (object->HitTest(x, y))
-                    hits.push_back({float(x), float(y)});
-        ASSERT_FALSE(hits.empty()) << "nothing of " << id << " takes the pointer";
-        FloatPoint middle{0, 0};
-        for (const FloatPoint& hit : hits)
-            middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
-        const FloatPoint at = object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
+        ASSERT_NE(Object(id), nullptr) << "no object " << id << " in " << TopScene();
+        const FloatPoint at = HitPoint(id);
         Click(at.x, at.y);
         Frames(2);
     }
@@ -192,6 +181,39 @@ protected:
         Send(platform::msg::MouseMove, 0, platform::MakeLParam(p.x, p.y));
         Send(platform::msg::LButtonDown, platform::mk::LButton, platform::MakeLParam(p.x, p.y));
         Send(platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
+    }
+
+    // A point where an object of the top scene takes the pointer (a group's "image" child when it
+    // has one): the middle of its hits on a 4-pixel grid, or the first hit when the middle misses.
+    FloatPoint HitPoint(const char* id) const
+    {
+        qe::CSceneObject* object = Object(id);
+        EXPECT_NE(object, nullptr) << "no object " << id << " in " << TopScene();
+        if (object == nullptr)
+            return {0, 0};
+        if (object->GetType() == qe::CSceneObject::kTypeGroup)
+            if (qe::CSceneObject* image = static_cast<qe::CGroupObject*>(object)->FindChild(NameKey("image")))
+                object = image;
+        const qe::CScene::Size size = Top()->GetSize();
+        std::vector<FloatPoint> hits;
+        for (std::int32_t y = 2; y < std::int32_t(size.height); y += 4)
+            for (std::int32_t x = 2; x < std::int32_t(size.width); x += 4)
+                if (object->HitTest(x, y))
+                    hits.push_back({float(x), float(y)});
+        EXPECT_FALSE(hits.empty()) << "nothing of " << id << " takes the pointer";
+        if (hits.empty())
+            return {0, 0};
+        FloatPoint middle{0, 0};
+        for (const FloatPoint& hit : hits)
+            middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
+        return object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
+    }
+    // Text typed into the focused control, one character message each.
+    void Type(const std::u16string& text)
+    {
+        for (const char16_t c : text)
+            Send(platform::msg::Char, c, 1);
+        Frames(2);
     }
 
     // Frames until the scene's script is idle and the task box's introduction, which takes the
