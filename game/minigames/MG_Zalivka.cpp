@@ -149,8 +149,15 @@ void CMG_Zalivka::Init()
 
 void CMG_Zalivka::Skip()
 {
+    if (m_Solved)
+    {
+        return;
+    }
+    // The mode pushed on activation goes back with it: the manager deletes the puzzle unasked.
+    PopHudMode();
     Complete();
     m_Solved = true;
+    m_State = kDone;
 }
 
 void CMG_Zalivka::Activate(qe::CSceneView*)
