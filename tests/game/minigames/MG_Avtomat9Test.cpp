@@ -167,8 +167,8 @@ TEST_F(Machine, PointsAreTakenIntoTheSceneThroughTheView)
 
 TEST_F(Machine, AMissingClipIsReportedAndTheMachineStillTurns)
 {
-    Start("MG_Avtomat9", ImageXml("", "white", 640, 780, 8, 8) +
-                             CornerAreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120));
+    Start("MG_Avtomat9",
+          ImageXml("", "white", 640, 780, 8, 8) + CornerAreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120));
     EXPECT_FALSE(Boxes().empty()) << "the author is told";
     EXPECT_TRUE(Right());
     Step();
