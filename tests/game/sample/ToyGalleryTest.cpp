@@ -3,6 +3,7 @@
 // gallery), the machine turned and left by its way back, and out to the garden again.
 
 #include "game/interface/Interface.h"
+#include "game/interface/InventoryPanel.h"
 #include "game/interface/SayBoxPanel.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "tests/game/minigames/CorridorButtonsSolver.h"
@@ -49,6 +50,9 @@ public:
         PlayLevel(1);
         if (TopScene() != "garden")
             OpenScene("garden");
+        // The garden's task is announced first; its box takes the presses while it shows.
+        ASSERT_TRUE(StepUntil(
+            [&] { return !Window()->GetInterface().GetInventory().GetTaskBox().IsActive(); }, 1000));
         ClickObject("toy_gallery_door");
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "toy_gallery" && Settled(); }, 300));
         SettleScript();
