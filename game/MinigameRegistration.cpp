@@ -22,6 +22,7 @@
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Love.h"
+#include "game/minigames/MG_Photo.h"
 #include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
@@ -106,7 +107,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
     {"MG_Color", MinigameKind::kPuzzle, nullptr},
-    {"MG_Photo", MinigameKind::kPuzzle, nullptr},
+    {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},

@@ -6,6 +6,7 @@
 #include "game/Minigame.h"
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
@@ -68,6 +69,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
+    {"MG_Photo", [] { return FilmScene(); }, 1584, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
