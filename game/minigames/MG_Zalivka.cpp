@@ -93,15 +93,6 @@ bool AreaHit(qe::CAreaObject* area, std::int32_t x, std::int32_t y)
 }
 } // namespace
 
-bool CMG_Zalivka::Button::HitTest(float px, float py) const
-{
-    if (normal == nullptr)
-    {
-        return false;
-    }
-    return x <= px && px < x + float(normal->GetWidth()) && y <= py && py < y + float(normal->GetHeight());
-}
-
 CMG_Zalivka::CMG_Zalivka() : m_Sound("MiDoska_BadHod")
 {
     m_Colours.fill(-1);
@@ -112,8 +103,10 @@ void CMG_Zalivka::Init()
     const qe::CScene* scene = GetScene();
     m_ResetArea = kit::RequireArea(scene, NameKey("Area_Reset"));
     m_Roller = kit::RequireArea(scene, NameKey("Area_Valik"));
-    m_Next = Button{Picture("pravaya_1"), Picture("pravaya_2"), kNextX, kNextY};
-    m_Back = Button{Picture("levaya_1"), Picture("levaya_2"), kBackX, kBackY};
+    m_Next.SetImages((std::string(kPrefix) + "pravaya_1").c_str(),
+                     (std::string(kPrefix) + "pravaya_2").c_str(), kNextX, kNextY);
+    m_Back.SetImages((std::string(kPrefix) + "levaya_1").c_str(), (std::string(kPrefix) + "levaya_2").c_str(),
+                     kBackX, kBackY);
     for (std::int32_t i = 0; i < kStencilCount; ++i)
     {
         const StencilRow& row = kStencilRows[std::size_t(i)];
@@ -149,8 +142,15 @@ void CMG_Zalivka::Init()
 
 void CMG_Zalivka::Skip()
 {
+    if (m_Solved)
+    {
+        return;
+    }
+    // The mode pushed on activation goes back with it: the manager deletes the puzzle unasked.
+    PopHudMode();
     Complete();
     m_Solved = true;
+    m_State = kDone;
 }
 
 void CMG_Zalivka::Activate(qe::CSceneView*)
@@ -184,7 +184,7 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
         return false;
     }
     CMinigameHud::Get().PlaySound(m_Sound.c_str());
-    if (m_Next.HitTest(float(x), float(y)))
+    if (m_Next.HitTest(x, y))
     {
         if (m_Stencil != nullptr)
         {
@@ -192,7 +192,7 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         return false;
     }
-    if (m_Back.HitTest(float(x), float(y)))
+    if (m_Back.HitTest(x, y))
     {
         m_State = kSlidingOut;
         return false;
@@ -232,14 +232,12 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 bool CMG_Zalivka::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    const float px = float(x);
-    const float py = float(y);
-    m_Next.hovered = m_Next.HitTest(px, py);
-    if (!m_Next.hovered)
+    m_NextHovered = m_Next.HitTest(x, y);
+    if (!m_NextHovered)
     {
-        m_Back.hovered = m_Back.HitTest(px, py);
+        m_BackHovered = m_Back.HitTest(x, y);
     }
-    bool hand = m_Next.hovered || m_Back.hovered || AreaHit(m_ResetArea, x, y) ||
+    bool hand = m_NextHovered || m_BackHovered || AreaHit(m_ResetArea, x, y) ||
                 (m_Slide == kSlideIn && AreaHit(m_Roller, x, y));
     for (const Colour& colour : m_ColourRecords)
     {
@@ -400,11 +398,8 @@ void CMG_Zalivka::Render(CRenderer& renderer)
     {
         renderer.DrawImageFrameAt(m_Stencil->highlighted, m_Stencil->x, m_Stencil->y, unsigned(-1), &white);
     }
-    for (const Button* button : {&m_Next, &m_Back})
-    {
-        renderer.DrawImageFrameAt(button->hovered ? button->pressed : button->normal, button->x, button->y,
-                                  unsigned(-1), &white);
-    }
+    m_Next.Render(renderer, m_NextHovered);
+    m_Back.Render(renderer, m_BackHovered);
     for (std::int32_t i = 0; i <= m_Top && i < kLayerCount; ++i)
     {
         const Layer& layer = m_Layers[std::size_t(i)];

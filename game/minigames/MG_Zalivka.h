@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/misc/FixedString.h"
+#include "game/interface/LabelButton.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>
@@ -78,17 +79,6 @@ public:
     bool IsWon() const { return m_Won; }
 
 private:
-    // A picture that shows its pressed look while the pointer is over it; hit on its own rectangle.
-    struct Button
-    {
-        const CImage* normal = nullptr;
-        const CImage* pressed = nullptr;
-        float x = 0.0f;
-        float y = 0.0f;
-        bool hovered = false;
-        bool HitTest(float px, float py) const;
-    };
-
     struct Colour
     {
         std::int32_t index = 0;
@@ -142,8 +132,10 @@ private:
     float m_RollerSpeed = 25.0f;
     std::array<Layer, kLayerCount> m_Layers = {};
     std::int32_t m_Top = 0;
-    Button m_Next;
-    Button m_Back;
+    CLabelButton m_Next;
+    CLabelButton m_Back;
+    bool m_NextHovered = false;
+    bool m_BackHovered = false;
     bool m_Won = false;
 };
 } // namespace hx::game

@@ -257,6 +257,19 @@ TEST_F(StencilPainting, SixPassesPaintThePictureAndItCompletesAfterTheStencilHas
     EXPECT_TRUE(PrizeShown());
 }
 
+TEST_F(StencilPainting, ADirectExecutionCompletesItAndGivesTheModeBackOnce)
+{
+    StartPainting();
+    Puzzle().Skip();
+    Puzzle().Skip();
+    EXPECT_TRUE(m_Hud.modes.empty());
+    Show("hall");
+    EXPECT_EQ(m_Hud.pops, 1);
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    Step();
+    EXPECT_TRUE(PrizeShown());
+}
+
 TEST_F(StencilPainting, TheSolverPaintsItToTheEnd)
 {
     StartPainting();
