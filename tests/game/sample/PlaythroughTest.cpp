@@ -6,6 +6,7 @@
 // game with its credits. After each level the save and the profile are on disk, and no message box
 // shows at any point. A room whose script or puzzle no longer completes stops the run there, named.
 #include "game/Authors.h"
+#include "game/Branch.h"
 #include "game/ProfileStore.h"
 #include "game/hog/Hog.h"
 #include "game/interface/InventoryPanel.h"
@@ -84,7 +85,6 @@ protected:
                 return true;
             },
             300);
-        SettleScript();
     }
 
     // Takes an object of the scene into the inventory.
@@ -94,6 +94,7 @@ protected:
         const std::int32_t before = Inventory().GetCount();
         ClickObject(id);
         ConfirmTake();
+        SettleScript();
         ASSERT_EQ(Inventory().GetCount(), before + 1) << id << " went into the inventory";
     }
 
@@ -147,16 +148,18 @@ protected:
         EXPECT_TRUE(Shown().empty());
     }
 
+    // Each logo skipped by a press once its click guard has passed, until the menu is built.
     void SkipLogos()
     {
         ASSERT_NE(MainMenu(), nullptr) << "the program opens on its main menu";
-        for (int press = 0; press < 20 && MainMenu()->GetSplash() != nullptr && CMainMenuWindow::IsSplashPending(); ++press)
+        for (int press = 0; press < 20 && MainMenu()->GetSplash() != nullptr; ++press)
         {
+            Wait(CBranch::kClickGuardMs + 100);
             ScreenClick(640, 400);
-            Frames(20);
+            Frames(5);
         }
-        Frames(30);
-        EXPECT_FALSE(CMainMenuWindow::IsSplashPending()) << "every logo skipped";
+        ASSERT_EQ(MainMenu()->GetSplash(), nullptr) << "every logo skipped";
+        Frames(10);
     }
 
     void MakeProfile(const std::u16string& name)
