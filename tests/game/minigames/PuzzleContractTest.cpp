@@ -7,6 +7,7 @@
 #include "tests/game/minigames/LatheScene.h"
 #include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/TriangleBoardScene.h"
 
 #include <functional>
 
@@ -35,6 +36,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
+    {"MG_Love", [] { return TriangleBoardScene(); }, 1583, false},
     {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
     {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
 };
