@@ -4,6 +4,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Kolokolchiki.h"
 #include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
@@ -31,7 +32,7 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 // The names are the quest data's, kept exactly as content writes them.
 constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
-    {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
+    {"MIKolokolchiki", MinigameKind::kPuzzle, &Make<CMG_Kolokolchiki>},
     {"MIzalivka", MinigameKind::kPuzzle, nullptr},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
     {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
