@@ -68,6 +68,8 @@ public:
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
         AddTriangle("triangle", 40, 35, 0xFF00FFFFu);
+        AddImage("block_4_mg_kolokolchiki_trubochka", 100, 100, 0xFF808000u, 0);
+        AddImage("block_4_mg_kolokolchiki_ugol", 100, 100, 0xFF008080u, 0);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)
