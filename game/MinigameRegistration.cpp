@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_SnowPazl.h"
 #include "game/minigames/MG_Stanok.h"
 #include "game/minigames/PlanetMiniGame.h"
 #include "game/minigames/PlanetMiniGame2.h"
@@ -96,7 +97,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
-    {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
+    {"MG_SnowPazl", MinigameKind::kPuzzle, &Make<CMG_SnowPazl>},
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
