@@ -5,6 +5,7 @@
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/MirrorTilesScene.h"
 #include "tests/game/minigames/PipeScene.h"
 #include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
@@ -39,6 +40,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
     {"MG_Love", [] { return TriangleBoardScene(); }, 1583, false},
     {"MIKolokolchiki", [] { return PipeScene(); }, 318, false},
+    {"MG_SnowPazl", [] { return MirrorTilesScene(); }, 1579, false},
     {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
     {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
 };
