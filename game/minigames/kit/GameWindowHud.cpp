@@ -31,6 +31,11 @@ bool CGameWindowHud::IsZoomSettled() const
     return m_Window.GetSceneStack().IsZoomSettled();
 }
 
+void CGameWindowHud::SayText(std::int32_t stringId)
+{
+    m_Window.GetInterface().GetSayBox().SayText(stringId, -1);
+}
+
 CMinigamePanel& CGameWindowHud::GetPanel()
 {
     return m_Window.GetInterface().GetMinigamePanel();

@@ -162,7 +162,7 @@ TEST_F(TriangleBoard, TakingReturnsTrueAndTheNextPieceStartsAtOnce)
     const FloatPoint at = FallingAnchor();
     EXPECT_FALSE(Click(at.x, at.y));
     EXPECT_EQ(Puzzle().GetHeldPiece(), held);
-    EXPECT_FALSE(Click(kClearX, kClearY));
+    EXPECT_FALSE(Click(kTriangleClearX, kTriangleClearY));
     EXPECT_EQ(Puzzle().GetHeldPiece(), CMG_Love::kNone) << "thrown away";
     EXPECT_EQ(Puzzle().CountFree(), 155);
 }
@@ -204,7 +204,7 @@ TEST_F(TriangleBoard, AClickPicksTheCellByTheUpPointingTrianglesPixels)
             held = Puzzle().GetHeldPiece();
             if (held < 4)
                 break;
-            Click(kClearX, kClearY);
+            Click(kTriangleClearX, kTriangleClearY);
             held = CMG_Love::kNone;
         }
         ASSERT_NE(held, CMG_Love::kNone) << "no single triangle came";
@@ -304,7 +304,7 @@ TEST_F(TriangleBoard, FilledCellsAndTheHeldPieceAreDrawn)
 TEST_F(TriangleBoard, TheSolverFillsTheWordAndTheBlockCompletesOnce)
 {
     StartBoard();
-    ASSERT_TRUE(PlayTriangleBoard(*this, [this] { return Get<CMG_Love>(); }, {kClearX, kClearY}));
+    ASSERT_TRUE(PlayTriangleBoard(*this, [this] { return Get<CMG_Love>(); }, {kTriangleClearX, kTriangleClearY}));
     Step();
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);

@@ -45,9 +45,9 @@ constexpr std::array<Move, 6> kSolution = {{
 // Selects the rectangle and presses an arrow (0 up, 1 down, 2 right, 3 left); the fold then runs.
 inline void MirrorRectangle(PuzzleInput& world, const mirror::Move& move, int button)
 {
-    using namespace mirror;
-    world.Drag(CellX(move.column0), CellY(move.row0), CellX(move.column1), CellY(move.row1));
-    world.Click(kButtonX, kButtonY[std::size_t(button)]);
+    world.Drag(mirror::CellX(move.column0), mirror::CellY(move.row0), mirror::CellX(move.column1),
+               mirror::CellY(move.row1));
+    world.Click(mirror::kButtonX, mirror::kButtonY[std::size_t(button)]);
 }
 
 inline void PlayMirrorTiles(PuzzleInput& world)
