@@ -1,44 +1,44 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
-#include "game/minigames/AsotiationMiniGame.h"
-#include "game/minigames/ButtonsCorridor.h"
-#include "game/minigames/MGChainiki.h"
 #include "game/hog/Hog.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
+#include "game/minigames/AsotiationMiniGame.h"
+#include "game/minigames/ButtonsCorridor.h"
+#include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
-#include "game/minigames/MG_Avtomat9.h"
-#include "game/minigames/MGSunduk.h"
-#include "game/minigames/MG_Japan.h"
-#include "game/minigames/MG_Japan2.h"
-#include "game/minigames/MG_Kolokolchiki.h"
-#include "game/minigames/MG_Love.h"
-#include "game/minigames/MG_Pyatnashki.h"
-#include "game/minigames/MG_Pyatnashki2.h"
-#include "game/minigames/MG_SnowPazl.h"
-#include "game/minigames/MG_Krugi.h"
-#include "game/minigames/MG_Image.h"
-#include "game/minigames/MG_Instr.h"
-#include "game/minigames/MG_Kotel.h"
-#include "game/minigames/MG_Zalivka.h"
-#include "game/minigames/VavevoKorridorShkafPapka.h"
 #include "game/minigames/MGRakushki.h"
 #include "game/minigames/MGShkatulka.h"
+#include "game/minigames/MGSunduk.h"
+#include "game/minigames/MG_Avtomat9.h"
+#include "game/minigames/MG_Image.h"
+#include "game/minigames/MG_Instr.h"
+#include "game/minigames/MG_Japan.h"
+#include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
+#include "game/minigames/MG_Kolokolchiki.h"
 #include "game/minigames/MG_KodVagon.h"
+#include "game/minigames/MG_Kotel.h"
+#include "game/minigames/MG_Krugi.h"
+#include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Polotno.h"
+#include "game/minigames/MG_Pyatnashki.h"
+#include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Sklep.h"
-#include "game/minigames/MG_klubki2.h"
+#include "game/minigames/MG_SnowPazl.h"
+#include "game/minigames/MG_Stanok.h"
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
-#include "game/minigames/MG_Stanok.h"
+#include "game/minigames/MG_Zalivka.h"
+#include "game/minigames/MG_klubki2.h"
 #include "game/minigames/PlanetMiniGame.h"
 #include "game/minigames/PlanetMiniGame2.h"
+#include "game/minigames/VavevoKorridorShkafPapka.h"
 
 #include <array>
 #include <memory>
@@ -62,13 +62,13 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, &Make<CMG_Kolokolchiki>},
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
-    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
+    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"hog", MinigameKind::kHiddenObject, &Make<CHog>},
-    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
-    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
     {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
+    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
+    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
@@ -89,16 +89,16 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
-    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
-    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
-    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
+    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
+    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
+    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
@@ -125,8 +125,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, &Make<CMG_SnowPazl>},
-    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
+    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},

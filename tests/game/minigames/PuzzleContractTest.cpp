@@ -13,8 +13,8 @@
 #include "tests/game/minigames/MirrorTilesScene.h"
 #include "tests/game/minigames/PipeScene.h"
 #include "tests/game/minigames/PlanetScene.h"
-#include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/TriangleBoardScene.h"
+#include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
@@ -37,7 +37,7 @@ struct PuzzleRow
     bool skipAtEveryDifficulty;
     // The puzzle's own record in a save, for those that keep one.
     std::uint32_t savedBytes = 0;
-    // A direct execution of its block completes it.
+    // A direct execution of its block completes the puzzle itself.
     bool skipCompletes = false;
     // The minigame block's arguments.
     std::string arguments = "";
@@ -47,20 +47,20 @@ struct PuzzleRow
 };
 
 const PuzzleRow kPuzzles[] = {
-    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Pyatnashki", [] { return SlidingTilesScene(); }, 1580, false},
     {"MG_Pyatnashki2", [] { return RowDragScene(); }, 311, true},
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
     {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
-    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, true},
+    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, 0, true},
     {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
     {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
     {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
     {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
-    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
+    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, 0, false, ShellPairsArguments(4)},
     {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
@@ -153,9 +153,16 @@ TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrComplet
     StartPuzzle();
     Puzzle()->Skip();
     Step();
-    EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
-    EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    // A few puzzles complete themselves in their skip; the others wait for the block.
+    if (GetParam().skipCompletes)
+    {
+        EXPECT_TRUE(PrizeShown());
+        EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+        return;
+    }
+    EXPECT_FALSE(PrizeShown());
+    EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
 }
 
 TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
