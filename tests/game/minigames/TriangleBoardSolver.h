@@ -33,10 +33,11 @@ inline bool PlayTriangleBoard(PuzzleInput& world, const std::function<CMG_Love*(
             const auto drawn = piece.GetDrawn(piece.fallingOrientation, count);
             return FloatPoint{piece.reference.x + drawn[0].offset.x, piece.reference.y + drawn[0].offset.y};
         };
-        if (!world.StepUntil([&] { return anchor().y >= 40.0f; }, 400))
+        if (!world.StepUntil([&] { return anchor().y >= 20.0f; }, 400))
             continue;
         const FloatPoint at = anchor();
-        if (!world.Click(at.x, at.y))
+        world.Click(at.x, at.y);
+        if (p->GetHeldPiece() == CMG_Love::kNone)
         {
             world.Step();
             continue;
