@@ -304,7 +304,8 @@ TEST_F(TriangleBoard, FilledCellsAndTheHeldPieceAreDrawn)
 TEST_F(TriangleBoard, TheSolverFillsTheWordAndTheBlockCompletesOnce)
 {
     StartBoard();
-    ASSERT_TRUE(PlayTriangleBoard(*this, [this] { return Get<CMG_Love>(); }, {kTriangleClearX, kTriangleClearY}));
+    ASSERT_TRUE(
+        PlayTriangleBoard(*this, [this] { return Get<CMG_Love>(); }, {kTriangleClearX, kTriangleClearY}));
     Step();
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
