@@ -18,6 +18,7 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
+#include "game/minigames/MG_Kolokolchiki.h"
 #include "game/minigames/MG_KodVagon.h"
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
@@ -27,6 +28,7 @@
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "game/minigames/MG_Sklep.h"
+#include "game/minigames/MG_SnowPazl.h"
 #include "game/minigames/MG_Stanok.h"
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
@@ -59,7 +61,7 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 // The names are the quest data's, kept exactly as content writes them.
 constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
-    {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
+    {"MIKolokolchiki", MinigameKind::kPuzzle, &Make<CMG_Kolokolchiki>},
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
     {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
@@ -123,7 +125,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
-    {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
+    {"MG_SnowPazl", MinigameKind::kPuzzle, &Make<CMG_SnowPazl>},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},

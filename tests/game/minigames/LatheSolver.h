@@ -48,36 +48,33 @@ inline float StandX(int place)
 constexpr std::array<std::array<int, 2>, 6> kCuts = {{{3, 4}, {0, 3}, {1, 2}, {2, 0}, {4, 1}, {3, 0}}};
 } // namespace lathe
 
-// Mounts the two cutters and starts the cut; true when each click was in the right place.
+// Mounts the two cutters, left and right.
 inline void LatheMount(PuzzleInput& world, int left, int right)
 {
-    using namespace lathe;
-    world.Click(CutterX(left), kCutterY);
-    world.Click(kLeftPlace.x, kLeftPlace.y);
-    world.Click(CutterX(right), kCutterY);
-    world.Click(kRightPlace.x, kRightPlace.y);
+    world.Click(lathe::CutterX(left), lathe::kCutterY);
+    world.Click(lathe::kLeftPlace.x, lathe::kLeftPlace.y);
+    world.Click(lathe::CutterX(right), lathe::kCutterY);
+    world.Click(lathe::kRightPlace.x, lathe::kRightPlace.y);
 }
 
 inline void LatheCut(PuzzleInput& world, int left, int right)
 {
-    using namespace lathe;
     LatheMount(world, left, right);
-    world.Click(kStart.x, kStart.y);
-    world.Wait(int(kCutMs) + 200);
-    world.Click(kLeftLog.x, kLeftLog.y);
-    world.Click(HomeX(left), kPart1Y);
-    world.Click(kRightLog.x, kRightLog.y);
-    world.Click(HomeX(4 - right), kPart1Y);
+    world.Click(lathe::kStart.x, lathe::kStart.y);
+    world.Wait(int(lathe::kCutMs) + 200);
+    world.Click(lathe::kLeftLog.x, lathe::kLeftLog.y);
+    world.Click(lathe::HomeX(left), lathe::kPart1Y);
+    world.Click(lathe::kRightLog.x, lathe::kRightLog.y);
+    world.Click(lathe::HomeX(4 - right), lathe::kPart1Y);
     world.Step();
 }
 
 inline void LatheArrange(PuzzleInput& world)
 {
-    using namespace lathe;
     for (int figure = 0; figure < 5; ++figure)
     {
-        world.Click(HomeX(figure), kPart1Y);
-        world.Click(StandX(figure), kStandY);
+        world.Click(lathe::HomeX(figure), lathe::kPart1Y);
+        world.Click(lathe::StandX(figure), lathe::kStandY);
         world.Step();
     }
 }

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,6 +103,9 @@ public:
         AddImage("tick", 30, 30, 0xFF00FF00u, 0);
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
+        AddTriangle("triangle", 40, 35, 0xFF00FFFFu);
+        AddImage("block_4_mg_kolokolchiki_trubochka", 100, 100, 0xFF808000u, 0);
+        AddImage("block_4_mg_kolokolchiki_ugol", 100, 100, 0xFF008080u, 0);
         for (const ExtraImage& extra : s_ExtraImages)
             AddImage(extra.name, extra.w, extra.h, extra.colour, 0);
         AddImage("block_2_mg_sunduk_kletka2", 10, 10, 0xFFFFFFFFu, 0);
@@ -275,6 +279,21 @@ private:
                 const int cy = y < radius ? radius - y : (y >= h - radius ? y - (h - 1 - radius) : 0);
                 if (cx * cx + cy * cy > radius * radius)
                     pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 0;
+            }
+        s_Files->Add(name + ".png", hx::test::EncodePng(std::uint32_t(w), std::uint32_t(h), pixels, 6));
+        s_Names.push_back(name);
+    }
+
+    // A w x h triangle pointing down (its base along the top edge), clear around it.
+    static void AddTriangle(const std::string& name, int w, int h, std::uint32_t colour)
+    {
+        std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const float half = float(w) / 2.0f * (1.0f - (float(y) + 0.5f) / float(h));
+                if (std::abs(float(x) + 0.5f - float(w) / 2.0f) <= half)
+                    pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = colour;
             }
         s_Files->Add(name + ".png", hx::test::EncodePng(std::uint32_t(w), std::uint32_t(h), pixels, 6));
         s_Names.push_back(name);

@@ -18,7 +18,6 @@ constexpr float kPlanetResetY = 700.0f;
 
 inline std::string PlanetScene()
 {
-    using namespace planets;
     std::string cells;
     std::string horizontal = "<group id=\"HHH\" guid=\"GH1\">";
     std::string vertical = "<group id=\"VVV\" guid=\"GV1\">";
@@ -26,12 +25,13 @@ inline std::string PlanetScene()
         for (int c = 1; c <= 5; ++c)
         {
             const std::string rc = std::to_string(r) + std::to_string(c);
-            cells += AreaXml("Arr" + rc, CellX(c), CellY(r), 120, 120);
-            cells += ImageXml("Point" + rc, "mark", CellX(c), CellY(r), 40, 40);
+            cells += AreaXml("Arr" + rc, planets::CellX(c), planets::CellY(r), 120, 120);
+            cells += ImageXml("Point" + rc, "mark", planets::CellX(c), planets::CellY(r), 40, 40);
             if (c < 5)
-                horizontal += ImageXml("Horr" + rc, "white", CellX(c) + 66, CellY(r), 60, 8);
+                horizontal +=
+                    ImageXml("Horr" + rc, "white", planets::CellX(c) + 66, planets::CellY(r), 60, 8);
             if (r < 5)
-                vertical += ImageXml("Vert" + rc, "white", CellX(c), CellY(r) + 66, 8, 60);
+                vertical += ImageXml("Vert" + rc, "white", planets::CellX(c), planets::CellY(r) + 66, 8, 60);
         }
     return cells + horizontal + "</group>" + vertical + "</group>" +
            ImageXml("Rocket", "block", 0, 0, 60, 60) + ImageXml("Maska", "white", 640, 780, 8, 8) +

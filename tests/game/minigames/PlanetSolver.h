@@ -47,26 +47,28 @@ constexpr Plan kChosenStart = {{".....", ".#...", "....#", "..#..", "..#.."}, 1,
 // False when a flight has no free neighbour to click (the plan does not fit the board).
 inline bool PlayPlanets(PuzzleInput& world, const planets::Plan& plan)
 {
-    using namespace planets;
-    std::array<std::array<bool, kSize>, kSize> painted{};
-    for (int r = 0; r < kSize; ++r)
-        for (int c = 0; c < kSize; ++c)
+    std::array<std::array<bool, planets::kSize>, planets::kSize> painted{};
+    for (int r = 0; r < planets::kSize; ++r)
+        for (int c = 0; c < planets::kSize; ++c)
             painted[std::size_t(r)][std::size_t(c)] = plan.board[std::size_t(r)][c] == '#';
     int row = plan.startRow - 1;
     int column = plan.startColumn - 1;
     if (plan.chooseStart)
-        world.Click(CellX(plan.startColumn), CellY(plan.startRow));
-    for (int i = 0; i < kFadeFrames + 2; ++i)
+        world.Click(planets::CellX(plan.startColumn), planets::CellY(plan.startRow));
+    for (int i = 0; i < planets::kFadeFrames + 2; ++i)
         world.Step();
     const auto free = [&](int r, int c)
-    { return r >= 0 && r < kSize && c >= 0 && c < kSize && !painted[std::size_t(r)][std::size_t(c)]; };
+    {
+        return r >= 0 && r < planets::kSize && c >= 0 && c < planets::kSize &&
+               !painted[std::size_t(r)][std::size_t(c)];
+    };
     for (const char* f = plan.flights; *f != '\0'; ++f)
     {
         const int dr = *f == 'D' ? 1 : (*f == 'U' ? -1 : 0);
         const int dc = *f == 'R' ? 1 : (*f == 'L' ? -1 : 0);
         if (!free(row + dr, column + dc))
             return false;
-        world.Click(CellX(column + dc + 1), CellY(row + dr + 1));
+        world.Click(planets::CellX(column + dc + 1), planets::CellY(row + dr + 1));
         int cells = 0;
         painted[std::size_t(row)][std::size_t(column)] = true;
         while (free(row + dr, column + dc))
@@ -76,7 +78,7 @@ inline bool PlayPlanets(PuzzleInput& world, const planets::Plan& plan)
             painted[std::size_t(row)][std::size_t(column)] = true;
             ++cells;
         }
-        for (int i = 0; i < cells * kFramesPerCell + 3; ++i)
+        for (int i = 0; i < cells * planets::kFramesPerCell + 3; ++i)
             world.Step();
     }
     world.Step();

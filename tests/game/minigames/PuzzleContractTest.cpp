@@ -11,7 +11,10 @@
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/MirrorTilesScene.h"
+#include "tests/game/minigames/PipeScene.h"
 #include "tests/game/minigames/PlanetScene.h"
+#include "tests/game/minigames/TriangleBoardScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
@@ -64,6 +67,9 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
     {"MG_Time", [] { return BeetleScene(); }, 1565, false},
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
+    {"MG_Love", [] { return TriangleBoardScene(); }, 1583, false},
+    {"MIKolokolchiki", [] { return PipeScene(); }, 318, false},
+    {"MG_SnowPazl", [] { return MirrorTilesScene(); }, 1579, false},
     {"minigame_planet", [] { return PlanetScene(); }, 301, false, 0, true, "", 3, true},
     {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 0, true, "", 7, true},
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},

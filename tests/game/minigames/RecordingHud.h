@@ -32,6 +32,7 @@ public:
         else
             ++popsOnEmpty;
     }
+    std::int32_t GetMode() const override { return modes.empty() ? 0 : modes.back(); }
     std::int32_t GetDifficulty() const override { return difficulty; }
     bool IsZoomSettled() const override { return zoomSettled; }
     void SetHintButtonEnabled(bool enabled) override { hintEnabled = enabled; }

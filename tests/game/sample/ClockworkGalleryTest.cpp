@@ -1,0 +1,118 @@
+// The clockwork gallery of the first level through the game window: its door in the workshop, and
+// each of its six puzzles opened from its picture and played to the end by the puzzle's own solver,
+// after which the gallery is back on top with that puzzle's solved mark.
+
+#include "game/minigames/MG_Love.h"
+#include "tests/game/minigames/LatheSolver.h"
+#include "tests/game/minigames/MirrorTilesSolver.h"
+#include "tests/game/minigames/PipeSolver.h"
+#include "tests/game/minigames/PlanetSolver.h"
+#include "tests/game/minigames/TriangleBoardSolver.h"
+#include "tests/game/sample/SampleGame.h"
+
+#include <functional>
+
+namespace hx::game::test
+{
+namespace
+{
+class ClockworkGallery : public SampleGame
+{
+public:
+    // The level's opening words wait in the say box for a click; one on a bare spot of the wall
+    // closes it and lets the opening script end.
+    void CloseSayBox()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            ScreenClick(440, 400);
+            Frames(30);
+        }
+        SettleScript();
+    }
+    // The say box of the level's opening may still take the first clicks: the object is clicked
+    // until its scene is on top, a few times at most.
+    void ClickUntilOpen(const char* object, const char* scene)
+    {
+        for (int attempt = 0; attempt < 6 && TopScene() != scene; ++attempt)
+        {
+            ClickObject(object);
+            StepUntil([&] { return TopScene() == scene; }, 60);
+        }
+    }
+    // From the gallery, through the picture, into the puzzle's room.
+    void EnterPuzzle(const char* picture, const char* room)
+    {
+        PlayLevel(0);
+        OpenScene("clockwork_gallery");
+        CloseSayBox();
+        ClickUntilOpen(picture, room);
+        ASSERT_EQ(TopScene(), room);
+        SettleScript();
+        Frames(4);
+    }
+    // The puzzle's block has run: the gallery again, with the solved mark shown.
+    void ExpectSolved(const char* mark)
+    {
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == "clockwork_gallery"; }, 600)) << TopScene();
+        SettleScript();
+        EXPECT_FALSE(Hidden(mark)) << mark;
+    }
+};
+
+TEST_F(ClockworkGallery, TheFloorLeadsBackToTheWorkshopWhereTheDoorTakesThePointer)
+{
+    PlayLevel(0);
+    OpenScene("clockwork_gallery");
+    CloseSayBox();
+    ClickUntilOpen("to_workshop", "workshop");
+    ASSERT_EQ(TopScene(), "workshop");
+    qe::CSceneObject* door = Object("to_clockwork_gallery");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->HitTest(150, 330));
+}
+
+TEST_F(ClockworkGallery, TheLathe)
+{
+    EnterPuzzle("pic_lathe", "lathe_room");
+    PlayLathe(*this);
+    ExpectSolved("done_lathe");
+}
+
+TEST_F(ClockworkGallery, TheRocketBoard)
+{
+    EnterPuzzle("pic_rocket", "rocket_room");
+    ASSERT_TRUE(PlayPlanets(*this, planets::kFourPlanets));
+    ExpectSolved("done_rocket_room");
+}
+
+TEST_F(ClockworkGallery, TheRocketBoardWithAChosenStart)
+{
+    EnterPuzzle("pic_rocket2", "rocket_start_room");
+    ASSERT_TRUE(PlayPlanets(*this, planets::kChosenStart));
+    ExpectSolved("done_rocket_start_room");
+}
+
+TEST_F(ClockworkGallery, TheTriangleWord)
+{
+    EnterPuzzle("pic_triangles", "triangle_room");
+    ASSERT_TRUE(PlayTriangleBoard(*this, [this] { return Running<CMG_Love>(); }, {1180.0f, 560.0f}));
+    ExpectSolved("done_triangles");
+}
+
+TEST_F(ClockworkGallery, ThePipes)
+{
+    EnterPuzzle("pic_pipes", "pipe_room");
+    PlayPipes(*this);
+    Wait(3200);
+    ExpectSolved("done_pipes");
+}
+
+TEST_F(ClockworkGallery, TheMirrorTiles)
+{
+    EnterPuzzle("pic_mirror", "mirror_room");
+    PlayMirrorTiles(*this);
+    ExpectSolved("done_mirror");
+}
+} // namespace
+} // namespace hx::game::test
