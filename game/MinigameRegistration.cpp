@@ -7,6 +7,7 @@
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Kotel.h"
+#include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -52,7 +53,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
-    {"MG_Maze", MinigameKind::kPuzzle, nullptr},
+    {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},

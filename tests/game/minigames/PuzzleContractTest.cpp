@@ -6,6 +6,7 @@
 #include "game/Minigame.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/MatchingHalvesSolver.h"
+#include "tests/game/minigames/MirrorMazeSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
 
@@ -33,6 +34,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
+    {"MG_Maze", [] { return MirrorMazeScene(); }, 1050, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
