@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Maze.h"
+#include "game/minigames/MG_Myshi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -62,7 +63,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Myshi", MinigameKind::kPuzzle, &Make<CMG_Myshi>},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
