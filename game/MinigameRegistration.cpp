@@ -6,6 +6,7 @@
 #include "game/minigames/MG_Instr.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Knigi_Chas.h"
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Myshi.h"
@@ -91,7 +92,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
+    {"MG_Knigi_Chas", MinigameKind::kPuzzle, &Make<CMG_Knigi_Chas>},
     {"MG_Love", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},

@@ -4,6 +4,7 @@
 // state, so a load starts them fresh, and damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/MatchingHalvesSolver.h"
 #include "tests/game/minigames/MiceSolver.h"
@@ -37,6 +38,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
     {"MG_Maze", [] { return MirrorMazeScene(); }, 1050, false},
     {"MG_Myshi", [] { return MiceScene(); }, 1050, false},
+    {"MG_Knigi_Chas", [] { return BookShelfScene(); }, 311, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
