@@ -10,6 +10,7 @@
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Myshi.h"
+#include "game/minigames/MG_Pyatnahi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -84,7 +85,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Photo", MinigameKind::kPuzzle, nullptr},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
-    {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},

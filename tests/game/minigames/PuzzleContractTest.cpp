@@ -11,6 +11,7 @@
 #include "tests/game/minigames/MirrorMazeSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
+#include "tests/game/minigames/ShiftingLinesSolver.h"
 
 #include <functional>
 
@@ -39,6 +40,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Maze", [] { return MirrorMazeScene(); }, 1050, false},
     {"MG_Myshi", [] { return MiceScene(); }, 1050, false},
     {"MG_Knigi_Chas", [] { return BookShelfScene(); }, 311, false},
+    {"MG_Pyatnahi", [] { return ShiftingLinesScene(); }, 1582, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
