@@ -16,6 +16,11 @@ void CGameWindowHud::PopMode()
     m_Window.GetInterface().PopMode();
 }
 
+std::int32_t CGameWindowHud::GetMode() const
+{
+    return m_Window.GetInterface().GetMode();
+}
+
 std::int32_t CGameWindowHud::GetDifficulty() const
 {
     return m_Window.GetDifficulty();

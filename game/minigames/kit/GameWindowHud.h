@@ -17,6 +17,7 @@ public:
 
     void PushMode(std::int32_t mode) override;
     void PopMode() override;
+    std::int32_t GetMode() const override;
     std::int32_t GetDifficulty() const override;
     bool IsZoomSettled() const override;
     void SetHintButtonEnabled(bool) override {}

@@ -30,6 +30,8 @@ public:
     // --- interface-mode stack
     virtual void PushMode(std::int32_t mode) = 0;
     virtual void PopMode() = 0;
+    // The mode on top of the stack; without a game window, the minigame mode.
+    virtual std::int32_t GetMode() const { return kModeMinigame; }
 
     // --- the game
     virtual std::int32_t GetDifficulty() const = 0;
