@@ -29,6 +29,7 @@
 #include "game/minigames/MG_Pyatnahi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Seif.h"
 #include "game/minigames/MG_Sklep.h"
 #include "game/minigames/MG_Stanok.h"
 #include "game/minigames/MG_Steklo.h"
@@ -88,7 +89,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
+    {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},

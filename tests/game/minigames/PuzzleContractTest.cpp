@@ -9,6 +9,7 @@
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/JigsawSolver.h"
 #include "tests/game/minigames/LatheScene.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MatchingHalvesSolver.h"
@@ -77,6 +78,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Myshi", [] { return MiceScene(); }, 1050, false, 0, true},
     {"MG_Knigi_Chas", [] { return BookShelfScene(); }, 311, false},
     {"MG_Pyatnahi", [] { return ShiftingLinesScene(); }, 1582, false},
+    {"MG_Pazl", [] { return JigsawScene(); }, 476, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
