@@ -25,6 +25,7 @@
 #include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Myshi.h"
+#include "game/minigames/MG_Photo.h"
 #include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Pyatnahi.h"
 #include "game/minigames/MG_Pyatnashki.h"
@@ -65,13 +66,13 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
-    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
+    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
     {"hog", MinigameKind::kHiddenObject, &Make<CHog>},
-    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
-    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
     {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
+    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
+    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
@@ -92,16 +93,16 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
-    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, &Make<CMG_Myshi>},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
-    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
-    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
+    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
+    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
+    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
@@ -111,7 +112,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
     {"MG_Color", MinigameKind::kPuzzle, nullptr},
-    {"MG_Photo", MinigameKind::kPuzzle, nullptr},
+    {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
@@ -128,8 +129,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
     {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
-    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
+    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},

@@ -152,10 +152,7 @@ void CMG_Klubki::CheckTargets()
     }
     if (all && !m_Solved)
     {
-        CMinigameHud::Get().PopMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        Finish();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
+#include "game/minigames/kit/ScenePoint.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
 #include "qe/Scene.h"
@@ -60,12 +61,7 @@ bool CMG_Knigi::IsLocked(std::int32_t row) const
 
 bool CMG_Knigi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    FloatPoint at{float(x), float(y)};
-    if (m_View != nullptr)
-    {
-        at = m_View->ScreenToScene(at);
-    }
-    at = {std::trunc(at.x), std::trunc(at.y)};
+    const FloatPoint at = kit::ToScenePixel(m_View, x, y);
     for (std::int32_t i = 0; i < kRowCount; ++i)
     {
         if (!m_Rows[std::size_t(i)].locked && ClickRow(i, at.x, at.y))
@@ -126,10 +122,7 @@ void CMG_Knigi::TestRow(std::int32_t index)
     const bool all = std::all_of(m_Rows.begin(), m_Rows.end(), [](const Row& r) { return r.locked; });
     if (all && !m_Solved)
     {
-        CMinigameHud::Get().PopMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        Finish();
     }
 }
 } // namespace hx::game

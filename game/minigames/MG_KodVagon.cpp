@@ -4,6 +4,7 @@
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
+#include "game/minigames/kit/ScenePoint.h"
 #include "qe/ImageObject.h"
 #include "qe/SceneView.h"
 
@@ -53,12 +54,7 @@ bool CMG_KodVagon::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    FloatPoint at{float(x), float(y)};
-    if (m_View != nullptr)
-    {
-        at = m_View->ScreenToScene(at);
-    }
-    at = {std::trunc(at.x), std::trunc(at.y)};
+    const FloatPoint at = kit::ToScenePixel(m_View, x, y);
     for (CodeSymbol& symbol : m_Symbols)
     {
         if ((symbol.state == kDark || symbol.state == kLit) &&

@@ -5,6 +5,7 @@
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
+#include "game/minigames/kit/ScenePoint.h"
 #include "qe/AreaObject.h"
 #include "qe/ClipObject.h"
 #include "qe/ImageObject.h"
@@ -63,12 +64,7 @@ bool CMG_Sklep::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    FloatPoint at{float(x), float(y)};
-    if (m_View != nullptr)
-    {
-        at = m_View->ScreenToScene(at);
-    }
-    at = {std::trunc(at.x), std::trunc(at.y)};
+    const FloatPoint at = kit::ToScenePixel(m_View, x, y);
     for (std::int32_t i = 0; i < kSpotCount; ++i)
     {
         Spot& spot = m_Spots[std::size_t(i)];

@@ -3,6 +3,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
+#include "game/minigames/kit/ScenePoint.h"
 #include "game/minigames/kit/Segment.h"
 #include "qe/ImageObject.h"
 #include "qe/SceneView.h"
@@ -47,12 +48,6 @@ bool CMG_klubki2::IsMarkShown(std::int32_t mark) const
     return mark >= 0 && mark < kMarkCount && m_Shown[std::size_t(mark)];
 }
 
-FloatPoint CMG_klubki2::ToScene(std::int32_t x, std::int32_t y) const
-{
-    const FloatPoint screen{float(x), float(y)};
-    return m_View != nullptr ? m_View->ScreenToScene(screen) : screen;
-}
-
 bool CMG_klubki2::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     if (m_State == kHolding)
@@ -65,7 +60,7 @@ bool CMG_klubki2::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    const FloatPoint at = ToScene(x, y);
+    const FloatPoint at = kit::ToScene(m_View, x, y);
     for (std::size_t i = 0; i < m_BallImages.size(); ++i)
     {
         if (kit::Contains(kit::GetScaledObjectRect(m_BallImages[i], 0.5f), at.x, at.y))
@@ -80,7 +75,7 @@ bool CMG_klubki2::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 bool CMG_klubki2::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    const FloatPoint at = ToScene(x, y);
+    const FloatPoint at = kit::ToScene(m_View, x, y);
     m_CursorX = std::clamp(at.x, kMinX, kMaxX);
     m_CursorY = std::clamp(at.y, kMinY, kMaxY);
     return false;

@@ -56,7 +56,6 @@ public:
     static bool IsWithinReach(FloatPoint s, FloatPoint e, FloatPoint t);
 
 private:
-    FloatPoint ToScene(std::int32_t x, std::int32_t y) const;
     void LayOutLines();
     void UpdateMarks();
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// A pointer in design-space screen pixels taken into the scene a minigame was shown in.
+// A press of the game window as a puzzle that converts points sees it: design-space screen
+// pixels taken into the scene through the view that shows it.
 
 #include "engine/misc/FloatPoint.h"
 
@@ -13,6 +14,8 @@ class CSceneView;
 
 namespace hx::game::kit
 {
-// Through the view's ScreenToScene; unchanged while no view is kept (before the first Activate).
+// The scene point under (x, y); the screen point itself without a view.
 FloatPoint ToScene(const qe::CSceneView* view, std::int32_t x, std::int32_t y);
+// The same, cut toward zero to whole pixels, as hit tests take it.
+FloatPoint ToScenePixel(const qe::CSceneView* view, std::int32_t x, std::int32_t y);
 } // namespace hx::game::kit

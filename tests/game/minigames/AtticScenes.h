@@ -32,8 +32,8 @@ inline std::string ChestScene(int leaveOut = -1, bool wideThree = false)
         xml += ImageXml("Object" + std::to_string(block), "block", CellX(cell.area, cell.column) + w / 2 - 18,
                         CellY(cell.row) - 6, w, kBlock);
     }
-    xml += AreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
-    xml += AreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += BoxAreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += BoxAreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
     xml += ImageXml("BtnReset", "white", kResetX, kResetY, 80, 40);
     xml += ImageXml("iconRing", "white", 640, 60, 8, 8);
     return xml;

@@ -108,7 +108,7 @@ TEST_F(CorridorButtons, PointsAreTakenIntoTheSceneThroughTheView)
 TEST_F(CorridorButtons, AMissingObjectIsNoCrash)
 {
     Start("buttons_vavevo",
-          ImageXml("winLight", "tick", 640, 100, 30, 30, true) + AreaXml("areaClick0", 200, 360, 80, 80));
+          ImageXml("winLight", "tick", 640, 100, 30, 30, true) + CornerAreaXml("areaClick0", 200, 360, 80, 80));
     EXPECT_TRUE(Click(240, 400));
     EXPECT_TRUE(Puzzle().IsPressed(0));
     Step();

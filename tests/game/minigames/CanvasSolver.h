@@ -27,7 +27,7 @@ inline float DifferenceX(int difference, bool right = false)
 {
     return 120.0f + 50.0f * float(difference) + (right ? 640.0f : 0.0f);
 }
-inline float HomeX(int piece)
+inline float PieceHomeX(int piece)
 {
     return 150.0f + 140.0f * float(piece);
 }
@@ -65,8 +65,8 @@ inline std::string CanvasScene()
     for (int i = 0; i < 8; ++i)
     {
         const std::string n = std::to_string(i);
-        xml += ImageXml("imgTake" + n, "block", HomeX(i), kHomeY, 60, 60, true) +
-               AreaXml("areaTake" + n, HomeX(i), kHomeY, 60, 60) +
+        xml += ImageXml("imgTake" + n, "block", PieceHomeX(i), kHomeY, 60, 60, true) +
+               AreaXml("areaTake" + n, PieceHomeX(i), kHomeY, 60, 60) +
                ClipObjectXml("clip_" + n, "set", DifferenceX(kPlaceAreas[i], true), kDifferenceY, 60, 60);
     }
     for (int i = 0; i < 10; ++i)
@@ -84,7 +84,7 @@ inline void FindCanvasDifferences(PuzzleInput& world)
 
 inline void PutCanvasPiece(PuzzleInput& world, int piece)
 {
-    world.Click(HomeX(piece), canvas::kHomeY);
+    world.Click(PieceHomeX(piece), canvas::kHomeY);
     world.Step();
     const float x = DifferenceX(canvas::kPlaceAreas[piece], true);
     world.Move(int(x), int(canvas::kDifferenceY));

@@ -12,17 +12,6 @@
 
 namespace hx::game::test
 {
-// A rectangular area centred on (x, y), as four corner points.
-inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
-{
-    static int guid = 0;
-    const auto point = [](float px, float py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
-    return "<area id=\"" + id + "\" guid=\"AR" + std::to_string(++guid) + "\">" +
-           point(x - w / 2, y - h / 2) + point(x + w / 2, y - h / 2) + point(x + w / 2, y + h / 2) +
-           point(x - w / 2, y + h / 2) + "</area>";
-}
-
 inline std::string LatheScene(const std::string& leaveOut = "")
 {
     using namespace lathe;

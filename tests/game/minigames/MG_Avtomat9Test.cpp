@@ -41,8 +41,8 @@ constexpr float kArrowY = 600;
 std::string MachineScene(const char* clip = "turn", float leftWidth = 120)
 {
     return ImageXml("", "white", 640, 780, 8, 8) +
-           AreaXml("aleft", kLeftX - 60, kArrowY - 60, leftWidth, 120) +
-           AreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120) +
+           CornerAreaXml("aleft", kLeftX - 60, kArrowY - 60, leftWidth, 120) +
+           CornerAreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120) +
            ImageXml("left", "mark", kLeftX, kArrowY - 100, 40, 40, true) +
            ImageXml("right", "mark", kRightX, kArrowY - 100, 40, 40, true) +
            "<clip id=\"clip\" guid=\"CL1\" clip_id=\"" + clip +
@@ -168,7 +168,7 @@ TEST_F(Machine, PointsAreTakenIntoTheSceneThroughTheView)
 TEST_F(Machine, AMissingClipIsReportedAndTheMachineStillTurns)
 {
     Start("MG_Avtomat9",
-          ImageXml("", "white", 640, 780, 8, 8) + AreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120));
+          ImageXml("", "white", 640, 780, 8, 8) + CornerAreaXml("aright", kRightX - 60, kArrowY - 60, 120, 120));
     EXPECT_FALSE(Boxes().empty()) << "the author is told";
     EXPECT_TRUE(Right());
     Step();

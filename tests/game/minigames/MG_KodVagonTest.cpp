@@ -134,5 +134,14 @@ TEST_F(CodeLock, LeavingAndComingBackKeepsTheFades)
     Wait(600);
     EXPECT_TRUE(Puzzle().IsSymbolLit(3));
 }
+TEST_F(CodeLock, ClicksAreTakenThroughTheSceneView)
+{
+    Start("mg_kod_vagon", CodeLockScene());
+    m_View.SetViewSize(640, 400); // the scene shown at half its size
+    EXPECT_FALSE(Press(8)) << "a scene point, not a screen one: nothing there";
+    ASSERT_TRUE(Click(SymbolX(4) / 2, SymbolY(4) / 2));
+    EXPECT_EQ(Puzzle().GetSymbolState(4), CMG_KodVagon::kFadingIn);
+}
+
 } // namespace
 } // namespace hx::game::test

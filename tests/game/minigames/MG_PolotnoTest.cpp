@@ -75,7 +75,7 @@ TEST_F(Canvas, ThePiecesRiseIntoViewAndTakeNoPressesMeanwhile)
     EXPECT_GT(Piece(0)->GetPosition().y, canvas::kHomeY) << "below its home";
     EXPECT_GT(Piece(0)->GetSize().x, 60.0f) << "and larger";
     EXPECT_LT(Piece(0)->GetColor().a, 255);
-    EXPECT_FALSE(Click(HomeX(0), canvas::kHomeY)) << "no presses while the pieces arrive";
+    EXPECT_FALSE(Click(PieceHomeX(0), canvas::kHomeY)) << "no presses while the pieces arrive";
     EXPECT_FALSE(Click(DifferenceX(0), canvas::kDifferenceY));
     Wait(canvas::kArrivalMs);
     EXPECT_EQ(Puzzle().GetPhase(), CMG_Polotno::kPlacing);
@@ -94,7 +94,7 @@ TEST_F(Canvas, APieceFollowsThePointerAndGoesHomeUnlessPutOnItsPlace)
     FindCanvasDifferences(*this);
     ASSERT_EQ(Puzzle().GetPhase(), CMG_Polotno::kPlacing);
     EXPECT_FALSE(Click(640, 500)) << "no take area";
-    ASSERT_TRUE(Click(HomeX(1), canvas::kHomeY));
+    ASSERT_TRUE(Click(PieceHomeX(1), canvas::kHomeY));
     EXPECT_EQ(Puzzle().GetHeldPiece(), 1);
     Move(700, 450);
     Step();
@@ -102,11 +102,11 @@ TEST_F(Canvas, APieceFollowsThePointerAndGoesHomeUnlessPutOnItsPlace)
     EXPECT_TRUE(Click(DifferenceX(0, true), canvas::kDifferenceY)) << "piece 0's place";
     EXPECT_EQ(Puzzle().GetHeldPiece(), -1);
     EXPECT_FALSE(Puzzle().IsPiecePlaced(1));
-    EXPECT_EQ(Piece(1)->GetPosition().x, HomeX(1)) << "home at once";
+    EXPECT_EQ(Piece(1)->GetPosition().x, PieceHomeX(1)) << "home at once";
 
     PutCanvasPiece(*this, 3);
     EXPECT_FALSE(Puzzle().IsPiecePlaced(3)) << "piece 2 is not in yet";
-    EXPECT_EQ(Piece(3)->GetPosition().x, HomeX(3));
+    EXPECT_EQ(Piece(3)->GetPosition().x, PieceHomeX(3));
     PutCanvasPiece(*this, 2);
     EXPECT_TRUE(Puzzle().IsPiecePlaced(2));
     EXPECT_TRUE(Hidden(*m_Level, "puzzle/imgTake2"));
@@ -116,7 +116,7 @@ TEST_F(Canvas, APieceFollowsThePointerAndGoesHomeUnlessPutOnItsPlace)
     EXPECT_TRUE(Puzzle().IsPieceSet(2));
     PutCanvasPiece(*this, 3);
     EXPECT_TRUE(Puzzle().IsPiecePlaced(3));
-    EXPECT_FALSE(Click(HomeX(2), canvas::kHomeY)) << "a piece in its place is not taken again";
+    EXPECT_FALSE(Click(PieceHomeX(2), canvas::kHomeY)) << "a piece in its place is not taken again";
 }
 
 TEST_F(Canvas, TheEighthPieceSolvesItOnceItsClipHasRun)
@@ -136,7 +136,7 @@ TEST_F(Canvas, TheEighthPieceSolvesItOnceItsClipHasRun)
     EXPECT_EQ(puzzle.GetPhase(), CMG_Polotno::kDone);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.pops, 1);
-    EXPECT_FALSE(Click(HomeX(0), canvas::kHomeY));
+    EXPECT_FALSE(Click(PieceHomeX(0), canvas::kHomeY));
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1);
     Step();

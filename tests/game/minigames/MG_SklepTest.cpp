@@ -133,5 +133,19 @@ TEST_F(Cellar, TheFourthRightPressSolvesItOnceItsDustHasSettled)
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
+TEST_F(Cellar, PressesAndDrawingGoThroughTheSceneView)
+{
+    Start("MG_Sklep", CellarScene());
+    m_View.SetViewSize(640, 400); // the scene shown at half its size
+    Click(SpotX(1) / 2, SpotY(1) / 2);
+    EXPECT_EQ(Marked(), (std::vector<int>{1}));
+    Step();
+    const auto frame = DrawFrame();
+    EXPECT_GT(CountColour(frame, SpotX(1) / 2, SpotY(1) / 2, kKeyColour), 0)
+        << "the mark at the spot's screen point";
+    EXPECT_GT(CountColour(frame, SpotX(1) / 2 - 70, SpotY(1) / 2 + 90, kDustColour), 0)
+        << "the dust at the screen point moved by (-70, +90)";
+}
+
 } // namespace
 } // namespace hx::game::test

@@ -132,5 +132,20 @@ TEST_F(LineRing, TheSolverAloneFinishesIt)
     PlayLineRing(*this);
     EXPECT_TRUE(StepUntil([&] { return PrizeShown(); }, 3));
 }
+TEST_F(LineRing, ThePointerIsTakenThroughTheSceneView)
+{
+    Start("MG_Klubki2", LineRingScene());
+    m_View.SetViewSize(640, 400); // the scene shown at half its size
+    ASSERT_TRUE(Click(50, 50)) << "ball 0 at scene (100, 100)";
+    Move(150, 100);
+    Step();
+    EXPECT_EQ(Puzzle().GetBall(0).x, 300.0f);
+    EXPECT_EQ(Puzzle().GetBall(0).y, 200.0f);
+    Move(400, 350);
+    Step();
+    EXPECT_EQ(Puzzle().GetBall(0).x, 572.0f) << "the board's edge in the scene";
+    EXPECT_EQ(Puzzle().GetBall(0).y, 565.0f);
+}
+
 } // namespace
 } // namespace hx::game::test

@@ -47,6 +47,13 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
            (hidden ? " object_flags=\"2\"" : "") + "/>";
 }
 
+// A group of the puzzle's scene holding the children's XML.
+inline std::string GroupXml(const std::string& id, const std::string& children)
+{
+    static int guid = 0;
+    return "<group id=\"" + id + "\" guid=\"GR" + std::to_string(++guid) + "\">" + children + "</group>";
+}
+
 // An area of the puzzle's scene: the rectangle w x h centred on (x, y).
 inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
 {

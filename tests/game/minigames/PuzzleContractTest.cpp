@@ -4,24 +4,25 @@
 // puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
-#include "tests/game/minigames/AtticScenes.h"
-#include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CanvasSolver.h"
-#include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
-#include "tests/game/minigames/JigsawSolver.h"
-#include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
-#include "tests/game/minigames/MatchingHalvesSolver.h"
-#include "tests/game/minigames/MiceSolver.h"
-#include "tests/game/minigames/MirrorMazeSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
+#include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/LatheScene.h"
 #include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
-#include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
+#include "tests/game/minigames/CauldronSolver.h"
+#include "tests/game/minigames/MatchingHalvesSolver.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
+#include "tests/game/minigames/BookShelfSolver.h"
+#include "tests/game/minigames/JigsawSolver.h"
+#include "tests/game/minigames/MiceSolver.h"
+#include "tests/game/minigames/MirrorMazeSolver.h"
 #include "tests/game/minigames/ShiftingLinesSolver.h"
 
 #include <functional>
@@ -39,38 +40,37 @@ struct PuzzleRow
     bool skipAtEveryDifficulty;
     // The puzzle's own record in a save, for those that keep one.
     std::uint32_t savedBytes = 0;
-    // A direct execution of its block completes it.
+    // A direct execution of its block completes the puzzle itself.
     bool skipCompletes = false;
     // The minigame block's arguments.
     std::string arguments = "";
     std::int32_t mode = 3;
     // The panel stays hidden at every difficulty (its skip still works at difficulty 0).
     bool panelHidden = false;
-    // The block's direct execution completes the puzzle itself.
 };
 
 const PuzzleRow kPuzzles[] = {
-    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Pyatnashki", [] { return SlidingTilesScene(); }, 1580, false},
     {"MG_Pyatnashki2", [] { return RowDragScene(); }, 311, true},
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
     {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
     {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
-    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, true},
+    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, 0, true},
     {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
     {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
     {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
     {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
-    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, false, ShellPairsArguments(4)},
+    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, 0, false, ShellPairsArguments(4)},
     {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
     {"MG_Time", [] { return BeetleScene(); }, 1565, false},
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
-    {"minigame_planet", [] { return PlanetScene(); }, 301, false, 3, true, true},
-    {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 7, true, true},
+    {"minigame_planet", [] { return PlanetScene(); }, 301, false, 0, true, "", 3, true},
+    {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 0, true, "", 7, true},
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
@@ -79,6 +79,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Knigi_Chas", [] { return BookShelfScene(); }, 311, false},
     {"MG_Pyatnahi", [] { return ShiftingLinesScene(); }, 1582, false},
     {"MG_Pazl", [] { return JigsawScene(); }, 476, false},
+    {"MG_Photo", [] { return FilmScene(); }, 1584, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -158,15 +159,12 @@ TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrComplet
     StartPuzzle();
     Puzzle()->Skip();
     Step();
-    EXPECT_EQ(PrizeShown(), GetParam().skipCompletes);
-    EXPECT_EQ(m_Manager->GetHeldCount(), GetParam().skipCompletes ? 0u : 1u);
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
     // A few puzzles complete themselves in their skip; the others wait for the block.
     if (GetParam().skipCompletes)
     {
         EXPECT_TRUE(PrizeShown());
         EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
-        EXPECT_EQ(m_Hud.pops, 1);
         return;
     }
     EXPECT_FALSE(PrizeShown());

@@ -2,12 +2,14 @@
 
 // Areas and groups of a puzzle's scene, as quest XML (images come from MinigameWorld.h).
 
+#include "tests/game/minigames/MinigameWorld.h"
+
 #include <string>
 
 namespace hx::game::test
 {
 // A rectangle area from (left, top) to (right, bottom), scene pixels.
-inline std::string AreaXml(const std::string& id, float left, float top, float right, float bottom)
+inline std::string BoxAreaXml(const std::string& id, float left, float top, float right, float bottom)
 {
     static int guid = 0;
     const std::string l = std::to_string(left), t = std::to_string(top), r = std::to_string(right),
@@ -20,12 +22,7 @@ inline std::string AreaXml(const std::string& id, float left, float top, float r
 // A w x h area centred on (x, y).
 inline std::string CentredAreaXml(const std::string& id, float x, float y, float w, float h)
 {
-    return AreaXml(id, x - w / 2, y - h / 2, x + w / 2, y + h / 2);
+    return BoxAreaXml(id, x - w / 2, y - h / 2, x + w / 2, y + h / 2);
 }
 
-inline std::string GroupXml(const std::string& id, const std::string& children)
-{
-    static int guid = 0;
-    return "<group id=\"" + id + "\" guid=\"GR" + std::to_string(++guid) + "\">" + children + "</group>";
-}
 } // namespace hx::game::test

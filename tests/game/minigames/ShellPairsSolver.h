@@ -1,7 +1,7 @@
 #pragma once
 
 // Plays the shell pairs: each shell 2k clicked, then its partner 2k + 1, each pair's fading
-// waited out. The layout is the one of the test scene: shells in a row, 120 apart.
+// waited out. The layout is the one of the test scene: up to six shells in a row, 120 apart, mixed.
 
 #include "tests/game/minigames/MinigameWorld.h"
 #include "tests/game/minigames/SceneObjectsXml.h"
@@ -15,9 +15,11 @@ constexpr int kMatchMs = 600;
 constexpr int kMissMs = 400;
 } // namespace shells
 
+// Partners do not lie side by side.
+constexpr int kShellSlot[6] = {0, 3, 5, 1, 4, 2};
 inline float ShellX(int shell)
 {
-    return 200.0f + 120.0f * float(shell);
+    return 200.0f + 120.0f * float(kShellSlot[shell]);
 }
 constexpr float kShellY = 400.0f;
 

@@ -15,7 +15,7 @@
 namespace hx::game::test
 {
 // A rectangular area of the scene, w x h from its top-left corner.
-inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
+inline std::string CornerAreaXml(const std::string& id, float x, float y, float w, float h)
 {
     static int guid = 0;
     const auto point = [](float px, float py)
@@ -91,11 +91,11 @@ inline std::string StencilScene(const StencilLayout& layout = DefaultStencilLayo
                                             "Area_Broun", "Area_Pink",       "Area_GreyBlue"};
     std::string xml;
     for (std::size_t i = 0; i < layout.stencil.size(); ++i)
-        xml += AreaXml(kStencilAreas[i], layout.stencil[i].x - 15, layout.stencil[i].y - 10, 30, 20);
+        xml += CornerAreaXml(kStencilAreas[i], layout.stencil[i].x - 15, layout.stencil[i].y - 10, 30, 20);
     for (std::size_t c = 0; c < layout.colour.size(); ++c)
-        xml += AreaXml(kColourAreas[c], layout.colour[c].x - 30, layout.colour[c].y - 25, 60, 50);
-    xml += AreaXml("Area_Valik", layout.roller.x - 160, layout.roller.y - 30, 340, 60);
-    xml += AreaXml("Area_Reset", layout.reset.x - 40, layout.reset.y - 25, 80, 50);
+        xml += CornerAreaXml(kColourAreas[c], layout.colour[c].x - 30, layout.colour[c].y - 25, 60, 50);
+    xml += CornerAreaXml("Area_Valik", layout.roller.x - 160, layout.roller.y - 30, 340, 60);
+    xml += CornerAreaXml("Area_Reset", layout.reset.x - 40, layout.reset.y - 25, 80, 50);
     return xml;
 }
 
@@ -115,7 +115,7 @@ inline std::string FolderScene(const FolderGrid& grid = kTestFolders)
             const std::string rc = std::to_string(r) + std::to_string(c);
             const float x = grid.X(c);
             const float y = grid.Y(r);
-            clicks += AreaXml("X" + rc, x - 50, y - 60, 100, 120);
+            clicks += CornerAreaXml("X" + rc, x - 50, y - 60, 100, 120);
             opens += ImageXml("P" + rc, "block", x, y, 100, 120, true);
             closes += ImageXml("C" + rc, "tile", x, y, 100, 120);
             shadows += ImageXml("S" + rc, "mark", x + 8, y + 8, 100, 120);
@@ -137,7 +137,7 @@ inline std::string CorridorButtonsScene(const ButtonPlaces& buttons = kTestButto
                       ImageXml("winLight", "tick", 640, 100, 30, 30, true);
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
-        xml += AreaXml("areaClick" + std::to_string(i), buttons[i].x - 40, buttons[i].y - 40, 80, 80);
+        xml += CornerAreaXml("areaClick" + std::to_string(i), buttons[i].x - 40, buttons[i].y - 40, 80, 80);
         xml += ImageXml("ZelenyaKnopka" + std::to_string(i), "tick", buttons[i].x, buttons[i].y - 60, 30, 30);
     }
     return xml;
