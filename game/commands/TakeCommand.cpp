@@ -48,6 +48,17 @@ CTakeCommand::CTakeCommand(const qe::NamedCommandRecord& record, qe::CScene* sce
     hud.PushMode(CInterface::kModeTakePopup);
 }
 
+CTakeCommand::~CTakeCommand()
+{
+    CGameWindow* game = CGameWindow::Instance();
+    if (m_Object == nullptr || game == nullptr)
+        return;
+    CInterface& hud = game->GetInterface();
+    hud.GetTakePopup().Reset();
+    if (hud.GetMode() == CInterface::kModeTakePopup)
+        hud.PopMode();
+}
+
 void CTakeCommand::Update()
 {
     CGameWindow* game = CGameWindow::Instance();

@@ -20,6 +20,9 @@ class CTakeCommand : public qe::scripts::CCommandBase
 {
 public:
     CTakeCommand(const qe::NamedCommandRecord& record, qe::CScene* scene, void* context);
+    // A take torn down with its level before the player confirmed closes its popup and its mode,
+    // which would otherwise send every later press to a popup that is not there.
+    ~CTakeCommand() override;
 
     // Polls the popup once a frame until it has closed.
     void Update() override;

@@ -4,6 +4,7 @@
 #include "engine/graphics/PixelRect.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
@@ -50,7 +51,8 @@ void HogCompletionPanel::Render(CRenderer& renderer, const graphics::CFont* font
     if (font != nullptr && m_Text != nullptr)
     {
         const IntRect box{std::int32_t(m_BackgroundX) + 45, std::int32_t(m_BackgroundY) + 140, 300, 100};
-        renderer.DrawText(font, m_Text, box, 72, 0, &colour, nullptr, nullptr, nullptr, 0, 0);
+        renderer.DrawText(font, m_Text, box, graphics::kTextCenter | graphics::kTextWordWrap, 0, &colour,
+                          nullptr, nullptr, nullptr, -1, -1);
     }
     if (m_Button != nullptr && m_FrameWidth > 0)
     {

@@ -5,6 +5,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
@@ -475,7 +476,7 @@ void HogItemList::RenderNames(CRenderer& renderer)
                                 : (entry.object->GetState() & kToggleBit) != 0 ? kToggledColour
                                                                                : kNameColour;
         const IntRect box{ColumnX(i) - width / 2, RowY(i), width, lineHeight};
-        renderer.DrawText(m_Font, entry.name, box, 0, 0, &colour, nullptr, nullptr, nullptr, 0, 0);
+        renderer.DrawText(m_Font, entry.name, box, 0, 0, &colour, nullptr, nullptr, nullptr, -1, -1);
     }
 }
 
@@ -495,7 +496,8 @@ void HogItemList::RenderPanel(CRenderer& renderer)
         if (m_Font != nullptr)
         {
             const IntRect box{m_RewardLabel[k].x + (imageWidth - 100) / 2, m_RewardLabel[k].y + 130, 100, 1};
-            renderer.DrawString(m_Font, WString(label), box, 72, 0, &colour, nullptr, nullptr, nullptr, 0, 0);
+            renderer.DrawString(m_Font, WString(label), box, graphics::kTextCenter | graphics::kTextWordWrap,
+                                0, &colour, nullptr, nullptr, nullptr, -1, -1);
         }
         if (image != nullptr)
             renderer.DrawImageFrameAt(image, float(m_RewardImage[k].x), float(m_RewardImage[k].y + 20),

@@ -71,11 +71,7 @@ void CActiveObject::Render(CRenderer& renderer)
     const float y = float(pointer.y);
     if (m_Form->GetType() == qe::CSceneObject::kTypeClip)
     {
-        misc::anim::CClipInstance& clip = static_cast<qe::CClipObject*>(m_Form)->GetClip();
-        const FloatPoint kept = clip.GetPosition();
-        clip.SetPosition(x, y);
-        clip.Render(renderer);
-        clip.SetPosition(kept.x, kept.y);
+        hud::RenderClipAt(renderer, static_cast<qe::CClipObject*>(m_Form)->GetClip(), x, y);
         return;
     }
     const CImage* image = static_cast<qe::CImageObject*>(m_Form)->GetImageHandle();

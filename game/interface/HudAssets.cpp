@@ -5,6 +5,7 @@
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/anim/ClipInstance.h"
 #include "engine/sound/AudioManager.h"
 
 #include <cstring>
@@ -51,6 +52,14 @@ void PointerPosition(std::int32_t& x, std::int32_t& y)
 void SetCursor(std::int32_t id)
 {
     CCursorManager::Instance().SetCursor(id);
+}
+
+void RenderClipAt(CRenderer& renderer, misc::anim::CClipInstance& clip, float x, float y)
+{
+    const FloatPoint kept = clip.GetPosition();
+    clip.SetPosition(x, y);
+    clip.Render(renderer);
+    clip.SetPosition(kept.x, kept.y);
 }
 
 NameKey SavedKey(std::string_view text)

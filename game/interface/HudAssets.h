@@ -9,9 +9,14 @@
 namespace hx
 {
 class CImage;
+class CRenderer;
 namespace graphics
 {
 class CFont;
+}
+namespace misc::anim
+{
+class CClipInstance;
 }
 } // namespace hx
 
@@ -36,6 +41,8 @@ std::int32_t FrameDelta();
 std::int32_t Now();
 void PointerPosition(std::int32_t& x, std::int32_t& y);
 void SetCursor(std::int32_t id);
+// The clip drawn at the point, its own position kept.
+void RenderClipAt(CRenderer& renderer, misc::anim::CClipInstance& clip, float x, float y);
 // A key for a save: zero bytes after the text, so the same game always saves the same bytes.
 NameKey SavedKey(std::string_view text);
 } // namespace hx::game::hud

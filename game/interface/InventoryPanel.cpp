@@ -806,11 +806,7 @@ void CInventoryPanel::DrawCellItem(CRenderer& renderer, qe::CSceneObject* form, 
     }
     else if (form->GetType() == qe::CSceneObject::kTypeClip)
     {
-        misc::anim::CClipInstance& clip = static_cast<qe::CClipObject*>(form)->GetClip();
-        const FloatPoint kept = clip.GetPosition();
-        clip.SetPosition(rect.x, rect.y);
-        clip.Render(renderer);
-        clip.SetPosition(kept.x, kept.y);
+        hud::RenderClipAt(renderer, static_cast<qe::CClipObject*>(form)->GetClip(), rect.x, rect.y);
     }
 }
 
@@ -828,11 +824,7 @@ void CInventoryPanel::DrawItemAt(CRenderer& renderer, qe::CSceneObject* form, Fl
     }
     else if (form->GetType() == qe::CSceneObject::kTypeClip)
     {
-        misc::anim::CClipInstance& clip = static_cast<qe::CClipObject*>(form)->GetClip();
-        const FloatPoint kept = clip.GetPosition();
-        clip.SetPosition(point.x, point.y);
-        clip.Render(renderer);
-        clip.SetPosition(kept.x, kept.y);
+        hud::RenderClipAt(renderer, static_cast<qe::CClipObject*>(form)->GetClip(), point.x, point.y);
     }
 }
 

@@ -77,6 +77,21 @@ void CTakePopup::Show(std::int32_t textId)
     m_ItemText = text != nullptr ? WString(text) : WString();
 }
 
+void CTakePopup::Reset()
+{
+    m_Open = false;
+    m_Done = false;
+    m_FadeTime = 0;
+    m_ConfirmTime = -1;
+    m_GlowTime = 0;
+    m_GlowState = 0;
+    m_Button = m_ButtonNormal;
+    if (m_PopupClipLoaded)
+    {
+        m_PopupClip.Stop();
+    }
+}
+
 void CTakePopup::RunGlow(bool rising, std::int32_t delta)
 {
     if (rising)

@@ -39,6 +39,8 @@ public:
     // once per frame: each call moves the fade on by the frame time.
     bool IsClosed();
     void ClearDone() { m_Done = false; }
+    // Closed at once, as if it had never been shown.
+    void Reset();
     bool IsOpen() const { return m_Open; }
     std::int32_t GetFadeTime() const { return m_FadeTime; }
 

@@ -240,8 +240,8 @@ inline void DeclareGameFonts()
         {
             const std::string path = "fonts/" + image.id + ".png";
             WriteFile(path, hx::test::EncodePng(image.width, image.height,
-                                                std::vector<std::uint32_t>(std::size_t(image.width) * image.height,
-                                                                           image.colour),
+                                                std::vector<std::uint32_t>(
+                                                    std::size_t(image.width) * image.height, image.colour),
                                                 6));
             surfaces += "<surface path=\"" + path + "\"/>";
             images += "<image id=\"" + image.id + "\" path=\"" + path + "\"/>";
@@ -318,7 +318,8 @@ protected:
                "id=\"Block_1\"/><level id=\"Block_2\"/>"
                "</background_sounds>\n";
         std::ofstream("properties/local_scenes.xml", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<local><scenes id=\"scenes\"><s id=\"hall0\"/><s id=\"hall1\"/></scenes></local>\n";
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<local><scenes id=\"scenes\"><s id=\"hall0\"/><s "
+               "id=\"hall1\"/></scenes></local>\n";
         std::ofstream("properties/quest.xml", std::ios::binary)
             .write(xml.data(), std::streamsize(xml.size()));
         GetSceneData().LoadScenes();

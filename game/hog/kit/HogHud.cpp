@@ -10,8 +10,8 @@ namespace hx::game
 {
 namespace
 {
-// Serves the running game window; the inventory and the hint button are not part of the
-// interface yet, so a reward is logged instead of being lost silently.
+// Serves the running game window: its input blocking, inventory, hint button and scene stack. The
+// hint button keeps no readiness of its own yet, so it counts as ready.
 class CGameHogHud final : public CHogHud
 {
 public:
@@ -22,9 +22,15 @@ public:
     }
     bool IsHintReady() const override { return true; }
     void StartHintUse() override {}
-    bool PressHintButton(std::int32_t, std::int32_t) override { return false; }
+    bool PressHintButton(std::int32_t x, std::int32_t y) override
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        return window != nullptr && window->GetInterface().GetHintButton().OnMouseDown(x, y);
+    }
     bool AddToInventory(qe::CSceneObject* object) override
     {
+        if (CGameWindow* window = CGameWindow::Instance())
+            return window->GetInterface().GetInventory().AddItem(object, 0, true);
         CLog::Instance().Write("game", kLogWarning, "hog: no inventory takes the reward '%s'",
                                object != nullptr ? object->GetId().c_str() : "");
         return false;

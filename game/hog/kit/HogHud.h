@@ -14,8 +14,8 @@ namespace hx::game
 // What the hidden-object scenes ask of the HUD beyond the minigame kit's view: blocking the HUD's
 // input while the miss penalty runs, the hint button's readiness and its own click handling, the
 // inventory that takes rewards and opening a scene of the level. Until one is installed, the game
-// window's parts answer where they exist (input blocking, the scene stack) and the rest is logged
-// and dropped, so a scene made without a game never crashes. Main thread only.
+// window's parts answer; without a game window the calls are logged or dropped, so a scene made
+// without a game never crashes. Main thread only.
 class CHogHud
 {
 public:

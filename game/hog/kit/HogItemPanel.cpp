@@ -8,6 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
@@ -344,7 +345,7 @@ void HogItemPanel::Render(CRenderer& renderer)
             continue;
         const std::int32_t width = std::int32_t(m_Font->GetTextWidth(WStringView(text)));
         const IntRect box{ColumnX(n) - width / 2, RowY(n), width, lineHeight};
-        renderer.DrawText(m_Font, text, box, 0, 0, &colour, nullptr, nullptr, nullptr, 0, 0);
+        renderer.DrawText(m_Font, text, box, 0, 0, &colour, nullptr, nullptr, nullptr, -1, -1);
     }
     if (Fades())
     {

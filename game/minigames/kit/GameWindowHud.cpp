@@ -36,6 +36,11 @@ void CGameWindowHud::SayText(std::int32_t stringId)
     m_Window.GetInterface().GetSayBox().SayText(stringId, -1);
 }
 
+void CGameWindowHud::SetHintButtonEnabled(bool enabled)
+{
+    m_Window.GetInterface().GetHintButton().SetEnabled(enabled);
+}
+
 CMinigamePanel& CGameWindowHud::GetPanel()
 {
     return m_Window.GetInterface().GetMinigamePanel();

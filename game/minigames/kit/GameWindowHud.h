@@ -7,9 +7,9 @@ namespace hx::game
 class CGameWindow;
 
 // The minigames' view of a running game: the game window's interface-mode stack, its minigame
-// panel, the profile's difficulty and the scene views' zoom. The panel's title, tip and skip
-// button, and the hint button, are not drawn by the interface yet: those calls are dropped until
-// it has them. Installed for the life of the game window; main thread only.
+// panel, its hint button, the profile's difficulty and the scene views' zoom. The panel's title,
+// tip and skip button are not drawn by the interface yet: those calls are dropped until it has them.
+// Installed for the life of the game window; main thread only.
 class CGameWindowHud final : public CMinigameHud
 {
 public:
@@ -20,7 +20,7 @@ public:
     std::int32_t GetMode() const override;
     std::int32_t GetDifficulty() const override;
     bool IsZoomSettled() const override;
-    void SetHintButtonEnabled(bool) override {}
+    void SetHintButtonEnabled(bool enabled) override;
     CMinigamePanel& GetPanel() override;
     void SetPanelTitle(std::int32_t) override {}
     void SetPanelTip(std::int32_t) override {}

@@ -21,6 +21,8 @@ constexpr std::uint32_t kChestColour = 0xFF8B4513;
 constexpr std::uint32_t kLampColour = 0xFF00C0C0;
 constexpr std::uint32_t kItemColour = 0xFFC000C0;
 constexpr std::uint32_t kBagColour = 0xFF40FF40;
+constexpr std::uint32_t kTaskBoxColour = 0xFF302010;
+constexpr std::uint32_t kTargetsColour = 0xFF404040;
 constexpr int kPanelWidth = 900;
 constexpr int kPanelHeight = 170;
 constexpr int kItems = 21;
@@ -37,7 +39,7 @@ inline void DeclareHudImages()
         g_ExtraImages.push_back({p + "open", 20, 20, 0xFF00FF00});
         g_ExtraImages.push_back({p + "close", 20, 20, 0xFFFF0000});
         g_ExtraImages.push_back({p + "task", 60, 60, 0xFF00A000});
-        g_ExtraImages.push_back({p + "hog", kPanelWidth, kPanelHeight, 0xFF404040});
+        g_ExtraImages.push_back({p + "hog", kPanelWidth, kPanelHeight, kTargetsColour});
         g_ExtraImages.push_back({p + "strelka_left", 30, 60, 0xFF606060});
         g_ExtraImages.push_back({p + "strelka_left_svet", 30, 60, 0xFFA0A0A0});
         g_ExtraImages.push_back({p + "strelka_right", 30, 60, 0xFF606060});
@@ -48,7 +50,7 @@ inline void DeclareHudImages()
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_knopk_naveden", 120, 40, 0xFF50A050});
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_knopk_nazhat", 120, 40, 0xFF203020});
     g_ExtraImages.push_back({"gui_gui_velmoria_popup_ok", 40, 20, 0xFFF0F0F0});
-    g_ExtraImages.push_back({"gui_gui_velmoria_fon_task", 500, 200, 0xFF302010});
+    g_ExtraImages.push_back({"gui_gui_velmoria_fon_task", 500, 200, kTaskBoxColour});
     g_ExtraImages.push_back({"gui_gui_velmoria_dialog", 40, 20, 0xFF101010});
     g_ExtraImages.push_back({"item_key", 60, 60, kKeyColour});
     g_ExtraImages.push_back({"item_chest", 100, 100, kChestColour});
@@ -90,7 +92,10 @@ inline std::string HudQuest()
         "<group id=\"bag\" guid=\"K5\">" + Picture("__inv", "K6", "item_bag", 500, 550, 50, 50) +
         Picture("body", "K7", "item_bag", 500, 550, 80, 80) + "</group>" +
         HintedSquare("puzzle", "K8", 900, 500, "minigame") + HintedSquare("hog", "K9", 1100, 500, "hoggame") +
-        HintedSquare("note", "KA", 700, 500, "a note");
+        HintedSquare("note", "KA", 700, 500, "a note") + "<group id=\"crate\" guid=\"KB\">" +
+        Picture("lid", "KC", "item_bag", 200, 600, 50, 50) + "</group>" +
+        Square("drop_key", "KD", 0, 650, 60) + Square("drop_lamp", "KE", 70, 650, 60) +
+        Square("new_task", "KF", 140, 650, 60);
     for (int i = 0; i < kItems; ++i)
         objects +=
             Picture("i" + std::to_string(i), "I" + std::to_string(i), "item_small", ItemX(i), kItemY, 40, 40);
@@ -104,7 +109,11 @@ inline std::string HudQuest()
         "<say text=\"2403\"/></commands></environment_block>" +
         Action("i20", "A3", "<take_inventory object=\"i20\" text=\"2420\"/>") +
         Action("puzzle", "A4", "<say text=\"2404\"/>") + Action("hog", "A5", "<say text=\"2405\"/>") +
-        Action("note", "A6", "<say text=\"2406\"/>");
+        Action("note", "A6", "<say text=\"2406\"/>") +
+        "<action_block id=\"drop_key\" guid=\"A7\" object=\"drop_key\" active_object=\"hall0/key\">"
+        "<correct_commands><remove object=\"key\"/></correct_commands></action_block>" +
+        Action("drop_lamp", "A8", "<remove object=\"hall0/lamp\"/>") +
+        Action("new_task", "A9", "<sequence><print_hog text=\"2410\"/><sleep ms=\"1000\"/></sequence>");
     const std::string structure =
         "<Structure><level id=\"Block_0\"><scene id=\"hall0\" guid=\"S1\" flags=\"1\" "
         "size=\"1280 800\"/></level></Structure>\n";

@@ -209,6 +209,49 @@ TEST_F(HudPlay, AnItemTakenWithTheInventoryFullStaysInItsScene)
     EXPECT_TRUE(Inventory().AddItem(Object("i20"), 2520, false));
     EXPECT_EQ(Inventory().GetItem(19), Object("i20"));
 }
+TEST_F(HudPlay, ATakeTornDownWithItsLevelLeavesNoPopupBehind)
+{
+    Click(300, 300);
+    ASSERT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
+    Frame(20);
+    ASSERT_TRUE(m_Window->StartLevelByIndex(0));
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
+    EXPECT_FALSE(Hud().GetTakePopup().IsOpen());
+    EXPECT_EQ(Inventory().GetCount(), 0);
+    Frame();
+    EXPECT_NE(Pixel(500, 300), Rgb(kPopupColour)) << "nothing of the popup is drawn";
+    Click(300, 300);
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModeTakePopup) << "the new level's key can be taken";
+}
+
+TEST_F(HudPlay, ANewTaskIsAnnouncedAndTheTaskIconShowsTheTargets)
+{
+    Click(170, 680);
+    Frame(2);
+    ASSERT_TRUE(Inventory().GetTaskBox().IsActive());
+    Frame(70); // past the second the box takes to come in
+    EXPECT_EQ(Inventory().GetTaskBox().GetStage(), 2);
+    EXPECT_EQ(Pixel(420, 330), Rgb(kTaskBoxColour)) << "the announcement in the middle of the screen";
+    Click(640, 200);
+    EXPECT_EQ(Inventory().GetTaskBox().GetStage(), 3) << "a press cuts its rest short";
+    FramesUntil([&] { return !Inventory().GetTaskBox().IsActive(); }, 400);
+    EXPECT_FALSE(Inventory().GetTaskBox().IsActive());
+    Frame();
+    EXPECT_NE(Pixel(420, 330), Rgb(kTaskBoxColour));
+
+    // The task icon switches the open panel to the newest targets and back.
+    Move(640, 780);
+    Frame(CInventoryPanel::kSlideMs / 16 + 2);
+    const FloatRect task = Inventory().GetTaskRect();
+    Click(int(task.x) + 5, int(task.y) + 5);
+    ASSERT_TRUE(Inventory().IsTargetsView());
+    const FloatRect panel = Inventory().GetPanelRect();
+    EXPECT_EQ(Pixel(int(panel.x) + 600, int(panel.y) + 140), Rgb(kTargetsColour)) << "the targets view";
+    Click(int(task.x) + 5, int(task.y) + 5);
+    EXPECT_FALSE(Inventory().IsTargetsView());
+    EXPECT_EQ(Pixel(int(panel.x) + 600, int(panel.y) + 140), Rgb(kPanelColour)) << "the cells again";
+}
+
 TEST_F(HudPlay, TheCursorTellsWhatAClickWouldDo)
 {
     CCursorManager& cursors = CCursorManager::Instance();

@@ -3,6 +3,7 @@
 // at an empty, a half and a full inventory, with damaged sections refused and the HUD left as it was.
 
 #include "game/interface/Interface.h"
+#include "game/minigames/kit/MinigameHud.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
 #include "tests/game/interface/HudGame.h"
@@ -257,6 +258,16 @@ TEST_F(HudGame, EachModeOffersTheButtonAndThePointerToItsOwnParts)
         while (Hud().GetDepth() > 1)
             Hud().PopMode();
     }
+}
+
+TEST_F(HudGame, AMinigameSwitchesTheHintButtonThroughTheGameWindow)
+{
+    CMinigameHud::Get().SetHintButtonEnabled(false);
+    EXPECT_FALSE(Hud().GetHintButton().IsEnabled());
+    CMinigameHud::Get().PushMode(CInterface::kModeMinigame);
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModeMinigame);
+    CMinigameHud::Get().PopMode();
+    EXPECT_TRUE(Hud().GetHintButton().IsEnabled()) << "a pop enables it again";
 }
 
 TEST_F(HudGame, TheSectionHasThePartsRecordsInOrderAtAnyInventory)

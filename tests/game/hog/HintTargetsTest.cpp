@@ -1,0 +1,108 @@
+// The glow targets a scene answers the hint button with: the order list and its count stay in
+// step whatever is removed, the glow lasts five seconds, and a glow is refused while the button is
+// not ready or at difficulty 1.
+
+#include "game/hog/kit/HintTargets.h"
+
+#include "tests/game/hog/HogWorld.h"
+
+#include <set>
+
+namespace hx::game::test
+{
+namespace
+{
+class HintTargets : public HogWorld
+{
+public:
+    void SetUp() override
+    {
+        HogWorld::SetUp();
+        if (!IsSkipped())
+            Start("MG_HOG_Arhiv", HogImage("tfon", 640, 400, 8, 8));
+    }
+    void Tick(int ms)
+    {
+        for (int t = 0; t < ms; t += 16)
+        {
+            Step();
+            m_Targets.Update();
+        }
+    }
+    CHintTargets m_Targets;
+};
+
+TEST_F(HintTargets, RemovingASlotThatIsNotListedChangesNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_Targets.Add(float(100 * i), 50));
+    m_Targets.Remove(1);
+    EXPECT_EQ(m_Targets.GetCount(), 2);
+    struct Case
+    {
+        int slot;
+        int count;
+    } const cases[] = {{1, 2}, {7, 2}, {-1, 2}, {30, 2}, {0, 1}, {2, 0}, {2, 0}};
+    for (const Case& c : cases)
+    {
+        m_Targets.Remove(c.slot);
+        EXPECT_EQ(m_Targets.GetCount(), c.count) << c.slot;
+    }
+    EXPECT_TRUE(m_Targets.IsEmpty());
+    EXPECT_FALSE(m_Targets.ShowRandom());
+    EXPECT_EQ(m_HogHud.hintUses, 0);
+}
+
+TEST_F(HintTargets, TheRandomGlowPicksOnlyListedSlots)
+{
+    for (int i = 0; i < 5; ++i)
+        m_Targets.Add(float(100 * i), 50);
+    m_Targets.Remove(0);
+    m_Targets.Remove(3);
+    std::set<int> seen;
+    for (int round = 0; round < 60; ++round)
+    {
+        ASSERT_TRUE(m_Targets.ShowRandom());
+        seen.insert(m_Targets.GetGlowing());
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(m_HogHud.hintUses, 60);
+    ASSERT_TRUE(m_Targets.ShowFirst());
+    EXPECT_EQ(m_Targets.GetGlowing(), 1);
+}
+
+TEST_F(HintTargets, AGlowLastsFiveSeconds)
+{
+    m_Targets.Add(100, 100);
+    ASSERT_TRUE(m_Targets.ShowFirst());
+    Tick(4960);
+    EXPECT_EQ(m_Targets.GetState(0), CHintTargets::kGlowing);
+    Tick(64);
+    EXPECT_EQ(m_Targets.GetState(0), CHintTargets::kListed);
+}
+
+TEST_F(HintTargets, AGlowIsRefusedWhileTheButtonIsNotReadyOrAtDifficultyOne)
+{
+    m_Targets.Add(100, 100);
+    m_HogHud.hintReady = false;
+    EXPECT_FALSE(m_Targets.ShowRandom());
+    m_HogHud.hintReady = true;
+    m_Hud.difficulty = 1;
+    EXPECT_FALSE(m_Targets.ShowFirst());
+    m_Hud.difficulty = 2;
+    EXPECT_TRUE(m_Targets.ShowFirst());
+    EXPECT_EQ(m_HogHud.hintUses, 1);
+}
+
+TEST_F(HintTargets, ThirtySlotsAtMost)
+{
+    for (int i = 0; i < CHintTargets::kCapacity; ++i)
+        EXPECT_TRUE(m_Targets.Add(float(i), 0));
+    EXPECT_FALSE(m_Targets.Add(0, 0));
+    EXPECT_EQ(m_Targets.GetCount(), CHintTargets::kCapacity);
+    m_Targets.Reset();
+    EXPECT_TRUE(m_Targets.IsEmpty());
+    EXPECT_TRUE(m_Targets.Add(0, 0));
+}
+} // namespace
+} // namespace hx::game::test

@@ -1,0 +1,220 @@
+// The hidden-object rooms of the sample game through the game window: the workbench's list of
+// twelve items off the workshop, and the gallery off the lantern room with the tent (an item
+// panel) and the word shelf (a list of words), each played by its solver with real clicks to the
+// completion of its block.
+#include "engine/graphics/Font.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "game/hog/Hog.h"
+#include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_HogIce.h"
+#include "tests/game/hog/HogListSolver.h"
+#include "tests/game/hog/ItemPanelSolver.h"
+#include "tests/game/hog/WordListSolver.h"
+#include "tests/game/sample/SampleGame.h"
+
+#include "qe/GroupObject.h"
+#include "qe/scripts/MinigameBlock.h"
+
+#include <string>
+#include <vector>
+
+namespace hx::game::test
+{
+namespace
+{
+class HiddenCorner : public SampleGame
+{
+public:
+    // A point where each object of the top scene takes the pointer (a group's "image" child), in
+    // the order given: the middle of its hits on a 4-pixel grid, or the first hit when the middle
+    // misses (a ring, an open pair of scissors).
+    std::vector<HogPoint> HitPoints(const std::vector<std::string>& ids)
+    {
+        std::vector<HogPoint> points;
+        for (const std::string& id : ids)
+        {
+            qe::CSceneObject* object = Object(id.c_str());
+            EXPECT_NE(object, nullptr) << id;
+            if (object == nullptr)
+                continue;
+            if (object->GetType() == qe::CSceneObject::kTypeGroup)
+                object = static_cast<qe::CGroupObject*>(object)->FindChild(NameKey("image"));
+            const FloatPoint at = object->GetPosition();
+            const FloatPoint size = object->GetSize();
+            std::vector<HogPoint> hits;
+            for (float y = at.y - size.y / 2; y < at.y + size.y / 2; y += 4)
+                for (float x = at.x - size.x / 2; x < at.x + size.x / 2; x += 4)
+                    if (object->HitTest(std::int32_t(x), std::int32_t(y)))
+                        hits.push_back({x, y});
+            EXPECT_FALSE(hits.empty()) << id;
+            if (hits.empty())
+                continue;
+            HogPoint middle{0, 0};
+            for (const HogPoint& hit : hits)
+                middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
+            points.push_back(object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle
+                                                                                             : hits.front());
+        }
+        return points;
+    }
+    // The first level started again: another test may have completed its scenes.
+    void FreshLevel()
+    {
+        PlayLevel(0);
+        ASSERT_TRUE(Window()->StartLevelByIndex(0));
+        Frames(10);
+        SettleScript();
+        // The opening's task note waits for a press: one on the bare wall of the workshop.
+        Click(640, 60);
+        Wait(1000);
+        SettleScript();
+    }
+    // The gallery, walked into from the lantern room through its door.
+    void EnterGallery()
+    {
+        FreshLevel();
+        OpenScene("lantern_room");
+        // A note of the interface may take the first press, as it does a player's.
+        for (int attempt = 0; attempt < 3 && TopScene() != "hidden_corner"; ++attempt)
+        {
+            ClickObject("to_hidden_corner");
+            StepUntil([&] { return TopScene() == "hidden_corner"; }, 100);
+        }
+        ASSERT_EQ(TopScene(), "hidden_corner");
+        SettleScript();
+    }
+};
+
+TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    ASSERT_EQ(hog->GetList().GetEntryCount(), 12);
+    std::vector<std::string> ids;
+    for (int k = 0; k < 12; ++k)
+        ids.emplace_back(hog->GetList().GetItem(k)->GetId().View());
+    // Every item has a name of its own in the string table.
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(std::u16string(hog->GetList().GetName(k)).find(u"not found"), std::u16string::npos)
+            << ids[k];
+    const std::vector<HogPoint> items = HitPoints(ids);
+    for (std::size_t k = 0; k + 1 < items.size(); ++k)
+    {
+        Click(items[k].x, items[k].y);
+        Wait(100);
+    }
+    EXPECT_EQ(hog->GetList().GetFoundCount(), 11);
+    // The completion panel's button, laid out for 1024 x 768 from its images.
+    const HogCompletionPanel& panel = hog->GetList().GetPanel();
+    Click(items.back().x, items.back().y);
+    Wait(1100);
+    EXPECT_TRUE(hog->GetList().IsPanelShown());
+    const HogPoint button = {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
+                             float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)};
+    SolveHogList(*this, {}, button);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    EXPECT_EQ(Running<CHog>(), nullptr) << "the completed list is gone";
+}
+
+TEST_F(HiddenCorner, EveryNameOnTheListIsDrawnFromItsFirstLetter)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    s_App->Draw();
+    std::vector<std::uint32_t> frame;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    const std::int32_t lineHeight = hog->GetFont()->GetLineHeight();
+    for (int k = 0; k < 12; ++k)
+    {
+        // The first letter's cell: from the name's left edge, one letter wide, one line high.
+        const WChar* name = hog->GetList().GetName(k);
+        const std::int32_t nameWidth = std::int32_t(hog->GetFont()->GetTextWidth(WStringView(name)));
+        const std::int32_t firstWidth = std::int32_t(hog->GetFont()->GetTextWidth(WStringView(name, 1)));
+        const std::int32_t left = HogItemList::ColumnX(k) - nameWidth / 2;
+        const std::int32_t top = HogItemList::RowY(k);
+        int lit = 0;
+        for (std::int32_t y = top; y < top + lineHeight; ++y)
+            for (std::int32_t x = left; x < left + firstWidth; ++x)
+            {
+                const platform::Point at = ToWindow(x, y);
+                if (at.x < 0 || at.y < 0 || std::uint32_t(at.x) >= width || std::uint32_t(at.y) >= height)
+                    continue;
+                const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+                // The name colour (205, 200, 170) is far brighter than the panel and the table.
+                lit += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150 ? 1 : 0;
+            }
+        EXPECT_GT(lit, 0) << "the first letter of name " << k;
+    }
+}
+
+TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    const int before = hog->GetList().GetFoundCount();
+    std::vector<std::string> open;
+    for (int k = 0; k < 12 && open.size() < 2; ++k)
+        if (!hog->GetList().IsFound(k))
+            open.emplace_back(hog->GetList().GetItem(k)->GetId().View());
+    for (const HogPoint& item : HitPoints(open))
+    {
+        Click(item.x, item.y);
+        Wait(100);
+    }
+    EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
+    // The panel's lower part, below its top fifty pixels, leaves unsolved.
+    Click(640, 790);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    OpenScene("workbench");
+    ASSERT_EQ(Running<CHog>(), hog);
+    EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
+}
+
+TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndMarkedInTheGallery)
+{
+    EnterGallery();
+    ClickObject("pic_tent");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HOG_Palatka"; }, 300));
+    SettleScript();
+    ASSERT_NE(Running<CMG_HOG_Palatka>(), nullptr);
+    const std::vector<HogPoint> items = HitPoints({"hog_lamp", "hog_cup", "hog_rope", "hog_boot", "hog_map"});
+    SolveItemPanel(*this, items);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
+    SettleScript();
+    EXPECT_FALSE(Hidden("tent_done"));
+    EXPECT_EQ(Running<CMG_HOG_Palatka>(), nullptr);
+}
+
+TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsStruckAndMarkedInTheGallery)
+{
+    EnterGallery();
+    ClickObject("pic_words");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "word_shelf"; }, 300));
+    SettleScript();
+    ASSERT_NE(Running<CMG_HogIce>(), nullptr);
+    const std::vector<HogPoint> items =
+        HitPoints({"find_hare", "find_box", "find_pen", "find_beads", "find_bus", "find_lollipop",
+                   "find_knife", "find_coins", "find_nut", "find_brush", "find_statuette", "find_nine"});
+    SolveWordList(*this, items);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
+    SettleScript();
+    EXPECT_FALSE(Hidden("words_done"));
+}
+
+TEST_F(HiddenCorner, TheGalleryLeadsBackToTheLanternRoom)
+{
+    EnterGallery();
+    ClickObject("to_lantern_room");
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "lantern_room"; }, 300));
+}
+} // namespace
+} // namespace hx::game::test
