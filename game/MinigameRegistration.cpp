@@ -19,14 +19,19 @@
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
 #include "game/minigames/MG_Kolokolchiki.h"
+#include "game/minigames/MG_Knigi_Chas.h"
 #include "game/minigames/MG_KodVagon.h"
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Love.h"
+#include "game/minigames/MG_Maze.h"
+#include "game/minigames/MG_Myshi.h"
 #include "game/minigames/MG_Photo.h"
 #include "game/minigames/MG_Polotno.h"
+#include "game/minigames/MG_Pyatnahi.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Seif.h"
 #include "game/minigames/MG_Sklep.h"
 #include "game/minigames/MG_SnowPazl.h"
 #include "game/minigames/MG_Stanok.h"
@@ -83,15 +88,15 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
-    {"MG_Maze", MinigameKind::kPuzzle, nullptr},
+    {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
+    {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
-    {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Myshi", MinigameKind::kPuzzle, &Make<CMG_Myshi>},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
@@ -112,7 +117,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},
-    {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
@@ -120,7 +125,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
     {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
-    {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
+    {"MG_Knigi_Chas", MinigameKind::kPuzzle, &Make<CMG_Knigi_Chas>},
     {"MG_Love", MinigameKind::kPuzzle, &Make<CMG_Love>},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},

@@ -211,6 +211,7 @@ public:
     bool Move(int x, int y) override { return m_Manager->OnMouseMove(x, y); }
     bool Down(int x, int y) override { return m_Manager->OnClick(x, y); }
     bool Up(int x, int y) override { return m_Manager->OnLButtonUp(x, y); }
+    bool RightDown(int x, int y) override { return m_Manager->OnRButtonDown(x, y); }
 
     template <typename Puzzle> Puzzle* Get() const
     {

@@ -4,24 +4,29 @@
 // puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CanvasSolver.h"
+#include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
-#include "tests/game/minigames/MarkRowsSolver.h"
-#include "tests/game/minigames/MusicBoxSolver.h"
-#include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/JigsawSolver.h"
 #include "tests/game/minigames/LatheScene.h"
 #include "tests/game/minigames/MirrorTilesScene.h"
 #include "tests/game/minigames/PipeScene.h"
+#include "tests/game/minigames/MarkRowsSolver.h"
+#include "tests/game/minigames/MatchingHalvesSolver.h"
+#include "tests/game/minigames/MiceSolver.h"
+#include "tests/game/minigames/MirrorMazeSolver.h"
+#include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/PlanetScene.h"
 #include "tests/game/minigames/TriangleBoardScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
-#include "tests/game/minigames/ToyScenes.h"
-#include "tests/game/minigames/ShellPairsSolver.h"
-#include "tests/game/minigames/YarnBallsSolver.h"
-#include "tests/game/minigames/CauldronSolver.h"
-#include "tests/game/minigames/MatchingHalvesSolver.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
+#include "tests/game/minigames/ShellPairsSolver.h"
+#include "tests/game/minigames/ShiftingLinesSolver.h"
+#include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/YarnBallsSolver.h"
 
 #include <functional>
 
@@ -75,6 +80,11 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
+    {"MG_Maze", [] { return MirrorMazeScene(); }, 1050, false},
+    {"MG_Myshi", [] { return MiceScene(); }, 1050, false, 0, true},
+    {"MG_Knigi_Chas", [] { return BookShelfScene(); }, 311, false},
+    {"MG_Pyatnahi", [] { return ShiftingLinesScene(); }, 1582, false},
+    {"MG_Pazl", [] { return JigsawScene(); }, 476, false},
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
 };
 

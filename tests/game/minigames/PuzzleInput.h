@@ -16,6 +16,8 @@ public:
     virtual bool Move(int x, int y) = 0;
     virtual bool Down(int x, int y) = 0;
     virtual bool Up(int x, int y) = 0;
+    // The right button's press; a world without one takes nothing.
+    virtual bool RightDown(int, int) { return false; }
 
     void Wait(int ms)
     {
