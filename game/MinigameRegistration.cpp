@@ -12,6 +12,7 @@
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
+#include "game/minigames/MiDoska1.h"
 
 #include <array>
 #include <memory>
@@ -32,7 +33,7 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 
 // The names are the quest data's, kept exactly as content writes them.
 constexpr std::array<MinigameRow, 75> kMinigames = {{
-    {"MiDoska1", MinigameKind::kPuzzle, nullptr},
+    {"MiDoska1", MinigameKind::kPuzzle, &Make<CMiDoska1>},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
     {"MIzalivka", MinigameKind::kPuzzle, nullptr},
     {"MG_Kotel", MinigameKind::kPuzzle, nullptr},

@@ -26,6 +26,11 @@ bool CGameWindowHud::IsZoomSettled() const
     return m_Window.GetSceneStack().IsZoomSettled();
 }
 
+void CGameWindowHud::SayText(std::int32_t stringId, std::int32_t time)
+{
+    m_Window.GetInterface().GetSayBox().SayText(stringId, time);
+}
+
 CMinigamePanel& CGameWindowHud::GetPanel()
 {
     return m_Window.GetInterface().GetMinigamePanel();

@@ -26,6 +26,7 @@ public:
     void SetPanelShown(bool) override {}
     void SetSkipShown(bool) override {}
     void PrepareSkip(bool, std::int32_t) override {}
+    void SayText(std::int32_t stringId, std::int32_t time) override;
 
 private:
     CGameWindow& m_Window;

@@ -46,5 +46,9 @@ public:
     // Starts the skip for the panel's current minigame: the armed flag as given, the duration in
     // ms, not ready, the panel marked shown and its tip cleared.
     virtual void PrepareSkip(bool armed, std::int32_t durationMs) = 0;
+
+    // --- the say box
+    // A line of text for time ms (-1 its own length); dropped by a HUD without a say box.
+    virtual void SayText(std::int32_t, std::int32_t) {}
 };
 } // namespace hx::game

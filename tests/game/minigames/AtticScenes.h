@@ -5,6 +5,7 @@
 
 #include "tests/game/minigames/BeetleLegsSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
+#include "tests/game/minigames/CoinBoardSolver.h"
 #include "tests/game/minigames/FlagsSolver.h"
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/GrowthSlotsSolver.h"
@@ -149,5 +150,11 @@ inline std::string GrowthSlotsScene(bool overlap = false)
         xml += CentredAreaXml("a" + std::to_string(slot), x, kY, kSize, kSize);
     }
     return xml;
+}
+
+// The coin board's hint object and reset area; the puzzle draws the board.
+inline std::string CoinBoardScene()
+{
+    return ImageXml("NewFon", "white", 640, 20, 8, 8) + AreaXml("ArrReset", 1050, 600, 1200, 700);
 }
 } // namespace hx::game::test

@@ -31,6 +31,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
     {"MG_Time", [] { return BeetleScene(); }, 1565, false},
+    {"MiDoska1", [] { return CoinBoardScene(); }, 475, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>

@@ -46,6 +46,7 @@ public:
         panelShown = true;
         tip = kNoText;
     }
+    void SayText(std::int32_t id, std::int32_t) override { said.push_back(id); }
 
     // The panel's skip charge runs with the frames while it is shown.
     void Advance(std::int32_t ms)
@@ -81,5 +82,6 @@ public:
     bool skipShown = false;
     bool armed = false;
     std::int32_t skipDuration = 0;
+    std::vector<std::int32_t> said;
 };
 } // namespace hx::game::test
