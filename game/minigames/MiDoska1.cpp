@@ -3,7 +3,6 @@
 #include "engine/core/CursorManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -51,7 +50,7 @@ bool InLayout(std::int32_t stage, std::int32_t column, std::int32_t row)
 
 void Play(const char* sound)
 {
-    AudioManager::Instance().PlaySound(NameKey(sound));
+    CMinigameHud::Get().PlaySound(sound);
 }
 } // namespace
 
@@ -191,7 +190,7 @@ bool CMiDoska1::Turn(Coin* coin)
     {
         ++m_Stage;
         m_State = kNextStage;
-        CMinigameHud::Get().SayText(kStageWonText, -1);
+        CMinigameHud::Get().SayText(kStageWonText);
         return false;
     }
     m_State = kSolved;

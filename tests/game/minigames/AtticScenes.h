@@ -33,8 +33,8 @@ inline std::string ChestScene(int leaveOut = -1, bool wideThree = false)
         xml += ImageXml("Object" + std::to_string(block), "block", CellX(cell.area, cell.column) + w / 2 - 18,
                         CellY(cell.row) - 6, w, kBlock);
     }
-    xml += AreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
-    xml += AreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += EdgeAreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += EdgeAreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
     xml += ImageXml("BtnReset", "white", kResetX, kResetY, 80, 40);
     xml += ImageXml("iconRing", "white", 640, 60, 8, 8);
     return xml;
@@ -63,7 +63,7 @@ inline std::string GlassScene(const char* leaveOut = "")
                 CentredAreaXml("ap" + std::to_string(j), piece.anchors[j].x, piece.anchors[j].y, 20, 20);
         const std::string id = "gg" + std::to_string(i);
         if (id != leaveOut)
-            xml += GroupXml(id, children);
+            xml += ObjectGroupXml(id, children);
     }
     for (int i = 0; i < 4; ++i)
     {
@@ -73,7 +73,7 @@ inline std::string GlassScene(const char* leaveOut = "")
                                ImageXml("tp", "tick", 0, 0, 20, 80);
         for (int v = 0; v < 4; ++v)
             children += ImageXml("t" + std::to_string(v), "mark", slot.x, slot.y, 80, 60);
-        xml += GroupXml("c" + std::to_string(i), children);
+        xml += ObjectGroupXml("c" + std::to_string(i), children);
     }
     return xml;
 }
@@ -121,7 +121,7 @@ inline std::string FlagsScene()
         pictures += ImageXml("Texture_" + name, "tick", 0, 0, 80, 50, true);
         points += CentredAreaXml("Area_Draw_" + name, centre.x, centre.y - 20, 10, 10);
     }
-    return xml + GroupXml("Area_Flag", drops) + GroupXml("Flags", pictures) + GroupXml("Area_End", points);
+    return xml + ObjectGroupXml("Area_Flag", drops) + ObjectGroupXml("Flags", pictures) + ObjectGroupXml("Area_End", points);
 }
 
 // Three buttons of three pictures each (red, green, blue) over their areas.
@@ -155,6 +155,6 @@ inline std::string GrowthSlotsScene(bool overlap = false)
 // The coin board's hint object and reset area; the puzzle draws the board.
 inline std::string CoinBoardScene()
 {
-    return ImageXml("NewFon", "white", 640, 20, 8, 8) + AreaXml("ArrReset", 1050, 600, 1200, 700);
+    return ImageXml("NewFon", "white", 640, 20, 8, 8) + EdgeAreaXml("ArrReset", 1050, 600, 1200, 700);
 }
 } // namespace hx::game::test

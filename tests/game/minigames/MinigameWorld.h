@@ -47,9 +47,38 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
            (hidden ? " object_flags=\"2\"" : "") + "/>";
 }
 
+// An area of the puzzle's scene: the rectangle w x h centred on (x, y).
+inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
+{
+    static int guid = 0;
+    auto point = [](float px, float py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"R" + std::to_string(++guid) + "\">" + point(x - w / 2, y - h / 2) +
+           point(x + w / 2, y - h / 2) + point(x + w / 2, y + h / 2) + point(x - w / 2, y + h / 2) +
+           "</area>";
+}
+
+// A video object with no film: shown and hidden like the others.
+inline std::string VideoXml(const std::string& id, float x, float y, float w, float h, bool hidden = false)
+{
+    static int guid = 0;
+    return "<video id=\"" + id + "\" guid=\"V" + std::to_string(++guid) + "\" offset=\"" + std::to_string(x) +
+           " " + std::to_string(y) + "\" size=\"" + std::to_string(w) + " " + std::to_string(h) + "\"" +
+           (hidden ? " object_flags=\"2\"" : "") + "/>";
+}
+
 class MinigameWorld : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
 {
 public:
+    // Pictures a puzzle draws by their own names, added by its test before the first world is made.
+    struct ExtraImage
+    {
+        std::string name;
+        int w, h;
+        std::uint32_t colour;
+    };
+    static inline std::vector<ExtraImage> s_ExtraImages;
+
     static void SetUpTestSuite()
     {
         RegisterMinigames();
@@ -66,6 +95,8 @@ public:
         AddImage("tick", 30, 30, 0xFF00FF00u, 0);
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
+        for (const ExtraImage& extra : s_ExtraImages)
+            AddImage(extra.name, extra.w, extra.h, extra.colour, 0);
         AddImage("block_2_mg_sunduk_kletka2", 10, 10, 0xFFFFFFFFu, 0);
         AddImage("minigame_mg_tainik_zerno", 60, 60, 0xFFFF0000u, 0);
         AddImage("minigame_mg_tainik_rostok", 60, 60, 0xFF00FF00u, 0);
@@ -128,8 +159,9 @@ public:
              "<scene_content guid=\"S1\"><objects/><scripts/></scene_content>\n"
              "<scene_content guid=\"S2\"><objects>" +
              objects + ImageXml("prize", "white", 20, 20, 8, 8, true) +
-             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame +
-             "\"/><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
+             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame + "\">" +
+             m_BlockArguments +
+             "</minigame_block><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
              "</unblock_inputs><commands><show object=\"prize\"/></commands></auto_action_block>" +
              blocks + "</scripts></scene_content>\n");
         // Boxes are recorded, not shown, so a test can tell the author's messages apart.
@@ -216,6 +248,8 @@ public:
 
     static std::vector<platform::ShownDialog> Boxes() { return platform::TakeShownDialogs(); }
 
+    // The minigame block's <arguments> element, when the puzzle reads any.
+    std::string m_BlockArguments;
     CRecordingHud m_Hud;
     qe::scripts::test::CSaveRequests m_Captures;
     qe::CSceneView m_View;
