@@ -27,6 +27,7 @@
 #include "game/minigames/MG_KodVagon.h"
 #include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Sklep.h"
+#include "game/minigames/MG_Sovi.h"
 #include "game/minigames/MG_klubki2.h"
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
@@ -104,7 +105,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
     {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, nullptr},

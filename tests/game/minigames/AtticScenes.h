@@ -10,6 +10,7 @@
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/GrowthSlotsSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/OwlHalvesSolver.h"
 #include "tests/game/minigames/SceneXmlParts.h"
 #include "tests/game/minigames/ThreeButtonsSolver.h"
 
@@ -121,7 +122,8 @@ inline std::string FlagsScene()
         pictures += ImageXml("Texture_" + name, "tick", 0, 0, 80, 50, true);
         points += CentredAreaXml("Area_Draw_" + name, centre.x, centre.y - 20, 10, 10);
     }
-    return xml + ObjectGroupXml("Area_Flag", drops) + ObjectGroupXml("Flags", pictures) + ObjectGroupXml("Area_End", points);
+    return xml + ObjectGroupXml("Area_Flag", drops) + ObjectGroupXml("Flags", pictures) +
+           ObjectGroupXml("Area_End", points);
 }
 
 // Three buttons of three pictures each (red, green, blue) over their areas.
@@ -156,5 +158,24 @@ inline std::string GrowthSlotsScene(bool overlap = false)
 inline std::string CoinBoardScene()
 {
     return ImageXml("NewFon", "white", 640, 20, 8, 8) + EdgeAreaXml("ArrReset", 1050, 600, 1200, 700);
+}
+
+// Six owls: halves, highlights and whole owls, all hidden (the puzzle draws them). leftPlaces gives
+// the place each left half starts on (the solver's layout by default).
+inline std::string OwlScene(const int* leftPlaces = nullptr)
+{
+    using namespace owls;
+    std::string xml = ImageXml("BackGround", "white", 640, 20, 8, 8);
+    for (int j = 0; j < 6; ++j)
+    {
+        const int left = leftPlaces != nullptr ? leftPlaces[j] : LeftPlace(j);
+        const std::string n = std::to_string(j);
+        xml += ImageXml("left" + n, "mark", LeftX(left), PlaceY(left), kPlace / 2, kPlace, true);
+        xml += ImageXml("right" + n, "block", RightX(j), PlaceY(j), kPlace / 2, kPlace, true);
+        xml += ImageXml("sell" + n, "tick", 0, 0, kPlace / 2, kPlace, true);
+        xml += ImageXml("selr" + n, "tick", 0, 0, kPlace / 2, kPlace, true);
+        xml += ImageXml("correct" + n, "tile160", PlaceX(j), PlaceY(j), kPlace, kPlace, true);
+    }
+    return xml;
 }
 } // namespace hx::game::test
