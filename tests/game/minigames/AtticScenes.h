@@ -157,7 +157,7 @@ inline std::string GrowthSlotsScene(bool overlap = false)
 // The coin board's hint object and reset area; the puzzle draws the board.
 inline std::string CoinBoardScene()
 {
-    return ImageXml("NewFon", "white", 640, 20, 8, 8) + EdgeAreaXml("ArrReset", 1050, 600, 1200, 700);
+    return ImageXml("NewFon", "white", 640, 20, 8, 8) + EdgeAreaXml("ArrReset", 1050, 450, 1200, 550);
 }
 
 // Six owls: halves, highlights and whole owls, all hidden (the puzzle draws them). leftPlaces gives

@@ -103,13 +103,13 @@ TEST_F(CoinBoard, TheResetLaysTheStageOutAgainAndDropsTheSelection)
 {
     Start("MiDoska1", CoinBoardScene());
     CMiDoska1& puzzle = Puzzle();
-    EXPECT_TRUE(Move(1100, 650)) << "the hand over the reset";
-    EXPECT_FALSE(Move(1000, 650));
+    EXPECT_TRUE(Move(1100, 500)) << "the hand over the reset";
+    EXPECT_FALSE(Move(1000, 500));
     Press(2, 3);
     Press(4, 3);
     Press(4, 2);
     ASSERT_EQ(puzzle.GetMoveCount(), 2);
-    EXPECT_FALSE(Click(1100, 650));
+    EXPECT_FALSE(Click(1100, 500));
     Step();
     EXPECT_EQ(puzzle.GetMoveCount(), 0);
     EXPECT_EQ(puzzle.GetFace(2, 3), CMiDoska1::kKruk);
