@@ -1,13 +1,19 @@
 // The attic of the sample game's third level through the game window: up the ladder from the
 // observatory, each framed puzzle opened from the gallery and played by its solver with real
 // clicks until its close-up closes and the gallery marks it solved, and down again.
+#include "game/minigames/MGSunduk.h"
 #include "game/minigames/MG_Sovi.h"
+#include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Stolica.h"
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
 #include "game/minigames/MiDoska1.h"
 #include "tests/game/minigames/BeetleLegsSolver.h"
+#include "tests/game/minigames/ChestBlocksSolver.h"
 #include "tests/game/minigames/CoinBoardSolver.h"
+#include "tests/game/minigames/FlagsSolver.h"
+#include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/GrowthSlotsSolver.h"
 #include "tests/game/minigames/OwlHalvesSolver.h"
 #include "tests/game/minigames/ThreeButtonsSolver.h"
@@ -49,12 +55,18 @@ template <typename Minigame> std::function<bool(const SampleGame&)> RunningOf()
 }
 
 const AtticRoom kRooms[] = {
+    {"pic_chest", "attic_chest", "solved_chest", RunningOf<CMGSunduk>(),
+     [](PuzzleInput& input) { chest::PlayChestBlocks(input); }},
+    {"pic_glass", "attic_glass", "solved_glass", RunningOf<CMG_Steklo>(),
+     [](PuzzleInput& input) { glass::PlayGlassCutting(input); }},
     {"pic_beetle", "attic_beetle", "solved_beetle", RunningOf<CMG_Time>(),
      [](PuzzleInput& input)
      {
          CMG_Time::ResetTurningDirection();
          beetle::PlayBeetleLegs(input);
      }},
+    {"pic_flags", "attic_flags", "solved_flags", RunningOf<CMG_Stolica>(),
+     [](PuzzleInput& input) { flags::PlayFlags(input); }},
     {"pic_buttons", "attic_buttons", "solved_buttons", RunningOf<CMG_Sunduk6>(),
      [](PuzzleInput& input) { buttons::PlayThreeButtons(input); }},
     {"pic_growth", "attic_growth", "solved_growth", RunningOf<CMG_Taynik>(),
