@@ -99,6 +99,30 @@ TEST_F(CoinBoard, AJumpMovesTheCoinAndTurnsTheCoinsItPasses)
     EXPECT_EQ(m_Hud.said, std::vector<std::int32_t>{});
 }
 
+TEST_F(CoinBoard, EveryPressOnTheBoardSoundsBothAndTheResetItsOwn)
+{
+    Start("MiDoska1", CoinBoardScene());
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        std::vector<std::string> sounds;
+    } const cases[] = {
+        {"an empty cell", int(CellX(0)), int(CellY(0)), {"click", "MiDoska_BadHod"}},
+        {"a coin", int(CellX(2)), int(CellY(3)), {"click", "MiDoska_BadHod"}},
+        {"the board's first pixels", 304, 17, {"click", "MiDoska_BadHod"}},
+        {"the reset", 1100, 500, {"MiDoska_BadHod"}},
+        {"beside the board", 200, 400, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Hud.sounds.clear();
+        EXPECT_FALSE(Click(float(c.x), float(c.y)));
+        EXPECT_EQ(m_Hud.sounds, c.sounds);
+    }
+}
+
 TEST_F(CoinBoard, TheResetLaysTheStageOutAgainAndDropsTheSelection)
 {
     Start("MiDoska1", CoinBoardScene());
