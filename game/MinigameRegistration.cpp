@@ -18,9 +18,9 @@
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Klubki.h"
 #include "game/minigames/MG_Knigi.h"
-#include "game/minigames/MG_Kolokolchiki.h"
 #include "game/minigames/MG_Knigi_Chas.h"
 #include "game/minigames/MG_KodVagon.h"
+#include "game/minigames/MG_Kolokolchiki.h"
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Love.h"
@@ -34,6 +34,7 @@
 #include "game/minigames/MG_Seif.h"
 #include "game/minigames/MG_Sklep.h"
 #include "game/minigames/MG_SnowPazl.h"
+#include "game/minigames/MG_Sovi.h"
 #include "game/minigames/MG_Stanok.h"
 #include "game/minigames/MG_Steklo.h"
 #include "game/minigames/MG_Stolica.h"
@@ -42,6 +43,7 @@
 #include "game/minigames/MG_Time.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
+#include "game/minigames/MiDoska1.h"
 #include "game/minigames/PlanetMiniGame.h"
 #include "game/minigames/PlanetMiniGame2.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
@@ -65,8 +67,8 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 
 // The names are the quest data's, kept exactly as content writes them.
 constexpr std::array<MinigameRow, 75> kMinigames = {{
-    {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, &Make<CMG_Kolokolchiki>},
+    {"MiDoska1", MinigameKind::kPuzzle, &Make<CMiDoska1>},
     {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
     {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
     {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
@@ -111,7 +113,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
     {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},

@@ -4,7 +4,6 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -33,7 +32,7 @@ bool Overlap(const FloatRect& a, const FloatRect& b)
 
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 
 // A copy that can be tinted: the block's as-loaded copy, else (a stand-in block) its own.

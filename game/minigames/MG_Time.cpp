@@ -1,7 +1,6 @@
 #include "game/minigames/MG_Time.h"
 
 #include "engine/graphics/Image.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -187,7 +186,7 @@ bool CMG_Time::OnLButtonDown(std::int32_t x, std::int32_t y)
         {
             return true;
         }
-        AudioManager::Instance().PlaySound(NameKey("minigame_parcel_select"));
+        CMinigameHud::Get().PlaySound("minigame_parcel_select");
         const std::int32_t turned = joint.steps + (s_Direction > 0.0f ? 1 : -1);
         if (turned > joint.maxSteps)
         {

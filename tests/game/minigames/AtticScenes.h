@@ -5,10 +5,12 @@
 
 #include "tests/game/minigames/BeetleLegsSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
+#include "tests/game/minigames/CoinBoardSolver.h"
 #include "tests/game/minigames/FlagsSolver.h"
 #include "tests/game/minigames/GlassCuttingSolver.h"
 #include "tests/game/minigames/GrowthSlotsSolver.h"
 #include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/OwlHalvesSolver.h"
 #include "tests/game/minigames/SceneXmlParts.h"
 #include "tests/game/minigames/ThreeButtonsSolver.h"
 
@@ -32,8 +34,8 @@ inline std::string ChestScene(int leaveOut = -1, bool wideThree = false)
         xml += ImageXml("Object" + std::to_string(block), "block", CellX(cell.area, cell.column) + w / 2 - 18,
                         CellY(cell.row) - 6, w, kBlock);
     }
-    xml += BoxAreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
-    xml += BoxAreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += EdgeAreaXml("Area0", kAreaLeft[0], kAreaTop, kAreaLeft[0] + kAreaWidth, kAreaTop + kAreaHeight);
+    xml += EdgeAreaXml("Area1", kAreaLeft[1], kAreaTop, kAreaLeft[1] + kAreaWidth, kAreaTop + kAreaHeight);
     xml += ImageXml("BtnReset", "white", kResetX, kResetY, 80, 40);
     xml += ImageXml("iconRing", "white", 640, 60, 8, 8);
     return xml;
@@ -62,7 +64,7 @@ inline std::string GlassScene(const char* leaveOut = "")
                 CentredAreaXml("ap" + std::to_string(j), piece.anchors[j].x, piece.anchors[j].y, 20, 20);
         const std::string id = "gg" + std::to_string(i);
         if (id != leaveOut)
-            xml += GroupXml(id, children);
+            xml += ObjectGroupXml(id, children);
     }
     for (int i = 0; i < 4; ++i)
     {
@@ -72,7 +74,7 @@ inline std::string GlassScene(const char* leaveOut = "")
                                ImageXml("tp", "tick", 0, 0, 20, 80);
         for (int v = 0; v < 4; ++v)
             children += ImageXml("t" + std::to_string(v), "mark", slot.x, slot.y, 80, 60);
-        xml += GroupXml("c" + std::to_string(i), children);
+        xml += ObjectGroupXml("c" + std::to_string(i), children);
     }
     return xml;
 }
@@ -120,7 +122,8 @@ inline std::string FlagsScene()
         pictures += ImageXml("Texture_" + name, "tick", 0, 0, 80, 50, true);
         points += CentredAreaXml("Area_Draw_" + name, centre.x, centre.y - 20, 10, 10);
     }
-    return xml + GroupXml("Area_Flag", drops) + GroupXml("Flags", pictures) + GroupXml("Area_End", points);
+    return xml + ObjectGroupXml("Area_Flag", drops) + ObjectGroupXml("Flags", pictures) +
+           ObjectGroupXml("Area_End", points);
 }
 
 // Three buttons of three pictures each (red, green, blue) over their areas.
@@ -147,6 +150,31 @@ inline std::string GrowthSlotsScene(bool overlap = false)
     {
         const float x = overlap && slot == 1 ? SlotX(0) + kSize / 2 : SlotX(slot);
         xml += CentredAreaXml("a" + std::to_string(slot), x, kY, kSize, kSize);
+    }
+    return xml;
+}
+
+// The coin board's hint object and reset area; the puzzle draws the board.
+inline std::string CoinBoardScene()
+{
+    return ImageXml("NewFon", "white", 640, 20, 8, 8) + EdgeAreaXml("ArrReset", 1050, 450, 1200, 550);
+}
+
+// Six owls: halves, highlights and whole owls, all hidden (the puzzle draws them). leftPlaces gives
+// the place each left half starts on (the solver's layout by default).
+inline std::string OwlScene(const int* leftPlaces = nullptr)
+{
+    using namespace owls;
+    std::string xml = ImageXml("BackGround", "white", 640, 20, 8, 8);
+    for (int j = 0; j < 6; ++j)
+    {
+        const int left = leftPlaces != nullptr ? leftPlaces[j] : LeftPlace(j);
+        const std::string n = std::to_string(j);
+        xml += ImageXml("left" + n, "mark", LeftX(left), PlaceY(left), kPlace / 2, kPlace, true);
+        xml += ImageXml("right" + n, "block", RightX(j), PlaceY(j), kPlace / 2, kPlace, true);
+        xml += ImageXml("sell" + n, "tick", 0, 0, kPlace / 2, kPlace, true);
+        xml += ImageXml("selr" + n, "tick", 0, 0, kPlace / 2, kPlace, true);
+        xml += ImageXml("correct" + n, "tile160", PlaceX(j), PlaceY(j), kPlace, kPlace, true);
     }
     return xml;
 }

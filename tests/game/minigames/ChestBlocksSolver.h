@@ -17,7 +17,7 @@ constexpr float kAreaHeight = 200.0f;
 constexpr float kCell = 50.0f;
 constexpr float kBlock = 50.0f;
 constexpr float kResetX = 1180.0f;
-constexpr float kResetY = 100.0f;
+constexpr float kResetY = 500.0f;
 
 // Where a block snapped into the cell stands: a pixel right of and below the cell's centre.
 constexpr float CellX(int area, int column)

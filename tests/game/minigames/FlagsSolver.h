@@ -1,7 +1,8 @@
 #pragma once
 
 // The flags' layout as its rooms lay it out (twelve countries as a 4 x 3 grid of 200 x 160 fields
-// on the map, nine flags in a row below it) and the solver carrying each flag to its country.
+// on the map, nine flags in a row below it, above the screen's bottom band) and the solver carrying each flag
+// to its country.
 
 #include "tests/game/minigames/PuzzleInput.h"
 
@@ -22,7 +23,7 @@ inline Point CountryCentre(int c)
 }
 inline Point FlagHome(int f)
 {
-    return {120 + 120 * float(f), 720};
+    return {200 + 110 * float(f), 620};
 }
 
 inline void CarryFlag(PuzzleInput& input, int flag, Point to)

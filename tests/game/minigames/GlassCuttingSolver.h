@@ -1,7 +1,8 @@
 #pragma once
 
-// The glass cutting's layout as its rooms lay it out (four pieces, a square, a rectangle, a hexagon
-// and a decagon, each inside its glass rectangle; four slots with their sources below) and its
+// The glass cutting's layout as its rooms lay it out (four pieces in a row, a square, a rectangle, a
+// hexagon and a decagon, each inside its glass rectangle; four slots with their sources below;
+// nothing in the screen's bottom band, where the game's own controls lie) and its
 // solver: every side cut by one straight cut along its line from outside the glass to outside it
 // again, the cutter, the fade; then the pipette, and liquids 2, 3, 1, 0 into slots 0..3.
 
@@ -41,14 +42,14 @@ inline std::vector<PieceLayout> Pieces()
     return {
         {{250, 300}, 140, 140, {{200, 250}, {300, 250}, {300, 350}, {200, 350}}},
         {{460, 290}, 160, 120, {{400, 250}, {520, 250}, {520, 330}, {400, 330}}},
-        {{750, 300}, 180, 160, RegularPolygon({750, 300}, 80, 6)},
-        {{1000, 560}, 180, 180, RegularPolygon({1000, 560}, 80, 10)},
+        {{720, 300}, 180, 160, RegularPolygon({720, 300}, 80, 6)},
+        {{1000, 300}, 180, 180, RegularPolygon({1000, 300}, 80, 10)},
     };
 }
 
-constexpr Point kCutter = {60, 740};
-constexpr Point kHolder = {640, 660};
-constexpr float kSlotX0 = 250, kSlotDx = 150, kSlotY = 500, kSourceY = 720;
+constexpr Point kCutter = {1180, 560};
+constexpr Point kHolder = {900, 560};
+constexpr float kSlotX0 = 250, kSlotDx = 150, kSlotY = 500, kSourceY = 610;
 constexpr int kWinning[4] = {2, 3, 1, 0};
 
 inline Point Slot(int i)

@@ -120,7 +120,12 @@ TEST_F(BeetleLegs, ALegOnItsHourLocksAndLightsIt)
     EXPECT_FALSE(puzzle.IsJointLocked(0));
 
     const float angle = puzzle.GetJointAngle(3);
+    m_Hud.sounds.clear();
     EXPECT_TRUE(ClickSegment(1, steps, 0)) << "a locked leg still takes the click";
+    EXPECT_TRUE(m_Hud.sounds.empty()) << "without its sound";
+    const int rest[3] = {0, 0, 0};
+    ClickSegment(0, rest, 1);
+    EXPECT_EQ(m_Hud.sounds, std::vector<std::string>{"minigame_parcel_select"});
     EXPECT_FLOAT_EQ(puzzle.GetJointAngle(3), angle);
     EXPECT_EQ(CMG_Time::GetTurningDirection(), direction);
     EXPECT_FALSE(puzzle.IsSolved());

@@ -71,6 +71,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
     {"MG_Steklo", [] { return GlassScene(); }, 311, false},
     {"MG_Time", [] { return BeetleScene(); }, 1565, false},
+    {"MiDoska1", [] { return CoinBoardScene(); }, 475, false},
     {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
     {"MG_Love", [] { return TriangleBoardScene(); }, 1583, false},
     {"MIKolokolchiki", [] { return PipeScene(); }, 318, false},

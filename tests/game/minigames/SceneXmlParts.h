@@ -1,6 +1,7 @@
 #pragma once
 
-// Areas and groups of a puzzle's scene, as quest XML (images come from MinigameWorld.h).
+// Areas by their edges and groups of a puzzle's scene, as quest XML (images and centred areas come
+// from MinigameWorld.h).
 
 #include "tests/game/minigames/MinigameWorld.h"
 
@@ -9,7 +10,7 @@
 namespace hx::game::test
 {
 // A rectangle area from (left, top) to (right, bottom), scene pixels.
-inline std::string BoxAreaXml(const std::string& id, float left, float top, float right, float bottom)
+inline std::string EdgeAreaXml(const std::string& id, float left, float top, float right, float bottom)
 {
     static int guid = 0;
     const std::string l = std::to_string(left), t = std::to_string(top), r = std::to_string(right),
@@ -22,7 +23,12 @@ inline std::string BoxAreaXml(const std::string& id, float left, float top, floa
 // A w x h area centred on (x, y).
 inline std::string CentredAreaXml(const std::string& id, float x, float y, float w, float h)
 {
-    return BoxAreaXml(id, x - w / 2, y - h / 2, x + w / 2, y + h / 2);
+    return AreaXml(id, x, y, w, h);
 }
 
+inline std::string ObjectGroupXml(const std::string& id, const std::string& children)
+{
+    static int guid = 0;
+    return "<group id=\"" + id + "\" guid=\"GR" + std::to_string(++guid) + "\">" + children + "</group>";
+}
 } // namespace hx::game::test

@@ -1,0 +1,105 @@
+// The attic of the sample game's third level through the game window: up the ladder from the
+// observatory, each framed puzzle opened from the gallery and played by its solver with real
+// clicks until its close-up closes and the gallery marks it solved, and down again.
+#include "game/minigames/MGSunduk.h"
+#include "game/minigames/MG_Sovi.h"
+#include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Sunduk6.h"
+#include "game/minigames/MG_Taynik.h"
+#include "game/minigames/MG_Time.h"
+#include "game/minigames/MiDoska1.h"
+#include "tests/game/minigames/BeetleLegsSolver.h"
+#include "tests/game/minigames/ChestBlocksSolver.h"
+#include "tests/game/minigames/CoinBoardSolver.h"
+#include "tests/game/minigames/FlagsSolver.h"
+#include "tests/game/minigames/GlassCuttingSolver.h"
+#include "tests/game/minigames/GrowthSlotsSolver.h"
+#include "tests/game/minigames/OwlHalvesSolver.h"
+#include "tests/game/minigames/ThreeButtonsSolver.h"
+#include "tests/game/sample/SampleGame.h"
+
+#include <functional>
+
+namespace hx::game::test
+{
+namespace
+{
+struct AtticRoom
+{
+    const char* picture;
+    const char* room;
+    const char* solvedMark;
+    std::function<bool(const SampleGame&)> running;
+    std::function<void(PuzzleInput&)> play;
+};
+
+class Attic : public SampleGame, public ::testing::WithParamInterface<AtticRoom>
+{
+public:
+    template <typename Minigame> bool IsRunning() const { return Running<Minigame>() != nullptr; }
+    // Up the ladder from the observatory.
+    void OpenAttic()
+    {
+        PlayLevel(2);
+        OpenScene("observatory");
+        ClickObject("to_attic");
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == "attic"; }, 300));
+        SettleScript();
+    }
+};
+
+template <typename Minigame> std::function<bool(const SampleGame&)> RunningOf()
+{
+    return [](const SampleGame& game) { return static_cast<const Attic&>(game).IsRunning<Minigame>(); };
+}
+
+const AtticRoom kRooms[] = {
+    {"pic_chest", "attic_chest", "solved_chest", RunningOf<CMGSunduk>(),
+     [](PuzzleInput& input) { chest::PlayChestBlocks(input); }},
+    {"pic_glass", "attic_glass", "solved_glass", RunningOf<CMG_Steklo>(),
+     [](PuzzleInput& input) { glass::PlayGlassCutting(input); }},
+    {"pic_beetle", "attic_beetle", "solved_beetle", RunningOf<CMG_Time>(),
+     [](PuzzleInput& input)
+     {
+         CMG_Time::ResetTurningDirection();
+         beetle::PlayBeetleLegs(input);
+     }},
+    {"pic_flags", "attic_flags", "solved_flags", RunningOf<CMG_Stolica>(),
+     [](PuzzleInput& input) { flags::PlayFlags(input); }},
+    {"pic_buttons", "attic_buttons", "solved_buttons", RunningOf<CMG_Sunduk6>(),
+     [](PuzzleInput& input) { buttons::PlayThreeButtons(input); }},
+    {"pic_growth", "attic_growth", "solved_growth", RunningOf<CMG_Taynik>(),
+     [](PuzzleInput& input) { growth::PlayGrowthSlots(input); }},
+    {"pic_coins", "attic_coins", "solved_coins", RunningOf<CMiDoska1>(),
+     [](PuzzleInput& input) { coins::PlayCoinBoard(input); }},
+    {"pic_owls", "attic_owls", "solved_owls", RunningOf<CMG_Sovi>(),
+     [](PuzzleInput& input) { owls::PlayOwlHalves(input); }},
+};
+
+TEST_P(Attic, EachPuzzleOpensFromItsFrameAndItsSolverPlaysItToTheEndThenTheLadderLeadsDown)
+{
+    const AtticRoom& room = GetParam();
+    OpenAttic();
+    ASSERT_TRUE(Hidden(room.solvedMark));
+    ClickObject(room.picture);
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == room.room && room.running(*this); }, 300))
+        << room.room << " did not open with its puzzle";
+    Frames(10);
+    room.play(*this);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "attic"; }, 600)) << "the close-up stays open";
+    SettleScript();
+    EXPECT_FALSE(Hidden(room.solvedMark));
+    ClickObject("to_observatory");
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "observatory"; }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Attic, ::testing::ValuesIn(kRooms),
+                         [](const ::testing::TestParamInfo<AtticRoom>& info)
+                         {
+                             std::string name = info.param.room;
+                             std::erase(name, '_');
+                             return name;
+                         });
+} // namespace
+} // namespace hx::game::test
