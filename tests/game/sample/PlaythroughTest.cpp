@@ -58,6 +58,8 @@ protected:
     void WalkTo(const char* object, const char* scene)
     {
         SettleScript();
+        // A passage under the open inventory panel is reached once the panel has closed.
+        StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
         for (int attempt = 0; attempt < 3 && TopScene() != scene; ++attempt)
         {
             ClickObject(object);
