@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/minigames/KyhGame.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -36,7 +37,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
     {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
     {"asotiations", MinigameKind::kPuzzle, nullptr},
-    {"MGFishki", MinigameKind::kPuzzle, nullptr},
+    {"MGFishki", MinigameKind::kPuzzle, &Make<CKyhGame>},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
     {"MG_Sunduk", MinigameKind::kPuzzle, nullptr},

@@ -4,6 +4,7 @@
 // state, so a load starts them fresh, and damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 
 #include <functional>
@@ -27,6 +28,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MGFishki", [] { return FishSortingScene(); }, 310, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
