@@ -2,6 +2,7 @@
 
 #include "game/StandInMinigame.h"
 #include "game/minigames/KyhGame.h"
+#include "game/minigames/MGChessHorse.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
@@ -51,7 +52,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
-    {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
+    {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},

@@ -5,6 +5,7 @@
 
 #include "game/Minigame.h"
 #include "tests/game/minigames/FishSortingSolver.h"
+#include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 
 #include <functional>
@@ -29,6 +30,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MGFishki", [] { return FishSortingScene(); }, 310, false},
+    {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
