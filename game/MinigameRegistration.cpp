@@ -4,6 +4,7 @@
 #include "game/minigames/KyhGame.h"
 #include "game/minigames/MGChessHorse.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MG_Color.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Pyatnashki.h"
@@ -76,7 +77,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Color", MinigameKind::kPuzzle, nullptr},
+    {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
     {"MG_Photo", MinigameKind::kPuzzle, nullptr},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},
     {"MG_Final2", MinigameKind::kPuzzle, nullptr},

@@ -4,6 +4,7 @@
 // state, so a load starts them fresh, and damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
@@ -31,6 +32,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
     {"MGFishki", [] { return FishSortingScene(); }, 310, false},
     {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
+    {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
