@@ -7,6 +7,7 @@
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
+#include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ const PuzzleRow kPuzzles[] = {
     {"MGFishki", [] { return FishSortingScene(); }, 310, false},
     {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
     {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
+    {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
