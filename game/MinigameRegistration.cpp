@@ -6,6 +6,7 @@
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MG_Color.h"
 #include "game/minigames/MG_Final1.h"
+#include "game/minigames/MG_Final2.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Pyatnashki.h"
@@ -81,7 +82,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
     {"MG_Photo", MinigameKind::kPuzzle, nullptr},
     {"MG_Final1", MinigameKind::kPuzzle, &Make<CMG_Final1>},
-    {"MG_Final2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Final2", MinigameKind::kPuzzle, &Make<CMG_Final2>},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},

@@ -9,6 +9,7 @@
 #include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/ThreeRibbonsSolver.h"
 
 #include <functional>
 
@@ -35,6 +36,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
     {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
     {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
+    {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
