@@ -9,6 +9,7 @@
 #include "game/minigames/MG_Final2.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Magnit.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -59,7 +60,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
-    {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
+    {"MG_Magnit", MinigameKind::kPuzzle, &Make<CMG_Magnit>},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
     {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
     {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
