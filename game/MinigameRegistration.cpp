@@ -10,6 +10,7 @@
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
 #include "game/minigames/MG_Magnit.h"
+#include "game/minigames/MG_Mashinka.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -67,7 +68,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
     {"MG_Time", MinigameKind::kPuzzle, nullptr},
-    {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Mashinka", MinigameKind::kPuzzle, &Make<CMG_Mashinka>},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
     {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},

@@ -6,6 +6,7 @@
 #include "game/Minigame.h"
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
+#include "tests/game/minigames/FiveStripsSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
@@ -37,6 +38,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
     {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
     {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
+    {"MG_Mashinka", [] { return FiveStripsScene(); }, 1564, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
