@@ -1,12 +1,61 @@
 #include "game/GameCursor.h"
 
+#include "engine/core/CursorDeclaration.h"
 #include "engine/core/CursorManager.h"
 #include "game/MinigameManager.h"
 #include "qe/Scene.h"
+#include "qe/SceneDataFormat.h"
+#include "qe/SceneObject.h"
+
 #include "qe/SceneView.h"
+#include <cstring>
+#include <vector>
 
 namespace hx::game
 {
+namespace
+{
+struct CursorImages
+{
+    std::int32_t id;
+    const char* pointer;
+    const char* icon;
+};
+
+constexpr CursorImages kCursors[] = {
+    {CGameCursor::kItemCursor, "gui_cursors_pointer_item", "gui_cursors_icon_gear"},
+    {CGameCursor::kGearCursor, "gui_cursors_pointer_gear", "gui_cursors_icon_gear_anim"},
+    {CGameCursor::kMagnifierCursor, "gui_cursors_magnifier", "gui_cursors_icon_magnifier"},
+    {CGameCursor::kPuzzleCursor, "gui_cursors_magnifier_puzzle", "gui_cursors_icon_puzzle"},
+    {CGameCursor::kHourglassCursor, "gui_cursors_hourglass", "gui_cursors_icon_hourglass"},
+};
+
+bool g_Registered = false;
+} // namespace
+
+CGameCursor::CGameCursor()
+{
+    RegisterCursors();
+}
+
+void CGameCursor::RegisterCursors()
+{
+    if (g_Registered)
+    {
+        return;
+    }
+    g_Registered = true;
+    std::vector<core::CursorDeclaration> set;
+    for (const CursorImages& cursor : kCursors)
+    {
+        core::CursorDeclaration& declaration = set.emplace_back();
+        declaration.id = cursor.id;
+        declaration.pointerImage.Set(cursor.pointer);
+        declaration.iconImage.Set(cursor.icon);
+    }
+    CCursorManager::Instance().AddCursors(set);
+}
+
 void CGameCursor::OnMouseMove(qe::CSceneView* view)
 {
     const gui::WidgetPoint point = CCursorManager::Instance().GetPosition();
@@ -34,7 +83,19 @@ void CGameCursor::ChooseCursor(qe::CSceneView* view)
         return;
     }
     qe::CSceneObject* object = nullptr;
-    switch (scene->GetHoverTarget(object))
+    const std::int32_t kind = scene->GetHoverTarget(object);
+    const char* hint = object != nullptr && object->GetRecord() != nullptr ? object->GetRecord()->Hint() : "";
+    if (std::strcmp(hint, "minigame") == 0)
+    {
+        cursors.SetCursor(kPuzzleCursor);
+        return;
+    }
+    if (std::strcmp(hint, "hoggame") == 0)
+    {
+        cursors.SetCursor(kMagnifierCursor);
+        return;
+    }
+    switch (kind)
     {
     case 0:
         cursors.SetCursor(kPointerCursor);

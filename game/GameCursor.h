@@ -12,9 +12,10 @@ namespace hx::game
 class CMinigameManager;
 
 // Chooses the mouse cursor while a game runs: the hourglass while a script is busy, otherwise what
-// a click on the hovered scene object would do. It only sets the engine cursor manager's current
-// id. For now it maps the hover kinds; the game's own cursor set and the hint-text cursors come
-// later. Held by the game window; main thread only.
+// a click on the hovered scene object would do (nothing, use the held item, open a scene, start a
+// puzzle or a hidden-object scene). It registers the game's five cursors with the engine once per
+// process and only ever sets the engine cursor manager's current id. Held by the game window; main
+// thread only.
 class CGameCursor
 {
 public:
@@ -26,6 +27,10 @@ public:
     static constexpr std::int32_t kPointerCursor = 100;
     static constexpr std::int32_t kHandCursor = 101;
 
+    CGameCursor();
+
+    // Ids 0..4 with their pointer and icon images; the first call of the process only.
+    static void RegisterCursors();
     void Init(CMinigameManager& manager) { m_Manager = &manager; }
     // Keeps the pointer position, then chooses for the view.
     void OnMouseMove(qe::CSceneView* view);

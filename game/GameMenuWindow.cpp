@@ -4,6 +4,8 @@
 #include "engine/gui/Widget.h"
 #include "engine/sound/AudioManager.h"
 #include "game/GameWindow.h"
+#include "game/OptionsWindow.h"
+#include "game/WindowDescription.h"
 
 #include <cstring>
 
@@ -26,8 +28,16 @@ bool IsPressOf(const char* name, gui::CWidget* sender, const char* id)
 
 CGameMenuWindow::CGameMenuWindow()
 {
+    LoadWindowDescription(*this, "GameMenuWindow");
     AudioManager::Instance().PauseGroup(VoiceGroup(), true);
+    DoLayout();
     SetSize(kWidth, kHeight);
+}
+
+void CGameMenuWindow::OnShow()
+{
+    gui::CWindow::OnShow();
+    PlaceOnDesignScreen(*this);
 }
 
 void CGameMenuWindow::Resume()
@@ -42,9 +52,17 @@ void CGameMenuWindow::Resume()
 
 void CGameMenuWindow::OnEvent(const char* name, gui::CWidget* sender)
 {
+    if (std::strcmp(name, "pressed") == 0)
+    {
+        PlayClickSound();
+    }
     if (IsPressOf(name, sender, "button_resume"))
     {
         Resume();
+    }
+    else if (IsPressOf(name, sender, "button_settings"))
+    {
+        ShowModal(RefPtr<gui::CBaseWindow>(new COptionsWindow()));
     }
     else if (IsPressOf(name, sender, "button_main_menu"))
     {

@@ -149,7 +149,7 @@ CGameWindow::CGameWindow()
     m_MessagePopup.SetCaption(CStringTable::Instance().GetString(kPopupCaptionText));
     m_MessagePopup.SetShown(true);
     m_GameCursor.Init(m_MinigameManager);
-    m_Interface.Init(m_SceneStack);
+    m_Interface.Init(*this);
     m_CutscenePlayer.Init();
 }
 
@@ -581,6 +581,27 @@ void CGameWindow::OnTopSceneChanged()
     m_Interface.GetActiveObject().Release();
     m_BackgroundSounds.SetScene(top != nullptr ? top->GetScene() : nullptr);
     m_Interface.RefreshMapPage();
+}
+
+qe::CSceneView* CGameWindow::GetTopView() const
+{
+    return const_cast<CSceneViewStack&>(m_SceneStack).GetTopView();
+}
+
+const qe::CScene* CGameWindow::GetMainScene() const
+{
+    return const_cast<CSceneViewStack&>(m_SceneStack).GetMainView().GetScene();
+}
+
+std::uint32_t CGameWindow::GetMinisceneCount() const
+{
+    return m_SceneStack.GetMinisceneCount();
+}
+
+bool CGameWindow::IsTopSceneInMinigame() const
+{
+    const qe::CSceneView* top = GetTopView();
+    return top != nullptr && m_MinigameManager.IsOwnedByMinigame(top->GetScene());
 }
 
 void CGameWindow::RefreshHover()

@@ -42,7 +42,10 @@ class CGameWindowHud;
 // file: captures at rest, written on a countdown and at the moments the game leaves or changes
 // level, read back when the player continues. Exactly one exists while a game runs, reached
 // through Instance(). Main thread only.
-class CGameWindow : public gui::CBaseWindow, public qe::CSavableState, public CSceneViewStack::IOwner
+class CGameWindow : public gui::CBaseWindow,
+                    public qe::CSavableState,
+                    public CSceneViewStack::IOwner,
+                    public CInterface::IHost
 {
 public:
     static constexpr std::int32_t kAutosaveIntervalMs = 15000;
@@ -133,6 +136,12 @@ public:
     void OnTopSceneChanged() override;
     // Hover and cursor again at the unmoved pointer, after the objects may have changed.
     void RefreshHover();
+
+    // --- what the HUD asks of the game
+    qe::CSceneView* GetTopView() const override;
+    const qe::CScene* GetMainScene() const override;
+    std::uint32_t GetMinisceneCount() const override;
+    bool IsTopSceneInMinigame() const override;
 
 protected:
     void Draw(CRenderer& renderer) override;

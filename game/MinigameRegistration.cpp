@@ -1,18 +1,49 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/hog/Hog.h"
+#include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_HogIce.h"
+#include "game/minigames/AsotiationMiniGame.h"
+#include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/KyhGame.h"
+#include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGChessHorse.h"
 #include "game/minigames/MGHanoiTurret.h"
+#include "game/minigames/MGRakushki.h"
+#include "game/minigames/MGShkatulka.h"
+#include "game/minigames/MGSunduk.h"
+#include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Color.h"
 #include "game/minigames/MG_Final1.h"
 #include "game/minigames/MG_Final2.h"
+#include "game/minigames/MG_Image.h"
+#include "game/minigames/MG_Instr.h"
 #include "game/minigames/MG_Japan.h"
 #include "game/minigames/MG_Japan2.h"
+#include "game/minigames/MG_Klubki.h"
+#include "game/minigames/MG_Knigi.h"
+#include "game/minigames/MG_KodVagon.h"
+#include "game/minigames/MG_Kotel.h"
+#include "game/minigames/MG_Krugi.h"
+#include "game/minigames/MG_Love.h"
 #include "game/minigames/MG_Magnit.h"
 #include "game/minigames/MG_Mashinka.h"
+#include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Pyatnashki.h"
 #include "game/minigames/MG_Pyatnashki2.h"
+#include "game/minigames/MG_Sklep.h"
+#include "game/minigames/MG_Stanok.h"
+#include "game/minigames/MG_Steklo.h"
+#include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Sunduk6.h"
+#include "game/minigames/MG_Taynik.h"
+#include "game/minigames/MG_Time.h"
+#include "game/minigames/MG_Zalivka.h"
+#include "game/minigames/MG_klubki2.h"
+#include "game/minigames/PlanetMiniGame.h"
+#include "game/minigames/PlanetMiniGame2.h"
+#include "game/minigames/VavevoKorridorShkafPapka.h"
 
 #include <array>
 #include <memory>
@@ -35,47 +66,47 @@ template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameK
 constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MiDoska1", MinigameKind::kPuzzle, nullptr},
     {"MIKolokolchiki", MinigameKind::kPuzzle, nullptr},
-    {"MIzalivka", MinigameKind::kPuzzle, nullptr},
-    {"MG_Kotel", MinigameKind::kPuzzle, nullptr},
-    {"papka_shkaf", MinigameKind::kPuzzle, nullptr},
-    {"hog", MinigameKind::kHiddenObject, nullptr},
-    {"minigame_planet", MinigameKind::kPuzzle, nullptr},
-    {"minigame_planet2", MinigameKind::kPuzzle, nullptr},
-    {"buttons_vavevo", MinigameKind::kPuzzle, nullptr},
-    {"asotiations", MinigameKind::kPuzzle, nullptr},
+    {"MIzalivka", MinigameKind::kPuzzle, &Make<CMG_Zalivka>},
+    {"papka_shkaf", MinigameKind::kPuzzle, &Make<CVavevoKorridorShkafPapka>},
+    {"MG_Kotel", MinigameKind::kPuzzle, &Make<CMG_Kotel>},
+    {"hog", MinigameKind::kHiddenObject, &Make<CHog>},
+    {"buttons_vavevo", MinigameKind::kPuzzle, &Make<CButtonsCorridor>},
+    {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
+    {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
+    {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, &Make<CKyhGame>},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sunduk", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Rakushki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
-    {"MG_Chainiki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
-    {"MG_Shkatulka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, &Make<CMG_Magnit>},
-    {"MG_Hog_Ice", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Stolica", MinigameKind::kPuzzle, nullptr},
-    {"MG_Krugi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
+    {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki", MinigameKind::kPuzzle, nullptr},
-    {"MG_Time", MinigameKind::kPuzzle, nullptr},
+    {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Mashinka", MinigameKind::kPuzzle, &Make<CMG_Mashinka>},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
-    {"MG_Polotno", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sunduk6", MinigameKind::kPuzzle, nullptr},
-    {"MG_Klubki2", MinigameKind::kPuzzle, nullptr},
+    {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
+    {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
+    {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
+    {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
+    {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
-    {"mg_kod_vagon", MinigameKind::kPuzzle, nullptr},
+    {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
@@ -87,25 +118,25 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Final2", MinigameKind::kPuzzle, &Make<CMG_Final2>},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
-    {"MG_Avtomat9", MinigameKind::kPuzzle, nullptr},
+    {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
-    {"MG_Image", MinigameKind::kPuzzle, nullptr},
-    {"MG_Instr", MinigameKind::kPuzzle, nullptr},
+    {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
+    {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
-    {"MG_Knigi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Knigi", MinigameKind::kPuzzle, &Make<CMG_Knigi>},
     {"MG_Knigi_Chas", MinigameKind::kPuzzle, nullptr},
-    {"MG_Love", MinigameKind::kPuzzle, nullptr},
+    {"MG_Love", MinigameKind::kPuzzle, &Make<CMG_Love>},
     {"MG_Pyatnashki", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki>},
     {"MG_Pyatnashki2", MinigameKind::kPuzzle, &Make<CMG_Pyatnashki2>},
-    {"MG_Sklep", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sklep", MinigameKind::kPuzzle, &Make<CMG_Sklep>},
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
-    {"MG_Stanok", MinigameKind::kPuzzle, nullptr},
-    {"MG_Steklo", MinigameKind::kPuzzle, nullptr},
+    {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
+    {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Taynik", MinigameKind::kPuzzle, nullptr},
-    {"MG_HOG_Palatka", MinigameKind::kHiddenObject, nullptr},
+    {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
+    {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},
 }};

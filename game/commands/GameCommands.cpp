@@ -4,6 +4,7 @@
 #include "game/commands/ClearActiveObject.h"
 #include "game/commands/CloseMinisceneCommand.h"
 #include "game/commands/CloseSayBox.h"
+#include "game/commands/CloseTarget.h"
 #include "game/commands/CompleteLevelCommand.h"
 #include "game/commands/CutSceneCommand.h"
 #include "game/commands/DisableSound.h"
@@ -12,13 +13,17 @@
 #include "game/commands/HogToggleCommand.h"
 #include "game/commands/OpenHelp.h"
 #include "game/commands/OpenSceneCommand.h"
+#include "game/commands/PrintHog.h"
+#include "game/commands/RemoveCommand.h"
 #include "game/commands/SayBox.h"
 #include "game/commands/SayBubbleCommand.h"
 #include "game/commands/SayCommand.h"
 #include "game/commands/SayPersonazh.h"
 #include "game/commands/SetCursorSwitcher.h"
 #include "game/commands/StandInCommand.h"
+#include "game/commands/TakeCommand.h"
 #include "game/commands/TakeToCursorCommand.h"
+#include "game/commands/TakeToInventaryCommand.h"
 #include "qe/scripts/CommandRegistry.h"
 
 #include <memory>
@@ -29,7 +34,7 @@ namespace
 {
 template <typename T>
 std::unique_ptr<qe::scripts::CCommandBase> Make(const qe::NamedCommandRecord& record, qe::CScene* scene,
-                                                 void* context)
+                                                void* context)
 {
     return std::make_unique<T>(record, scene, context);
 }
@@ -39,10 +44,15 @@ void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
     // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog", "set_map", "take", "take_inventory", "print_hog", "close_target", "remove",
-                                "add_note", "open_note_page", "open_check_point", "TutorialDialog", "TutorialBox"})
+    for (const char* keyword : {"dialog", "set_map", "add_note", "open_note_page", "open_check_point",
+                                "TutorialDialog", "TutorialBox"})
         registry.Register(keyword, &Make<CStandInCommand>);
     registry.Register("say", &Make<CSayCommand>);
+    registry.Register("take", &Make<CTakeCommand>);
+    registry.Register("take_inventory", &Make<CTakeToInventaryCommand>);
+    registry.Register("remove", &Make<CRemoveCommand>);
+    registry.Register("print_hog", &Make<CPrintHog>);
+    registry.Register("close_target", &Make<CCloseTarget>);
     registry.Register("add_score", &Make<CAddScore>);
     registry.Register("cut_scene", &Make<CCutSceneCommand>);
     registry.Register("hog_toggle", &Make<CHogToggleCommand>);

@@ -19,15 +19,15 @@ class CStateWriter;
 
 namespace hx::game
 {
-// The scene object the player carries on the pointer, and whether taking it hid it in its scene
-// (so dropping it shows it again). The game window passes its path with every scene click. For
-// now it holds, drops, saves and loads the object; the group "__inv" form and the drawing under the
-// pointer come later. Main thread only.
+// The scene object the player carries on the pointer, drawn under it in its form (the object
+// itself, or a group's "__inv" child), and whether taking it hid it in its scene (so dropping it
+// shows it again). The game window passes its path with every scene click. Main thread only.
 class CActiveObject
 {
 public:
     // Drops whatever is held; with hide the object is hidden in its scene until it is dropped. An
-    // image or clip form is held; any other form hides (when asked) but holds nothing.
+    // image or clip form is held; any other form hides (when asked) but holds nothing. A group form
+    // without an "__inv" child shows the content author a message box and changes nothing.
     void Take(qe::CSceneObject* object, qe::CSceneObject* form, bool hide);
     void TakeObject(qe::CSceneObject* object, bool hide) { Take(object, object, hide); }
     // The object that was held, or null; an object its take hid is shown again.
@@ -40,8 +40,12 @@ public:
     // "scene/object" of the held object, empty when none.
     NameKey GetName() const;
 
-    void Update() {}
-    void Render(CRenderer&) {}
+    qe::CSceneObject* GetForm() const { return m_Form; }
+
+    // Advances a held clip.
+    void Update();
+    // The form under the pointer: an image at its own size centred on it, a clip moved onto it.
+    void Render(CRenderer& renderer);
 
     // Two 96-byte paths (object, form); both empty unless a hiding take is held.
     void SaveState(qe::CStateWriter& writer) const;

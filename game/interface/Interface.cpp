@@ -1,22 +1,53 @@
 #include "game/interface/Interface.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsGroup.h"
 #include "qe/Level.h"
+#include "qe/Scene.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
 namespace hx::game
 {
+namespace
+{
+constexpr const char* kLocalScenesFile = "properties/local_scenes.xml";
+// The records of the active object (two paths) and of the parts of a fixed length.
+constexpr std::uint32_t kFixedRecords = 4 + 16 + 8 + 192 + 40 + 8;
+// Room for the longest section: twenty items and every page pair opened.
+constexpr std::uint32_t kLongestSection = 1824 + 100 * 20 + 8 * 62;
+} // namespace
+
 CInterface::CInterface() = default;
 
-void CInterface::Init(CSceneViewStack& stack)
+void CInterface::Init(IHost& host)
 {
-    m_Stack = &stack;
+    m_Host = &host;
+    m_Inventory.Init(*this);
+    LoadLocalScenes();
+}
+
+void CInterface::OnShow()
+{
+    m_Inventory.OnShow();
 }
 
 void CInterface::ResetLevel()
 {
-    // The inventory and the hint button, which hold the level's things, are still to come.
+    m_HintButton.Reset();
+    m_Inventory.Empty();
 }
+
+void CInterface::SetSkin(std::int32_t world)
+{
+    m_Inventory.SetSkin(world);
+    m_SidePanel.SetWorld(world);
+    m_HintButton.SetSkin(world);
+}
+
+// --- mode stack ----------------------------------------------------------------------------------
 
 void CInterface::PushMode(std::int32_t mode)
 {
@@ -27,23 +58,57 @@ void CInterface::PushMode(std::int32_t mode)
     m_Modes[std::size_t(++m_Top)] = mode;
 }
 
-void CInterface::PopMode()
+void CInterface::PopModeWithHint(bool hintEnabled)
 {
+    m_HintButton.SetEnabled(hintEnabled);
     if (m_Top > 0)
     {
         --m_Top;
     }
+    const std::int32_t mode = GetMode();
+    if ((mode == kModeMinigame || mode == kModeMinigameInventory) &&
+        (m_Host == nullptr || !m_Host->IsTopSceneInMinigame()))
+    {
+        m_Top = 0;
+        m_Modes[0] = kModePlay;
+    }
 }
+
+// --- input ---------------------------------------------------------------------------------------
 
 bool CInterface::OnMouseDown(std::int32_t x, std::int32_t y)
 {
-    switch (GetMode())
+    if (m_Tutorial.OnMouseDown(x, y))
+    {
+        return true;
+    }
+    return OnMouseDownInMode(GetMode(), x, y);
+}
+
+bool CInterface::OnMouseDownInMode(std::int32_t mode, std::int32_t x, std::int32_t y)
+{
+    switch (mode)
     {
     case kModePlay:
     case kModePlayNoArrows:
-        return m_HelpFrame.OnClick(x, y);
+        return m_HelpFrame.OnClick(x, y) || m_SayBox.OnMouseDown(x, y) || m_HintButton.OnMouseDown(x, y) ||
+               m_SidePanel.OnMouseDown(x, y) || m_Inventory.OnMouseDown(x, y) || m_Arrows.OnMouseDown(x, y);
+    case kModeMinigame:
+    case kModeMinigameInventory:
+        return m_SidePanel.OnMouseDown(x, y) || m_SayBox.OnMouseDown(x, y) || m_Notepad.OnMouseDown(x, y) ||
+               m_Arrows.OnMouseDown(x, y) || (!m_InputBlocked && m_HintButton.OnMouseDown(x, y));
     case kModeNotepad:
+        if (!m_SayBox.OnMouseDown(x, y))
+        {
+            m_Notepad.OnMouseDown(x, y);
+        }
         return true;
+    case kModePersonDialog:
+        return m_PersonDialog.OnMouseDown(x, y);
+    case kModeTakePopup:
+        return m_TakePopup.OnMouseDown(x, y);
+    case kModeHidden:
+        return m_HintButton.OnMouseDown(x, y);
     default:
         return false;
     }
@@ -51,12 +116,38 @@ bool CInterface::OnMouseDown(std::int32_t x, std::int32_t y)
 
 bool CInterface::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    switch (GetMode())
+    if (m_Tutorial.OnMouseMove(x, y))
+    {
+        return true;
+    }
+    return OnMouseMoveInMode(GetMode(), x, y);
+}
+
+bool CInterface::OnMouseMoveInMode(std::int32_t mode, std::int32_t x, std::int32_t y)
+{
+    switch (mode)
     {
     case kModePlay:
     case kModePlayNoArrows:
-        return m_HelpFrame.OnMouseMove(x, y);
+        return m_Arrows.OnMouseMove(x, y) || m_HelpFrame.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) ||
+               m_HintButton.OnMouseMove(x, y) || m_SidePanel.OnMouseMove(x, y) ||
+               m_Inventory.OnMouseMove(x, y);
+    case kModeMinigame:
+        return m_SidePanel.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) || m_Arrows.OnMouseMove(x, y) ||
+               (!m_InputBlocked && m_HintButton.OnMouseMove(x, y));
     case kModeNotepad:
+        if (!m_SayBox.OnMouseMove(x, y))
+        {
+            m_Notepad.OnMouseMove(x, y);
+        }
+        return true;
+    case kModePersonDialog:
+        return m_PersonDialog.OnMouseMove(x, y);
+    case kModeTakePopup:
+        return m_TakePopup.OnMouseMove(x, y);
+    case kModeMinigameInventory:
+        return m_SidePanel.OnMouseMove(x, y) || m_Arrows.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) ||
+               m_HintButton.OnMouseMove(x, y);
     case kModeHidden:
         return true;
     default:
@@ -64,109 +155,218 @@ bool CInterface::OnMouseMove(std::int32_t x, std::int32_t y)
     }
 }
 
+// --- frame ---------------------------------------------------------------------------------------
+
 void CInterface::Update()
 {
     if (GetMode() == kModeHidden)
     {
         return;
     }
+    if (GetMode() == kModePersonDialog)
+    {
+        m_PersonDialog.Update();
+    }
+    if (m_Tutorial.IsShowingBox())
+    {
+        m_Tutorial.Update();
+    }
+    if (GetMode() != kModeNotepad)
+    {
+        m_HintButton.Update();
+    }
     if (!m_ActiveObject.IsEmpty())
     {
         m_ActiveObject.Update();
     }
+    m_TakePopup.Update();
+    m_Arrows.Update();
+    if (GetMode() != kModeMinigame)
+    {
+        m_Inventory.Update();
+    }
+    if (GetMode() == kModeNotepad)
+    {
+        m_Notepad.Update();
+    }
+    else
+    {
+        m_SidePanel.Update();
+    }
+}
+
+void CInterface::RenderCommonTail(CRenderer& renderer)
+{
+    m_HintButton.Render(renderer);
+    m_SayBox.Render(renderer);
+    m_ActiveObject.Render(renderer);
+    m_Notepad.Render(renderer);
+    if (m_Tutorial.IsShowingBox())
+    {
+        m_Tutorial.Render(renderer);
+    }
+}
+
+void CInterface::Render(CRenderer& renderer)
+{
+    switch (GetMode())
+    {
+    case kModePlay:
+        m_Inventory.Render(renderer);
+        m_SidePanel.Render(renderer);
+        m_Arrows.Render(renderer);
+        break;
+    case kModePlayNoArrows:
+        m_Inventory.Render(renderer);
+        m_SidePanel.Render(renderer);
+        break;
+    case kModeMinigame:
+    case kModeMinigameInventory:
+        m_SidePanel.Render(renderer);
+        m_Arrows.Render(renderer);
+        break;
+    case kModeNotepad:
+        m_SayBox.Render(renderer);
+        m_Notepad.Render(renderer);
+        if (m_Tutorial.IsShowingBox())
+        {
+            m_Tutorial.Render(renderer);
+        }
+        return;
+    case kModePersonDialog:
+        m_Notepad.Render(renderer);
+        m_SidePanel.Render(renderer);
+        m_PersonDialog.Render(renderer);
+        break;
+    case kModeTakePopup:
+        m_Inventory.Render(renderer);
+        m_SidePanel.Render(renderer);
+        m_TakePopup.Render(renderer);
+        break;
+    case kModeHidden:
+        m_SidePanel.Render(renderer);
+        break;
+    default:
+        break;
+    }
+    RenderCommonTail(renderer);
+}
+
+// --- save ----------------------------------------------------------------------------------------
+
+std::uint32_t CInterface::GetSectionLength() const
+{
+    return m_Inventory.GetRecordLength() + m_Notepad.GetRecordLength() + kFixedRecords;
 }
 
 void CInterface::SaveState(qe::CStateWriter& writer) const
 {
-    writer.WriteInt(m_InventorySkin);
-    writer.WriteInt(0); // items held
-    writer.WriteInt(0);
-    for (std::uint32_t i = 0; i < kInventoryTail; ++i)
-    {
-        writer.WriteInt(0);
-    }
+    m_Inventory.SaveState(writer);
     writer.WriteInt(m_MinigamePanel.GetSkipElapsed());
-    writer.WriteInt(m_HintSkin);
-    for (std::uint32_t i = 1; i < kHintButtonValues; ++i)
-    {
-        writer.WriteInt(0);
-    }
-    for (std::uint32_t i = 0; i < kNotepadValues; ++i)
-    {
-        writer.WriteInt(0);
-    }
-    writer.WriteInt(m_SideWorld);
-    writer.WriteInt(0);
+    m_HintButton.SaveState(writer);
+    m_Notepad.SaveState(writer);
+    m_SidePanel.SaveState(writer);
     m_ActiveObject.SaveState(writer);
     m_HelpFrame.SaveState(writer);
-    for (std::uint32_t i = 0; i < kTutorialValues; ++i)
-    {
-        writer.WriteInt(0);
-    }
+    m_Tutorial.SaveState(writer);
 }
 
-bool CInterface::LoadInventory(qe::CStateReader& reader, qe::CLevel& level)
+bool CInterface::ReadParts(qe::CStateReader& reader, qe::CLevel& level)
 {
-    const std::int32_t skin = reader.ReadInt();
-    const std::int32_t count = reader.ReadInt();
-    reader.ReadInt();
-    if (reader.HasFailed() || !IsSkin(skin) || count < 0 || std::uint32_t(count) > kMaxInventoryItems)
+    if (!m_Inventory.LoadState(reader, level))
     {
         return false;
     }
-    for (std::int32_t i = 0; i < count; ++i)
+    const std::int32_t skip = reader.ReadInt();
+    if (reader.HasFailed() || skip < 0)
     {
-        const NameKey path(reader.ReadString()->View());
-        reader.ReadInt();
-        if (reader.HasFailed() || level.FindObjectByPath(path) == nullptr)
-        {
-            return false;
-        }
+        return false;
     }
-    for (std::uint32_t i = 0; i < kInventoryTail; ++i)
-    {
-        reader.ReadInt();
-    }
-    m_InventorySkin = skin;
-    return !reader.HasFailed();
+    m_MinigamePanel.SetSkipElapsed(skip);
+    return m_HintButton.LoadState(reader) && m_Notepad.LoadState(reader) && m_SidePanel.LoadState(reader) &&
+           m_ActiveObject.LoadState(reader, level) && m_HelpFrame.LoadState(reader) &&
+           m_Tutorial.LoadState(reader) && !reader.HasFailed();
 }
 
 bool CInterface::LoadState(qe::CStateReader& reader, qe::CLevel& level)
 {
-    if (!LoadInventory(reader, level))
+    // What the parts hold now, to put back when a later part refuses its record.
+    qe::CStateWriter kept;
+    kept.Allocate(kLongestSection);
+    SaveState(kept);
+    if (ReadParts(reader, level))
+    {
+        return true;
+    }
+    CLog::Instance().Write("game", kLogWarning,
+                           "The interface's saved state does not fit the level; not loaded");
+    qe::CStateReader restore(kept.GetData(), kept.GetPosition());
+    if (kept.HasOverflowed() || !ReadParts(restore, level))
+    {
+        // The items it held belong to a level that is gone: an empty inventory is the safe state.
+        ResetLevel();
+        m_ActiveObject.Release();
+    }
+    return false;
+}
+
+// --- local scenes --------------------------------------------------------------------------------
+
+void CInterface::LoadLocalScenes()
+{
+    core::CSettingsGroup file;
+    const core::CSettingsGroup* scenes = nullptr;
+    if (CSettings::LoadXml(file, kLocalScenesFile))
+    {
+        const core::CSettingsGroup* root = file.GetFirstChildOrNull();
+        for (const core::CSettingsGroup* child = root != nullptr ? root->GetFirstChildOrNull() : nullptr;
+             child != nullptr && scenes == nullptr; child = child->GetNextSibling())
+        {
+            if (child->GetName().CompareText(1, "scenes") == 0 && child->GetAttribute("id") == "scenes")
+            {
+                scenes = child;
+            }
+        }
+    }
+    if (scenes == nullptr)
+    {
+        ShowMessageBox("Error", "Can't find scenes_info '%s' in local_scenes.xml", "LocalScenes");
+        return;
+    }
+    std::int16_t count = 0;
+    for (const core::CSettingsGroup* scene = scenes->GetFirstChildOrNull(); scene != nullptr;
+         scene = scene->GetNextSibling())
+    {
+        if (count == kMaxLocalScenes)
+        {
+            CLog::Instance().Write("game", kLogWarning, "%s lists more than %d scenes; the rest are ignored",
+                                   kLocalScenesFile, kMaxLocalScenes);
+            break;
+        }
+        m_LocalScenes[std::size_t(count)].Set(scene->GetAttribute("id"));
+        m_LocalSceneCount = ++count;
+    }
+    m_LocalSceneCount = count;
+}
+
+bool CInterface::IsLocalScene() const
+{
+    if (m_Host == nullptr || m_Host->GetMinisceneCount() > 0)
     {
         return false;
     }
-    m_MinigamePanel.SetSkipElapsed(reader.ReadInt());
-    const std::int32_t hintSkin = reader.ReadInt();
-    for (std::uint32_t i = 1; i < kHintButtonValues; ++i)
-    {
-        reader.ReadInt();
-    }
-    if (reader.HasFailed() || !IsSkin(hintSkin))
+    const qe::CScene* scene = m_Host->GetMainScene();
+    if (scene == nullptr)
     {
         return false;
     }
-    m_HintSkin = hintSkin;
-    for (std::uint32_t i = 0; i < kNotepadValues; ++i)
+    for (std::int16_t i = 0; i < m_LocalSceneCount; ++i)
     {
-        reader.ReadInt();
+        if (m_LocalScenes[std::size_t(i)].Equals(scene->GetId()))
+        {
+            return true;
+        }
     }
-    const std::int32_t world = reader.ReadInt();
-    reader.ReadInt();
-    if (reader.HasFailed() || !IsSkin(world))
-    {
-        return false;
-    }
-    m_SideWorld = world;
-    if (!m_ActiveObject.LoadState(reader, level) || !m_HelpFrame.LoadState(reader))
-    {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < kTutorialValues; ++i)
-    {
-        reader.ReadInt();
-    }
-    return !reader.HasFailed();
+    return false;
 }
 } // namespace hx::game

@@ -3,8 +3,16 @@
 #include "engine/misc/FixedString.h"
 #include "game/interface/ActiveObject.h"
 #include "game/interface/HelpFrame.h"
+#include "game/interface/HintButton.h"
+#include "game/interface/InventoryPanel.h"
 #include "game/interface/MinigamePanel.h"
+#include "game/interface/NavigationArrows.h"
+#include "game/interface/Notepad.h"
+#include "game/interface/PersonDialog.h"
 #include "game/interface/SayBoxPanel.h"
+#include "game/interface/SidePanel.h"
+#include "game/interface/TakePopup.h"
+#include "game/interface/Tutorial.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +25,7 @@ class CRenderer;
 namespace qe
 {
 class CLevel;
+class CScene;
 class CSceneView;
 class CStateReader;
 class CStateWriter;
@@ -24,17 +33,27 @@ class CStateWriter;
 
 namespace hx::game
 {
-class CSceneViewStack;
-
-// The in-game interface (HUD) held by the game window: its parts, the interface-mode stack that
-// decides which of them draw and take input, and its section of the save file. For now it holds
-// the say box, the object on the cursor, the help frame and the minigame panel; the other parts
-// (inventory, notepad, person dialog, take popup, arrows, side panel, hint button, tutorial) keep
-// only the records they save, with their initial values, until their own classes replace them.
+// The in-game interface (HUD) held by the game window: its twelve parts, the interface-mode stack
+// that decides which of them draw, update and take input, the input block of the hidden-object
+// scenes' miss-click penalty, the list of local scenes and the interface's section of the save.
 // Main thread only.
 class CInterface
 {
 public:
+    // What the interface asks of the game that holds it.
+    class IHost
+    {
+    public:
+        virtual ~IHost() = default;
+        // The last open miniscene's view, else the main view; null without a level.
+        virtual qe::CSceneView* GetTopView() const = 0;
+        // The scene of the main view (never a miniscene's), or null.
+        virtual const qe::CScene* GetMainScene() const = 0;
+        virtual std::uint32_t GetMinisceneCount() const = 0;
+        // Whether one of the active minigames plays on the top view's scene.
+        virtual bool IsTopSceneInMinigame() const = 0;
+    };
+
     static constexpr std::int32_t kMaxModes = 5;
     enum Mode : std::int32_t
     {
@@ -47,76 +66,106 @@ public:
         kModeMinigameInventory = 7,
         kModeHidden = 8,
     };
-    // The interface's figure in the save header; the section it writes is longer (1824 bytes and
-    // more) and borrows the difference from the minigames' reserve behind it.
+    // The interface's figure in the save header: the sum of its parts' figures. The section it
+    // writes is 1824 bytes and more (see GetSectionLength) and borrows the difference from the
+    // minigames' reserve behind it; a capture that would not fit is refused by the bounded image.
     static constexpr std::uint32_t kStateSize = 2909;
+    static constexpr std::int32_t kMaxLocalScenes = 50;
 
     CInterface();
 
-    void Init(CSceneViewStack& stack);
-    void OnShow() {}
-    // Level start: the parts that hold the level's things let them go.
+    // Once per game window, after construction: sets the parts up and reads the local scenes.
+    void Init(IHost& host);
+    void OnShow();
+    // Level start: the inventory lets the level's items go and the hint button is ready again.
     void ResetLevel();
-    // The navigation arrows follow the top view, and load the level's set.
-    void SetArrowsScene(qe::CSceneView*) {}
-    void LoadArrows(const NameKey&) {}
-    // The hint button forgets the hint it shows, and switches its recharge on or off.
-    void DropHint() {}
-    void ToggleHintRecharge() { m_HintRechargeOff = !m_HintRechargeOff; }
-    bool IsHintRechargeOff() const { return m_HintRechargeOff; }
-    // The notepad map's current page, refreshed when the top scene changed; selecting "" clears it.
-    void RefreshMapPage() {}
-    void SelectMap(const char*) {}
+    // 1 the real world, 2 the dream world: the inventory, the side panel and the hint button.
+    void SetSkin(std::int32_t world);
+    void SetArrowsScene(qe::CSceneView* view) { m_Arrows.SetScene(view); }
+    void LoadArrows(const NameKey& levelId) { m_Arrows.Load(levelId); }
+    void DropHint() { m_HintButton.DropHint(); }
+    void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
+    bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
+    void RefreshMapPage() { m_Notepad.RefreshMapPage(); }
+    void SelectMap(const char* name) { m_Notepad.SelectMap(name); }
 
-    std::int32_t GetMode() const { return m_Modes[std::size_t(m_Top)]; }
-    void PushMode(std::int32_t mode);
-    void PopMode();
-    void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
-
-    // The tutorial's first look at any press.
-    bool PreMouseDown(std::int32_t, std::int32_t) { return false; }
-    // Left button and pointer by mode; true when a part took it.
-    bool OnMouseDown(std::int32_t x, std::int32_t y);
-    bool OnMouseMove(std::int32_t x, std::int32_t y);
-    bool IsOverTutorial(std::int32_t, std::int32_t) const { return false; }
-
-    void Update();
-    void Render(CRenderer&) {}
-
+    // --- parts
     CSayBoxPanel& GetSayBox() { return m_SayBox; }
+    CInventoryPanel& GetInventory() { return m_Inventory; }
+    CNotepad& GetNotepad() { return m_Notepad; }
     CActiveObject& GetActiveObject() { return m_ActiveObject; }
+    CPersonDialog& GetPersonDialog() { return m_PersonDialog; }
+    CTakePopup& GetTakePopup() { return m_TakePopup; }
     CHelpFrame& GetHelpFrame() { return m_HelpFrame; }
     CMinigamePanel& GetMinigamePanel() { return m_MinigamePanel; }
+    CNavigationArrows& GetArrows() { return m_Arrows; }
+    CSidePanel& GetSidePanel() { return m_SidePanel; }
+    CHintButton& GetHintButton() { return m_HintButton; }
+    CTutorial& GetTutorial() { return m_Tutorial; }
+    qe::CSceneView* GetTopView() const { return m_Host != nullptr ? m_Host->GetTopView() : nullptr; }
 
+    // --- mode stack
+    std::int32_t GetMode() const { return m_Modes[std::size_t(m_Top)]; }
+    // The mode already on top, or a push on a full stack, changes nothing.
+    void PushMode(std::int32_t mode);
+    // Never pops the bottom entry; a minigame mode uncovered without its minigame on the top view's
+    // scene falls back to play.
+    void PopMode() { PopModeWithHint(true); }
+    void PopModeWithHint(bool hintEnabled);
+    std::int32_t GetDepth() const { return m_Top + 1; }
+    void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
+    bool IsInputBlocked() const { return m_InputBlocked; }
+
+    // --- input: true when a part took it
+    bool PreMouseDown(std::int32_t x, std::int32_t y) { return m_Tutorial.PreMouseDown(x, y); }
+    bool OnMouseDown(std::int32_t x, std::int32_t y);
+    bool OnMouseMove(std::int32_t x, std::int32_t y);
+    bool IsOverTutorial(std::int32_t x, std::int32_t y) const { return m_Tutorial.HitTest(x, y); }
+
+    void Update();
+    void Render(CRenderer& renderer);
+
+    // --- save
     std::uint32_t GetStateSize() const { return kStateSize; }
+    // The bytes SaveState writes now: 1824 + 100 x items + 8 x opened page pairs.
+    std::uint32_t GetSectionLength() const;
     void SaveState(qe::CStateWriter& writer) const;
-    // False at the first record that is not valid for the level; the rest is not read.
+    // False when a part refuses its record for the level (the rest is not read); the parts then
+    // keep the state they had before the call, so a refused save leaves no half-loaded HUD.
     bool LoadState(qe::CStateReader& reader, qe::CLevel& level);
 
-private:
-    // The records of the parts still to come: value counts as they save them.
-    static constexpr std::uint32_t kInventoryHead = 3;
-    static constexpr std::uint32_t kInventoryTail = 3;
-    static constexpr std::uint32_t kMaxInventoryItems = 20;
-    static constexpr std::uint32_t kHintButtonValues = 4;
-    static constexpr std::uint32_t kNotepadValues = 383;
-    static constexpr std::uint32_t kSidePanelValues = 2;
-    static constexpr std::uint32_t kTutorialValues = 2;
+    // --- local scenes
+    // Reads "properties/local_scenes.xml"; without its "scenes" element a message box tells the
+    // content author and the list stays as it was. Children past fifty are ignored with a log line.
+    void LoadLocalScenes();
+    bool IsLocalScene() const;
+    std::int32_t GetLocalSceneCount() const { return m_LocalSceneCount; }
+    const NameKey& GetLocalScene(std::int32_t index) const { return m_LocalScenes[std::size_t(index)]; }
 
-    bool LoadInventory(qe::CStateReader& reader, qe::CLevel& level);
-    static bool IsSkin(std::int32_t value) { return value == 1 || value == 2; }
+private:
+    bool ReadParts(qe::CStateReader& reader, qe::CLevel& level);
+    bool OnMouseDownInMode(std::int32_t mode, std::int32_t x, std::int32_t y);
+    bool OnMouseMoveInMode(std::int32_t mode, std::int32_t x, std::int32_t y);
+    void RenderCommonTail(CRenderer& renderer);
 
     CSayBoxPanel m_SayBox;
+    CInventoryPanel m_Inventory;
+    CNotepad m_Notepad;
     CActiveObject m_ActiveObject;
+    CPersonDialog m_PersonDialog;
+    CTakePopup m_TakePopup;
     CHelpFrame m_HelpFrame;
     CMinigamePanel m_MinigamePanel;
-    CSceneViewStack* m_Stack = nullptr; // not owned
-    std::int32_t m_InventorySkin = 1;
-    std::int32_t m_HintSkin = 1;
-    std::int32_t m_SideWorld = 1;
-    bool m_HintRechargeOff = false;
+    CNavigationArrows m_Arrows;
+    CSidePanel m_SidePanel;
+    CHintButton m_HintButton;
+    CTutorial m_Tutorial;
+
     bool m_InputBlocked = false;
     std::array<std::int32_t, kMaxModes> m_Modes = {kModePlay, 0, 0, 0, 0};
     std::int32_t m_Top = 0;
+    std::array<NameKey, kMaxLocalScenes> m_LocalScenes;
+    std::int16_t m_LocalSceneCount = 0;
+    IHost* m_Host = nullptr; // not owned: the game window
 };
 } // namespace hx::game

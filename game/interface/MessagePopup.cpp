@@ -7,6 +7,9 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
+#include "game/interface/HudAssets.h"
+
+#include <algorithm>
 
 namespace hx::game
 {
@@ -37,6 +40,20 @@ void CMessagePopup::SetPosition(float x, float y)
     m_ButtonRect = {x - m_Width / 2.0f, y - m_Height / 2.0f, m_Width, m_Height};
 }
 
+void CMessagePopup::SetClips(const char* glowClip, const char* underClip)
+{
+    m_UnderLoaded = m_UnderClip.Load(underClip, true);
+    m_GlowLoaded = m_GlowClip.Load(glowClip, true);
+    if (m_UnderLoaded)
+    {
+        m_UnderClip.Play();
+    }
+    if (m_GlowLoaded)
+    {
+        m_GlowClip.Play();
+    }
+}
+
 bool CMessagePopup::Inside(std::int32_t x, std::int32_t y) const
 {
     return m_ButtonRect.Contains(x, y);
@@ -48,6 +65,32 @@ void CMessagePopup::Update()
     {
         return;
     }
+    const float centreX = m_ButtonRect.x + m_ButtonRect.width / 2.0f;
+    const float centreY = m_ButtonRect.y + m_ButtonRect.height / 2.0f;
+    if (m_UnderLoaded)
+    {
+        m_UnderClip.SetPosition(centreX, centreY);
+        m_UnderClip.Update();
+    }
+    const std::int32_t delta = std::max(0, hud::FrameDelta());
+    if (m_GlowDirection == 1)
+    {
+        m_GlowTime = std::min(kGlowMs, m_GlowTime + delta);
+    }
+    else if (m_GlowDirection == 2)
+    {
+        m_GlowTime = std::max(0, m_GlowTime - delta);
+        if (m_GlowTime == 0)
+        {
+            m_GlowDirection = 0;
+        }
+    }
+    if (m_GlowLoaded)
+    {
+        m_GlowClip.SetColor(Color16{255, 255, 255, std::int16_t(m_GlowTime * 255 / kGlowMs)});
+        m_GlowClip.SetPosition(centreX, centreY);
+        m_GlowClip.Update();
+    }
     const gui::WidgetPoint pointer = CCursorManager::Instance().GetPosition();
     m_State = Inside(pointer.x, pointer.y) ? (m_Pressed ? 2 : 1) : 0;
 }
@@ -58,10 +101,13 @@ void CMessagePopup::Render(CRenderer& renderer)
     {
         return;
     }
-    const Color16 white{255, 255, 255, 255};
+    if (m_UnderLoaded)
+    {
+        m_UnderClip.Render(renderer);
+    }
     if (const CImage* image = m_Images[std::size_t(m_State)])
     {
-        renderer.DrawImageFrame(image, m_ButtonRect, 0, &white);
+        renderer.DrawImageFrame(image, m_ButtonRect, 0, &m_Colour);
     }
     else
     {
@@ -72,12 +118,19 @@ void CMessagePopup::Render(CRenderer& renderer)
     }
     if (m_Font != nullptr && m_Caption != nullptr)
     {
-        static const Color16 kStateColours[] = {
-            {200, 200, 200, 255}, {255, 255, 255, 255}, {125, 125, 125, 255}};
+        Color16 stateColours[] = {{200, 200, 200, 255}, {255, 255, 255, 255}, {125, 125, 125, 255}};
+        for (Color16& colour : stateColours)
+        {
+            colour.a = m_Colour.a;
+        }
         const IntRect box{std::int32_t(m_ButtonRect.x), std::int32_t(m_ButtonRect.y) - 3,
                           std::int32_t(m_ButtonRect.width) - 5, std::int32_t(m_ButtonRect.height)};
-        renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &kStateColours[m_State], nullptr, nullptr,
+        renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &stateColours[m_State], nullptr, nullptr,
                           nullptr, 0, 0);
+    }
+    if (m_GlowLoaded)
+    {
+        m_GlowClip.Render(renderer);
     }
 }
 
@@ -99,8 +152,13 @@ bool CMessagePopup::OnMouseMove(std::int32_t x, std::int32_t y)
     }
     if (Inside(x, y))
     {
+        m_GlowDirection = 1;
         m_State = 1;
         return true;
+    }
+    if (m_GlowDirection != 0)
+    {
+        m_GlowDirection = 2;
     }
     m_State = 0;
     m_Pressed = false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
+#include "engine/misc/anim/ClipInstance.h"
 
 #include <array>
 #include <cstdint>
@@ -18,19 +20,25 @@ class CFont;
 
 namespace hx::game
 {
-// The push button of the interface's message boxes: normal, hover and pressed images and a
-// caption. For now, without its images it still works as a plain grey button of a fixed size, so
-// the box it serves can always be closed; the glow and under clips come later. Main thread only.
+// The push button of the interface's message boxes: normal, hover and pressed images, a caption, a
+// clip under it and a glow clip over it that brightens while the pointer is on it. Without its
+// images it still works as a plain grey button of a fixed size, so the box it serves can always be
+// closed. Main thread only.
 class CMessagePopup
 {
 public:
     // The size of the button when its normal image is missing.
     static constexpr float kFallbackWidth = 150.0f;
     static constexpr float kFallbackHeight = 50.0f;
+    static constexpr std::int32_t kGlowMs = 500;
 
     CMessagePopup();
 
     void SetPosition(float x, float y);
+    void CenterAt(float x, float y) { SetPosition(x, y); }
+    // The glow clip from the first name, the under clip from the second; a name that names no clip
+    // leaves that clip out. Both start playing.
+    void SetClips(const char* glowClip, const char* underClip);
     void SetCaption(const WChar* caption) { m_Caption = caption; }
     void SetShown(bool shown) { m_Shown = shown; }
     bool IsShown() const { return m_Shown; }
@@ -44,6 +52,9 @@ public:
 
     FloatRect GetButtonRect() const { return m_ButtonRect; }
     std::int32_t GetState() const { return m_State; }
+    std::int32_t GetGlowTime() const { return m_GlowTime; }
+    bool HasGlowClip() const { return m_GlowLoaded; }
+    bool HasUnderClip() const { return m_UnderLoaded; }
 
 private:
     bool Inside(std::int32_t x, std::int32_t y) const;
@@ -54,6 +65,13 @@ private:
     float m_Width = kFallbackWidth;
     float m_Height = kFallbackHeight;
     FloatRect m_ButtonRect;
+    Color16 m_Colour{255, 255, 255, 255};
+    misc::anim::CClipInstance m_UnderClip;
+    misc::anim::CClipInstance m_GlowClip;
+    bool m_UnderLoaded = false;
+    bool m_GlowLoaded = false;
+    std::int32_t m_GlowTime = 0;
+    std::int32_t m_GlowDirection = 0; // 0 none, 1 rising, 2 falling
     bool m_Shown = false;
     std::int32_t m_State = 0;
     bool m_Pressed = false;

@@ -168,7 +168,7 @@ void CSceneBlock::Refresh()
 {
     // Sources that fired before a save may have been reset since, leaving the set short of what
     // opened the block.
-    if (!m_Loaded && !m_Unblocks.IsComplete())
+    if (!m_Loaded && !m_Opened && !m_Unblocks.IsComplete())
         m_State |= kClosed;
     ReportActive(IsActive());
 }
@@ -177,6 +177,7 @@ void CSceneBlock::Reset()
 {
     m_Blocks.Reset();
     m_Unblocks.Reset();
+    m_Opened = false;
     m_State &= std::uint8_t(~(kClosed | kOutputsFired));
     if (!m_Unblocks.IsComplete())
         m_State |= kClosed;
@@ -207,6 +208,7 @@ void CSceneBlock::OnInput(const CBlockBase& source, bool silent)
     {
         m_State &= std::uint8_t(~kClosed);
         m_Unblocks.Reset();
+        m_Opened = true;
         if (IsActive())
             ReportActive(true);
     }

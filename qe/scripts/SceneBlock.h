@@ -78,5 +78,8 @@ private:
     std::uint8_t m_State = kIdle;
     // After a load the saved closed bit holds; the refresh only re-reports.
     bool m_Loaded = false;
+    // The unblock inputs have all arrived since the block was made or reset; a refresh after that
+    // (a source that finished inside the first-tick refresh) must not close it again.
+    bool m_Opened = false;
 };
 } // namespace qe::scripts

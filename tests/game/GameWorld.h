@@ -210,6 +210,18 @@ inline void WriteFile(const fs::path& path, const std::vector<unsigned char>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// Solid-colour images and further block-font names a test program declares with the game's fonts;
+// set before its first test starts.
+struct ExtraImage
+{
+    std::string id;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t colour;
+};
+inline std::vector<ExtraImage> g_ExtraImages;
+inline std::vector<std::string> g_ExtraFonts;
+
 // The fonts the game window's parts look up, each the block font, declared once per program: a
 // game without them shows the content author a message box for each.
 inline void DeclareGameFonts()
@@ -222,17 +234,30 @@ inline void DeclareGameFonts()
         WriteFile("fonts/block.png", png);
         const std::string xml = hx::test::BlockFontXml();
         WriteFile("fonts/block.xml", std::vector<unsigned char>(xml.begin(), xml.end()));
-        const std::string resources = "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"fonts/block.png\"/>"
-                                      "</surfaces><group id=\"fonts\"><image id=\"block_tex\" path=\"fonts/block.png\"/>"
-                                      "</group></resources>";
+        std::string surfaces = "<surface path=\"fonts/block.png\"/>";
+        std::string images = "<image id=\"block_tex\" path=\"fonts/block.png\"/>";
+        for (const ExtraImage& image : g_ExtraImages)
+        {
+            const std::string path = "fonts/" + image.id + ".png";
+            WriteFile(path, hx::test::EncodePng(image.width, image.height,
+                                                std::vector<std::uint32_t>(std::size_t(image.width) * image.height,
+                                                                           image.colour),
+                                                6));
+            surfaces += "<surface path=\"" + path + "\"/>";
+            images += "<image id=\"" + image.id + "\" path=\"" + path + "\"/>";
+        }
+        const std::string resources = "<?xml version=\"1.0\"?>\n<resources><surfaces>" + surfaces +
+                                      "</surfaces><group id=\"fonts\">" + images + "</group></resources>";
         if (!CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
                                                           resources.size(), "resources.xml"))
             return false;
         CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
         static CDeclarationSet fonts;
         std::string declarations = "<?xml version=\"1.0\"?><fonts>";
-        for (const char* name : {"font_14", "font_20", "font_24", "forum_22st"})
-            declarations += std::string("<font id=\"") + name + "\" image=\"block_tex\" file=\"fonts/block.xml\"/>";
+        std::vector<std::string> names = {"font_14", "font_20", "font_24", "forum_22st"};
+        names.insert(names.end(), g_ExtraFonts.begin(), g_ExtraFonts.end());
+        for (const std::string& name : names)
+            declarations += "<font id=\"" + name + "\" image=\"block_tex\" file=\"fonts/block.xml\"/>";
         declarations += "</fonts>";
         if (!fonts.Parse(declarations.data(), declarations.size()))
             return false;
@@ -292,6 +317,8 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<background_sounds><level id=\"Block_0\"/><level "
                "id=\"Block_1\"/><level id=\"Block_2\"/>"
                "</background_sounds>\n";
+        std::ofstream("properties/local_scenes.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<local><scenes id=\"scenes\"><s id=\"hall0\"/><s id=\"hall1\"/></scenes></local>\n";
         std::ofstream("properties/quest.xml", std::ios::binary)
             .write(xml.data(), std::streamsize(xml.size()));
         GetSceneData().LoadScenes();

@@ -152,9 +152,10 @@ TEST_F(SaveFile, CapturesFollowTheFileLayoutByteForByte)
         EXPECT_EQ(level, LevelSection()) << "the level's section is exactly its L bytes";
         const std::size_t hud = kHeader + l;
         EXPECT_EQ(Section(file, hud, kHudSection), HudSection()) << "the HUD right after the level";
-        EXPECT_EQ(Word(file, hud), 1u) << "inventory skin";
-        EXPECT_EQ(Word(file, hud + 28), 1u) << "hint button skin";
-        EXPECT_EQ(Word(file, hud + 1576), 1u) << "side panel world";
+        EXPECT_EQ(std::int32_t(Word(file, hud)), -1) << "no task yet";
+        EXPECT_EQ(Word(file, hud + 4), 2u) << "inventory skin: the dream world until a map sets one";
+        EXPECT_EQ(Word(file, hud + 32), 2u) << "hint button skin";
+        EXPECT_EQ(Word(file, hud + 1576), 2u) << "side panel world";
         EXPECT_EQ(qe::test::KeyAt(file, hud + 1584), "") << "nothing on the cursor";
         const std::size_t minigames = hud + kHudSection;
         ASSERT_EQ(Word(file, minigames), c.minigames.size() / 2) << "minigame count";
@@ -378,8 +379,8 @@ TEST_F(DamagedSave, EachDamageIsRefusedKeptAsBadAndANewGameGoesOn)
         {"the level section's first guid", [](auto& b) { b[kHeader] ^= 0x5A; }},
         {"a minigame count that the level does not make", [minigames](auto& b) { PutWord(b, minigames, 2); }},
         {"a minigame that refuses its bytes", [minigames](auto& b) { PutWord(b, minigames + 4, 7); }},
-        {"an inventory skin of no world", [l](auto& b) { PutWord(b, kHeader + l, 3); }},
-        {"more than twenty inventory items", [l](auto& b) { PutWord(b, kHeader + l + 4, 21); }},
+        {"an inventory skin of no world", [l](auto& b) { PutWord(b, kHeader + l + 4, 3); }},
+        {"more than twenty inventory items", [l](auto& b) { PutWord(b, kHeader + l + 8, 21); }},
         {"a held object the level lacks", [l](auto& b) { PutKey(b, kHeader + l + 1584, "hall0/nothing"); }},
     };
     for (const Case& c : cases)

@@ -16,6 +16,11 @@ void CGameWindowHud::PopMode()
     m_Window.GetInterface().PopMode();
 }
 
+std::int32_t CGameWindowHud::GetMode() const
+{
+    return m_Window.GetInterface().GetMode();
+}
+
 std::int32_t CGameWindowHud::GetDifficulty() const
 {
     return m_Window.GetDifficulty();
@@ -24,6 +29,11 @@ std::int32_t CGameWindowHud::GetDifficulty() const
 bool CGameWindowHud::IsZoomSettled() const
 {
     return m_Window.GetSceneStack().IsZoomSettled();
+}
+
+void CGameWindowHud::SayText(std::int32_t stringId)
+{
+    m_Window.GetInterface().GetSayBox().SayText(stringId, -1);
 }
 
 CMinigamePanel& CGameWindowHud::GetPanel()

@@ -17,6 +17,7 @@ public:
 
     void PushMode(std::int32_t mode) override;
     void PopMode() override;
+    std::int32_t GetMode() const override;
     std::int32_t GetDifficulty() const override;
     bool IsZoomSettled() const override;
     void SetHintButtonEnabled(bool) override {}
@@ -26,6 +27,7 @@ public:
     void SetPanelShown(bool) override {}
     void SetSkipShown(bool) override {}
     void PrepareSkip(bool, std::int32_t) override {}
+    void SayText(std::int32_t stringId) override;
 
 private:
     CGameWindow& m_Window;

@@ -1,5 +1,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 
+#include "engine/misc/FixedString.h"
+#include "engine/sound/AudioManager.h"
 #include "game/interface/MinigamePanel.h"
 
 namespace hx::game
@@ -33,6 +35,11 @@ CMinigameHud* g_Installed = nullptr;
 CMinigameHud& CMinigameHud::Get()
 {
     return g_Installed != nullptr ? *g_Installed : static_cast<CMinigameHud&>(g_Quiet);
+}
+
+void CMinigameHud::PlaySound(const char* name)
+{
+    AudioManager::Instance().PlaySound(NameKey(name));
 }
 
 void CMinigameHud::Install(CMinigameHud* hud)

@@ -8,10 +8,10 @@ class CMinigame;
 class CMinigamePanel;
 
 // What a minigame asks of the game window and its HUD while it runs: the interface-mode stack,
-// the minigame panel (title, tip, skip button), the hint button, the difficulty of the profile
-// and whether the scene views' zoom has settled. The game window installs the one that serves the
-// running game; until one is installed, a quiet one answers (difficulty 0, zoom settled, every
-// call dropped), so a minigame made without a game window never crashes. Main thread only.
+// the minigame panel (title, tip, skip button), the hint button, the difficulty of the profile,
+// whether the scene views' zoom has settled, the say box and the sounds. The game window installs the one
+// that serves the running game; until one is installed, a quiet one answers (difficulty 0, zoom settled,
+// every call dropped), so a minigame made without a game window never crashes. Main thread only.
 class CMinigameHud
 {
 public:
@@ -30,6 +30,8 @@ public:
     // --- interface-mode stack
     virtual void PushMode(std::int32_t mode) = 0;
     virtual void PopMode() = 0;
+    // The mode on top of the stack; without a game window, the minigame mode.
+    virtual std::int32_t GetMode() const { return kModeMinigame; }
 
     // --- the game
     virtual std::int32_t GetDifficulty() const = 0;
@@ -46,5 +48,12 @@ public:
     // Starts the skip for the panel's current minigame: the armed flag as given, the duration in
     // ms, not ready, the panel marked shown and its tip cleared.
     virtual void PrepareSkip(bool armed, std::int32_t durationMs) = 0;
+
+    // --- remarks and sounds of the rules
+    // The string-table text in the say box; dropped where no game window is.
+    virtual void SayText(std::int32_t) {}
+    // A declared sound with its declared pan, volume, priority and repeat; an undeclared one is
+    // silent.
+    virtual void PlaySound(const char* name);
 };
 } // namespace hx::game

@@ -1,6 +1,8 @@
 #include "game/minigames/kit/SceneBinding.h"
 
 #include "engine/core/Log.h"
+#include "qe/AreaObject.h"
+#include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
 #include "qe/Level.h"
 #include "qe/PlaceholderObjects.h"
@@ -29,5 +31,15 @@ qe::CSceneObject* RequireObject(const qe::CScene* scene, const NameKey& name)
 qe::CImageObject* RequireImage(const qe::CScene* scene, const NameKey& name)
 {
     return scene != nullptr ? scene->GetImage(name) : nullptr;
+}
+
+qe::CAreaObject* RequireArea(const qe::CScene* scene, const NameKey& name)
+{
+    return scene != nullptr ? scene->GetArea(name) : nullptr;
+}
+
+qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name)
+{
+    return scene != nullptr ? scene->GetGroup(name) : nullptr;
 }
 } // namespace hx::game::kit

@@ -13,6 +13,8 @@
 
 namespace qe
 {
+class CAreaObject;
+class CGroupObject;
 class CImageObject;
 class CScene;
 class CSceneObject;
@@ -48,4 +50,6 @@ qe::CSceneObject* FindObject(const qe::CScene* scene, const NameKey& name);
 qe::CSceneObject* RequireObject(const qe::CScene* scene, const NameKey& name);
 // The typed lookup: missing or of another kind, the author's "Error" box and the placeholder.
 qe::CImageObject* RequireImage(const qe::CScene* scene, const NameKey& name);
+qe::CAreaObject* RequireArea(const qe::CScene* scene, const NameKey& name);
+qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name);
 } // namespace hx::game::kit

@@ -23,8 +23,8 @@ constexpr std::uint32_t kPortrait = 0xFFA03020u;
 constexpr std::uint32_t kFrame = 0xFF20A040u;
 
 constexpr int kOneWord = 1;
-constexpr int kFiveLines = 2;  // 85 words: five lines at 700, 58 pixels to the last glyph's bottom
-constexpr int kSixLines = 3;   // 102 words: six lines at 700 (70 pixels), five at 900
+constexpr int kFiveLines = 2; // 85 words: five lines at 700, 58 pixels to the last glyph's bottom
+constexpr int kSixLines = 3;  // 102 words: six lines at 700 (70 pixels), five at 900
 constexpr int kName = 4;
 constexpr int kLine = 5;
 constexpr int kBoxText = 6;

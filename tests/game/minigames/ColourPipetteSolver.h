@@ -4,7 +4,6 @@
 // from its well (glasses 0..3 take colours 0, 2, 3, 1), and the last fade waited for.
 
 #include "tests/game/minigames/MinigameWorld.h"
-#include "tests/game/minigames/PuzzleAreas.h"
 
 #include <string>
 

@@ -5,7 +5,6 @@
 // it covers in all four of its positions.
 
 #include "tests/game/minigames/MinigameWorld.h"
-#include "tests/game/minigames/PuzzleAreas.h"
 
 #include <string>
 

@@ -47,9 +47,45 @@ inline std::string ImageXml(const std::string& id, const char* image, float x, f
            (hidden ? " object_flags=\"2\"" : "") + "/>";
 }
 
+// A group of the puzzle's scene holding the children's XML.
+inline std::string GroupXml(const std::string& id, const std::string& children)
+{
+    static int guid = 0;
+    return "<group id=\"" + id + "\" guid=\"GR" + std::to_string(++guid) + "\">" + children + "</group>";
+}
+
+// An area of the puzzle's scene: the rectangle w x h centred on (x, y).
+inline std::string AreaXml(const std::string& id, float x, float y, float w, float h)
+{
+    static int guid = 0;
+    auto point = [](float px, float py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"R" + std::to_string(++guid) + "\">" + point(x - w / 2, y - h / 2) +
+           point(x + w / 2, y - h / 2) + point(x + w / 2, y + h / 2) + point(x - w / 2, y + h / 2) +
+           "</area>";
+}
+
+// A video object with no film: shown and hidden like the others.
+inline std::string VideoXml(const std::string& id, float x, float y, float w, float h, bool hidden = false)
+{
+    static int guid = 0;
+    return "<video id=\"" + id + "\" guid=\"V" + std::to_string(++guid) + "\" offset=\"" + std::to_string(x) +
+           " " + std::to_string(y) + "\" size=\"" + std::to_string(w) + " " + std::to_string(h) + "\"" +
+           (hidden ? " object_flags=\"2\"" : "") + "/>";
+}
+
 class MinigameWorld : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
 {
 public:
+    // Pictures a puzzle draws by their own names, added by its test before the first world is made.
+    struct ExtraImage
+    {
+        std::string name;
+        int w, h;
+        std::uint32_t colour;
+    };
+    static inline std::vector<ExtraImage> s_ExtraImages;
+
     static void SetUpTestSuite()
     {
         RegisterMinigames();
@@ -66,6 +102,17 @@ public:
         AddImage("tick", 30, 30, 0xFF00FF00u, 0);
         AddImage("block", 60, 60, 0xFF0000FFu, 0);
         AddImage("white", 8, 8, 0xFFFFFFFFu, 0);
+        for (const ExtraImage& extra : s_ExtraImages)
+            AddImage(extra.name, extra.w, extra.h, extra.colour, 0);
+        AddImage("block_2_mg_sunduk_kletka2", 10, 10, 0xFFFFFFFFu, 0);
+        AddImage("minigame_mg_tainik_zerno", 60, 60, 0xFFFF0000u, 0);
+        AddImage("minigame_mg_tainik_rostok", 60, 60, 0xFF00FF00u, 0);
+        AddImage("minigame_mg_tainik_derevo", 60, 60, 0xFF0000FFu, 0);
+        AddImage("minigame_mg_tainik_apple", 60, 60, 0xFFFFFF00u, 0);
+        AddImage("block_2_mg_doska_moneta_kruk", 90, 90, 0xFFC08040u, 44);
+        AddImage("block_2_mg_doska_moneta_vavevo", 90, 90, 0xFFFFD700u, 44);
+        AddImage("block_2_mg_doska_podsvetka", 100, 100, 0xFF00FFFFu, 0);
+        AddImage("block_2_mg_doska_ten", 100, 100, 0xFF808080u, 0);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)
@@ -119,8 +166,9 @@ public:
              "<scene_content guid=\"S1\"><objects/><scripts/></scene_content>\n"
              "<scene_content guid=\"S2\"><objects>" +
              objects + ImageXml("prize", "white", 20, 20, 8, 8, true) +
-             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame +
-             "\"/><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
+             "</objects><scripts><minigame_block id=\"game\" guid=\"M1\" minigame=\"" + minigame + "\">" +
+             m_BlockArguments +
+             "</minigame_block><auto_action_block id=\"after\" guid=\"A1\"><unblock_inputs><i guid=\"M1\"/>"
              "</unblock_inputs><commands><show object=\"prize\"/></commands></auto_action_block>" +
              blocks + "</scripts></scene_content>\n");
         // Boxes are recorded, not shown, so a test can tell the author's messages apart.
@@ -207,6 +255,8 @@ public:
 
     static std::vector<platform::ShownDialog> Boxes() { return platform::TakeShownDialogs(); }
 
+    // The minigame block's <arguments> element, when the puzzle reads any.
+    std::string m_BlockArguments;
     CRecordingHud m_Hud;
     qe::scripts::test::CSaveRequests m_Captures;
     qe::CSceneView m_View;

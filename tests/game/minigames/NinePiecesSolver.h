@@ -3,7 +3,6 @@
 // Plays the nine pieces: each taken from where it lies and clicked onto its own place.
 
 #include "tests/game/minigames/MinigameWorld.h"
-#include "tests/game/minigames/PuzzleAreas.h"
 
 #include <string>
 

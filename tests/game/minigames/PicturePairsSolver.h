@@ -3,7 +3,6 @@
 // Plays the picture pairs: each of the five pairs clicked, then the lift waited for.
 
 #include "tests/game/minigames/MinigameWorld.h"
-#include "tests/game/minigames/PuzzleAreas.h"
 
 #include <string>
 

@@ -1,15 +1,29 @@
 // What every puzzle of this set shares, played through the manager on a real level: how it takes
 // the HUD (title, mode, skip at each difficulty), leaving its scene and coming back, the panel's
-// skip, a direct execution of its block, and saving in the middle of play (none of them keeps
-// state, so a load starts them fresh, and damaged bytes are refused).
+// skip, a direct execution of its block, and saving in the middle of play (a load gives each
+// puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "tests/game/minigames/CanvasSolver.h"
+#include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/MarkRowsSolver.h"
+#include "tests/game/minigames/MusicBoxSolver.h"
+#include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/LatheScene.h"
+#include "tests/game/minigames/PlanetScene.h"
+#include "tests/game/minigames/PuzzleScenes.h"
+#include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/ShellPairsSolver.h"
+#include "tests/game/minigames/YarnBallsSolver.h"
+#include "tests/game/minigames/CauldronSolver.h"
+#include "tests/game/minigames/MatchingHalvesSolver.h"
+#include "tests/game/minigames/RotatingQuartersSolver.h"
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/FiveStripsSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
+#include "tests/game/minigames/NinePiecesSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
-#include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ThreeRibbonsSolver.h"
 
 #include <functional>
@@ -25,6 +39,15 @@ struct PuzzleRow
     std::int32_t title;
     // Shows its skip at every difficulty (a puzzle with no winning arrangement).
     bool skipAtEveryDifficulty;
+    // The puzzle's own record in a save, for those that keep one.
+    std::uint32_t savedBytes = 0;
+    // A direct execution of its block completes the puzzle itself.
+    bool skipCompletes = false;
+    // The minigame block's arguments.
+    std::string arguments = "";
+    std::int32_t mode = 3;
+    // The panel stays hidden at every difficulty (its skip still works at difficulty 0).
+    bool panelHidden = false;
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -33,18 +56,47 @@ const PuzzleRow kPuzzles[] = {
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 311, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
+    {"MG_Chainiki", [] { return TeapotScene(); }, 311, false},
+    {"MG_Krugi", [] { return SixRingsScene(); }, 1576, false, CMG_Krugi::kRecordBytes},
+    {"MIzalivka", [] { return StencilScene(); }, 317, false, 0, true},
+    {"MG_Klubki", [] { return ThreadRingScene(); }, 1050, false, 0, true},
+    {"MG_Klubki2", [] { return LineRingScene(); }, 1575, false},
+    {"MG_Knigi", [] { return MarkRowsScene(); }, 311, false},
+    {"MG_Shkatulka", [] { return MusicBoxScene(); }, 1049, false},
+    {"MG_Sklep", [] { return CellarScene(); }, 1569, false},
+    {"MG_Rakushki", [] { return ShellPairsScene(); }, 309, false, 0, false, ShellPairsArguments(4)},
+    {"MG_Polotno", [] { return CanvasScene(); }, 1573, false},
+    {"MG_Sunduk", [] { return ChestScene(); }, 303, false},
+    {"MG_Steklo", [] { return GlassScene(); }, 311, false},
+    {"MG_Time", [] { return BeetleScene(); }, 1565, false},
+    {"MG_Stanok", [] { return LatheScene(); }, 1570, false},
+    {"minigame_planet", [] { return PlanetScene(); }, 301, false, 0, true, "", 3, true},
+    {"minigame_planet2", [] { return PlanetScene(); }, 301, false, 0, true, "", 7, true},
+    {"MG_Kotel", [] { return CauldronScene(); }, 308, false},
+    {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
+    {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
     {"MGFishki", [] { return FishSortingScene(); }, 310, false},
     {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
     {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
     {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
     {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
+    {"MG_Magnit", [] { return NinePiecesScene(); }, 1076, false, 0, true},
     {"MG_Mashinka", [] { return FiveStripsScene(); }, 1564, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
 {
 public:
-    void StartPuzzle() { Start(GetParam().name, GetParam().scene()); }
+    static void SetUpTestSuite()
+    {
+        MinigameWorld::SetUpTestSuite();
+        DeclareClips(CellarClips() + ShellClips() + CanvasClips());
+    }
+    void StartPuzzle()
+    {
+        m_BlockArguments = GetParam().arguments;
+        Start(GetParam().name, GetParam().scene());
+    }
     CMinigame* Puzzle() const { return m_Manager->GetHeld(0); }
 };
 
@@ -53,11 +105,11 @@ TEST_P(PuzzleContract, ActivationTakesTheHudWithTheSkipCharging)
     StartPuzzle();
     ASSERT_NE(Puzzle(), nullptr);
     EXPECT_TRUE(Boxes().empty()) << "every object the puzzle binds is in its scene";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.title, GetParam().title);
     EXPECT_FALSE(m_Hud.hintEnabled);
     EXPECT_TRUE(m_Hud.skipShown);
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.tip, -1);
     EXPECT_EQ(m_Hud.panel.GetMinigame(), Puzzle());
     EXPECT_EQ(m_Hud.skipDuration, 60000);
@@ -70,8 +122,8 @@ TEST_P(PuzzleContract, AtAHarderDifficultyTheSkipStaysHidden)
 {
     m_Hud.difficulty = 1;
     StartPuzzle();
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
-    EXPECT_TRUE(m_Hud.panelShown);
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
+    EXPECT_EQ(m_Hud.panelShown, !GetParam().panelHidden);
     EXPECT_EQ(m_Hud.skipShown, GetParam().skipAtEveryDifficulty);
 }
 
@@ -88,7 +140,7 @@ TEST_P(PuzzleContract, LeavingGivesTheModeBackAndReturningKeepsThePuzzleAndItsSk
     EXPECT_EQ(m_Manager->GetActiveCount(), 0u);
     Show("puzzle");
     EXPECT_EQ(Puzzle(), puzzle) << "the same puzzle, activated again";
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{GetParam().mode}));
     EXPECT_EQ(m_Hud.panel.GetSkipElapsed(), charged);
 }
 
@@ -104,22 +156,30 @@ TEST_P(PuzzleContract, TheReadySkipCompletesTheBlockOnce)
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
-TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunning)
+TEST_P(PuzzleContract, ADirectExecutionOfTheBlockLeavesThePuzzleRunningOrCompletesIt)
 {
     StartPuzzle();
     Puzzle()->Skip();
     Step();
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    // A few puzzles complete themselves in their skip; the others wait for the block.
+    if (GetParam().skipCompletes)
+    {
+        EXPECT_TRUE(PrizeShown());
+        EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
+        return;
+    }
     EXPECT_FALSE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 1u);
 }
 
-TEST_P(PuzzleContract, ASaveInPlayHoldsNoPuzzleStateAndDamagedBytesAreRefused)
+TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
 {
     StartPuzzle();
     Click(600, 300);
     Step();
     const std::vector<std::uint8_t> bytes = SaveMinigames();
-    EXPECT_EQ(bytes.size(), 4u) << "the count alone";
+    EXPECT_EQ(bytes.size(), 4u + GetParam().savedBytes) << "the count and the puzzle's own record";
 
     NewLevel();
     EXPECT_TRUE(LoadMinigames(bytes));

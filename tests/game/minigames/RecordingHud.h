@@ -10,6 +10,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hx::game::test
@@ -47,6 +48,9 @@ public:
         tip = kNoText;
     }
 
+    void SayText(std::int32_t id) override { said.push_back(id); }
+    void PlaySound(const char* name) override { sounds.emplace_back(name); }
+
     // The panel's skip charge runs with the frames while it is shown.
     void Advance(std::int32_t ms)
     {
@@ -81,5 +85,7 @@ public:
     bool skipShown = false;
     bool armed = false;
     std::int32_t skipDuration = 0;
+    std::vector<std::int32_t> said;
+    std::vector<std::string> sounds;
 };
 } // namespace hx::game::test

@@ -4,7 +4,6 @@
 // down twice, which rests it at 328, inside the window.
 
 #include "tests/game/minigames/MinigameWorld.h"
-#include "tests/game/minigames/PuzzleAreas.h"
 
 #include <string>
 

@@ -179,6 +179,22 @@ TEST_F(SceneBlockTest, BlockAndUnblockInputsCloseAndReopenIt)
     EXPECT_EQ(W().host.reports, (Reports{{"door", false}, {"door", false}}));
 }
 
+// A source earlier in block order (an auto-action block whose commands end at once) fires inside
+// the first-tick refresh, before this block's own refresh: the passage it opens stays open.
+TEST_F(SceneBlockTest, UnblockArrivingBeforeTheFirstRefreshKeepsItOpen)
+{
+    Build("<scene_block id=\"door\" guid=\"D1\" object=\"door\" scene=\"garden\">"
+          "<unblock_inputs><i guid=\"U1\"/></unblock_inputs></scene_block>");
+    CSceneBlock& door = Door();
+    W().Fire("unlock");
+    door.Refresh();
+    EXPECT_TRUE(door.IsActive());
+    EXPECT_TRUE(door.Click(W().Object("door")));
+    door.Reset();
+    door.Refresh();
+    EXPECT_FALSE(door.IsActive()) << "after a reset it waits for its unblock inputs again";
+}
+
 TEST_F(SceneBlockTest, GroupBlockingHoldsItBackAndReportsActivity)
 {
     Build("<scene_block id=\"door\" guid=\"D1\" object=\"door\" scene=\"garden\">"

@@ -1,0 +1,141 @@
+// The CPU cost of one game frame on the built sample game: the application's tick (clock, sound,
+// script, HUD, minigames) and draw (the scene views, the HUD, the minigames' own drawing) on the
+// main thread, in the busiest scene of the game and in a running minigame. The time reported as
+// CPU is the main thread's, so the wait for the GPU (and a software rasteriser's own threads) is
+// left out; the peak resident memory of the whole run is reported beside it.
+#include "bench/BenchTempFolder.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/StandaloneApplicationWindows.h"
+#include "engine/core/TimeSource.h"
+#include "engine/core/TimeSystem.h"
+#include "engine/platform/dialog/Dialog.h"
+#include "game/GameApplication.h"
+#include "game/GameWindow.h"
+#include "game/MainMenuWindow.h"
+#include "qe/Level.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using hx::game::CGameWindow;
+
+double s_Now = 1000;
+
+// The game on the content the build made beside this program's tree, started once per run.
+class CRunningGame
+{
+public:
+    static CRunningGame* Get()
+    {
+        static CRunningGame game;
+        return game.m_Started ? &game : nullptr;
+    }
+
+    void Frame()
+    {
+        s_Now += 16;
+        m_App->Tick();
+        m_App->Draw();
+    }
+    // The level running and the scene open on top, settled.
+    bool Show(int level, const char* scene)
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        if (window == nullptr)
+            return false;
+        if (window->GetLevel() == nullptr ||
+            window->GetLevel()->GetName().View() != "Block_" + std::to_string(level))
+            window->StartLevelByIndex(level);
+        if (window->GetLevel() == nullptr || window->FindScene(hx::NameKey(scene)) == nullptr)
+            return false;
+        window->GetSceneStack().OpenSceneByName(hx::NameKey(scene));
+        for (int i = 0; i < 200; ++i)
+            Frame();
+        const qe::CSceneView* top = window->GetSceneStack().GetTopView();
+        return top != nullptr && top->GetScene() != nullptr && top->GetScene()->GetId().View() == scene;
+    }
+
+private:
+    CRunningGame()
+    {
+        const fs::path content = fs::path(HX_BINARY_DIR) / "content" / "sample";
+        if (!fs::exists(content / "properties" / "quest.xml"))
+        {
+            std::fprintf(stderr, "no built sample game at %s\n", content.c_str());
+            return;
+        }
+        ::setenv("XDG_DATA_HOME", (hx::bench::CBenchTempFolder::Path() / "xdg").c_str(), 1);
+        fs::current_path(content);
+        hx::SetMessageBoxSilent(true);
+        hx::platform::ForceDialogHeadless(true);
+        hx::CTimeSystem& clock = hx::CTimeSystem::Instance();
+        clock.PauseAll(true);
+        hx::CTimeSource::SetReader([] { return s_Now; });
+        clock.PauseAll(false);
+        m_System = std::make_unique<hx::core::CStandaloneApplicationWindows>(false);
+        m_App = std::make_unique<hx::game::CGameApplication>(*m_System);
+        if (!m_App->Init())
+            return;
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        if (auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()))
+            menu->StartGame();
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        m_Started = CGameWindow::Instance() != nullptr;
+    }
+
+    std::unique_ptr<hx::core::CStandaloneApplicationWindows> m_System;
+    std::unique_ptr<hx::game::CGameApplication> m_App;
+    bool m_Started = false;
+};
+
+// The largest resident size of the process so far, in MiB.
+double PeakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void RunFrames(benchmark::State& state, int level, const char* scene)
+{
+    CRunningGame* game = CRunningGame::Get();
+    if (game == nullptr || !game->Show(level, scene))
+    {
+        state.SkipWithError("the sample game or its scene is not there");
+        return;
+    }
+    for (auto _ : state)
+        game->Frame();
+    state.counters["peak_MiB"] = PeakResidentMiB();
+}
+
+// The workshop: the most objects, the pendulum clip, the HUD over it.
+void BM_FrameBusiestScene(benchmark::State& state)
+{
+    RunFrames(state, 0, "workshop");
+}
+BENCHMARK(BM_FrameBusiestScene)->Unit(benchmark::kMicrosecond);
+
+// The fountain's puzzle running in its scene.
+void BM_FrameRunningMinigame(benchmark::State& state)
+{
+    RunFrames(state, 1, "fountain");
+}
+BENCHMARK(BM_FrameRunningMinigame)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/minigames/kit/PuzzleMinigame.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace hx::game
+{
+// Watches the scene's twelve word clips, which its own script hides as their items are found,
+// and completes once all twelve have a state word of exactly 2 (hidden and nothing else). It draws
+// nothing and passes every press to the HUD's hint button without taking it. No saved state.
+// Main thread only.
+class CMG_HogIce : public CPuzzleMinigame
+{
+public:
+    static constexpr std::int32_t kWords = 12;
+    static constexpr std::uint16_t kHiddenWord = 2;
+    static constexpr std::int32_t kStateSolved = 4;
+
+    void Init() override;
+    void Activate(qe::CSceneView* view) override;
+    void Deactivate() override { PopHudModeIfUnsolved(); }
+    void Update() override;
+    bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
+    bool OnMouseMove(std::int32_t x, std::int32_t y) override { return StoreMousePosition(x, y); }
+    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
+
+    // The word clips in their order; the ids the scene must hold.
+    static const std::array<const char*, kWords>& WordIds();
+    std::int32_t CountHiddenWords() const;
+
+private:
+    std::array<qe::CSceneObject*, kWords> m_Words{};
+};
+} // namespace hx::game

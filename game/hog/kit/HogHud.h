@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+
+#include <cstdint>
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace hx::game
+{
+// What the hidden-object scenes ask of the HUD beyond the minigame kit's view: blocking the HUD's
+// input while the miss penalty runs, the hint button's readiness and its own click handling, the
+// inventory that takes rewards and opening a scene of the level. Until one is installed, the game
+// window's parts answer where they exist (input blocking, the scene stack) and the rest is logged
+// and dropped, so a scene made without a game never crashes. Main thread only.
+class CHogHud
+{
+public:
+    virtual ~CHogHud() = default;
+
+    // The one in service; never null.
+    static CHogHud& Get();
+    // null puts the default back. The caller keeps hud alive while it is installed.
+    static void Install(CHogHud* hud);
+
+    virtual void SetInputBlocked(bool blocked) = 0;
+    // No hint in use and the button recharged.
+    virtual bool IsHintReady() const = 0;
+    // A glow target was shown: the button starts its recharge.
+    virtual void StartHintUse() = 0;
+    // The hint button's own press handling; true when it took the press.
+    virtual bool PressHintButton(std::int32_t x, std::int32_t y) = 0;
+    // Into the first free inventory cell, flying from the object's place; false when refused.
+    virtual bool AddToInventory(qe::CSceneObject* object) = 0;
+    virtual void OpenScene(const NameKey& sceneId) = 0;
+};
+} // namespace hx::game

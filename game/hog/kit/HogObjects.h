@@ -1,0 +1,47 @@
+#pragma once
+
+// What the hidden-object scenes share about their items: the name an item shows, the scans of a
+// scene's draw list for item ids, the hint button's corner and restarting a clip.
+
+#include "engine/misc/WideChar.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hx::misc::anim
+{
+class CClipInstance;
+}
+
+namespace qe
+{
+class CScene;
+class CSceneObject;
+} // namespace qe
+
+namespace hx::game::hog
+{
+// The name of an item whose record carries no usable hint number.
+extern const WChar kEmptyLabel[];
+
+// The record's hint read as a decimal string id; its string-table text when not 0, else
+// kEmptyLabel.
+const WChar* ItemName(const qe::CSceneObject* object);
+// The hint text's leading decimal digits as a number (0 when there are none).
+std::int32_t HintNumber(const qe::CSceneObject* object);
+// Leading decimal digits of text (an optional sign first); 0 without digits.
+std::int32_t LeadingNumber(const char* text);
+
+// The scene's top-level objects in draw order (front-most first) whose id contains part and
+// does not contain exclude (when given).
+std::vector<qe::CSceneObject*> ObjectsContaining(const qe::CScene* scene, const char* part,
+                                                 const char* exclude = nullptr);
+// The scene's groups whose id begins with prefix, in draw order.
+std::vector<qe::CSceneObject*> GroupsStartingWith(const qe::CScene* scene, const char* prefix);
+
+// The corner of the hint button that some scenes answer themselves: 1130..1280 x 650..800.
+bool InHintCorner(float x, float y);
+
+// From the start, playing.
+void RestartClip(misc::anim::CClipInstance& clip);
+} // namespace hx::game::hog

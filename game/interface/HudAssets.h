@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+#include "engine/misc/WideChar.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace hx
+{
+class CImage;
+namespace graphics
+{
+class CFont;
+}
+} // namespace hx
+
+// What every interface part looks up or asks of the engine: images, fonts and strings by name or
+// id (null when the game's data lacks them; the parts then draw without them), sounds, the frame
+// time and the pointer. Main thread only.
+namespace hx::game::hud
+{
+constexpr std::int32_t kDesignWidth = 1280;
+constexpr std::int32_t kDesignHeight = 800;
+// The engine's hand, shown over the interface's buttons.
+constexpr std::int32_t kHandCursor = 101;
+
+CImage* Image(const char* name);
+graphics::CFont* Font(const char* name);
+// The string of the id, or null.
+const WChar* String(std::int32_t id);
+void PlaySound(const char* name);
+// Milliseconds the engine clock advanced in the last frame.
+std::int32_t FrameDelta();
+// The engine's current time in milliseconds.
+std::int32_t Now();
+void PointerPosition(std::int32_t& x, std::int32_t& y);
+void SetCursor(std::int32_t id);
+// A key for a save: zero bytes after the text, so the same game always saves the same bytes.
+NameKey SavedKey(std::string_view text);
+} // namespace hx::game::hud

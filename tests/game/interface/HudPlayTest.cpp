@@ -1,0 +1,249 @@
+// The HUD played through the running game window: real window messages take an item through the
+// take-item popup, fly it into its cell on the engine clock, pick it from the open panel onto the
+// pointer and use it on a wrong and on the right object; each interface mode draws its own parts,
+// read back as pixels; and an item taken into a full inventory stays where it lay.
+
+#include "engine/core/CursorManager.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/window/Message.h"
+#include "game/interface/Interface.h"
+#include "qe/SceneObject.h"
+#include "tests/game/interface/HudGame.h"
+
+#include <cmath>
+
+namespace hx::game::test
+{
+namespace
+{
+namespace msg = platform::msg;
+
+class HudPlay : public GameAppWorld
+{
+protected:
+    void SetUp() override
+    {
+        DeclareHudImages();
+        GameAppWorld::SetUp();
+        UseHudQuest(&GameWorld::WriteQuest);
+        fs::remove(SavePath());
+        OpenAsRoot();
+        Frame();
+        Shown();
+    }
+    CInterface& Hud() { return m_Window->GetInterface(); }
+    CInventoryPanel& Inventory() { return Hud().GetInventory(); }
+    qe::CSceneObject* Object(const std::string& id)
+    {
+        return Level().FindObjectByPath(NameKey(("hall0/" + id).c_str()));
+    }
+    void Move(int x, int y)
+    {
+        Send(msg::MouseMove, 0, At(x, y));
+        Frame();
+    }
+    void Click(int x, int y)
+    {
+        Send(msg::MouseMove, 0, At(x, y));
+        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
+        Send(msg::LButtonUp, 0, At(x, y));
+        Frame();
+    }
+    // Frames until the test holds, at most limit; the count.
+    template <typename Done> int FramesUntil(Done&& done, int limit = 200)
+    {
+        int frames = 0;
+        while (!done() && frames < limit)
+        {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    std::uint32_t Pixel(int designX, int designY)
+    {
+        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
+        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
+        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
+    }
+};
+
+constexpr std::uint32_t Rgb(std::uint32_t argb)
+{
+    return argb & 0xFFFFFFu;
+}
+// A point on the closed panel's strip that no other part covers.
+constexpr int kStripX = 250;
+constexpr int kStripY = 790;
+} // namespace
+
+TEST_F(HudPlay, AnItemIsTakenFliesInIsPickedAndUsedOnAWrongAndTheRightObject)
+{
+    // The key: the popup presents it in the middle of the scene.
+    Click(300, 300);
+    ASSERT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
+    EXPECT_EQ(Object("key")->GetPosition().x, 640.0f);
+    EXPECT_EQ(Object("key")->GetPosition().y, 400.0f);
+    EXPECT_TRUE(Level().IsScriptBusy());
+    Frame(20);
+    EXPECT_EQ(Pixel(500, 300), Rgb(kPopupColour)) << "the popup over the scene";
+    EXPECT_EQ(Pixel(640, 400), Rgb(kKeyColour)) << "the item's picture in the middle";
+    EXPECT_EQ(Pixel(kStripX, kStripY), Rgb(kPanelColour)) << "the inventory under the popup";
+
+    // A press anywhere confirms; the item goes in only once the popup has faded out.
+    Click(100, 100);
+    const int closing = FramesUntil([&] { return Hud().GetMode() == CInterface::kModePlay; });
+    EXPECT_NEAR(closing, (CTakePopup::kConfirmMs + CTakePopup::kFadeMs) / 16, 2) << "pressed, then faded out";
+    EXPECT_TRUE(Hidden("hall0/key"));
+    ASSERT_EQ(Inventory().GetCount(), 1);
+    EXPECT_EQ(Inventory().GetItem(0), Object("key"));
+    EXPECT_FALSE(Level().IsScriptBusy()) << "the take's block ended with it";
+
+    // The fly-in: from the scene to the panel at 700 pixels a second.
+    ASSERT_TRUE(Inventory().GetCell(0).flying);
+    const CInventoryFlight& flight = Inventory().GetFlight(0);
+    const FloatPoint target = Inventory().GetFlightTarget();
+    const float distance = std::hypot(target.x - flight.GetX(), target.y - flight.GetY());
+    Frame(3);
+    EXPECT_EQ(Pixel(int(flight.GetX()), int(flight.GetY())), Rgb(kKeyColour)) << "the key drawn on its way";
+    const int flying = FramesUntil([&] { return !Inventory().GetCell(0).flying; }) + 3;
+    EXPECT_NEAR(flying, distance / (CInventoryPanel::kFlightSpeed * 0.016f), 1.5f);
+
+    // The pointer near the strip opens the panel; the key shows in its cell.
+    Move(640, 780);
+    Frame(CInventoryPanel::kSlideMs / 16 + 2);
+    ASSERT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpen);
+    EXPECT_EQ(Inventory().GetOffset(), kPanelHeight - CInventoryPanel::kClosedStrip);
+    const FloatRect cell = Inventory().GetCellRect(0);
+    const int cellX = int(cell.x) + 39;
+    const int cellY = int(cell.y) + 39;
+    EXPECT_EQ(Pixel(cellX, cellY), Rgb(kKeyColour));
+
+    // Picked from its cell it follows the pointer; the scene keeps it hidden.
+    Click(cellX, cellY);
+    ASSERT_EQ(Hud().GetActiveObject().GetObject(), Object("key"));
+    Move(640, 200);
+    EXPECT_EQ(Pixel(640, 200), Rgb(kKeyColour)) << "the held key under the pointer";
+    EXPECT_TRUE(Hidden("hall0/key"));
+
+    // On the lamp: only a remark, and the key stays on the pointer.
+    Click(1000, 300);
+    FramesUntil([&] { return !Level().IsScriptBusy(); });
+    EXPECT_EQ(Hud().GetSayBox().GetLastTextId(), 2403);
+    EXPECT_EQ(Hud().GetActiveObject().GetObject(), Object("key"));
+    EXPECT_FALSE(Hidden("hall0/chest"));
+
+    // On the chest: the correct use runs, and the key is used up.
+    Click(700, 300);
+    FramesUntil([&] { return !Level().IsScriptBusy(); });
+    EXPECT_TRUE(Hidden("hall0/chest"));
+    EXPECT_EQ(Inventory().GetCount(), 0);
+    EXPECT_TRUE(Hud().GetActiveObject().IsEmpty());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(HudPlay, EachModeDrawsItsOwnParts)
+{
+    Move(640, 200);
+    Hud().GetActiveObject().TakeObject(Object("key"), false);
+    Hud().GetTakePopup().Show(2401);
+    Frame(20);
+    struct Case
+    {
+        std::int32_t mode;
+        bool panel;
+        bool popup;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {1, true, false, true},  {2, true, false, true}, {3, false, false, true}, {4, false, false, false},
+        {5, false, false, true}, {6, true, true, true},  {7, false, false, true}, {8, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        if (c.mode != 1)
+            Hud().PushMode(c.mode);
+        ASSERT_EQ(Hud().GetMode(), c.mode);
+        Frame();
+        EXPECT_EQ(Pixel(kStripX, kStripY) == Rgb(kPanelColour), c.panel) << "inventory";
+        EXPECT_EQ(Pixel(500, 300) == Rgb(kPopupColour), c.popup) << "take popup";
+        EXPECT_EQ(Pixel(640, 200) == Rgb(kKeyColour), c.held) << "held object";
+        while (Hud().GetDepth() > 1)
+            Hud().PopMode();
+    }
+}
+
+TEST_F(HudPlay, AnItemTakenWithTheInventoryFullStaysInItsScene)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(Inventory().AddItem(Object("i" + std::to_string(i)), 2500 + i, false));
+    Click(ItemX(20), kItemY);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: No free cells left in inventory."});
+    EXPECT_EQ(Inventory().GetCount(), 20);
+    EXPECT_FALSE(Hidden("hall0/i20")) << "not lost: the item is still there to take";
+
+    // The popup's take keeps the key where it lay.
+    Frame();
+    Click(300, 300);
+    ASSERT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
+    Frame(20);
+    Click(640, 400);
+    FramesUntil([&] { return Hud().GetMode() == CInterface::kModePlay; });
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error: No free cells left in inventory."});
+    EXPECT_FALSE(Hidden("hall0/key"));
+    EXPECT_EQ(Object("key")->GetPosition().x, 300.0f);
+    EXPECT_EQ(Object("key")->GetPosition().y, 300.0f);
+    EXPECT_FALSE(Level().IsScriptBusy());
+
+    // Room again: a removal closes the gap and the next item goes into the last cell.
+    ASSERT_TRUE(Inventory().RemoveItem(Object("i0")));
+    EXPECT_EQ(Inventory().GetItem(0), Object("i1"));
+    EXPECT_EQ(Inventory().GetItem(19), nullptr);
+    EXPECT_TRUE(Inventory().AddItem(Object("i20"), 2520, false));
+    EXPECT_EQ(Inventory().GetItem(19), Object("i20"));
+}
+TEST_F(HudPlay, TheCursorTellsWhatAClickWouldDo)
+{
+    CCursorManager& cursors = CCursorManager::Instance();
+    struct Case
+    {
+        const char* name;
+        bool switching;
+        int x;
+        int y;
+        std::int32_t cursor;
+    };
+    const std::vector<Case> cases = {
+        {"a puzzle's door by its hint, whatever its hover kind", true, 930, 530, CGameCursor::kPuzzleCursor},
+        {"a hidden-object scene's door by its hint", true, 1130, 530, CGameCursor::kMagnifierCursor},
+        {"another hint text goes by the hover kind", true, 730, 530, CGameCursor::kHandCursor},
+        {"nothing under the pointer", true, 640, 200, CGameCursor::kPointerCursor},
+        {"switching off shows the plain pointer everywhere", false, 930, 530, CGameCursor::kPointerCursor},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Window->SetCursorSwitch(c.switching);
+        Move(c.x, c.y);
+        EXPECT_EQ(cursors.GetCursor(), c.cursor);
+    }
+    // The hourglass shows while the script is busy, with switching off too.
+    Click(300, 300);
+    EXPECT_EQ(cursors.GetCursor(), CGameCursor::kHourglassCursor);
+}
+
+TEST_F(HudPlay, TheGameCursorsAreRegisteredOncePerProcess)
+{
+    const std::size_t count = CCursorManager::Instance().GetCursorCount();
+    Open();
+    Open();
+    EXPECT_EQ(CCursorManager::Instance().GetCursorCount(), count);
+}
+} // namespace hx::game::test

@@ -1,0 +1,48 @@
+#pragma once
+
+// The flags' layout as its rooms lay it out (twelve countries as a 4 x 3 grid of 200 x 160 fields
+// on the map, nine flags in a row below it) and the solver carrying each flag to its country.
+
+#include "tests/game/minigames/PuzzleInput.h"
+
+namespace hx::game::test::flags
+{
+constexpr const char* kCountries[12] = {"Australia", "Brazil", "China", "Egypt",  "France", "UK",
+                                        "India",     "USSR",   "USA",   "Mexico", "Japon",  "Canada"};
+constexpr float kFieldWidth = 200, kFieldHeight = 160;
+
+struct Point
+{
+    float x, y;
+};
+
+inline Point CountryCentre(int c)
+{
+    return {260 + 220 * float(c % 4), 110 + 180 * float(c / 4)};
+}
+inline Point FlagHome(int f)
+{
+    return {120 + 120 * float(f), 720};
+}
+
+inline void CarryFlag(PuzzleInput& input, int flag, Point to)
+{
+    const Point from = FlagHome(flag);
+    input.Click(from.x, from.y);
+    input.Step();
+    input.Move(int(to.x), int(to.y));
+    input.Step();
+    input.Click(to.x, to.y);
+}
+
+// Ends with the drop that solves it (no frame after it).
+inline void PlayFlags(PuzzleInput& input)
+{
+    for (int f = 0; f < 9; ++f)
+    {
+        CarryFlag(input, f, CountryCentre(f));
+        if (f < 8)
+            input.Step();
+    }
+}
+} // namespace hx::game::test::flags

@@ -1,0 +1,326 @@
+#pragma once
+
+// The built sample game, played in-process: the real game application on SDL's offscreen driver
+// runs on the content the build made (build/<tree>/content/sample), with a user folder of the
+// suite's own and an engine clock stepped in 16 ms frames. The application starts once per test
+// suite (the engine's singletons live for the program); each test starts the level it needs and
+// opens or walks into its room.
+//
+// Input is real: window messages through the application window, mapped from the open scene's
+// coordinates to the window pixel the GUI maps back onto that point. It implements PuzzleInput,
+// so a puzzle's solver plays the puzzle here exactly as in its own test world. Puzzle rooms are
+// full scenes (1280x800, no miniscene frame), so there scene coordinates are screen coordinates.
+//
+// A test of rooms: one file tests/game/sample/<Gallery>Test.cpp with a fixture derived from
+// SampleGame, registered by one line hx_sample_test(<Gallery>) in tests/game/sample/CMakeLists.txt.
+
+#include "engine/core/GuiManager.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/StandaloneApplicationWindows.h"
+#include "engine/core/TimeSource.h"
+#include "engine/core/TimeSystem.h"
+#include "engine/gui/Widget.h"
+#include "engine/platform/dialog/Dialog.h"
+#include "engine/platform/window/Message.h"
+#include "game/GameApplication.h"
+#include "game/GameWindow.h"
+#include "game/MainMenuWindow.h"
+#include "game/MinigameManager.h"
+#include "qe/Level.h"
+#include "qe/Scene.h"
+#include "qe/SceneObject.h"
+#include "qe/SceneView.h"
+#include "tests/game/minigames/PuzzleInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx::game::test
+{
+class SampleGame : public ::testing::Test, public PuzzleInput
+{
+protected:
+    static inline const std::filesystem::path kContent =
+        std::filesystem::path(HX_BINARY_DIR) / "content" / "sample";
+
+    // The application on the main menu, or a skipped suite when the content or GL is missing.
+    static void SetUpTestSuite()
+    {
+        namespace fs = std::filesystem;
+        if (!fs::exists(kContent / "properties" / "quest.xml"))
+            return;
+        const fs::path xdg = fs::absolute("xdg-sample");
+        fs::remove_all(xdg);
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        s_Work = fs::current_path();
+        fs::current_path(kContent);
+        SetMessageBoxSilent(false);
+        platform::ForceDialogHeadless(true);
+        platform::TakeShownDialogs();
+        CTimeSystem& clock = CTimeSystem::Instance();
+        clock.PauseAll(true);
+        CTimeSource::SetReader([] { return s_Now; });
+        clock.PauseAll(false);
+        s_System = std::make_unique<core::CStandaloneApplicationWindows>(false);
+        s_App = std::make_unique<CGameApplication>(*s_System);
+        if (!s_App->Init())
+        {
+            s_App.reset();
+            return;
+        }
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        s_Started = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s_App != nullptr)
+        {
+            s_App->Quit();
+            s_App->Shutdown();
+        }
+        s_App.reset();
+        s_System.reset();
+        CTimeSystem::Instance().PauseAll(true);
+        CTimeSource::SetReader(nullptr);
+        CTimeSystem::Instance().PauseAll(false);
+        if (!s_Work.empty())
+            std::filesystem::current_path(s_Work);
+        SetMessageBoxSilent(true);
+        platform::ForceDialogHeadless(false);
+    }
+
+    void SetUp() override
+    {
+        if (!s_Started)
+            GTEST_SKIP() << "no built sample game or no OpenGL 3.3 core context here";
+        platform::TakeShownDialogs();
+    }
+
+    // Every message box shown since the last call must have been expected.
+    void TearDown() override
+    {
+        for (const std::string& shown : Shown())
+            ADD_FAILURE() << "unexpected message box: " << shown;
+    }
+
+    // --- the game
+    // The game window running the level of that index (0 for "Block_0"), from the main menu if
+    // need be; its start scene open and any opening script given time to run.
+    CGameWindow& PlayLevel(int index)
+    {
+        if (Window() == nullptr)
+        {
+            if (auto* menu = dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()))
+                menu->StartGame();
+            Frames(10);
+        }
+        CGameWindow* window = Window();
+        EXPECT_NE(window, nullptr) << "the game window did not open";
+        if (window == nullptr)
+            std::abort();
+        const qe::CLevel* level = window->GetLevel();
+        if (level == nullptr || level->GetName().View() != "Block_" + std::to_string(index))
+        {
+            EXPECT_TRUE(window->StartLevelByIndex(index)) << "level " << index;
+            Frames(10);
+        }
+        SettleScript();
+        return *window;
+    }
+
+    // Opens the scene of the running level as a passage to it does, and waits until it is the
+    // top scene with its minigames active.
+    void OpenScene(const char* id)
+    {
+        Window()->GetSceneStack().OpenSceneByName(NameKey(id));
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == id && Window()->GetSceneStack().IsZoomSettled(); }, 300))
+            << "the scene " << id << " did not open";
+        Frames(2);
+        SettleScript();
+    }
+
+    // Clicks an object of the top scene where it takes the pointer: the middle of the points that
+    // hit it on an 8-pixel grid, or the first of them when the middle misses (an L-shaped area).
+    void ClickObject(const char* id)
+    {
+        qe::CSceneObject* object = Object(id);
+        ASSERT_NE(object, nullptr) << "no object " << id << " in " << TopScene();
+        const qe::CScene::Size size = Top()->GetSize();
+        std::vector<FloatPoint> hits;
+        for (std::int32_t y = 4; y < std::int32_t(size.height); y += 8)
+            for (std::int32_t x = 4; x < std::int32_t(size.width); x += 8)
+                if (object->HitTest(x, y))
+                    hits.push_back({float(x), float(y)});
+        ASSERT_FALSE(hits.empty()) << "nothing of " << id << " takes the pointer";
+        FloatPoint middle{0, 0};
+        for (const FloatPoint& hit : hits)
+            middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
+        const FloatPoint at = object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
+        Click(at.x, at.y);
+        Frames(2);
+    }
+
+    // The control of the innermost modal window (or of the root) with that id, searched through
+    // its whole tree.
+    template <typename T = gui::CWidget> T* FindWidget(const char* id) const
+    {
+        RefPtr<gui::CBaseWindow> active = s_App->GetActiveWindow();
+        return active.Get() != nullptr ? dynamic_cast<T*>(active->FindChild(id, true).Get()) : nullptr;
+    }
+    // A click on the middle of a control of the innermost window, in design space.
+    void ClickWidget(const char* id)
+    {
+        const gui::CWidget* widget = FindWidget(id);
+        ASSERT_NE(widget, nullptr) << "no control " << id;
+        const FloatPoint at = widget->GetPosition(true);
+        const gui::WidgetSize size = widget->GetSize();
+        ScreenClick(int(at.x + size.width / 2), int(at.y + size.height / 2));
+        Frames(2);
+    }
+    // A click at a design point, whatever scene is open.
+    void ScreenClick(int x, int y)
+    {
+        const platform::Point p = ToWindow(x, y);
+        Send(platform::msg::MouseMove, 0, platform::MakeLParam(p.x, p.y));
+        Send(platform::msg::LButtonDown, platform::mk::LButton, platform::MakeLParam(p.x, p.y));
+        Send(platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
+    }
+
+    // Frames until the scene's script is idle (at most 20 s of game time).
+    void SettleScript()
+    {
+        StepUntil([&] { return !Window()->GetSceneStack().IsScriptRunning(); }, 1250);
+    }
+
+    static CGameWindow* Window() { return CGameWindow::Instance(); }
+    qe::CSceneView* TopView() const { return Window()->GetSceneStack().GetTopView(); }
+    qe::CScene* Top() const
+    {
+        qe::CSceneView* view = TopView();
+        return view != nullptr ? view->GetScene() : nullptr;
+    }
+    std::string TopScene() const
+    {
+        const qe::CScene* scene = Top();
+        return scene != nullptr ? std::string(scene->GetId().View()) : std::string();
+    }
+    qe::CSceneObject* Object(const char* id) const
+    {
+        qe::CScene* scene = Top();
+        return scene != nullptr ? scene->FindObject(NameKey(id)) : nullptr;
+    }
+    bool Hidden(const char* id) const
+    {
+        const qe::CSceneObject* object = Object(id);
+        return object == nullptr || (object->GetState() & qe::CSceneObject::kHidden) != 0;
+    }
+    // The active minigame of that class, or null.
+    template <typename Minigame> Minigame* Running() const
+    {
+        CMinigameManager& manager = Window()->GetMinigameManager();
+        for (std::uint32_t i = 0; i < manager.GetHeldCount(); ++i)
+            if (auto* minigame = dynamic_cast<Minigame*>(manager.GetHeld(i)))
+                return minigame;
+        return nullptr;
+    }
+
+    static std::vector<std::string> Shown()
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : platform::TakeShownDialogs())
+            texts.push_back(shown.caption + ": " + shown.text);
+        return texts;
+    }
+
+    // --- input, in the top scene's coordinates
+    void Step(double ms = 16) override
+    {
+        s_Now += ms;
+        s_App->Tick();
+        s_App->Draw();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step();
+    }
+    bool Move(int x, int y) override
+    {
+        Send(platform::msg::MouseMove, 0, At(x, y));
+        return true;
+    }
+    // The window message carries no answer: a press counts as taken.
+    bool Down(int x, int y) override
+    {
+        Send(platform::msg::LButtonDown, platform::mk::LButton, At(x, y));
+        return true;
+    }
+    bool Up(int x, int y) override
+    {
+        Send(platform::msg::LButtonUp, 0, At(x, y));
+        return true;
+    }
+    void RightClick(int x, int y)
+    {
+        Send(platform::msg::RButtonDown, platform::mk::RButton, At(x, y));
+        Send(platform::msg::RButtonUp, 0, At(x, y));
+    }
+    void Key(std::uintptr_t virtualKey) { Send(platform::msg::KeyDown, virtualKey); }
+
+    static std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
+    {
+        return s_System->HandleMessage(s_System->GetWindowHandle(), message, wParam, lParam);
+    }
+
+    // The window pixel the GUI maps onto the design point of the top scene's (x, y).
+    std::intptr_t At(int x, int y) const
+    {
+        FloatPoint screen{float(x), float(y)};
+        if (Window() != nullptr && TopView() != nullptr)
+            screen = TopView()->SceneToScreen(screen);
+        const platform::Point p = ToWindow(int(screen.x), int(screen.y));
+        return platform::MakeLParam(p.x, p.y);
+    }
+    static platform::Point ToWindow(int x, int y)
+    {
+        const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
+        const int wx = int(view.x + float(x) * view.width / 1280.0f);
+        const int wy = int(view.y + float(y) * view.height / 800.0f);
+        platform::Point best{wx, wy};
+        int bestDistance = 1 << 30;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                const gui::WidgetPoint p = s_App->GetGuiManager().WindowToRoot({wx + dx, wy + dy});
+                const int distance = std::abs(p.x - x) + std::abs(p.y - y);
+                if (distance < bestDistance)
+                {
+                    bestDistance = distance;
+                    best = {wx + dx, wy + dy};
+                }
+            }
+        return best;
+    }
+
+    static void Frame()
+    {
+        s_Now += 16;
+        s_App->Tick();
+        s_App->Draw();
+    }
+
+    static inline double s_Now = 1000;
+    static inline bool s_Started = false;
+    static inline std::filesystem::path s_Work;
+    static inline std::unique_ptr<core::CStandaloneApplicationWindows> s_System;
+    static inline std::unique_ptr<CGameApplication> s_App;
+};
+} // namespace hx::game::test
