@@ -3,6 +3,7 @@
 #include "game/StandInMinigame.h"
 #include "game/hog/Hog.h"
 #include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
@@ -89,7 +90,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
-    {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
+    {"MG_Hedgehog", MinigameKind::kPuzzle, &Make<CMG_Hedgehog>},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, &Make<CMG_Magnit>},
