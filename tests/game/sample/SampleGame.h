@@ -194,10 +194,17 @@ protected:
         Send(platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
     }
 
-    // Frames until the scene's script is idle (at most 20 s of game time).
+    // Frames until the scene's script is idle and the task box's introduction, which takes the
+    // next press, has ended (at most 20 s of game time).
     void SettleScript()
     {
-        StepUntil([&] { return !Window()->GetSceneStack().IsScriptRunning(); }, 1250);
+        StepUntil(
+            [&]
+            {
+                return !Window()->GetSceneStack().IsScriptRunning() &&
+                       !Window()->GetInterface().GetInventory().GetTaskBox().IsActive();
+            },
+            1250);
     }
 
     static CGameWindow* Window() { return CGameWindow::Instance(); }
