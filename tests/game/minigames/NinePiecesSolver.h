@@ -8,12 +8,12 @@
 
 namespace hx::game::test
 {
-// Pieces in a row at y 680 from x 160, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart.
+// Pieces in a row at y 600 from x 160, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart.
 inline float PieceX(int piece)
 {
     return 160.0f + 120.0f * float(piece);
 }
-constexpr float kPieceY = 680.0f;
+constexpr float kPieceY = 600.0f;
 inline float PlaceX(int piece)
 {
     return 500.0f + 110.0f * float(piece % 3);

@@ -13,8 +13,8 @@ inline float RibbonX(int ribbon)
 {
     return 400.0f + 240.0f * float(ribbon);
 }
-constexpr float kRibbonUpY = 90.0f;
-constexpr float kRibbonDownY = 740.0f;
+constexpr float kRibbonUpY = 110.0f;
+constexpr float kRibbonDownY = 600.0f;
 
 inline void PlayThreeRibbons(PuzzleInput& world)
 {
