@@ -4,7 +4,9 @@
 
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
+#include "tests/game/minigames/FiveStripsSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
+#include "tests/game/minigames/NinePiecesSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -26,6 +28,8 @@ const RoomRow kRooms[] = {
     {"knights", "games_knights", [](PuzzleInput& in) { PlayKnightSwap(in); }},
     {"pipette", "games_pipette", [](PuzzleInput& in) { PlayColourPipette(in); }},
     {"pairs", "games_pairs", [](PuzzleInput& in) { PlayPicturePairs(in); }},
+    {"pieces", "games_pieces", [](PuzzleInput& in) { PlayNinePieces(in); }},
+    {"strips", "games_strips", [](PuzzleInput& in) { PlayFiveStrips(in); }},
 };
 
 using GamesRoom = SampleGame;
