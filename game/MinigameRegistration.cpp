@@ -30,11 +30,11 @@
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Love.h"
+#include "game/minigames/MG_Magnit.h"
+#include "game/minigames/MG_Mashinka.h"
 #include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Myshi.h"
 #include "game/minigames/MG_Photo.h"
-#include "game/minigames/MG_Magnit.h"
-#include "game/minigames/MG_Mashinka.h"
 #include "game/minigames/MG_Polotno.h"
 #include "game/minigames/MG_Pyatnahi.h"
 #include "game/minigames/MG_Pyatnashki.h"
@@ -99,15 +99,10 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
-    {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
-    {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
     {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
-    {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
-    {"MG_Maze", MinigameKind::kPuzzle, nullptr},
     {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
     {"MG_Hedgehog", MinigameKind::kPuzzle, &Make<CMG_Hedgehog>},
-    {"MG_Pazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Magnit", MinigameKind::kPuzzle, &Make<CMG_Magnit>},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
@@ -128,16 +123,11 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
-    {"MG_Final1", MinigameKind::kPuzzle, nullptr},
-    {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
     {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
-    {"MG_Photo", MinigameKind::kPuzzle, nullptr},
     {"MG_Final1", MinigameKind::kPuzzle, &Make<CMG_Final1>},
     {"MG_Final2", MinigameKind::kPuzzle, &Make<CMG_Final2>},
-    {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
