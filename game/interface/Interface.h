@@ -82,7 +82,7 @@ public:
     // 1 the real world, 2 the dream world: the inventory, the side panel and the hint button.
     void SetSkin(std::int32_t world);
     void SetArrowsScene(qe::CSceneView* view) { m_Arrows.SetScene(view); }
-    void LoadArrows(const NameKey& levelId) { m_Arrows.Load(levelId); }
+    void LoadArrows(qe::CLevel& level) { m_Arrows.Load(level); }
     void DropHint() { m_HintButton.DropHint(); }
     void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
     bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
