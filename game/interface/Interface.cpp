@@ -26,6 +26,7 @@ void CInterface::Init(IHost& host)
 {
     m_Host = &host;
     m_MinigamePanel.Init(*this);
+    m_HintButton.Init(*this);
     m_Inventory.Init(*this);
     m_Arrows.Init(*this);
     LoadLocalScenes();

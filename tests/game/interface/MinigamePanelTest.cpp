@@ -36,8 +36,9 @@ protected:
     // The level's probe minigame active in minigame mode, with the skip of the difficulty.
     void Play(std::uint16_t difficulty, bool skipShown = true)
     {
-        m_Store->SetDifficulty(difficulty);
         OpenAsRoot();
+        m_Store->SetDifficulty(difficulty);
+        ASSERT_EQ(m_Window->GetDifficulty(), difficulty);
         Frame();
         Shown();
         ASSERT_NE(Probe(), nullptr);
