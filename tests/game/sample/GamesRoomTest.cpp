@@ -8,6 +8,7 @@
 #include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/NinePiecesSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
+#include "tests/game/minigames/ThreeRibbonsSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ const RoomRow kRooms[] = {
     {"knights", "games_knights", [](PuzzleInput& in) { PlayKnightSwap(in); }},
     {"pipette", "games_pipette", [](PuzzleInput& in) { PlayColourPipette(in); }},
     {"pairs", "games_pairs", [](PuzzleInput& in) { PlayPicturePairs(in); }},
+    {"ribbons", "games_ribbons", [](PuzzleInput& in) { PlayThreeRibbons(in); }},
     {"pieces", "games_pieces", [](PuzzleInput& in) { PlayNinePieces(in); }},
     {"strips", "games_strips", [](PuzzleInput& in) { PlayFiveStrips(in); }},
 };
