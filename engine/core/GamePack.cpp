@@ -242,7 +242,10 @@ std::uint32_t CGamePack::FindEntry(std::string_view path) const
     // Paths mostly come with "/" already; only the others are turned, on the stack, out of line.
     if (CNameIndex::HasByte(path.data(), path.size(), '\\'))
         return FindTurnedEntry(path);
-    return FindNormalEntry(path);
+    if (m_LanguageFirst != m_LanguageEnd)
+        return FindNormalEntry(path);
+    // The common case, with the index search in line: a call here was a good part of a lookup.
+    return m_Index.FindText(path.data(), path.size());
 }
 
 std::uint32_t CGamePack::FindNormalEntry(std::string_view normalPath) const
