@@ -8,6 +8,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
 #include "engine/sound/AudioManager.h"
+#include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -22,21 +23,10 @@ namespace hx::game
 {
 namespace
 {
-// A clip that waits for its step: at its first frame, not running.
-void Stopped(qe::CClipObject* clip)
-{
-    if (clip == nullptr)
-        return;
-    clip->GetClip().Stop();
-    clip->GetClip().SetTime(0);
-}
-
-void ShowAndPlay(qe::CClipObject* clip)
-{
-    kit::Show(clip);
-    if (clip != nullptr)
-        clip->Play();
-}
+using hog::ChildArea;
+using hog::ChildClip;
+using hog::ChildImage;
+using hog::ShowAndPlay;
 
 bool Hit(qe::CSceneObject* object, float x, float y)
 {
@@ -48,20 +38,6 @@ FloatPoint PositionOf(const qe::CSceneObject* object)
     return object != nullptr ? object->GetPosition() : FloatPoint{};
 }
 
-// Images and clips are bound as one kind of scene object; the typed lookup still checks the kind.
-qe::CSceneObject* Image(const qe::CGroupObject* group, const char* id)
-{
-    return group != nullptr ? group->GetImage(NameKey(id)) : nullptr;
-}
-qe::CSceneObject* Area(const qe::CGroupObject* group, const char* id)
-{
-    return group != nullptr ? group->GetArea(NameKey(id)) : nullptr;
-}
-qe::CClipObject* Clip(const qe::CGroupObject* group, const char* id)
-{
-    return group != nullptr ? group->GetClip(NameKey(id)) : nullptr;
-}
-
 const Color16 kWhite{255, 255, 255, 255};
 } // namespace
 
@@ -71,65 +47,65 @@ void CHog_Ice_Cream::Init()
     m_MainObject = kit::FindObject(scene, NameKey("tfon"));
     m_Lock.Init(scene);
     m_Panel.Init(scene);
-    m_Held = nullptr;
+    m_Held.Release();
 
     const qe::CGroupObject* cloth = kit::RequireGroup(scene, NameKey("superhog_0"));
-    m_Platok = Image(cloth, "platok");
-    m_Ashlapa = Area(cloth, "ashlapa");
-    m_Cplatok = Clip(cloth, "cplatok");
-    m_Tpalocka = Image(cloth, "tpalocka");
-    m_Apalocka = Area(cloth, "apalocka");
-    m_Cpalocka = Clip(cloth, "cpalocka");
-    m_Tplatokend = Image(cloth, "tplatokend");
-    m_Tcrol = Image(cloth, "tcrol");
+    m_Platok = ChildImage(cloth, "platok");
+    m_Ashlapa = ChildArea(cloth, "ashlapa");
+    m_Cplatok = ChildClip(cloth, "cplatok");
+    m_Tpalocka = ChildImage(cloth, "tpalocka");
+    m_Apalocka = ChildArea(cloth, "apalocka");
+    m_Cpalocka = ChildClip(cloth, "cpalocka");
+    m_Tplatokend = ChildImage(cloth, "tplatokend");
+    m_Tcrol = ChildImage(cloth, "tcrol");
     kit::Hide(m_Cplatok);
-    Stopped(m_Cplatok);
+    hog::StopAtStart(m_Cplatok);
     kit::Hide(m_Cpalocka);
-    Stopped(m_Cpalocka);
+    hog::StopAtStart(m_Cpalocka);
     kit::Hide(m_Tplatokend);
     kit::Hide(m_Tcrol);
     m_Hints.Add(PositionOf(m_Platok).x, PositionOf(m_Platok).y);
     m_Hints.SetSecondary(0, PositionOf(m_Tcrol).x, PositionOf(m_Tcrol).y);
 
     const qe::CGroupObject* ball = kit::RequireGroup(scene, NameKey("superhog_1"));
-    m_Tspica = Image(ball, "tspica");
-    m_Aspica = Area(ball, "aspica");
-    m_Aball = Area(ball, "aball");
-    m_Cball = Clip(ball, "cball");
-    m_Cballspica = Clip(ball, "cballspica");
-    m_Tcod = Image(ball, "tcod");
-    m_Asumka = Area(ball, "asumka");
-    m_Csumka = Clip(ball, "csumka");
-    m_Csumkaa = Clip(ball, "csumkaa");
-    m_Truchka = Image(ball, "truchka");
+    m_Tspica = ChildImage(ball, "tspica");
+    m_Aspica = ChildArea(ball, "aspica");
+    m_Aball = ChildArea(ball, "aball");
+    m_Cball = ChildClip(ball, "cball");
+    m_Cballspica = ChildClip(ball, "cballspica");
+    m_Tcod = ChildImage(ball, "tcod");
+    m_Asumka = ChildArea(ball, "asumka");
+    m_Csumka = ChildClip(ball, "csumka");
+    m_Csumkaa = ChildClip(ball, "csumkaa");
+    m_Truchka = ChildImage(ball, "truchka");
     kit::Hide(m_Cballspica);
-    Stopped(m_Cballspica);
+    hog::StopAtStart(m_Cballspica);
     kit::Hide(m_Tcod);
-    Stopped(m_Csumka);
+    hog::StopAtStart(m_Csumka);
     kit::Hide(m_Csumkaa);
-    Stopped(m_Csumkaa);
+    hog::StopAtStart(m_Csumkaa);
     kit::Hide(m_Truchka);
     m_Hints.Add(PositionOf(m_Tspica).x, PositionOf(m_Tspica).y);
     m_Hints.SetSecondary(1, PositionOf(m_Aball).x, PositionOf(m_Aball).y);
 
     const qe::CGroupObject* box = kit::RequireGroup(scene, NameKey("superhog_2"));
-    m_Akistochka = Area(box, "akistochka");
-    m_Tkistochka = Image(box, "tkistochka");
-    m_Acolor = Area(box, "acolor");
-    m_Ccolor = Clip(box, "ccolor");
-    m_Ckistrgb = Clip(box, "ckistrgb");
-    m_Apod = Area(box, "apod");
-    m_Tyashik = Image(box, "tyashik");
-    m_Cpodkras = Clip(box, "cpodkras");
-    m_Tlenta = Image(box, "tlenta");
-    m_Tmovelenta = Image(box, "tmovelenta");
-    m_Tyashcol = Image(box, "tyashcol");
-    m_Tpodlenta = Clip(box, "tpodlenta");
-    m_Tpodok = Image(box, "tpodok");
+    m_Akistochka = ChildArea(box, "akistochka");
+    m_Tkistochka = ChildImage(box, "tkistochka");
+    m_Acolor = ChildArea(box, "acolor");
+    m_Ccolor = ChildClip(box, "ccolor");
+    m_Ckistrgb = ChildClip(box, "ckistrgb");
+    m_Apod = ChildArea(box, "apod");
+    m_Tyashik = ChildImage(box, "tyashik");
+    m_Cpodkras = ChildClip(box, "cpodkras");
+    m_Tlenta = ChildImage(box, "tlenta");
+    m_Tmovelenta = ChildImage(box, "tmovelenta");
+    m_Tyashcol = ChildImage(box, "tyashcol");
+    m_Tpodlenta = ChildClip(box, "tpodlenta");
+    m_Tpodok = ChildImage(box, "tpodok");
     for (qe::CClipObject* clip : {m_Ccolor, m_Ckistrgb, m_Cpodkras, m_Tpodlenta})
     {
         kit::Hide(clip);
-        Stopped(clip);
+        hog::StopAtStart(clip);
     }
     kit::Hide(m_Tmovelenta);
     kit::Hide(m_Tyashcol);
@@ -172,18 +148,13 @@ bool CHog_Ice_Cream::IsTaskDone(std::int32_t task) const
 
 void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, std::int32_t state)
 {
-    const FloatPoint origin = PositionOf(object);
-    m_OriginX = origin.x;
-    m_OriginY = origin.y;
-    kit::Place(object, x, y);
-    m_Held = object;
+    m_Held.Take(object, x, y);
     m_State = state;
 }
 
 bool CHog_Ice_Cream::DropBack()
 {
-    kit::Place(m_Held, m_OriginX, m_OriginY);
-    m_Held = nullptr;
+    m_Held.PutBack();
     m_State = kIdle;
     return true;
 }
@@ -192,24 +163,24 @@ bool CHog_Ice_Cream::DropBrushMiss()
 {
     m_BrushDipped = false;
     kit::Show(m_Tkistochka);
-    kit::Place(m_Tkistochka, m_OriginX, m_OriginY);
+    kit::Place(m_Tkistochka, m_Held.GetOriginX(), m_Held.GetOriginY());
     kit::Hide(m_Ccolor);
     kit::Hide(m_Ckistrgb);
-    m_Held = nullptr;
+    m_Held.Release();
     m_State = kIdle;
     return false;
 }
 
 bool CHog_Ice_Cream::DropMissed()
 {
-    if (m_Held == nullptr)
+    if (!m_Held.IsHolding())
         return false;
     if (m_State == kColourClip || m_State == kHoldDippedBrush)
         return DropBrushMiss();
     if (m_State == kHoldRibbon)
     {
         kit::Show(m_Tlenta);
-        m_Held = nullptr;
+        m_Held.Release();
         m_State = kIdle;
         return true;
     }
@@ -303,7 +274,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
         {
             kit::Hide(m_Tlenta);
             kit::Place(m_Tmovelenta, x, y);
-            m_Held = m_Tmovelenta;
+            m_Held.Hold(m_Tmovelenta);
             m_State = kHoldRibbon;
             return true;
         }
@@ -411,7 +382,7 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         m_Timer = 0;
         m_State = kColourClip;
         MoveTarget(2, m_Apod, nullptr);
-        m_Held = m_Ckistrgb;
+        m_Held.Hold(m_Ckistrgb);
         return true;
     case kHoldDippedBrush:
         if (!Hit(m_Apod, x, y))
@@ -428,7 +399,7 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         if (!Hit(m_Apod, x, y))
         {
             kit::Show(m_Tlenta);
-            m_Held = nullptr;
+            m_Held.Release();
             m_State = kIdle;
             return true;
         }
@@ -442,7 +413,7 @@ bool CHog_Ice_Cream::Drop(float x, float y)
     default:
         return false;
     }
-    m_Held = nullptr;
+    m_Held.Release();
     return true;
 }
 

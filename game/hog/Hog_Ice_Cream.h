@@ -4,6 +4,7 @@
 #include "engine/misc/IntRect.h"
 #include "game/hog/HogCodeLock.h"
 #include "game/hog/HogInventory.h"
+#include "game/hog/kit/HeldObject.h"
 #include "game/hog/kit/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
@@ -97,10 +98,8 @@ private:
     HogCodeLock m_Lock;
     HogInventory m_Panel;
     std::int32_t m_Timer = 0;
-    float m_OriginX = 0.0f;
-    float m_OriginY = 0.0f;
     std::array<std::int32_t, 3> m_Tasks{-1, -1, -1};
-    qe::CSceneObject* m_Held = nullptr; // the scene's
+    CHeldObject m_Held;
 
     // "superhog_0"
     bool m_ClothUsed = false;
