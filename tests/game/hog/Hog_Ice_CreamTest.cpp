@@ -9,9 +9,8 @@
 #include "qe/GroupObject.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/IceCreamSolver.h"
+#include "tests/game/hog/StepClips.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,38 +18,17 @@ namespace hx::game::test
 {
 namespace
 {
-// "step" plays once over 500 ms, "wheel" over 1000 ms (ten readings of 100 ms).
-const char* kClips = R"(<?xml version="1.0" encoding="utf-8"?>
-<Clips>
-<Clip id="step" w="64" h="64">
-  <image id="m" i_id="white" vis="true" at="0">
-    <kp t="0" p="0 0" py="-20 -20 20 -20 20 20 -20 20" c="-1" itpl="true"/>
-    <kp t="500" p="0 0" py="-20 -20 20 -20 20 20 -20 20" c="-1"/>
-  </image>
-</Clip>
-<Clip id="wheel" w="64" h="64">
-  <image id="m" i_id="white" vis="true" at="0">
-    <kp t="0" p="0 0" py="-30 -30 30 -30 30 30 -30 30" c="-1" itpl="true"/>
-    <kp t="1000" p="0 0" py="-30 -30 30 -30 30 30 -30 30" c="-1"/>
-  </image>
-</Clip>
-</Clips>
-)";
-
-std::string Clip(const std::string& id, HogPoint at, const char* clip = "step", int flags = 0)
+std::string Clip(const std::string& id, HogPoint at, const char* clip = "step")
 {
-    return "<clip" + Attr("id", id) + Attr("guid", "HC" + std::to_string(++g_HogGuid)) +
-           Attr("clip_id", clip) + " color=\"-1\"" +
-           Attr("offset", std::to_string(at.x) + " " + std::to_string(at.y)) + " size=\"60 60\"" +
-           (flags != 0 ? Attr("object_flags", std::to_string(flags)) : "") + "/>";
+    return StepClip(id, at, clip);
 }
 std::string Img(const std::string& id, HogPoint at, float size = 60)
 {
-    return HogImage(id, at.x, at.y, size, size);
+    return StepImage(id, at, size);
 }
 std::string Box(const std::string& id, HogPoint at, float half = 40)
 {
-    return HogArea(id, at.x - half, at.y - half, at.x + half, at.y + half);
+    return StepArea(id, at, half);
 }
 
 const IceCreamLayout kAt{
@@ -118,10 +96,7 @@ public:
     static void SetUpTestSuite()
     {
         HogWorld::SetUpTestSuite();
-        std::filesystem::create_directories("properties");
-        std::ofstream("properties/clips.xml", std::ios::binary | std::ios::trunc) << kClips;
-        misc::anim::CClipLibrary::Instance().Load();
-        std::filesystem::remove_all("properties");
+        LoadStepClips();
     }
     static void TearDownTestSuite()
     {
