@@ -5,6 +5,7 @@
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
@@ -134,7 +135,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},
-    {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HOG_Ulica", MinigameKind::kHiddenObject, &Make<CMG_HOG_Ulica>},
 }};
 } // namespace
 
