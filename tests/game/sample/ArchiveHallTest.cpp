@@ -1,9 +1,11 @@
 // The archive hall of the sample game through the game window: the gallery off the greenhouse and
 // its hidden-object rooms, each played by its solver with real clicks to the completion of its
 // block and marked solved in the gallery.
+#include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Ulica.h"
 #include "tests/game/hog/ArhivSolver.h"
+#include "tests/game/hog/IceCreamSolver.h"
 #include "tests/game/hog/UlicaSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -22,6 +24,23 @@ const UlicaLayout kUlica{
     {137, 572},  {300, 350}, {520, 600},
     {550, 240},  {880, 610}, {950, 340},
     {1150, 580}, {950, 390}, {{700, 120}, {80, 250}, {700, 440}, {1200, 160}},
+};
+const IceCreamLayout kIceCream{
+    {150, 150},
+    {175, 350},
+    {350, 150},
+    {175, 480},
+    {550, 150},
+    {550, 350},
+    {550, 480},
+    {750, 350},
+    {750, 480},
+    {HogPoint{520, 300}, HogPoint{640, 300}, HogPoint{760, 300}},
+    {950, 150},
+    {950, 350},
+    {1125, 350},
+    {1140, 150},
+    {{250, 620}, {1000, 620}},
 };
 
 class ArchiveHall : public SampleGame
@@ -78,10 +97,23 @@ TEST_F(ArchiveHall, TheStreetIsSolvedAndMarkedInTheGallery)
     EXPECT_FALSE(Hidden("ulica_done"));
 }
 
+TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndMarkedInTheGallery)
+{
+    EnterRoom("pic_ice", "HOG_Ice_Cream");
+    CHog_Ice_Cream* scene = Running<CHog_Ice_Cream>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetPanel().GetSlotCount(), 2);
+    SolveIceCream(*this, kIceCream);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
+    SettleScript();
+    EXPECT_FALSE(Hidden("ice_done"));
+}
+
 TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
 {
-    for (const auto& [picture, room] :
-         {std::pair<const char*, const char*>{"pic_arhiv", "MG_HOG_Arhiv"}, {"pic_ulica", "MG_HOG_Ulica"}})
+    for (const auto& [picture, room] : {std::pair<const char*, const char*>{"pic_arhiv", "MG_HOG_Arhiv"},
+                                        {"pic_ulica", "MG_HOG_Ulica"},
+                                        {"pic_ice", "HOG_Ice_Cream"}})
     {
         SCOPED_TRACE(room);
         EnterRoom(picture, room);
