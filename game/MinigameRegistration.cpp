@@ -2,8 +2,11 @@
 
 #include "game/StandInMinigame.h"
 #include "game/hog/Hog.h"
+#include "game/hog/Hog_Ice_Cream.h"
+#include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_Hedgehog.h"
+#include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
@@ -144,12 +147,12 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
-    {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
+    {"HOG_Ice_Cream", MinigameKind::kHiddenObject, &Make<CHog_Ice_Cream>},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
-    {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HOG_Ulica", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},
+    {"MG_HOG_Ulica", MinigameKind::kHiddenObject, &Make<CMG_HOG_Ulica>},
 }};
 } // namespace
 

@@ -133,6 +133,11 @@ bool HogItemPanel::MarkTaskReady(std::int32_t index)
     return true;
 }
 
+bool HogItemPanel::IsTaskReady(std::int32_t index) const
+{
+    return index >= 0 && index < m_TaskCount && m_Tasks[std::size_t(index)].ready;
+}
+
 bool HogItemPanel::IsFound(std::int32_t slot) const
 {
     return slot >= 0 && slot < m_SlotCount && m_Slots[std::size_t(slot)].found;

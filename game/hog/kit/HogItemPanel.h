@@ -65,6 +65,8 @@ public:
     std::int32_t GetPendingCount() const { return m_Pending; }
     bool IsRemoving() const { return m_Busy; }
     bool IsFound(std::int32_t slot) const;
+    // The task line is green.
+    bool IsTaskReady(std::int32_t index) const;
     qe::CSceneObject* GetImage(std::int32_t slot) const;
     const WChar* GetName(std::int32_t slot) const;
     // The slot or task line (tasks first, then unfound names) on each of the twelve lines; -1 empty.

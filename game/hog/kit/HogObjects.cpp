@@ -75,6 +75,12 @@ bool InHintCorner(float x, float y)
     return x >= 1130.0f && x < 1280.0f && y >= 650.0f && y < 800.0f;
 }
 
+bool InWideHintCorner(float x, float y)
+{
+    return (x >= 1100.0f && x < 1280.0f && y >= 620.0f && y < 800.0f) ||
+           (x >= 1040.0f && x < 1280.0f && y >= 732.0f && y < 800.0f);
+}
+
 void RestartClip(misc::anim::CClipInstance& clip)
 {
     clip.Stop();

@@ -41,6 +41,8 @@ std::vector<qe::CSceneObject*> GroupsStartingWith(const qe::CScene* scene, const
 
 // The corner of the hint button that some scenes answer themselves: 1130..1280 x 650..800.
 bool InHintCorner(float x, float y);
+// The wider corner some scenes use: 1100..1280 x 620..800 and the strip 1040..1280 x 732..800.
+bool InWideHintCorner(float x, float y);
 
 // From the start, playing.
 void RestartClip(misc::anim::CClipInstance& clip);

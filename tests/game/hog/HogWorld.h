@@ -105,6 +105,10 @@ public:
         AddImage("screens_hog_backgound", 400, 300, 0xFF806040u);
         AddImage("screens_hog_button_hog", 400, 40, 0xFF00FF00u);
         AddImage("hogs_hoginventary", 600, 100, 0xFF303030u);
+        AddImage("windows_miniframe_miniframe", 48, 48, 0xFF802080u);
+        AddImage("windows_miniframe_button_closed_normal", 40, 40, 0xFF00C000u);
+        AddImage("windows_miniframe_button_closed_on", 40, 40, 0xFFC0C0C0u);
+        AddImage("windows_miniframe_button_closed_press", 40, 40, 0xFF606060u);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "game/hog/HogInventoryAreas.h"
+#include "game/hog/kit/HeldObject.h"
+#include "game/hog/kit/HintTargets.h"
+#include "game/minigames/kit/PuzzleMinigame.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qe
+{
+class CClipObject;
+class CSceneObject;
+} // namespace qe
+
+namespace hx::game
+{
+// The item panel with click areas plus three small actions, each with a task line removed by its
+// last click: a switch that powers a lamp, then the lamp; a broom dragged onto a cobweb that
+// reveals a sign, then the sign; a card dragged onto its slot, then the slot again. A dragged
+// image follows the pointer and the next press drops it; a miss puts it back. Solved once every
+// item is found and every task line removed. Mode 3, no saved state. Points are design pixels,
+// used unconverted. Main thread only.
+class CMG_HOG_Arhiv : public CPuzzleMinigame
+{
+public:
+    static constexpr std::int32_t kTipId = 1957;
+    static constexpr std::array<std::int32_t, 3> kTaskIds{1488, 1489, 1490};
+    static constexpr float kParked = 1500.0f;
+
+    enum State : std::int32_t
+    {
+        kIdle = 0,
+        kPowerClip = 1,
+        kLampClip = 2,
+        kHoldBroom = 3,
+        kBroomClip = 4,
+        kHoldCard = 5,
+        kCardClip = 6,
+    };
+
+    void Init() override;
+    void Activate(qe::CSceneView* view) override;
+    void Deactivate() override { PopHudModeIfUnsolved(); }
+    void Update() override;
+    void Render(CRenderer& renderer) override;
+    bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
+    bool OnMouseMove(std::int32_t x, std::int32_t y) override;
+
+    HogInventoryAreas& GetPanel() { return m_Panel; }
+    CHintTargets& GetHintTargets() { return m_Hints; }
+    bool IsStepDone(std::int32_t action, std::int32_t step) const;
+
+private:
+    bool Drop(float x, float y, qe::CSceneObject* area);
+    bool ClickIdle(float x, float y);
+    // The last click of an action; nothing changes when the line cannot start going.
+    bool EndAction(std::int32_t action, qe::CSceneObject* at);
+    bool ClipRunning(qe::CClipObject* clip);
+
+    HogInventoryAreas m_Panel;
+    std::int32_t m_Timer = 0;
+    CHeldObject m_Held;
+    std::array<std::int32_t, 3> m_Tasks{-1, -1, -1};
+    // Per action, its first and its last step.
+    std::array<std::array<bool, 2>, 3> m_Steps{};
+
+    // "superhog_0"
+    qe::CClipObject* m_Clampa = nullptr;
+    qe::CSceneObject* m_Ttelekruchka = nullptr;
+    qe::CClipObject* m_Ctelekmerc = nullptr;
+    qe::CClipObject* m_Ctelecpower = nullptr;
+    qe::CSceneObject* m_Alamp = nullptr;
+    // "superhog_1"
+    qe::CClipObject* m_Cmetla = nullptr;
+    qe::CSceneObject* m_Tpautina = nullptr;
+    qe::CSceneObject* m_Tmetla = nullptr;
+    qe::CSceneObject* m_Tznack = nullptr;
+    qe::CSceneObject* m_Apautina = nullptr;
+    // "superhog_2"
+    qe::CClipObject* m_Ckart = nullptr;
+    qe::CSceneObject* m_Tkart = nullptr;
+    qe::CSceneObject* m_Akart = nullptr;
+    qe::CSceneObject* m_TkartC = nullptr;
+
+    CHintTargets m_Hints;
+};
+} // namespace hx::game
