@@ -1,0 +1,156 @@
+// The puzzle parlour of the first level through the game window: its door in the workshop, and
+// each of its five puzzles opened from its picture and played by the puzzle's own solver, after
+// which the parlour is back on top with that puzzle's solved mark. The row drag has no end state,
+// so it is played out and back home, and left by its way out with the mark still hidden.
+
+#include "game/minigames/MG_Pyatnashki2.h"
+#include "tests/game/minigames/FruitTowerSolver.h"
+#include "tests/game/minigames/NonogramSolver.h"
+#include "tests/game/minigames/SlidingTilesSolver.h"
+#include "tests/game/minigames/TogglePictureSolver.h"
+#include "tests/game/sample/SampleGame.h"
+
+namespace hx::game::test
+{
+namespace
+{
+class PuzzleParlour : public SampleGame
+{
+public:
+    // The level's opening words wait in the say box for a click; one on a bare spot of the wall
+    // closes it and lets the opening script end.
+    void CloseSayBox()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            ScreenClick(440, 560);
+            Frames(30);
+        }
+        SettleScript();
+    }
+    // The say box of the level's opening may still take the first clicks: the object is clicked
+    // until its scene is on top, a few times at most.
+    void ClickUntilOpen(const char* object, const char* scene)
+    {
+        for (int attempt = 0; attempt < 6 && TopScene() != scene; ++attempt)
+        {
+            ClickObject(object);
+            StepUntil([&] { return TopScene() == scene; }, 60);
+        }
+    }
+    // From the workshop through the door, then through the picture into the puzzle's room.
+    void EnterPuzzle(const char* picture, const char* room)
+    {
+        PlayLevel(0);
+        OpenScene("workshop");
+        CloseSayBox();
+        ClickUntilOpen("to_puzzle_parlour", "puzzle_parlour");
+        ASSERT_EQ(TopScene(), "puzzle_parlour");
+        SettleScript();
+        ClickUntilOpen(picture, room);
+        ASSERT_EQ(TopScene(), room);
+        SettleScript();
+        Frames(4);
+    }
+    // The puzzle's block has run: the parlour again, with the solved mark shown.
+    void ExpectSolved(const char* mark)
+    {
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == "puzzle_parlour"; }, 600)) << TopScene();
+        SettleScript();
+        EXPECT_FALSE(Hidden(mark)) << mark;
+        EXPECT_TRUE(Shown().empty()) << "no message box";
+    }
+};
+
+TEST_F(PuzzleParlour, TheFloorLeadsBackToTheWorkshop)
+{
+    PlayLevel(0);
+    OpenScene("workshop");
+    CloseSayBox();
+    ClickUntilOpen("to_puzzle_parlour", "puzzle_parlour");
+    ASSERT_EQ(TopScene(), "puzzle_parlour");
+    SettleScript();
+    ClickUntilOpen("to_workshop", "workshop");
+    EXPECT_EQ(TopScene(), "workshop");
+}
+
+TEST_F(PuzzleParlour, TheSlidingTiles)
+{
+    EnterPuzzle("pic_tiles", "parlour_tiles");
+    CMG_Pyatnashki* puzzle = Running<CMG_Pyatnashki>();
+    ASSERT_NE(puzzle, nullptr);
+    const std::vector<int> clicks = SolveSlidingBoard(SlidingBoard(*puzzle));
+    ASSERT_FALSE(clicks.empty()) << "the board starts scrambled";
+    ASSERT_TRUE(PlaySlidingTiles(*this, clicks));
+    ExpectSolved("done_tiles");
+}
+
+TEST_F(PuzzleParlour, TheRowDragHasNoEndAndIsLeftByItsWayOut)
+{
+    EnterPuzzle("pic_rows", "parlour_rows");
+    ASSERT_NE(Running<CMG_Pyatnashki2>(), nullptr);
+    const int moves[][4] = {{0, 0, 30, 0}, {2, 1, 0, 30}, {1, 2, -30, 0}};
+    const auto drag = [this](int column, int row, int dx, int dy)
+    {
+        const float x = CMG_Pyatnashki2::CellX(column);
+        const float y = CMG_Pyatnashki2::CellY(row);
+        ASSERT_TRUE(Drag(x, y, x + float(dx), y + float(dy), 1));
+        Wait(CMG_Pyatnashki2::kSlideMs + 16);
+    };
+    for (const auto& m : moves)
+        drag(m[0], m[1], m[2], m[3]);
+    for (int i = 2; i >= 0; --i)
+        drag(moves[i][0], moves[i][1], -moves[i][2], -moves[i][3]);
+    CMG_Pyatnashki2* puzzle = Running<CMG_Pyatnashki2>();
+    ASSERT_NE(puzzle, nullptr);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const qe::CSceneObject* tile = puzzle->GetTile(column, row);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->GetId().View(), "t" + std::to_string(row) + std::to_string(column));
+        }
+    Wait(1000);
+    EXPECT_EQ(TopScene(), "parlour_rows");
+    ClickUntilOpen("back", "puzzle_parlour");
+    ASSERT_EQ(TopScene(), "puzzle_parlour");
+    SettleScript();
+    EXPECT_TRUE(Hidden("done_rows"));
+    EXPECT_TRUE(Shown().empty()) << "no message box";
+}
+
+TEST_F(PuzzleParlour, TheFruitTower)
+{
+    EnterPuzzle("pic_tower", "parlour_tower");
+    CMGHanoiTurret* tower = Running<CMGHanoiTurret>();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(PlayFruitTower(*this, *tower));
+    ExpectSolved("done_tower");
+}
+
+TEST_F(PuzzleParlour, TheNonogram)
+{
+    EnterPuzzle("pic_nonogram", "parlour_nonogram");
+    ASSERT_NE(Running<CMG_Japan>(), nullptr);
+    ASSERT_TRUE(PlayNonogram(*this));
+    ExpectSolved("done_nonogram");
+}
+
+// The room's cells are 88 apart from (463, 215), drawn and clicked 30 px above that.
+TEST_F(PuzzleParlour, TheTogglePicture)
+{
+    EnterPuzzle("pic_toggle", "parlour_toggle");
+    ASSERT_NE(Running<CMG_Japan2>(), nullptr);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+        {
+            if (kTogglePattern[std::size_t(row)][column] == '#')
+            {
+                ASSERT_TRUE(Click(463.0f + 88.0f * float(column) + 42.0f,
+                                  215.0f - CMG_Japan2::kLift + 88.0f * float(row) + 42.0f));
+            }
+        }
+    ExpectSolved("done_toggle");
+}
+} // namespace
+} // namespace hx::game::test
