@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
@@ -93,7 +94,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
     {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
     {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
-    {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
+    {"HOG_Vagon", MinigameKind::kHiddenObject, &Make<CComplexHog>},
     {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
     {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
