@@ -21,12 +21,13 @@ struct CollectUseItem
 inline constexpr HogPoint kFirstCell{395.0f, 755.0f};
 
 inline void SolveCollectUse(PuzzleInput& input, const std::vector<CollectUseItem>& items,
-                            const HogPoint* intro = nullptr, int useWaitMs = 600)
+                            const HogPoint* intro = nullptr, int useWaitMs = 600, int introWaitMs = 4500)
 {
+    // Clicks during the introduction's clip are not taken.
     if (intro != nullptr)
     {
         input.Click(intro->x, intro->y);
-        input.Wait(useWaitMs);
+        input.Wait(introWaitMs);
     }
     // The longest flight across the screen takes under two seconds at 0.8 pixel per ms.
     for (const CollectUseItem& item : items)
