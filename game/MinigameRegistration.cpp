@@ -4,15 +4,21 @@
 #include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/MG_HOG_Palatka.h"
+#include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
+#include "game/minigames/KyhGame.h"
 #include "game/minigames/MGChainiki.h"
+#include "game/minigames/MGChessHorse.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MGRakushki.h"
 #include "game/minigames/MGShkatulka.h"
 #include "game/minigames/MGSunduk.h"
 #include "game/minigames/MG_Avtomat9.h"
+#include "game/minigames/MG_Color.h"
+#include "game/minigames/MG_Final1.h"
+#include "game/minigames/MG_Final2.h"
 #include "game/minigames/MG_Image.h"
 #include "game/minigames/MG_Instr.h"
 #include "game/minigames/MG_Japan.h"
@@ -25,6 +31,8 @@
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Krugi.h"
 #include "game/minigames/MG_Love.h"
+#include "game/minigames/MG_Magnit.h"
+#include "game/minigames/MG_Mashinka.h"
 #include "game/minigames/MG_Maze.h"
 #include "game/minigames/MG_Myshi.h"
 #include "game/minigames/MG_Photo.h"
@@ -78,7 +86,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"asotiations", MinigameKind::kPuzzle, &Make<CAsotiationMiniGame>},
     {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
     {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
-    {"MGFishki", MinigameKind::kPuzzle, nullptr},
+    {"MGFishki", MinigameKind::kPuzzle, &Make<CKyhGame>},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
@@ -92,16 +100,16 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
-    {"MG_ChessHorse", MinigameKind::kPuzzle, nullptr},
-    {"MG_Hedgehog", MinigameKind::kPuzzle, nullptr},
     {"HOG_Vagon", MinigameKind::kHiddenObject, &Make<CComplexHog>},
     {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
-    {"MG_Magnit", MinigameKind::kPuzzle, nullptr},
+    {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
+    {"MG_Hedgehog", MinigameKind::kPuzzle, &Make<CMG_Hedgehog>},
+    {"MG_Magnit", MinigameKind::kPuzzle, &Make<CMG_Magnit>},
     {"MG_Hog_Ice", MinigameKind::kHiddenObject, &Make<CMG_HogIce>},
     {"MG_Krugi", MinigameKind::kPuzzle, &Make<CMG_Krugi>},
     {"MG_Myshi", MinigameKind::kPuzzle, &Make<CMG_Myshi>},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
-    {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Mashinka", MinigameKind::kPuzzle, &Make<CMG_Mashinka>},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
@@ -116,11 +124,11 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
-    {"MG_Final1", MinigameKind::kPuzzle, nullptr},
-    {"MG_Final2", MinigameKind::kPuzzle, nullptr},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
+    {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
+    {"MG_Final1", MinigameKind::kPuzzle, &Make<CMG_Final1>},
+    {"MG_Final2", MinigameKind::kPuzzle, &Make<CMG_Final2>},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
     {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},

@@ -27,6 +27,13 @@
 #include "tests/game/minigames/ShiftingLinesSolver.h"
 #include "tests/game/minigames/ToyScenes.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
+#include "tests/game/minigames/ColourPipetteSolver.h"
+#include "tests/game/minigames/FishSortingSolver.h"
+#include "tests/game/minigames/FiveStripsSolver.h"
+#include "tests/game/minigames/KnightSwapSolver.h"
+#include "tests/game/minigames/NinePiecesSolver.h"
+#include "tests/game/minigames/PicturePairsSolver.h"
+#include "tests/game/minigames/ThreeRibbonsSolver.h"
 
 #include <functional>
 
@@ -87,6 +94,13 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Pyatnahi", [] { return ShiftingLinesScene(); }, 1582, false},
     {"MG_Pazl", [] { return JigsawScene(); }, 476, false},
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
+    {"MGFishki", [] { return FishSortingScene(); }, 310, false},
+    {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
+    {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
+    {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
+    {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
+    {"MG_Magnit", [] { return NinePiecesScene(); }, 1076, false, 0, true},
+    {"MG_Mashinka", [] { return FiveStripsScene(); }, 1564, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>

@@ -58,6 +58,8 @@ protected:
     void WalkTo(const char* object, const char* scene)
     {
         SettleScript();
+        // A passage under the open inventory panel is reached once the panel has closed.
+        StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
         for (int attempt = 0; attempt < 3 && TopScene() != scene; ++attempt)
         {
             ClickObject(object);
@@ -122,24 +124,34 @@ protected:
         ClickObject(target);
     }
 
-    // The cut-scene's skippable videos skipped by their label, the others watched to their end.
-    void WatchCutscene()
+    // Frames until the check holds, as a player would let them pass: a take popup is confirmed,
+    // a cut-scene's skippable video is skipped by its label; false when it never held.
+    template <typename Check> bool PlayOnUntil(Check check, int limit = 3000)
     {
-        ASSERT_TRUE(StepUntil([&] { return Window()->IsCutscenePlaying(); }, 300)) << "the cut-scene starts";
-        for (int frame = 0; frame < 4000 && Window()->IsCutscenePlaying(); ++frame)
+        for (int frame = 0; frame < limit; ++frame)
         {
-            const CCutscenePlayer::SkipRect& skip = Window()->GetCutscenePlayer().GetSkipRect();
-            if (frame % 30 == 10 && skip.width > 0)
-                ScreenClick(skip.x + skip.width / 2, skip.y + skip.height / 2);
+            if (check())
+                return true;
+            if (Window() != nullptr && Hud().GetMode() == CInterface::kModeTakePopup && frame % 40 == 39)
+                ScreenClick(640, 400);
+            if (Window() != nullptr && Window()->IsCutscenePlaying() && frame % 30 == 10)
+            {
+                ++m_CutsceneFrames;
+                const CCutscenePlayer::SkipRect& skip = Window()->GetCutscenePlayer().GetSkipRect();
+                if (skip.width > 0)
+                    ScreenClick(skip.x + skip.width / 2, skip.y + skip.height / 2);
+            }
             Step();
         }
-        ASSERT_FALSE(Window()->IsCutscenePlaying());
+        return check();
     }
+
+    int m_CutsceneFrames = 0;
 
     // The level has ended and the next one runs from its start scene.
     void ExpectNextLevel(const char* level, const char* startScene)
     {
-        ASSERT_TRUE(StepUntil([&] { return LevelName() == level; }, 1500)) << "the level after " << LevelName();
+        ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == level; })) << "the level after " << LevelName();
         Frames(10);
         ASSERT_EQ(TopScene(), startScene);
         SettleScript();
@@ -206,8 +218,8 @@ protected:
         ConfirmTake();
         WalkTo("to_lantern", "lantern_room");
         Use("key", "chest");
-        ConfirmTake();
-        WatchCutscene();
+        ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == "Block_1"; })) << "the chest ends the level";
+        EXPECT_GT(m_CutsceneFrames, 0) << "the dawn's cut-scene played";
     }
 
     void PlayGarden()

@@ -203,6 +203,13 @@ protected:
         EXPECT_FALSE(hits.empty()) << "nothing of " << id << " takes the pointer";
         if (hits.empty())
             return {0, 0};
+        // The bottom strip belongs to the inventory panel, which opens under a pointer there.
+        std::vector<FloatPoint> clear;
+        for (const FloatPoint& hit : hits)
+            if (TopView()->SceneToScreen(hit).y < kHudStripTop)
+                clear.push_back(hit);
+        if (!clear.empty())
+            hits = clear;
         FloatPoint middle{0, 0};
         for (const FloatPoint& hit : hits)
             middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
@@ -345,6 +352,9 @@ protected:
         s_App->Tick();
         s_App->Draw();
     }
+
+    // Above the closed inventory panel's strip and its hover margin, in design pixels.
+    static constexpr float kHudStripTop = 745.0f;
 
     static inline double s_Now = 1000;
     static inline bool s_Started = false;
