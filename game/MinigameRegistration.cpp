@@ -1,6 +1,7 @@
 #include "game/MinigameRegistration.h"
 
 #include "game/StandInMinigame.h"
+#include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
@@ -102,7 +103,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
     {"MG_Maze", MinigameKind::kPuzzle, &Make<CMG_Maze>},
-    {"HOG_Vagon", MinigameKind::kHiddenObject, nullptr},
+    {"HOG_Vagon", MinigameKind::kHiddenObject, &Make<CComplexHog>},
     {"MG_Pazl", MinigameKind::kPuzzle, &Make<CMG_Seif>},
     {"MG_ChessHorse", MinigameKind::kPuzzle, &Make<CMGChessHorse>},
     {"MG_Hedgehog", MinigameKind::kPuzzle, &Make<CMG_Hedgehog>},
