@@ -33,6 +33,7 @@
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
+#include "game/minigames/MG_Vetrazi.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
 #include "game/minigames/PlanetMiniGame.h"
@@ -105,7 +106,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Vetrazhi", MinigameKind::kPuzzle, &Make<CMG_Vetrazi>},
     {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Final1", MinigameKind::kPuzzle, nullptr},

@@ -7,6 +7,7 @@
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
+#include "tests/game/minigames/GlassPanesScene.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
@@ -70,6 +71,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Image", [] { return RotatingQuartersScene(); }, 1567, false},
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
+    {"MG_Vetrazhi", [] { return GlassPanesScene(); }, 1577, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
