@@ -34,6 +34,7 @@
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
 #include "game/minigames/MG_Vetrazi.h"
+#include "game/minigames/MG_Yshik11.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
 #include "game/minigames/PlanetMiniGame.h"
@@ -114,7 +115,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Pyatnahi", MinigameKind::kPuzzle, nullptr},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
-    {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
+    {"MG_Yshik11", MinigameKind::kPuzzle, &Make<CMG_Yshik11>},
     {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
     {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
