@@ -11,6 +11,7 @@
 #include "game/minigames/MGRakushki.h"
 #include "game/minigames/MGShkatulka.h"
 #include "game/minigames/MGSunduk.h"
+#include "game/minigames/MGZhurnal.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Image.h"
 #include "game/minigames/MG_Instr.h"
@@ -79,7 +80,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
+    {"MG_Zhurnal", MinigameKind::kPuzzle, &Make<CMGZhurnal>},
     {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},

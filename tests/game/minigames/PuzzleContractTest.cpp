@@ -8,6 +8,7 @@
 #include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/GlassPanesScene.h"
+#include "tests/game/minigames/JournalScene.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
@@ -72,6 +73,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Instr", [] { return MatchingHalvesScene(); }, 311, false},
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
     {"MG_Vetrazhi", [] { return GlassPanesScene(); }, 1577, false},
+    {"MG_Zhurnal", [] { return JournalScene(); }, 299, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
