@@ -38,6 +38,7 @@
 #include "game/minigames/MG_Yshik11.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
+#include "game/minigames/PiterGame.h"
 #include "game/minigames/PlanetMiniGame.h"
 #include "game/minigames/PlanetMiniGame2.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
@@ -73,7 +74,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
-    {"MIPiterP", MinigameKind::kPuzzle, nullptr},
+    {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
