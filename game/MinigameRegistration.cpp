@@ -6,6 +6,7 @@
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
+#include "game/minigames/LyriGame.h"
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MGRakushki.h"
@@ -73,7 +74,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
     {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, nullptr},
-    {"MILyri", MinigameKind::kPuzzle, nullptr},
+    {"MILyri", MinigameKind::kPuzzle, &Make<CLyriGame>},
     {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
