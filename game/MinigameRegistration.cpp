@@ -36,6 +36,7 @@
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
 #include "game/minigames/MG_Vetrazi.h"
+#include "game/minigames/MG_Yacheyki.h"
 #include "game/minigames/MG_Yshik11.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
@@ -131,7 +132,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_SnowPazl", MinigameKind::kPuzzle, nullptr},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
-    {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
+    {"MG_Yacheyki", MinigameKind::kPuzzle, &Make<CMG_Yacheyki>},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
