@@ -35,6 +35,7 @@
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
+#include "game/minigames/MG_Vedro_Roz.h"
 #include "game/minigames/MG_Vetrazi.h"
 #include "game/minigames/MG_Yacheyki.h"
 #include "game/minigames/MG_Yshik11.h"
@@ -98,7 +99,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Myshi", MinigameKind::kPuzzle, nullptr},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
-    {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
+    {"MG_Vedro_Roz", MinigameKind::kPuzzle, &Make<CMG_Vedro_Roz>},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},

@@ -1,0 +1,121 @@
+// The two buckets played through the manager: the paint's colour after a right and a wrong pour,
+// presses ignored while a pour or a reset runs, the sixth pour refused, the reset, and the right
+// order completing the block once its last pour ends.
+
+#include "game/minigames/MG_Vedro_Roz.h"
+
+#include "tests/game/minigames/PaintBucketsSolver.h"
+#include "tests/game/minigames/SceneObjectsXml.h"
+
+namespace hx::game::test
+{
+namespace
+{
+using namespace buckets;
+
+std::string PaintBucketsScene()
+{
+    return ImageXml("Object1", "white", 640, 780, 8, 8) + ImageXml("kraska", "white", 640, 300, 200, 200) +
+           ImageXml("btn_reset", "block", kResetX, kResetY, 60, 60) +
+           AreaXml("area_left", kLeftX, kBucketY, 200, 200) +
+           AreaXml("area_right", kRightX, kBucketY, 200, 200) +
+           AreaXml("area_reset", kResetX, kResetY, 60, 60) +
+           ClipObjectXml("clip_left", "bucket", kLeftX, kBucketY - 150, 60, 60) +
+           ClipObjectXml("clip_right", "bucket", kRightX, kBucketY - 150, 60, 60);
+}
+
+class PaintBuckets : public MinigameWorld
+{
+public:
+    static void SetUpTestSuite()
+    {
+        MinigameWorld::SetUpTestSuite();
+        DeclareClips(OnceClipXml("bucket", "tick", kClipMs));
+    }
+    CMG_Vedro_Roz& Puzzle()
+    {
+        auto* puzzle = Get<CMG_Vedro_Roz>();
+        EXPECT_NE(puzzle, nullptr);
+        return *puzzle;
+    }
+    bool Shown(const char* id) { return !Hidden(*m_Level, (std::string("puzzle/") + id).c_str()); }
+};
+
+TEST_F(PaintBuckets, ARightPourOnlyThickensThePaintAndAWrongOneTurnsItGreen)
+{
+    Start("MG_Vedro_Roz", PaintBucketsScene());
+    EXPECT_EQ(Puzzle().GetPaintColour(), (Color16{255, 255, 255, 0}));
+    EXPECT_FALSE(Shown("clip_right"));
+    EXPECT_FALSE(Click(kLeftX, kBucketY)) << "never taken";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    Step(100);
+    const std::int16_t early = Puzzle().GetPaintColour().a;
+    Wait(kClipMs);
+    const Color16 right = Puzzle().GetPaintColour();
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle);
+    EXPECT_GT(right.a, 0);
+    EXPECT_GT(right.a - early, early) << "slow at the start, fast at the end";
+    EXPECT_EQ(right.r, 255);
+    EXPECT_EQ(right.g, 255);
+    EXPECT_EQ(right.b, 255);
+
+    Pour(*this, false); // the second pour should be left
+    const Color16 wrong = Puzzle().GetPaintColour();
+    EXPECT_GT(wrong.a, right.a);
+    EXPECT_EQ(wrong.g, 255);
+    EXPECT_LT(wrong.r, wrong.b) << "red falls three times as fast as blue";
+    EXPECT_LT(wrong.b, 255);
+    EXPECT_TRUE(Shown("clip_right"));
+    EXPECT_FALSE(Shown("clip_left"));
+}
+
+TEST_F(PaintBuckets, PressesWaitForThePourAndASixthPourIsRefusedUntilTheReset)
+{
+    Start("MG_Vedro_Roz", PaintBucketsScene());
+    Click(kLeftX, kBucketY);
+    Click(kRightX, kBucketY);
+    Click(kResetX, kResetY);
+    EXPECT_EQ(Puzzle().GetPourCount(), 1) << "presses during a pour do nothing";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    Wait(kClipMs + 100);
+    for (int i = 0; i < 4; ++i)
+        Pour(*this, true);
+    EXPECT_EQ(Puzzle().GetPourCount(), 5);
+    EXPECT_FALSE(Puzzle().IsSolved()) << "left five times is not the order";
+    Click(kRightX, kBucketY);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle) << "a sixth pour does not play";
+    EXPECT_EQ(Puzzle().GetPourCount(), 5);
+
+    Click(kResetX, kResetY);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kResetting);
+    EXPECT_TRUE(Shown("clip_right")) << "the reset plays the right bucket's clip";
+    EXPECT_FALSE(Shown("clip_left"));
+    Click(kLeftX, kBucketY);
+    EXPECT_EQ(Puzzle().GetPourCount(), 5) << "nor during the reset";
+    Wait(kClipMs + 100);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle);
+    EXPECT_EQ(Puzzle().GetPourCount(), 0);
+    EXPECT_EQ(Puzzle().GetPaintColour(), (Color16{255, 255, 255, 0}));
+    ASSERT_TRUE(PlayPaintBuckets(*this));
+    EXPECT_TRUE(PrizeShown());
+}
+
+TEST_F(PaintBuckets, TheRightOrderCompletesTheBlockOnceWhenTheLastPourEnds)
+{
+    Start("MG_Vedro_Roz", PaintBucketsScene());
+    CMG_Vedro_Roz& puzzle = Puzzle();
+    EXPECT_EQ(puzzle.GetHintObject(""), Object("Object1"));
+    for (bool left : {true, true, false, false})
+        Pour(*this, left);
+    Click(kLeftX, kBucketY);
+    Wait(kClipMs - 100);
+    EXPECT_FALSE(puzzle.IsSolved()) << "judged when the clip ends";
+    ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 20));
+    EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
+    EXPECT_EQ(m_Hud.pops, 1);
+    Step();
+    EXPECT_TRUE(PrizeShown());
+    EXPECT_EQ(m_Hud.pops, 1);
+}
+} // namespace
+} // namespace hx::game::test
