@@ -5,6 +5,10 @@
 #include "tests/game/minigames/BoxesSolver.h"
 #include "tests/game/minigames/GlassPanesSolver.h"
 #include "tests/game/minigames/JournalSolver.h"
+#include "tests/game/minigames/KeyCellsSolver.h"
+#include "tests/game/minigames/LyreSolver.h"
+#include "tests/game/minigames/PaintBucketsSolver.h"
+#include "tests/game/minigames/SevenPiecesSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -76,6 +80,26 @@ TEST_F(GlassWorkshop, Journal)
 TEST_F(GlassWorkshop, Boxes)
 {
     Solve({"yshik", "glass_yshik", [](PuzzleInput& in) { EXPECT_TRUE(boxes::PlayBoxes(in)); }});
+}
+
+TEST_F(GlassWorkshop, SevenPieces)
+{
+    Solve({"piter", "glass_piter", [](PuzzleInput& in) { EXPECT_TRUE(pieces::PlaySevenPieces(in)); }});
+}
+
+TEST_F(GlassWorkshop, Lyre)
+{
+    Solve({"lyri", "glass_lyri", [](PuzzleInput& in) { EXPECT_TRUE(lyre::PlayLyre(in)); }});
+}
+
+TEST_F(GlassWorkshop, TwoBuckets)
+{
+    Solve({"vedro", "glass_vedro", [](PuzzleInput& in) { EXPECT_TRUE(buckets::PlayPaintBuckets(in)); }});
+}
+
+TEST_F(GlassWorkshop, KeyAndCells)
+{
+    Solve({"yacheyki", "glass_yacheyki", [](PuzzleInput& in) { EXPECT_TRUE(keycells::PlayKeyCells(in)); }});
 }
 } // namespace
 } // namespace hx::game::test
