@@ -4,8 +4,7 @@
 
 #include "game/minigames/LyriGame.h"
 
-#include "tests/game/minigames/LyreSolver.h"
-#include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 
 #include <algorithm>
 
@@ -14,19 +13,6 @@ namespace hx::game::test
 namespace
 {
 using namespace lyre;
-
-std::string LyreScene()
-{
-    std::string xml = ImageXml("Object1", "white", 640, 780, 8, 8);
-    for (int k = 0; k < 9; ++k)
-    {
-        const std::string n = std::to_string(k + 1);
-        xml += ImageXml("glow" + n, "tick", GlowX(k), GlowY(k), kDetailSize, kDetailSize, true) +
-               ImageXml("object" + n, "block", HeapX(k), HeapY(k), kDetailSize, kDetailSize) +
-               ImageXml("detail" + n, "mark", GlowX(k), GlowY(k), kDetailSize, kDetailSize, true);
-    }
-    return xml;
-}
 
 class Lyre : public MinigameWorld
 {

@@ -4,8 +4,7 @@
 
 #include "game/minigames/MG_Vedro_Roz.h"
 
-#include "tests/game/minigames/PaintBucketsSolver.h"
-#include "tests/game/minigames/SceneObjectsXml.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 
 namespace hx::game::test
 {
@@ -13,24 +12,13 @@ namespace
 {
 using namespace buckets;
 
-std::string PaintBucketsScene()
-{
-    return ImageXml("Object1", "white", 640, 780, 8, 8) + ImageXml("kraska", "white", 640, 300, 200, 200) +
-           ImageXml("btn_reset", "block", kResetX, kResetY, 60, 60) +
-           AreaXml("area_left", kLeftX, kBucketY, 200, 200) +
-           AreaXml("area_right", kRightX, kBucketY, 200, 200) +
-           AreaXml("area_reset", kResetX, kResetY, 60, 60) +
-           ClipObjectXml("clip_left", "bucket", kLeftX, kBucketY - 150, 60, 60) +
-           ClipObjectXml("clip_right", "bucket", kRightX, kBucketY - 150, 60, 60);
-}
-
 class PaintBuckets : public MinigameWorld
 {
 public:
     static void SetUpTestSuite()
     {
         MinigameWorld::SetUpTestSuite();
-        DeclareClips(OnceClipXml("bucket", "tick", kClipMs));
+        DeclareClips(WorkshopClips());
     }
     CMG_Vedro_Roz& Puzzle()
     {

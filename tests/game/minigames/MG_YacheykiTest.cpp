@@ -4,8 +4,7 @@
 
 #include "game/minigames/MG_Yacheyki.h"
 
-#include "tests/game/minigames/KeyCellsSolver.h"
-#include "tests/game/minigames/SceneObjectsXml.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 
 #include <algorithm>
 
@@ -15,27 +14,13 @@ namespace
 {
 using namespace keycells;
 
-std::string KeyCellsScene(bool workingArea = true)
-{
-    std::string xml = ImageXml("Texture_fon", "white", 640, 780, 8, 8) +
-                      AreaXml("Area_Key", kKeyX, kKeyY, 100, 60) +
-                      ImageXml("Texture_Key", "block", kKeyX, kKeyY, 60, 60) +
-                      ClipObjectXml("Clip_True", "keyclip", CellX(5), CellY(5), 60, 60, true) +
-                      ClipObjectXml("Clip_False", "keyclip", 0, 0, 60, 60, true);
-    for (int cell = 1; cell <= 10; ++cell)
-        xml += AreaXml("Area_" + std::to_string(cell), CellX(cell), CellY(cell), 90, 140);
-    if (workingArea)
-        xml += AreaXml("working_area", 640, 400, 1000, 600);
-    return xml;
-}
-
 class KeyCells : public MinigameWorld
 {
 public:
     static void SetUpTestSuite()
     {
         MinigameWorld::SetUpTestSuite();
-        DeclareClips(OnceClipXml("keyclip", "tick", kClipMs));
+        DeclareClips(WorkshopClips());
     }
     CMG_Yacheyki& Puzzle()
     {

@@ -6,8 +6,7 @@
 
 #include "qe/ClipObject.h"
 #include "qe/Scene.h"
-#include "tests/game/minigames/SceneObjectsXml.h"
-#include "tests/game/minigames/SevenPiecesSolver.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,28 +17,13 @@ namespace
 {
 using namespace pieces;
 
-std::string SevenPiecesScene()
-{
-    std::string xml = ImageXml("Fon", "white", 640, 780, 8, 8);
-    for (int k = 0; k < 7; ++k)
-    {
-        const std::string n = std::to_string(k + 1);
-        xml += ImageXml("Dt" + n, "block", HomeX(k), kHomeY, kPieceSize, kPieceSize) +
-               ImageXml("Sh" + n, "tick", 0, 0, 120, 120, true) +
-               ImageXml("Cl" + n, "mark", PlaceX(k), kPlaceY, kPieceSize, kPieceSize, true) +
-               AreaXml("Ar" + n, PlaceX(k), kPlaceY, kPlaceSize, kPlaceSize) +
-               ClipObjectXml("part_light" + std::to_string(k), "light", PlaceX(k), kPlaceY - 80, 30, 30);
-    }
-    return xml;
-}
-
 class SevenPieces : public MinigameWorld
 {
 public:
     static void SetUpTestSuite()
     {
         MinigameWorld::SetUpTestSuite();
-        DeclareClips(OnceClipXml("light", "tick", 1000));
+        DeclareClips(WorkshopClips());
     }
     CPiterGame& Puzzle()
     {

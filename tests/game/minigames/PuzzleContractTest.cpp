@@ -9,6 +9,7 @@
 #include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/GlassPanesScene.h"
 #include "tests/game/minigames/JournalScene.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/AtticScenes.h"
@@ -74,6 +75,10 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
     {"MG_Vetrazhi", [] { return GlassPanesScene(); }, 1577, false},
     {"MG_Zhurnal", [] { return JournalScene(); }, 299, false},
+    {"MILyri", [] { return LyreScene(); }, 304, false},
+    {"MIPiterP", [] { return SevenPiecesScene(); }, 302, false, 28},
+    {"MG_Yacheyki", [] { return KeyCellsScene(); }, 1566, false},
+    {"MG_Vedro_Roz", [] { return PaintBucketsScene(); }, 1695, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -82,7 +87,7 @@ public:
     static void SetUpTestSuite()
     {
         MinigameWorld::SetUpTestSuite();
-        DeclareClips(CellarClips() + ShellClips() + CanvasClips());
+        DeclareClips(CellarClips() + ShellClips() + CanvasClips() + WorkshopClips());
     }
     void StartPuzzle()
     {
