@@ -88,6 +88,18 @@ TEST_F(PaintBuckets, PressesWaitForThePourAndASixthPourIsRefusedUntilTheReset)
     EXPECT_TRUE(PrizeShown());
 }
 
+TEST_F(PaintBuckets, PointsAreTakenIntoTheSceneThroughTheView)
+{
+    Start("MG_Vedro_Roz", PaintBucketsScene());
+    m_View.SetViewSize(640, 400); // the scene shown at half its size
+    ASSERT_EQ(m_View.GetScale().x, 0.5f);
+    EXPECT_FALSE(Move(int(kRightX), int(kBucketY))) << "off every bucket in the scene";
+    EXPECT_TRUE(Move(int(kRightX / 2), int(kBucketY / 2))) << "over the right bucket";
+    Click(kRightX / 2, kBucketY / 2);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    EXPECT_TRUE(Shown("clip_right"));
+}
+
 TEST_F(PaintBuckets, TheRightOrderCompletesTheBlockOnceWhenTheLastPourEnds)
 {
     Start("MG_Vedro_Roz", PaintBucketsScene());

@@ -110,6 +110,21 @@ TEST_F(KeyCells, TheFifthCellCompletesTheBlockOnceItsClipHasPlayed)
     EXPECT_EQ(m_Hud.pops, 1);
 }
 
+TEST_F(KeyCells, PointsAreTakenIntoTheSceneThroughTheView)
+{
+    Start("MG_Yacheyki", KeyCellsScene());
+    m_View.SetViewSize(640, 400); // the scene shown at half its size
+    ASSERT_EQ(m_View.GetScale().x, 0.5f);
+    EXPECT_FALSE(Click(kKeyX, kKeyY)) << "the key's screen point at full size is off it now";
+    EXPECT_TRUE(Click(kKeyX / 2, kKeyY / 2));
+    EXPECT_FLOAT_EQ(Key().x, kKeyX + 60);
+    Move(250, 150);
+    EXPECT_FLOAT_EQ(Key().x, 560);
+    EXPECT_FLOAT_EQ(Key().y, 345);
+    EXPECT_TRUE(Click(CellX(5) / 2, CellY(5) / 2));
+    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kRight);
+}
+
 TEST_F(KeyCells, TheSolverPlaysItToTheEnd)
 {
     Start("MG_Yacheyki", KeyCellsScene());
