@@ -12,12 +12,14 @@
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/KyhGame.h"
+#include "game/minigames/LyriGame.h"
 #include "game/minigames/MGChainiki.h"
 #include "game/minigames/MGChessHorse.h"
 #include "game/minigames/MGHanoiTurret.h"
 #include "game/minigames/MGRakushki.h"
 #include "game/minigames/MGShkatulka.h"
 #include "game/minigames/MGSunduk.h"
+#include "game/minigames/MGZhurnal.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Color.h"
 #include "game/minigames/MG_Final1.h"
@@ -53,9 +55,14 @@
 #include "game/minigames/MG_Sunduk6.h"
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
+#include "game/minigames/MG_Vedro_Roz.h"
+#include "game/minigames/MG_Vetrazi.h"
+#include "game/minigames/MG_Yacheyki.h"
+#include "game/minigames/MG_Yshik11.h"
 #include "game/minigames/MG_Zalivka.h"
 #include "game/minigames/MG_klubki2.h"
 #include "game/minigames/MiDoska1.h"
+#include "game/minigames/PiterGame.h"
 #include "game/minigames/PlanetMiniGame.h"
 #include "game/minigames/PlanetMiniGame2.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
@@ -92,13 +99,16 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MGFishki", MinigameKind::kPuzzle, &Make<CKyhGame>},
     {"MILyri", MinigameKind::kPuzzle, nullptr},
     {"MIPiterP", MinigameKind::kPuzzle, nullptr},
+    {"MGFishki", MinigameKind::kPuzzle, nullptr},
+    {"MILyri", MinigameKind::kPuzzle, &Make<CLyriGame>},
+    {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
-    {"MG_Zhurnal", MinigameKind::kPuzzle, nullptr},
+    {"MG_Zhurnal", MinigameKind::kPuzzle, &Make<CMGZhurnal>},
     {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
     {"MG_Shkatulka", MinigameKind::kPuzzle, &Make<CMGShkatulka>},
@@ -114,6 +124,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Mashinka", MinigameKind::kPuzzle, &Make<CMG_Mashinka>},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
+    {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
+    {"MG_Vedro_Roz", MinigameKind::kPuzzle, &Make<CMG_Vedro_Roz>},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
     {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
@@ -127,6 +139,9 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
+    {"MG_Vetrazhi", MinigameKind::kPuzzle, &Make<CMG_Vetrazi>},
+    {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
     {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
@@ -134,7 +149,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Final2", MinigameKind::kPuzzle, &Make<CMG_Final2>},
     {"MG_Japan2", MinigameKind::kPuzzle, &Make<CMG_Japan2>},
     {"MG_Avtomat9", MinigameKind::kPuzzle, &Make<CMG_Avtomat9>},
-    {"MG_Yshik11", MinigameKind::kPuzzle, nullptr},
+    {"MG_Yshik11", MinigameKind::kPuzzle, &Make<CMG_Yshik11>},
     {"MG_Image", MinigameKind::kPuzzle, &Make<CMG_Image>},
     {"MG_Instr", MinigameKind::kPuzzle, &Make<CMG_Instr>},
     {"MG_Japan", MinigameKind::kPuzzle, &Make<CMG_Japan>},
@@ -149,6 +164,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, &Make<CHog_Ice_Cream>},
+    {"MG_Yacheyki", MinigameKind::kPuzzle, &Make<CMG_Yacheyki>},
+    {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},

@@ -11,6 +11,12 @@
 #include "tests/game/minigames/CellarKeysSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/JigsawSolver.h"
+#include "tests/game/minigames/GlassPanesScene.h"
+#include "tests/game/minigames/JournalScene.h"
+#include "tests/game/minigames/WorkshopScenes.h"
+#include "tests/game/minigames/MarkRowsSolver.h"
+#include "tests/game/minigames/MusicBoxSolver.h"
+#include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/LatheScene.h"
 #include "tests/game/minigames/MirrorTilesScene.h"
 #include "tests/game/minigames/PipeScene.h"
@@ -101,6 +107,12 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
     {"MG_Magnit", [] { return NinePiecesScene(); }, 1076, false, 0, true},
     {"MG_Mashinka", [] { return FiveStripsScene(); }, 1564, false},
+    {"MG_Vetrazhi", [] { return GlassPanesScene(); }, 1577, false},
+    {"MG_Zhurnal", [] { return JournalScene(); }, 299, false},
+    {"MILyri", [] { return LyreScene(); }, 304, false},
+    {"MIPiterP", [] { return SevenPiecesScene(); }, 302, false, 28},
+    {"MG_Yacheyki", [] { return KeyCellsScene(); }, 1566, false},
+    {"MG_Vedro_Roz", [] { return PaintBucketsScene(); }, 1695, false},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
@@ -109,7 +121,7 @@ public:
     static void SetUpTestSuite()
     {
         MinigameWorld::SetUpTestSuite();
-        DeclareClips(CellarClips() + ShellClips() + CanvasClips());
+        DeclareClips(CellarClips() + ShellClips() + CanvasClips() + WorkshopClips());
     }
     void StartPuzzle()
     {
