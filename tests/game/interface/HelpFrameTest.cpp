@@ -187,8 +187,8 @@ TEST_F(HelpFrame, IsDrawnWithItsPointerAndMarksAndTheCrossInTheWindowClosesIt)
 TEST_F(HelpFrame, APressOutsideClosesTheFrameAndStillReachesTheScene)
 {
     Help().OpenAt(1200, 700, 2206, true);
-    ASSERT_FALSE(Help().GetFrameRect().Contains(330, 330));
-    Click(330, 330); // the key
+    ASSERT_FALSE(Help().GetFrameRect().Contains(300, 300));
+    Click(300, 300); // the key
     EXPECT_FALSE(Help().IsShown());
     EXPECT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
 }
@@ -205,7 +205,7 @@ TEST_F(HelpFrame, TheBoxTurnsTipsOffForEveryFrameAndAnUnseenFrameEatsNoPress)
     EXPECT_FALSE(Help().OnClick(int(f.x + 8), int(f.y + 8)));
     EXPECT_FALSE(Help().OnMouseMove(int(f.x + 8), int(f.y + 8)));
     // Over the key the press goes through to the scene, frame or not.
-    Click(330, 330);
+    Click(300, 300);
     EXPECT_EQ(Hud().GetMode(), CInterface::kModeTakePopup);
 
     CHelpFrame other;
