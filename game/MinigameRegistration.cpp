@@ -6,8 +6,8 @@
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
-#include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HOG_Ulica.h"
+#include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
@@ -97,9 +97,6 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"minigame_planet", MinigameKind::kPuzzle, &Make<CPlanetMiniGame>},
     {"minigame_planet2", MinigameKind::kPuzzle, &Make<CPlanetMiniGame2>},
     {"MGFishki", MinigameKind::kPuzzle, &Make<CKyhGame>},
-    {"MILyri", MinigameKind::kPuzzle, nullptr},
-    {"MIPiterP", MinigameKind::kPuzzle, nullptr},
-    {"MGFishki", MinigameKind::kPuzzle, nullptr},
     {"MILyri", MinigameKind::kPuzzle, &Make<CLyriGame>},
     {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
@@ -123,8 +120,6 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Myshi", MinigameKind::kPuzzle, &Make<CMG_Myshi>},
     {"MG_Klubki", MinigameKind::kPuzzle, &Make<CMG_Klubki>},
     {"MG_Mashinka", MinigameKind::kPuzzle, &Make<CMG_Mashinka>},
-    {"MG_Vedro_Roz", MinigameKind::kPuzzle, nullptr},
-    {"MG_Mashinka", MinigameKind::kPuzzle, nullptr},
     {"MG_Vedro_Roz", MinigameKind::kPuzzle, &Make<CMG_Vedro_Roz>},
     {"MG_Polotno", MinigameKind::kPuzzle, &Make<CMG_Polotno>},
     {"MG_Klubki2", MinigameKind::kPuzzle, &Make<CMG_klubki2>},
@@ -138,10 +133,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
     {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
-    {"MG_Vetrazhi", MinigameKind::kPuzzle, nullptr},
-    {"MG_Sovi", MinigameKind::kPuzzle, nullptr},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, &Make<CMG_Vetrazi>},
-    {"MG_Color", MinigameKind::kPuzzle, nullptr},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},
     {"MG_Pyatnahi", MinigameKind::kPuzzle, &Make<CMG_Pyatnahi>},
     {"MG_Color", MinigameKind::kPuzzle, &Make<CMG_Color>},
@@ -162,10 +154,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_SnowPazl", MinigameKind::kPuzzle, &Make<CMG_SnowPazl>},
     {"MG_Steklo", MinigameKind::kPuzzle, &Make<CMG_Steklo>},
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
-    {"MG_Yacheyki", MinigameKind::kPuzzle, nullptr},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, &Make<CHog_Ice_Cream>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, &Make<CMG_Yacheyki>},
-    {"HOG_Ice_Cream", MinigameKind::kHiddenObject, nullptr},
     {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
