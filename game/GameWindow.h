@@ -142,6 +142,8 @@ public:
     const qe::CScene* GetMainScene() const override;
     std::uint32_t GetMinisceneCount() const override;
     bool IsTopSceneInMinigame() const override;
+    bool IsScriptRunning() const override;
+    void OpenGameMenuFromHud() override;
 
 protected:
     void Draw(CRenderer& renderer) override;

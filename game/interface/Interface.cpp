@@ -26,6 +26,8 @@ void CInterface::Init(IHost& host)
 {
     m_Host = &host;
     m_Inventory.Init(*this);
+    m_SidePanel.Init(*this);
+    m_Notepad.Init(*this);
     LoadLocalScenes();
 }
 

@@ -52,6 +52,10 @@ public:
         virtual std::uint32_t GetMinisceneCount() const = 0;
         // Whether one of the active minigames plays on the top view's scene.
         virtual bool IsTopSceneInMinigame() const = 0;
+        // Whether the level's quest script has running blocks.
+        virtual bool IsScriptRunning() const { return false; }
+        // The game pauses and its menu opens.
+        virtual void OpenGameMenuFromHud() {}
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -103,6 +107,12 @@ public:
     CHintButton& GetHintButton() { return m_HintButton; }
     CTutorial& GetTutorial() { return m_Tutorial; }
     qe::CSceneView* GetTopView() const { return m_Host != nullptr ? m_Host->GetTopView() : nullptr; }
+    bool IsScriptRunning() const { return m_Host != nullptr && m_Host->IsScriptRunning(); }
+    void OpenGameMenu()
+    {
+        if (m_Host != nullptr)
+            m_Host->OpenGameMenuFromHud();
+    }
 
     // --- mode stack
     std::int32_t GetMode() const { return m_Modes[std::size_t(m_Top)]; }
