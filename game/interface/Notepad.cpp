@@ -1,5 +1,6 @@
 #include "game/interface/Notepad.h"
 
+#include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/misc/Color16.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace hx::game
 {
@@ -20,6 +22,15 @@ constexpr std::int32_t kChipValues = 200;
 constexpr std::size_t kMapPageIndex = CNotepad::kMapValues - 1;
 constexpr std::uint32_t kFixedRecord =
     4u * (6 + CNotepad::kPagePairs + 2 * CNotepad::kTargetSlots + 2) + 40u + 4u * CNotepad::kMapValues;
+
+struct MapPage
+{
+    const char* name;
+    std::int32_t world;
+};
+constexpr MapPage kMapPages[] = {{"Realnost", 1}, {"Pirates", 2}, {"Alisa", 2}, {"Realnost5", 1},
+                                 {"Map6", 2},     {"Map8", 2},    {"Map10", 2}, {"Map7", 1},
+                                 {"Map9", 1},     {"Map11", 1}};
 
 constexpr float kCloseX = 1150.0f;
 constexpr float kCloseY = 110.0f;
@@ -83,6 +94,33 @@ void CNotepad::Render(CRenderer& renderer)
     {
         const Color16 white{255, 255, 255, 255};
         renderer.DrawImageFrame(m_CloseImage, CloseBox(m_CloseImage), 0, &white);
+    }
+}
+
+void CNotepad::AddNote(const char* noteId, const char* tabId)
+{
+    if (m_Hud != nullptr)
+    {
+        m_Hud->GetSidePanel().SetNewNote(true);
+    }
+    CLog::Instance().Write("game", kLogWarning, "Notepad: can't find tab with id '%s'. (note '%s')",
+                           tabId != nullptr ? tabId : "", noteId != nullptr ? noteId : "");
+}
+
+void CNotepad::SelectMap(const char* name)
+{
+    m_Map[kMapPageIndex] = -1;
+    for (std::size_t i = 0; i < std::size(kMapPages); ++i)
+    {
+        if (name != nullptr && std::strcmp(kMapPages[i].name, name) == 0)
+        {
+            m_Map[kMapPageIndex] = std::int32_t(i);
+            if (m_Hud != nullptr)
+            {
+                m_Hud->SetSkin(kMapPages[i].world);
+            }
+            return;
+        }
     }
 }
 

@@ -55,8 +55,14 @@ public:
     void OpenPage(const char* name);
     // How many page pairs have been opened.
     std::int32_t GetOpenedCount() const { return m_OpenedCount; }
-    // The map page of that name becomes current; "" clears it.
-    void SelectMap(const char*) {}
+    // A note for the diary: the side panel's new-note flag is set. The book keeps no tab of that
+    // id, which is logged for the content author rather than shown to the player.
+    void AddNote(const char* noteId, const char* tabId);
+    // The map page of that name becomes current and the interface takes the skin of its world; a
+    // name no page has ("" included) leaves no page current and the skin as it was.
+    void SelectMap(const char* name);
+    // The current map page's index, -1 for none.
+    std::int32_t GetMapPage() const { return m_Map[std::size_t(kMapValues - 1)]; }
     void RefreshMapPage() {}
     bool IsOpen() const { return m_Open; }
 

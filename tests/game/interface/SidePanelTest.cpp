@@ -259,5 +259,100 @@ TEST_F(SidePanelPlay, TheRecordRoundTripsAndDamagedOnesAreRefused)
     Click(kDiaryX, kDiaryY);
     EXPECT_FALSE(Panel().HasNewNote()) << "the loaded flag lasts until the diary button";
 }
+// A hall whose squares run the notepad's script commands, each from a press.
+std::string CommandQuest()
+{
+    const struct
+    {
+        const char* id;
+        int x;
+        const char* command;
+    } squares[] = {
+        {"real", 300, "<set_map map=\"Realnost\"/>"},
+        {"dream", 400, "<set_map map=\"Pirates\"/>"},
+        {"nowhere", 500, "<set_map map=\"Atlantis\"/>"},
+        {"page", 600, "<open_note_page page=\"5-6\"/>"},
+        {"badpage", 700, "<open_note_page page=\"125-126\"/>"},
+        {"note", 800, "<add_note note=\"n1\"/>"},
+        {"twomaps", 900, "<set_map map=\"Realnost\" also=\"x\"/>"},
+    };
+    std::string objects;
+    std::string scripts;
+    int guid = 0;
+    for (const auto& square : squares)
+    {
+        objects += Square(square.id, "Q" + std::to_string(guid++), square.x, 100, 60);
+        scripts += Action(square.id, "Q" + std::to_string(guid++), square.command);
+    }
+    const std::string structure =
+        "<Structure><level id=\"Block_0\"><scene id=\"hall0\" guid=\"S1\" flags=\"1\" "
+        "size=\"1280 800\"/></level></Structure>\n";
+    return qe::test::QuestXml(structure + "<scene_content guid=\"S1\"><objects>" + objects +
+                              "</objects><scripts>" + scripts + "</scripts></scene_content>\n");
+}
+
+class NotepadCommands : public SidePanelPlay
+{
+protected:
+    void SetUp() override
+    {
+        DeclareSidePanelImages();
+        GameAppWorld::SetUp();
+        RegisterGameCommands();
+        GetSceneData().Free();
+        qe::GetScriptData().Free();
+        WriteQuest(CommandQuest());
+        fs::remove(SavePath());
+        OpenAsRoot();
+        Frame();
+        Shown();
+    }
+    // A press on the square at x, the script given its frames.
+    void Press(int x)
+    {
+        Click(x + 30, 130);
+        Frame(3);
+    }
+};
+
+TEST_F(NotepadCommands, SetMapSwitchesEveryPartToTheSkinOfItsPageWorld)
+{
+    ASSERT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
+    Press(300);
+    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 0);
+    EXPECT_EQ(Pixel(230, 610), Rgb(kRealFrame)) << "the side panel";
+    EXPECT_EQ(Pixel(250, 790), Rgb(kRealPanelColour)) << "the inventory";
+    EXPECT_EQ(Hud().GetHintButton().GetSkin(), 1) << "the hint button";
+
+    Press(500);
+    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), -1) << "an unknown page leaves none current";
+    EXPECT_EQ(Pixel(230, 610), Rgb(kRealFrame)) << "and the skin as it was";
+
+    Press(400);
+    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 1);
+    EXPECT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
+    EXPECT_EQ(Pixel(250, 790), Rgb(kPanelColour));
+
+    Press(900);
+    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 1) << "a wrong pair count does nothing";
+    EXPECT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(NotepadCommands, OpenNotePageFlashesTheDiaryAndAddNoteSetsTheNewNoteFlag)
+{
+    Press(700);
+    EXPECT_EQ(Hud().GetNotepad().GetOpenedCount(), 0) << "a pair past the diary's last opens nothing";
+    EXPECT_FALSE(Panel().IsFlashing());
+    Press(600);
+    EXPECT_EQ(Hud().GetNotepad().GetOpenedCount(), 1);
+    EXPECT_TRUE(Panel().IsFlashingPage());
+
+    Press(800);
+    EXPECT_TRUE(Panel().HasNewNote());
+    EXPECT_TRUE(Shown().empty()) << "a note is no error for the player";
+    Click(kDiaryX, kDiaryY);
+    EXPECT_FALSE(Panel().HasNewNote());
+}
 } // namespace
 } // namespace hx::game::test
