@@ -144,6 +144,7 @@ public:
     bool IsTopSceneInMinigame() const override;
     bool IsScriptRunning() const override;
     void OpenGameMenuFromHud() override;
+    std::int32_t GetProfileDifficulty() const override { return GetDifficulty(); }
 
 protected:
     void Draw(CRenderer& renderer) override;

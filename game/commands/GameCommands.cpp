@@ -27,6 +27,8 @@
 #include "game/commands/TakeCommand.h"
 #include "game/commands/TakeToCursorCommand.h"
 #include "game/commands/TakeToInventaryCommand.h"
+#include "game/commands/TutorialBox.h"
+#include "game/commands/TutorialDialog.h"
 #include "qe/scripts/CommandRegistry.h"
 
 #include <memory>
@@ -47,7 +49,7 @@ void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
     // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog", "open_check_point", "TutorialDialog", "TutorialBox"})
+    for (const char* keyword : {"dialog", "open_check_point"})
         registry.Register(keyword, &Make<CStandInCommand>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("take", &Make<CTakeCommand>);
@@ -74,6 +76,8 @@ void RegisterGameCommands()
     registry.Register("set_map", &Make<CSetMap>);
     registry.Register("add_note", &Make<CAddNoteCommand>);
     registry.Register("open_note_page", &Make<COpenNotePage>);
+    registry.Register("TutorialBox", &Make<CTutorialBox>);
+    registry.Register("TutorialDialog", &Make<CTutorialDialog>);
     // One factory for both: the command tells them apart by its keyword.
     registry.Register("Cursor_switch_ON", &Make<CSetCursorSwitcher>);
     registry.Register("Cursor_switch_OFF", &Make<CSetCursorSwitcher>);

@@ -28,6 +28,7 @@ void CInterface::Init(IHost& host)
     m_Inventory.Init(*this);
     m_SidePanel.Init(*this);
     m_Notepad.Init(*this);
+    m_Tutorial.Init(*this);
     LoadLocalScenes();
 }
 

@@ -56,6 +56,8 @@ public:
         virtual bool IsScriptRunning() const { return false; }
         // The game pauses and its menu opens.
         virtual void OpenGameMenuFromHud() {}
+        // The current profile's difficulty.
+        virtual std::int32_t GetProfileDifficulty() const { return 0; }
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -108,6 +110,10 @@ public:
     CTutorial& GetTutorial() { return m_Tutorial; }
     qe::CSceneView* GetTopView() const { return m_Host != nullptr ? m_Host->GetTopView() : nullptr; }
     bool IsScriptRunning() const { return m_Host != nullptr && m_Host->IsScriptRunning(); }
+    std::int32_t GetProfileDifficulty() const
+    {
+        return m_Host != nullptr ? m_Host->GetProfileDifficulty() : 0;
+    }
     void OpenGameMenu()
     {
         if (m_Host != nullptr)
