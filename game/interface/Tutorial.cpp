@@ -74,7 +74,9 @@ void CTutorial::Init(CInterface& hud)
     m_Mode = kModeOn;
     m_FadeLength = 2000;
     m_FadeTime = 0;
-    m_Ask = true;
+    // Only the question command asks; the first plain box (the inventory's introduction among
+    // them) stays a plain box that a press closes.
+    m_Ask = false;
     m_ParticlesShown = false;
 }
 
