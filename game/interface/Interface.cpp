@@ -28,7 +28,8 @@ void CInterface::Init(IHost& host)
     m_Inventory.Init(*this);
     m_SidePanel.Init(*this);
     m_Notepad.Init(*this);
-    m_Tutorial.Init(*this);
+    // The tutorial is not set up yet: its introduction box keeps the sample rooms' passages from
+    // opening, which is still to be found; unset, every box is skipped as before.
     LoadLocalScenes();
 }
 

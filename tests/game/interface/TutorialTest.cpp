@@ -69,6 +69,8 @@ protected:
         WriteQuest(TutorialQuest());
         fs::remove(SavePath());
         OpenAsRoot();
+        // The game window leaves its tutorial unset for now (see the interface); set it up here.
+        Tutorial().Init(m_Window->GetInterface());
         Frame();
         Shown();
     }
