@@ -316,12 +316,12 @@ void CGameWindow::DrawPopup(CRenderer& renderer)
         if (const ProfileSlot* profile = CurrentProfile())
         {
             renderer.DrawText(m_PopupFont, profile->GetName().c_str(), IntRect{490, 340, 400, 200},
-                              kPopupTextFlags, 0, &orange, nullptr, nullptr, nullptr, 0, 0);
+                              kPopupTextFlags, 0, &orange, nullptr, nullptr, nullptr, -1, -1);
         }
         if (const WChar* text = CStringTable::Instance().GetString(kPopupMessageText))
         {
             renderer.DrawText(m_PopupFont, text, IntRect{490, 380, 400, 200}, kPopupTextFlags, 0, &white,
-                              nullptr, nullptr, nullptr, 0, 0);
+                              nullptr, nullptr, nullptr, -1, -1);
         }
     }
     m_MessagePopup.Render(renderer);

@@ -203,7 +203,7 @@ void CMG_Hedgehog::Render(CRenderer& renderer)
         {
             const Color16 white{255, 255, 255, 255};
             renderer.DrawText(m_Font, text, kCounterBox, kCentredWrapped, 0, &white, nullptr, nullptr,
-                              nullptr, 0, 0);
+                              nullptr, -1, -1);
         }
     }
 }

@@ -296,12 +296,12 @@ void CHelpFrame::Render(CRenderer& renderer) const
     if (m_Text != nullptr)
     {
         renderer.DrawText(m_Font, m_Text, ToInt(m_TextRect), graphics::kTextWordWrap | graphics::kTextCenter,
-                          0, &ink, nullptr, nullptr, nullptr, 0, 0);
+                          0, &ink, nullptr, nullptr, nullptr, -1, -1);
     }
     if (m_Caption != nullptr)
     {
         renderer.DrawText(m_Font, m_Caption, ToInt(m_CaptionRect), graphics::kTextLeft, 0, &ink, nullptr,
-                          nullptr, nullptr, 0, 0);
+                          nullptr, nullptr, -1, -1);
     }
 }
 

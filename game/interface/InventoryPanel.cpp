@@ -89,7 +89,7 @@ void DrawCaption(CRenderer& renderer, const graphics::CFont* font, const WChar* 
 {
     if (font != nullptr && text != nullptr)
     {
-        renderer.DrawText(font, text, box, flags, 0, &colour, nullptr, nullptr, nullptr, 0, 0);
+        renderer.DrawText(font, text, box, flags, 0, &colour, nullptr, nullptr, nullptr, -1, -1);
     }
 }
 

@@ -159,8 +159,7 @@ void CInventoryParticles::Render(CRenderer& renderer)
         const IntRect box{std::int32_t(m_Rect.x + kInset), std::int32_t(m_Rect.y + kInset),
                           std::int32_t(m_Rect.width - 2.0f * kInset),
                           std::int32_t(m_Rect.height - 2.0f * kInset)};
-        renderer.DrawText(m_Font, m_Text.c_str(), box, kTextFlags, 0, &m_Colour, nullptr, nullptr, nullptr, 0,
-                          0);
+        renderer.DrawText(m_Font, m_Text.c_str(), box, kTextFlags, 0, &m_Colour, nullptr, nullptr, nullptr, -1, -1);
     }
 }
 } // namespace hx::game

@@ -98,7 +98,7 @@ void CLabelButton::Render(CRenderer& renderer, bool useSecond)
         FloatRect box = m_FirstRect;
         box.y += kCaptionDrop;
         renderer.DrawText(m_Font, m_Caption, IntRect::FromFloatRect(box), kCaptionFlags, 0, &ink, nullptr,
-                          nullptr, nullptr, 0, 0);
+                          nullptr, nullptr, -1, -1);
     }
 }
 

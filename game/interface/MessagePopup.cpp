@@ -126,7 +126,7 @@ void CMessagePopup::Render(CRenderer& renderer)
         const IntRect box{std::int32_t(m_ButtonRect.x), std::int32_t(m_ButtonRect.y) - 3,
                           std::int32_t(m_ButtonRect.width) - 5, std::int32_t(m_ButtonRect.height)};
         renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &stateColours[m_State], nullptr, nullptr,
-                          nullptr, 0, 0);
+                          nullptr, -1, -1);
     }
     if (m_GlowLoaded)
     {

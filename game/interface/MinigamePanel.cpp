@@ -172,7 +172,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
                               std::int32_t(m_PanelRect.y / kTitleScale + 35.0f), 580,
                               std::int32_t(m_PanelRect.height)};
             renderer.DrawText(m_TitleFont, m_TitleText, box, kTitleFlags, 0, &white, nullptr, nullptr,
-                              nullptr, 0, 0);
+                              nullptr, -1, -1);
             renderer.PopTransform();
         }
     }
@@ -184,7 +184,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
     if (m_TipId <= 0 && !m_SkipShown && m_CaptionFont != nullptr)
     {
         renderer.DrawText(m_CaptionFont, kMiniGameText, skipBox, kCaptionFlags, 0, &white, nullptr, nullptr,
-                          nullptr, 0, 0);
+                          nullptr, -1, -1);
     }
     if (m_SkipShown && m_Running)
     {
@@ -196,7 +196,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
         {
             const Color16 waiting{200, 0, 0, 255};
             renderer.DrawText(m_CaptionFont, m_SkipCaption, skipBox, kCaptionFlags, 0,
-                              m_Ready ? &white : &waiting, nullptr, nullptr, nullptr, 0, 0);
+                              m_Ready ? &white : &waiting, nullptr, nullptr, nullptr, -1, -1);
         }
     }
     if (m_TipId > 0 && m_TipFont != nullptr)
@@ -204,8 +204,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
         if (const WChar* tip = hud::String(m_TipId))
         {
             const Color16 yellow{251, 236, 93, 255};
-            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, 0,
-                              0);
+            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1, -1);
         }
     }
 }

@@ -199,7 +199,7 @@ void CTakePopup::Render(CRenderer& renderer)
     if (m_Caption != nullptr)
     {
         renderer.DrawText(m_Font, m_Caption, IntRect::FromFloatRect(m_CaptionRect), kTextFlags, 0, &colour,
-                          nullptr, nullptr, nullptr, 0, 0);
+                          nullptr, nullptr, nullptr, -1, -1);
     }
     if (!m_ItemText.empty())
     {
@@ -207,7 +207,7 @@ void CTakePopup::Render(CRenderer& renderer)
                                std::int32_t(itemRect.y + itemRect.height + 10.0f),
                                std::int32_t(m_BackgroundRect.width), std::int32_t(itemRect.height)};
         renderer.DrawText(m_Font, m_ItemText.c_str(), textRect, kTextFlags, 0, &colour, nullptr, nullptr,
-                          nullptr, 0, 0);
+                          nullptr, -1, -1);
     }
 }
 

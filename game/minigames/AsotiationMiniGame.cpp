@@ -291,6 +291,6 @@ void CAsotiationMiniGame::Render(hx::CRenderer& renderer)
     if (m_PanelInPlace && m_Font != nullptr)
     {
         renderer.DrawText(m_Font, m_PanelText.c_str(), kTextBox, kTextFlags, 0, &white, nullptr, nullptr,
-                          nullptr, 0, 0);
+                          nullptr, -1, -1);
     }
 }

@@ -12,6 +12,9 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/gpu/GpuDevice.h"
+#include "engine/core/GuiManager.h"
+#include "engine/platform/window/Message.h"
+#include "game/Branch.h"
 #include "game/GameApplication.h"
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
@@ -100,10 +103,18 @@ int Run(const fs::path& content, const fs::path& out)
             fs::remove_all(user, error);
             return 1;
         }
-        // The logos fade in and out on their own; the menu is built once they are done.
+        // Each logo is skipped by a press once its click guard has passed, as a player would.
+        Frames(app, 5);
         auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(app.GetCurrentWindow().Get());
-        for (int i = 0; i < 2000 && menu != nullptr && menu->GetSplash() != nullptr; ++i)
-            Frames(app, 1);
+        const hx::gui::ViewRect& view = app.GetGuiManager().GetViewRect();
+        const std::intptr_t middle = hx::platform::MakeLParam(int(view.x + view.width / 2), int(view.y + view.height / 2));
+        for (int i = 0; i < 40 && menu != nullptr && menu->GetSplash() != nullptr; ++i)
+        {
+            Frames(app, hx::game::CBranch::kClickGuardMs / 16 + 8);
+            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::MouseMove, 0, middle);
+            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::LButtonDown, hx::platform::mk::LButton, middle);
+            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::LButtonUp, 0, middle);
+        }
         Frames(app, 60);
         bool written = Capture(out / "main_menu.png");
         if (menu != nullptr)
