@@ -61,12 +61,12 @@ protected:
 
 TEST_F(MinigameRegistration, NamesAreExactAndEachMakesItsMinigame)
 {
-    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_Zhurnal"/>
+    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HogPeshera"/>
              <minigame_block id="b" guid="M2" minigame="mg_hog_romashka3"/>
-             <minigame_block id="c" guid="M3" minigame="mg_zhurnal"/>
+             <minigame_block id="c" guid="M3" minigame="mg_hogpeshera"/>
              <minigame_block id="d" guid="M4" minigame="MG_Hog_Shkaf"/>)");
     ASSERT_EQ(m_Manager->GetHeldCount(), 3u) << "a name in other letter case finds nothing";
-    EXPECT_EQ(HeldName(0), "MG_Zhurnal");
+    EXPECT_EQ(HeldName(0), "MG_HogPeshera");
     EXPECT_EQ(HeldName(1), "mg_hog_romashka3");
     EXPECT_EQ(HeldName(2), "MG_Hog_Shkaf");
 }
