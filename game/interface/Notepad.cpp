@@ -85,7 +85,7 @@ void CNotepad::OpenPage(const char* name)
 {
     for (std::int32_t i = 0; i < kPagePairs; ++i)
     {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof(text), "%d-%d", 2 * i + 1, 2 * i + 2);
         if (name == nullptr || std::strcmp(text, name) != 0)
         {
