@@ -4,19 +4,10 @@
 // presses on every home and place) and must save again at its fixed size. Nothing may read past
 // the input's bytes.
 #include "engine/core/MessageBox.h"
-#include "engine/core/Settings.h"
-#include "engine/core/SettingsGroup.h"
-#include "game/MinigameRegistration.h"
+#include "fuzz/game/MinigameFuzzLevel.h"
 #include "game/minigames/PiterGame.h"
-#include "qe/Level.h"
-#include "qe/MinigameRegistry.h"
-#include "qe/SceneDataBuilder.h"
-#include "qe/SceneDataFormat.h"
-#include "qe/ScriptDataBuilder.h"
-#include "qe/ScriptDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
-#include "qe/scripts/QuestScript.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,80 +52,43 @@ std::string QuestXml()
            "</scene_content></quest>";
 }
 
-struct Keeper
-{
-    static void OnCreated(const hx::NameKey&, std::unique_ptr<qe::CMinigameBase>& minigame, void* userData)
-    {
-        static_cast<Keeper*>(userData)->held = std::move(minigame);
-    }
-    std::unique_ptr<qe::CMinigameBase> held;
-};
-
-struct Images
-{
-    Images()
-    {
-        hx::core::CSettingsGroup root;
-        const std::string xml = QuestXml();
-        hx::CSettings::LoadXmlBuffer(root, xml.data(), xml.size(), "quest.xml");
-        scenes = qe::CSceneDataBuilder::Build(root);
-        scripts = qe::CScriptDataBuilder::Build(root);
-        hx::game::RegisterMinigames();
-    }
-    std::vector<unsigned char> scenes;
-    std::vector<unsigned char> scripts;
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     hx::SetMessageBoxSilent(true);
-    static const Images images;
-    static qe::CLevel level(nullptr);
-    const qe::LevelRecord* record = qe::FirstLevel(images.scenes.data(), images.scenes.size());
-    const qe::ScriptLevelRecord* script = qe::FirstScriptLevel(images.scripts.data(), images.scripts.size());
-    if (record == nullptr || script == nullptr)
-        __builtin_trap();
-    level.Build(*record, nullptr, nullptr);
-    Keeper keeper;
-    qe::CMinigameRegistry::Instance().SetCreateCallback(&Keeper::OnCreated, &keeper);
-    {
-        qe::scripts::CQuestScript quest(*script, level, nullptr);
-        quest.Start();
-        quest.Update();
-        auto* pieces = dynamic_cast<hx::game::CPiterGame*>(keeper.held.get());
-        if (pieces == nullptr)
-            __builtin_trap();
-        qe::CStateReader reader(data, std::uint32_t(size));
-        const bool loaded = pieces->LoadState(reader);
-        if (reader.GetPosition() > size)
-            __builtin_trap();
-        if (!loaded)
+    static hx::fuzz::CMinigameFuzzLevel level(QuestXml());
+    level.Run<hx::game::CPiterGame>(
+        [&](hx::game::CPiterGame* pieces)
         {
-            for (int k = 0; k < hx::game::CPiterGame::kCount; ++k)
-                if (pieces->GetOccupant(k) != -1)
-                    __builtin_trap();
-        }
-        else
-        {
-            for (int frame = 0; frame < 3; ++frame)
-                pieces->Update();
-            for (int k = 0; k < hx::game::CPiterGame::kCount; ++k)
-            {
-                pieces->OnLButtonDown(100 + 150 * k, 300);
-                pieces->OnMouseMove(640, 400);
-                pieces->OnLButtonDown(100 + 150 * ((k + 1) % 7), 300);
-                pieces->OnLButtonDown(100 + 150 * k, 600);
-                pieces->Update();
-            }
-            qe::CStateWriter writer;
-            writer.Allocate(hx::game::CPiterGame::kRecordBytes);
-            pieces->SaveState(writer);
-            if (writer.GetPosition() != hx::game::CPiterGame::kRecordBytes || writer.HasOverflowed())
+            qe::CStateReader reader(data, std::uint32_t(size));
+            const bool loaded = pieces->LoadState(reader);
+            if (reader.GetPosition() > size)
                 __builtin_trap();
-        }
-        keeper.held.reset();
-    }
-    qe::CMinigameRegistry::Instance().SetCreateCallback(nullptr, nullptr);
+            if (!loaded)
+            {
+                for (int k = 0; k < hx::game::CPiterGame::kCount; ++k)
+                    if (pieces->GetOccupant(k) != -1)
+                        __builtin_trap();
+            }
+            else
+            {
+                for (int frame = 0; frame < 3; ++frame)
+                    pieces->Update();
+                for (int k = 0; k < hx::game::CPiterGame::kCount; ++k)
+                {
+                    pieces->OnLButtonDown(100 + 150 * k, 300);
+                    pieces->OnMouseMove(640, 400);
+                    pieces->OnLButtonDown(100 + 150 * ((k + 1) % 7), 300);
+                    pieces->OnLButtonDown(100 + 150 * k, 600);
+                    pieces->Update();
+                }
+                qe::CStateWriter writer;
+                writer.Allocate(hx::game::CPiterGame::kRecordBytes);
+                pieces->SaveState(writer);
+                if (writer.GetPosition() != hx::game::CPiterGame::kRecordBytes || writer.HasOverflowed())
+                    __builtin_trap();
+            }
+        });
     return 0;
 }
