@@ -39,6 +39,7 @@
 #include "tests/engine/core/ApplicationTestSupport.h"
 #include "tests/engine/graphics/BlockFont.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
+#include "tests/game/WindowPixel.h"
 #include "tests/qe/QuestXmlFixture.h"
 
 #include <gtest/gtest.h>
@@ -437,23 +438,9 @@ protected:
     // reach (a window smaller than the design space skips some design units).
     platform::Point ToWindow(int x, int y) const
     {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const int wx = int(view.x + float(x) * view.width / 1280.0f);
-        const int wy = int(view.y + float(y) * view.height / 800.0f);
-        platform::Point best{wx, wy};
-        int bestDistance = 1 << 30;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-            {
-                const gui::WidgetPoint p = m_App->GetGuiManager().WindowToRoot({wx + dx, wy + dy});
-                const int distance = std::abs(p.x - x) + std::abs(p.y - y);
-                if (distance < bestDistance)
-                {
-                    bestDistance = distance;
-                    best = {wx + dx, wy + dy};
-                }
-            }
-        EXPECT_LE(bestDistance, 2) << "no window pixel maps near " << x << "," << y;
+        int distance = 0;
+        const platform::Point best = WindowPixelFor(m_App->GetGuiManager(), x, y, &distance);
+        EXPECT_LE(distance, 2) << "no window pixel maps near " << x << "," << y;
         return best;
     }
     std::intptr_t At(int x, int y) const

@@ -13,7 +13,6 @@
 #include "tests/game/hog/WordListSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
-#include "qe/GroupObject.h"
 #include "qe/scripts/MinigameBlock.h"
 
 #include <string>
@@ -26,35 +25,14 @@ namespace
 class HiddenCorner : public SampleGame
 {
 public:
-    // A point where each object of the top scene takes the pointer (a group's "image" child), in
-    // the order given: the middle of its hits on a 4-pixel grid, or the first hit when the middle
-    // misses (a ring, an open pair of scissors).
+    // A point where each object of the top scene takes the pointer, in the order given.
     std::vector<HogPoint> HitPoints(const std::vector<std::string>& ids)
     {
         std::vector<HogPoint> points;
         for (const std::string& id : ids)
         {
-            qe::CSceneObject* object = Object(id.c_str());
-            EXPECT_NE(object, nullptr) << id;
-            if (object == nullptr)
-                continue;
-            if (object->GetType() == qe::CSceneObject::kTypeGroup)
-                object = static_cast<qe::CGroupObject*>(object)->FindChild(NameKey("image"));
-            const FloatPoint at = object->GetPosition();
-            const FloatPoint size = object->GetSize();
-            std::vector<HogPoint> hits;
-            for (float y = at.y - size.y / 2; y < at.y + size.y / 2; y += 4)
-                for (float x = at.x - size.x / 2; x < at.x + size.x / 2; x += 4)
-                    if (object->HitTest(std::int32_t(x), std::int32_t(y)))
-                        hits.push_back({x, y});
-            EXPECT_FALSE(hits.empty()) << id;
-            if (hits.empty())
-                continue;
-            HogPoint middle{0, 0};
-            for (const HogPoint& hit : hits)
-                middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
-            points.push_back(object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle
-                                                                                             : hits.front());
+            const FloatPoint at = HitPoint(id.c_str());
+            points.push_back({at.x, at.y});
         }
         return points;
     }

@@ -31,6 +31,7 @@
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
 #include "qe/SceneView.h"
+#include "tests/game/WindowPixel.h"
 #include "tests/game/minigames/PuzzleInput.h"
 
 #include <gtest/gtest.h>
@@ -325,26 +326,7 @@ protected:
         const platform::Point p = ToWindow(int(screen.x), int(screen.y));
         return platform::MakeLParam(p.x, p.y);
     }
-    static platform::Point ToWindow(int x, int y)
-    {
-        const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
-        const int wx = int(view.x + float(x) * view.width / 1280.0f);
-        const int wy = int(view.y + float(y) * view.height / 800.0f);
-        platform::Point best{wx, wy};
-        int bestDistance = 1 << 30;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-            {
-                const gui::WidgetPoint p = s_App->GetGuiManager().WindowToRoot({wx + dx, wy + dy});
-                const int distance = std::abs(p.x - x) + std::abs(p.y - y);
-                if (distance < bestDistance)
-                {
-                    bestDistance = distance;
-                    best = {wx + dx, wy + dy};
-                }
-            }
-        return best;
-    }
+    static platform::Point ToWindow(int x, int y) { return WindowPixelFor(s_App->GetGuiManager(), x, y); }
 
     static void Frame()
     {
