@@ -278,12 +278,7 @@ protected:
     }
 
     // --- input, in the top scene's coordinates
-    void Step(double ms = 16) override
-    {
-        s_Now += ms;
-        s_App->Tick();
-        s_App->Draw();
-    }
+    void Step(double ms = 16) override { Frame(ms); }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -328,9 +323,9 @@ protected:
     }
     static platform::Point ToWindow(int x, int y) { return WindowPixelFor(s_App->GetGuiManager(), x, y); }
 
-    static void Frame()
+    static void Frame(double ms = 16)
     {
-        s_Now += 16;
+        s_Now += ms;
         s_App->Tick();
         s_App->Draw();
     }
