@@ -173,6 +173,7 @@ CGameWindow* CGameWindow::Instance()
 void CGameWindow::DetachFromLevel()
 {
     m_Interface.GetActiveObject().Release();
+    m_Interface.GetArrows().Clear();
     m_BackgroundSounds.Clear();
     for (std::uint32_t i = m_SceneStack.GetMinisceneCount(); i-- > 0;)
     {
@@ -555,7 +556,7 @@ bool CGameWindow::HandleDeveloperKey(int keyCode)
     }
     if ((keyCode == 'H' || keyCode == 'h') && m_Level != nullptr)
     {
-        m_Interface.LoadArrows(m_Level->GetName());
+        m_Interface.LoadArrows(*m_Level);
         m_Interface.SetArrowsScene(m_SceneStack.GetTopView());
     }
     return false;
@@ -699,7 +700,7 @@ bool CGameWindow::StartLevel(const qe::LevelRecord& record)
     m_Level = std::move(level);
     MountLevelPacks(m_Level->GetName());
     m_SceneStack.Bind(m_Level.get(), this);
-    m_Interface.LoadArrows(m_Level->GetName());
+    m_Interface.LoadArrows(*m_Level);
     qe::CScene* start = m_Level->GetStartScene();
     if (start == nullptr)
     {
@@ -1014,7 +1015,7 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
 void CGameWindow::AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId)
 {
     m_Level = std::move(level);
-    m_Interface.LoadArrows(m_Level->GetName());
+    m_Interface.LoadArrows(*m_Level);
     MountLevelPacks(m_Level->GetName());
     m_SceneStack.Bind(m_Level.get(), this);
     m_SaveImage.Allocate(GetSaveSize());

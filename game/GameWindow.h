@@ -78,7 +78,8 @@ public:
     CCutscenePlayer& GetCutscenePlayer() { return m_CutscenePlayer; }
     qe::CLevel* GetLevel() const { return m_Level.get(); }
     // The current profile's difficulty, 0 without one.
-    std::uint16_t GetDifficulty() const;
+    std::uint16_t GetDifficulty() const override;
+    bool IsZoomSettled() const override { return m_SceneStack.IsZoomSettled(); }
     qe::CScene* FindScene(const NameKey& id) const;
     void SetCursorSwitch(bool on) { m_GameCursor.SetSwitching(on); }
     const CGameCursor& GetGameCursor() const { return m_GameCursor; }

@@ -111,6 +111,7 @@ void CMinigameManager::Reset()
     m_ActiveCount = 0;
     for (std::uint32_t i = 0; i < m_HeldCount; ++i)
     {
+        m_Panel.ForgetMinigame(m_Held[i].get());
         m_Held[i].reset();
     }
     m_HeldCount = 0;
@@ -236,6 +237,7 @@ void CMinigameManager::RemoveFinished()
             continue;
         }
         ClearActive(m_Held[i].get());
+        m_Panel.ForgetMinigame(m_Held[i].get());
         m_Held[i].reset();
         std::move(m_Held.begin() + i + 1, m_Held.begin() + m_HeldCount, m_Held.begin() + i);
         --m_HeldCount;

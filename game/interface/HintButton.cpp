@@ -1,5 +1,10 @@
 #include "game/interface/HintButton.h"
 
+#include "game/interface/HudAssets.h"
+#include "game/interface/Interface.h"
+
+#include <algorithm>
+
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
@@ -17,6 +22,44 @@ void CHintButton::SetSkin(std::int32_t skin)
     if (skin == 1)
     {
         m_RealWorldSeen = true;
+    }
+}
+
+std::int64_t CHintButton::GetRechargeMs() const
+{
+    if (m_RechargeOff)
+    {
+        return 0;
+    }
+    // A damaged profile's difficulty word cannot stretch the recharge past the hardest one.
+    const std::int64_t difficulty = m_Hud != nullptr ? std::min<std::int64_t>(m_Hud->GetDifficulty(), 2) : 0;
+    return (difficulty + 1) * kRechargeStepMs;
+}
+
+void CHintButton::Update()
+{
+    const std::int32_t dt = std::max(hud::FrameDelta(), 0);
+    if (m_State == kUsing)
+    {
+        // The use lasts as long as its video; without one it ends at once.
+        m_State = kRecharging;
+        m_Elapsed = 0;
+        return;
+    }
+    if (m_State == kRecharging)
+    {
+        const std::int64_t recharge = GetRechargeMs();
+        const std::int64_t elapsed = std::int64_t(m_Elapsed) + dt;
+        // No fraction of the recharge is taken here, so a recharge of 0 ends at once without a
+        // division by it.
+        if (elapsed >= recharge)
+        {
+            m_State = kReady;
+            m_Elapsed = 0;
+            hud::PlaySound("hint_ready");
+            return;
+        }
+        m_Elapsed = std::int32_t(elapsed);
     }
 }
 
@@ -40,8 +83,9 @@ bool CHintButton::LoadState(qe::CStateReader& reader)
     }
     m_Skin = skin;
     m_RealWorldSeen = seen;
-    m_State = state;
-    m_Elapsed = elapsed;
+    // A use that was running goes straight to a fresh recharge.
+    m_State = state == kUsing ? kRecharging : state;
+    m_Elapsed = state == kUsing ? 0 : elapsed;
     return true;
 }
 } // namespace hx::game

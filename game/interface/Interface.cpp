@@ -25,7 +25,10 @@ CInterface::CInterface() = default;
 void CInterface::Init(IHost& host)
 {
     m_Host = &host;
+    m_MinigamePanel.Init(*this);
+    m_HintButton.Init(*this);
     m_Inventory.Init(*this);
+    m_Arrows.Init(*this);
     LoadLocalScenes();
 }
 
@@ -96,7 +99,8 @@ bool CInterface::OnMouseDownInMode(std::int32_t mode, std::int32_t x, std::int32
     case kModeMinigame:
     case kModeMinigameInventory:
         return m_SidePanel.OnMouseDown(x, y) || m_SayBox.OnMouseDown(x, y) || m_Notepad.OnMouseDown(x, y) ||
-               m_Arrows.OnMouseDown(x, y) || (!m_InputBlocked && m_HintButton.OnMouseDown(x, y));
+               m_MinigamePanel.OnMouseDown(x, y) || m_Arrows.OnMouseDown(x, y) ||
+               (!m_InputBlocked && m_HintButton.OnMouseDown(x, y));
     case kModeNotepad:
         if (!m_SayBox.OnMouseDown(x, y))
         {
@@ -133,7 +137,8 @@ bool CInterface::OnMouseMoveInMode(std::int32_t mode, std::int32_t x, std::int32
                m_HintButton.OnMouseMove(x, y) || m_SidePanel.OnMouseMove(x, y) ||
                m_Inventory.OnMouseMove(x, y);
     case kModeMinigame:
-        return m_SidePanel.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) || m_Arrows.OnMouseMove(x, y) ||
+        return m_SidePanel.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) ||
+               m_MinigamePanel.OnMouseMove(x, y) || m_Arrows.OnMouseMove(x, y) ||
                (!m_InputBlocked && m_HintButton.OnMouseMove(x, y));
     case kModeNotepad:
         if (!m_SayBox.OnMouseMove(x, y))
@@ -147,7 +152,7 @@ bool CInterface::OnMouseMoveInMode(std::int32_t mode, std::int32_t x, std::int32
         return m_TakePopup.OnMouseMove(x, y);
     case kModeMinigameInventory:
         return m_SidePanel.OnMouseMove(x, y) || m_Arrows.OnMouseMove(x, y) || m_SayBox.OnMouseMove(x, y) ||
-               m_HintButton.OnMouseMove(x, y);
+               m_MinigamePanel.OnMouseMove(x, y) || m_HintButton.OnMouseMove(x, y);
     case kModeHidden:
         return true;
     default:
@@ -179,6 +184,7 @@ void CInterface::Update()
     {
         m_ActiveObject.Update();
     }
+    m_MinigamePanel.Update();
     m_TakePopup.Update();
     m_Arrows.Update();
     if (GetMode() != kModeMinigame)
@@ -222,6 +228,7 @@ void CInterface::Render(CRenderer& renderer)
         break;
     case kModeMinigame:
     case kModeMinigameInventory:
+        m_MinigamePanel.Render(renderer);
         m_SidePanel.Render(renderer);
         m_Arrows.Render(renderer);
         break;

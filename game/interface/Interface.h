@@ -52,6 +52,10 @@ public:
         virtual std::uint32_t GetMinisceneCount() const = 0;
         // Whether one of the active minigames plays on the top view's scene.
         virtual bool IsTopSceneInMinigame() const = 0;
+        // The profile's difficulty: 0 the easiest (a skip in minigames), 1 and 2 harder.
+        virtual std::uint16_t GetDifficulty() const { return 2; }
+        // Whether the scene views' zoom has come to rest.
+        virtual bool IsZoomSettled() const { return true; }
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -82,7 +86,7 @@ public:
     // 1 the real world, 2 the dream world: the inventory, the side panel and the hint button.
     void SetSkin(std::int32_t world);
     void SetArrowsScene(qe::CSceneView* view) { m_Arrows.SetScene(view); }
-    void LoadArrows(const NameKey& levelId) { m_Arrows.Load(levelId); }
+    void LoadArrows(qe::CLevel& level) { m_Arrows.Load(level); }
     void DropHint() { m_HintButton.DropHint(); }
     void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
     bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
@@ -103,6 +107,8 @@ public:
     CHintButton& GetHintButton() { return m_HintButton; }
     CTutorial& GetTutorial() { return m_Tutorial; }
     qe::CSceneView* GetTopView() const { return m_Host != nullptr ? m_Host->GetTopView() : nullptr; }
+    std::uint16_t GetDifficulty() const { return m_Host != nullptr ? m_Host->GetDifficulty() : 2; }
+    bool IsZoomSettled() const { return m_Host == nullptr || m_Host->IsZoomSettled(); }
 
     // --- mode stack
     std::int32_t GetMode() const { return m_Modes[std::size_t(m_Top)]; }

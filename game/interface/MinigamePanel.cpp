@@ -1,7 +1,71 @@
 #include "game/interface/MinigamePanel.h"
 
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/misc/IntRect.h"
+#include "engine/misc/Matrix3x3.h"
+#include "game/Minigame.h"
+#include "game/interface/HudAssets.h"
+#include "game/interface/Interface.h"
+
+#include <algorithm>
+
 namespace hx::game
 {
+namespace
+{
+constexpr const char* kPanelImage = "gui_gui_velmoria_real_hog";
+// A timer restarted by a title or a load runs to this, one below the armed minute.
+constexpr std::int32_t kRestartedMs = 59999;
+constexpr std::int32_t kReadyMs = 59998;
+constexpr float kTitleScale = 0.85f;
+// The top of the bar is its decoration: presses there reach the scene.
+constexpr std::int32_t kOpenTopBand = 40;
+constexpr std::uint32_t kTitleFlags = 0x248;
+constexpr std::uint32_t kCaptionFlags = 0x40;
+constexpr std::uint32_t kTipFlags = 0x240;
+constexpr IntRect kTipRect{580, 685, 116, 24};
+const WChar* const kMiniGameText = u"Mini game";
+
+bool InMinigameMode(std::int32_t mode)
+{
+    return mode == CInterface::kModeMinigame || mode == CInterface::kModeMinigameInventory;
+}
+} // namespace
+
+CMinigamePanel::CMinigamePanel() = default;
+
+void CMinigamePanel::Init(CInterface& hud)
+{
+    m_Hud = &hud;
+    m_ProgressLoaded = m_Progress.Load("progress_bar", true);
+    m_PanelImage = hud::Image(kPanelImage);
+    m_TitleFont = hud::Font("interface");
+    m_CaptionFont = hud::Font("interface_real");
+    m_TipFont = hud::Font("font_16");
+    m_TitleId = -1;
+    m_TitleText = nullptr;
+    m_Shown = true;
+    const float width = m_PanelImage != nullptr ? float(m_PanelImage->GetWidth()) : 0.0f;
+    const float height = m_PanelImage != nullptr ? float(m_PanelImage->GetHeight()) : 0.0f;
+    m_PanelRect = {float(hud::kDesignWidth) / 2.0f - width / 2.0f, float(hud::kDesignHeight) - height, width,
+                   height};
+    m_SkipRect = {float(hud::kDesignWidth) / 2.0f - 88.0f, m_PanelRect.y + 18.0f, 178.0f, 26.0f};
+    m_SkipCaption = hud::String(kSkipCaptionText);
+    if (m_ProgressLoaded)
+    {
+        m_Progress.SetPosition(m_SkipRect.x + 89.0f, m_SkipRect.y + 13.0f);
+    }
+    m_TipId = 0;
+}
+
+void CMinigamePanel::SetTitle(std::int32_t textId)
+{
+    m_TitleId = textId;
+    m_TitleText = hud::String(textId);
+    m_Running = false;
+}
+
 void CMinigamePanel::SetMinigame(CMinigame* minigame)
 {
     if (minigame != m_Minigame)
@@ -10,4 +74,181 @@ void CMinigamePanel::SetMinigame(CMinigame* minigame)
     }
     m_Minigame = minigame;
 }
+
+void CMinigamePanel::ForgetMinigame(const CMinigame* minigame)
+{
+    if (minigame != nullptr && minigame == m_Minigame)
+    {
+        m_Minigame = nullptr;
+        m_Ready = false;
+        m_Running = false;
+    }
+}
+
+void CMinigamePanel::ArmSkip(CMinigame* minigame)
+{
+    SetMinigame(minigame);
+    PrepareSkip(true, kArmedSkipMs);
+}
+
+void CMinigamePanel::PrepareSkip(bool running, std::int32_t durationMs)
+{
+    m_Running = running;
+    m_SkipDuration = std::max(durationMs, 0);
+    m_Ready = false;
+    m_Shown = true;
+    m_TipId = -1;
+}
+
+void CMinigamePanel::Update()
+{
+    if (m_Hud == nullptr || !InMinigameMode(m_Hud->GetMode()))
+    {
+        return;
+    }
+    if (m_Hud->GetDifficulty() == 0)
+    {
+        if (!m_Running && m_Shown)
+        {
+            m_SkipElapsed = std::clamp(m_SkipElapsed, 0, kRestartedMs);
+            m_SkipDuration = kRestartedMs;
+            m_Running = true;
+            m_Ready = false;
+        }
+    }
+    else if (m_Running && m_Shown)
+    {
+        m_Running = false;
+        m_SkipDuration = kRestartedMs;
+        m_Ready = false;
+        return;
+    }
+    if (m_Running && !m_Ready)
+    {
+        if (m_SkipElapsed <= m_SkipDuration)
+        {
+            m_SkipElapsed = std::min(m_SkipElapsed + std::max(hud::FrameDelta(), 0), m_SkipDuration);
+            m_Progress.SetTime(m_SkipElapsed);
+        }
+        if (m_SkipElapsed >= m_SkipDuration)
+        {
+            m_Ready = true;
+            m_SkipElapsed = kReadyMs;
+            m_SkipDuration = kReadyMs;
+        }
+        m_Progress.Update();
+    }
+    else if (m_Running && m_Ready)
+    {
+        if (m_SkipElapsed <= m_SkipDuration)
+        {
+            m_SkipElapsed = m_SkipDuration;
+            m_Progress.SetTime(m_SkipElapsed);
+        }
+        m_Progress.Update();
+    }
+    if (m_SkipElapsed >= m_SkipDuration && !m_Ready && m_Running)
+    {
+        m_Ready = true;
+        m_SkipElapsed = m_SkipDuration;
+    }
+}
+
+void CMinigamePanel::Render(CRenderer& renderer)
+{
+    const Color16 white;
+    if (m_Shown)
+    {
+        if (m_PanelImage != nullptr)
+        {
+            renderer.DrawImageFrame(m_PanelImage, m_PanelRect, 0, &white);
+        }
+        if (m_TitleFont != nullptr && m_TitleText != nullptr)
+        {
+            renderer.PushTransform();
+            Matrix3x3 scale;
+            renderer.MultiplyTransform(Matrix3x3::Scale(scale, kTitleScale, kTitleScale));
+            const IntRect box{std::int32_t(m_PanelRect.x / kTitleScale + 280.0f),
+                              std::int32_t(m_PanelRect.y / kTitleScale + 35.0f), 580,
+                              std::int32_t(m_PanelRect.height)};
+            renderer.DrawText(m_TitleFont, m_TitleText, box, kTitleFlags, 0, &white, nullptr, nullptr,
+                              nullptr, -1, -1);
+            renderer.PopTransform();
+        }
+    }
+    if (m_Hud == nullptr || !m_Hud->IsZoomSettled())
+    {
+        return;
+    }
+    const IntRect skipBox = IntRect::FromFloatRect(m_SkipRect);
+    if (m_TipId <= 0 && !m_SkipShown && m_CaptionFont != nullptr)
+    {
+        renderer.DrawText(m_CaptionFont, kMiniGameText, skipBox, kCaptionFlags, 0, &white, nullptr, nullptr,
+                          nullptr, -1, -1);
+    }
+    if (m_SkipShown && m_Running)
+    {
+        if (m_ProgressLoaded && (!m_Ready || m_SkipElapsed <= m_SkipDuration))
+        {
+            m_Progress.Render(renderer);
+        }
+        if (m_CaptionFont != nullptr && m_SkipCaption != nullptr)
+        {
+            const Color16 waiting{200, 0, 0, 255};
+            renderer.DrawText(m_CaptionFont, m_SkipCaption, skipBox, kCaptionFlags, 0,
+                              m_Ready ? &white : &waiting, nullptr, nullptr, nullptr, -1, -1);
+        }
+    }
+    if (m_TipId > 0 && m_TipFont != nullptr)
+    {
+        if (const WChar* tip = hud::String(m_TipId))
+        {
+            const Color16 yellow{251, 236, 93, 255};
+            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1, -1);
+        }
+    }
+}
+
+bool CMinigamePanel::CanSkip() const
+{
+    // An unshown skip takes nothing: a minigame without one cannot be finished by a press on its
+    // empty place.
+    return m_Running && m_Ready && m_SkipShown && m_Minigame != nullptr;
+}
+
+bool CMinigamePanel::InSwallowArea(std::int32_t x, std::int32_t y) const
+{
+    return m_Shown && m_PanelRect.Contains(x, y - kOpenTopBand);
+}
+
+bool CMinigamePanel::OnMouseDown(std::int32_t x, std::int32_t y)
+{
+    if (CanSkip() && m_SkipRect.Contains(x, y))
+    {
+        // Once: the skip is spent and forgets the minigame before it completes, so a second press
+        // never reaches a minigame the manager has let go.
+        CMinigame* minigame = m_Minigame;
+        m_Minigame = nullptr;
+        m_Ready = false;
+        m_Running = false;
+        minigame->Complete();
+        if (m_Hud != nullptr)
+        {
+            m_Hud->PopMode();
+        }
+        return true;
+    }
+    return InSwallowArea(x, y) || m_SkipRect.Contains(x, y);
+}
+
+bool CMinigamePanel::OnMouseMove(std::int32_t x, std::int32_t y)
+{
+    if (CanSkip() && m_SkipRect.Contains(x, y))
+    {
+        hud::SetCursor(hud::kHandCursor);
+        return true;
+    }
+    return InSwallowArea(x, y);
+}
+
 } // namespace hx::game

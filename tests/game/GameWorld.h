@@ -318,6 +318,8 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<background_sounds><level id=\"Block_0\"/><level "
                "id=\"Block_1\"/><level id=\"Block_2\"/>"
                "</background_sounds>\n";
+        std::ofstream("properties/navigation_arrows.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<arrows><level id=\"Block_0\"/><level id=\"Block_1\"/><level id=\"Block_2\"/></arrows>\n";
         std::ofstream("properties/local_scenes.xml", std::ios::binary)
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<local><scenes id=\"scenes\"><s id=\"hall0\"/><s "
                "id=\"hall1\"/></scenes></local>\n";

@@ -45,4 +45,29 @@ CMinigamePanel& CGameWindowHud::GetPanel()
 {
     return m_Window.GetInterface().GetMinigamePanel();
 }
+
+void CGameWindowHud::SetPanelTitle(std::int32_t stringId)
+{
+    GetPanel().SetTitle(stringId);
+}
+
+void CGameWindowHud::SetPanelTip(std::int32_t stringId)
+{
+    GetPanel().SetTip(stringId);
+}
+
+void CGameWindowHud::SetPanelShown(bool shown)
+{
+    GetPanel().SetShown(shown);
+}
+
+void CGameWindowHud::SetSkipShown(bool shown)
+{
+    GetPanel().SetSkipShown(shown);
+}
+
+void CGameWindowHud::PrepareSkip(bool armed, std::int32_t durationMs)
+{
+    GetPanel().PrepareSkip(armed, durationMs);
+}
 } // namespace hx::game

@@ -7,9 +7,8 @@ namespace hx::game
 class CGameWindow;
 
 // The minigames' view of a running game: the game window's interface-mode stack, its minigame
-// panel, its hint button, the profile's difficulty and the scene views' zoom. The panel's title,
-// tip and skip button are not drawn by the interface yet: those calls are dropped until it has them.
-// Installed for the life of the game window; main thread only.
+// panel, its hint button, the profile's difficulty and the scene views' zoom. Installed for the
+// life of the game window; main thread only.
 class CGameWindowHud final : public CMinigameHud
 {
 public:
@@ -22,11 +21,11 @@ public:
     bool IsZoomSettled() const override;
     void SetHintButtonEnabled(bool enabled) override;
     CMinigamePanel& GetPanel() override;
-    void SetPanelTitle(std::int32_t) override {}
-    void SetPanelTip(std::int32_t) override {}
-    void SetPanelShown(bool) override {}
-    void SetSkipShown(bool) override {}
-    void PrepareSkip(bool, std::int32_t) override {}
+    void SetPanelTitle(std::int32_t stringId) override;
+    void SetPanelTip(std::int32_t stringId) override;
+    void SetPanelShown(bool shown) override;
+    void SetSkipShown(bool shown) override;
+    void PrepareSkip(bool armed, std::int32_t durationMs) override;
     void SayText(std::int32_t stringId) override;
 
 private:

@@ -1,0 +1,155 @@
+// The minigame panel in the running game window over the fixture level's probe minigame, activated
+// as a puzzle activates itself: on the easiest difficulty its skip readies after a minute of
+// minigame time (standing still while another mode is on top) and a press on it completes the
+// minigame once and gives the mode back; on the harder ones and with the skip unshown a press on
+// its place completes nothing; the bar swallows presses except in its top band, where only the
+// skip button's own place is taken.
+
+#include "engine/platform/window/Message.h"
+#include "game/MinigameManager.h"
+#include "game/interface/Interface.h"
+#include "tests/game/GameWorld.h"
+
+namespace hx::game::test
+{
+namespace
+{
+namespace msg = platform::msg;
+
+constexpr int kBarWidth = 900;
+constexpr int kBarHeight = 170;
+constexpr int kBarTop = 800 - kBarHeight;
+// The middle of the skip button: 178 x 26 at 18 below the bar's top, centred.
+constexpr int kSkipX = 640;
+constexpr int kSkipY = kBarTop + 18 + 13;
+
+class MinigamePanel : public GameAppWorld
+{
+protected:
+    void SetUp() override
+    {
+        if (g_ExtraImages.empty())
+            g_ExtraImages.push_back({"gui_gui_velmoria_real_hog", kBarWidth, kBarHeight, 0xFF404040});
+        GameAppWorld::SetUp();
+        fs::remove(SavePath());
+    }
+    // The level's probe minigame active in minigame mode, with the skip of the difficulty.
+    void Play(std::uint16_t difficulty, bool skipShown = true)
+    {
+        OpenAsRoot();
+        m_Store->SetDifficulty(difficulty);
+        ASSERT_EQ(m_Window->GetDifficulty(), difficulty);
+        Frame();
+        Shown();
+        ASSERT_NE(Probe(), nullptr);
+        Hud().PushMode(CInterface::kModeMinigame);
+        Panel().SetTitle(2401);
+        if (difficulty == 0)
+            Panel().ArmSkip(Probe());
+        Panel().SetSkipShown(difficulty == 0 && skipShown);
+        Panel().SetShown(true);
+    }
+    CInterface& Hud() { return m_Window->GetInterface(); }
+    CMinigamePanel& Panel() { return Hud().GetMinigamePanel(); }
+    void Seconds(int seconds) { Frame(seconds * 10, 100); }
+    void Click(int x, int y)
+    {
+        Send(msg::MouseMove, 0, At(x, y));
+        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
+        Send(msg::LButtonUp, 0, At(x, y));
+        Frame();
+    }
+    bool ProbeDone()
+    {
+        CProbeMinigame* probe = Probe();
+        return probe == nullptr || probe->IsCompleted();
+    }
+};
+
+TEST_F(MinigamePanel, TheSkipReadiesAfterAMinuteOfMinigameTimeAndCompletesItsMinigameOnce)
+{
+    Play(0);
+    Seconds(59);
+    EXPECT_FALSE(Panel().IsReady());
+    Click(kSkipX, kSkipY);
+    EXPECT_FALSE(ProbeDone()) << "a skip that is not ready completes nothing";
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModeMinigame);
+
+    // The notepad on top: the minute stands still.
+    Hud().PushMode(CInterface::kModeNotepad);
+    Seconds(30);
+    Hud().PopMode();
+    EXPECT_FALSE(Panel().IsReady());
+    Seconds(2);
+    ASSERT_TRUE(Panel().IsReady());
+
+    Click(kSkipX, kSkipY);
+    EXPECT_TRUE(ProbeDone());
+    EXPECT_EQ(Panel().GetMinigame(), nullptr);
+    EXPECT_FALSE(Panel().IsReady());
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay) << "the minigame mode was given back";
+    // A second press meets a spent skip: it neither completes again nor gives back another mode
+    // (under the sanitizer a deleted minigame reached again would show).
+    Hud().PushMode(CInterface::kModeMinigame);
+    Click(kSkipX, kSkipY);
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModeMinigame);
+    Frame(10);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+}
+
+TEST_F(MinigamePanel, NoSkipCompletesAMinigameWhereNoneIsShown)
+{
+    struct Case
+    {
+        std::uint16_t difficulty;
+        bool skipShown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, true, "difficulty 1 has no skip"},
+        {2, true, "difficulty 2 neither"},
+        {0, false, "an armed skip the minigame does not show"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        Play(c.difficulty, c.skipShown);
+        Seconds(70);
+        EXPECT_TRUE(Hud().OnMouseDown(kSkipX, kSkipY)) << "the press is swallowed";
+        Frame();
+        EXPECT_FALSE(ProbeDone());
+        EXPECT_EQ(Hud().GetMode(), CInterface::kModeMinigame);
+        m_Window.Reset();
+    }
+}
+
+TEST_F(MinigamePanel, TheBarSwallowsPressesBelowItsTopBand)
+{
+    Play(1);
+    const struct
+    {
+        int x, y;
+        bool taken;
+    } presses[] = {{300, kBarTop + 10, false}, {300, kBarTop + 39, false}, {300, kBarTop + 40, true},
+                   {kSkipX, kSkipY, true},     {200, 790, true},           {150, 790, false},
+                   {640, 300, false}};
+    for (const auto& p : presses)
+        EXPECT_EQ(Hud().OnMouseDown(p.x, p.y), p.taken) << p.x << "," << p.y;
+}
+
+TEST_F(MinigamePanel, ADifferentMinigameStartsTheMinuteAgain)
+{
+    Play(0);
+    Seconds(20);
+    const std::int32_t elapsed = Panel().GetSkipElapsed();
+    EXPECT_GE(elapsed, 19000);
+    Panel().SetMinigame(Probe());
+    EXPECT_EQ(Panel().GetSkipElapsed(), elapsed) << "the same minigame keeps its time";
+    CProbeMinigame other;
+    Panel().SetMinigame(&other);
+    EXPECT_EQ(Panel().GetSkipElapsed(), 0);
+    Panel().ForgetMinigame(&other);
+    EXPECT_EQ(Panel().GetMinigame(), nullptr);
+}
+} // namespace
+} // namespace hx::game::test
