@@ -16,8 +16,7 @@ COpenHelp::COpenHelp(const qe::NamedCommandRecord& record, qe::CScene* scene, vo
     if (record.pairCount == 2 && scene != nullptr && game != nullptr)
         if (const qe::CSceneObject* object = scene->FindObject(record.Pair(0).value))
         {
-            const FloatPoint at = object->GetPosition();
-            game->GetInterface().GetHelpFrame().OpenAt(at.x, at.y, ReadInt(record.Pair(1).value), false);
+            game->GetInterface().GetHelpFrame().OpenAtObject(*object, ReadInt(record.Pair(1).value));
         }
     Finish();
 }

@@ -184,6 +184,7 @@ void CInterface::Update()
     {
         m_ActiveObject.Update();
     }
+    m_HelpFrame.Update();
     m_MinigamePanel.Update();
     m_TakePopup.Update();
     m_Arrows.Update();
@@ -204,6 +205,11 @@ void CInterface::Update()
 void CInterface::RenderCommonTail(CRenderer& renderer)
 {
     m_HintButton.Render(renderer);
+    // Only where it takes presses: a frame drawn is a frame that can be closed.
+    if (GetMode() == kModePlay || GetMode() == kModePlayNoArrows)
+    {
+        m_HelpFrame.Render(renderer);
+    }
     m_SayBox.Render(renderer);
     m_ActiveObject.Render(renderer);
     m_Notepad.Render(renderer);
