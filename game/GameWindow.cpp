@@ -605,6 +605,17 @@ bool CGameWindow::IsTopSceneInMinigame() const
     return top != nullptr && m_MinigameManager.IsOwnedByMinigame(top->GetScene());
 }
 
+bool CGameWindow::IsScriptRunning() const
+{
+    return m_SceneStack.IsScriptRunning();
+}
+
+void CGameWindow::OpenGameMenuFromHud()
+{
+    SetPaused(true);
+    OpenGameMenu();
+}
+
 void CGameWindow::RefreshHover()
 {
     if (m_Level == nullptr)

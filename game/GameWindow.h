@@ -143,6 +143,9 @@ public:
     const qe::CScene* GetMainScene() const override;
     std::uint32_t GetMinisceneCount() const override;
     bool IsTopSceneInMinigame() const override;
+    bool IsScriptRunning() const override;
+    void OpenGameMenuFromHud() override;
+    std::int32_t GetProfileDifficulty() const override { return GetDifficulty(); }
 
 protected:
     void Draw(CRenderer& renderer) override;

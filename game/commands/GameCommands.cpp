@@ -1,5 +1,6 @@
 #include "game/commands/GameCommands.h"
 
+#include "game/commands/AddNoteCommand.h"
 #include "game/commands/AddScore.h"
 #include "game/commands/ClearActiveObject.h"
 #include "game/commands/CloseMinisceneCommand.h"
@@ -12,6 +13,7 @@
 #include "game/commands/HideHud.h"
 #include "game/commands/HogToggleCommand.h"
 #include "game/commands/OpenHelp.h"
+#include "game/commands/OpenNotePage.h"
 #include "game/commands/OpenSceneCommand.h"
 #include "game/commands/PrintHog.h"
 #include "game/commands/RemoveCommand.h"
@@ -20,10 +22,13 @@
 #include "game/commands/SayCommand.h"
 #include "game/commands/SayPersonazh.h"
 #include "game/commands/SetCursorSwitcher.h"
+#include "game/commands/SetMap.h"
 #include "game/commands/StandInCommand.h"
 #include "game/commands/TakeCommand.h"
 #include "game/commands/TakeToCursorCommand.h"
 #include "game/commands/TakeToInventaryCommand.h"
+#include "game/commands/TutorialBox.h"
+#include "game/commands/TutorialDialog.h"
 #include "qe/scripts/CommandRegistry.h"
 
 #include <memory>
@@ -44,8 +49,7 @@ void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
     // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog", "set_map", "add_note", "open_note_page", "open_check_point",
-                                "TutorialDialog", "TutorialBox"})
+    for (const char* keyword : {"dialog", "open_check_point"})
         registry.Register(keyword, &Make<CStandInCommand>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("take", &Make<CTakeCommand>);
@@ -69,6 +73,11 @@ void RegisterGameCommands()
     registry.Register("say_personazh", &Make<CSayPersonazh>);
     registry.Register("ClearActivObject", &Make<CClearActiveObject>);
     registry.Register("HideHud", &Make<CHideHud>);
+    registry.Register("set_map", &Make<CSetMap>);
+    registry.Register("add_note", &Make<CAddNoteCommand>);
+    registry.Register("open_note_page", &Make<COpenNotePage>);
+    registry.Register("TutorialBox", &Make<CTutorialBox>);
+    registry.Register("TutorialDialog", &Make<CTutorialDialog>);
     // One factory for both: the command tells them apart by its keyword.
     registry.Register("Cursor_switch_ON", &Make<CSetCursorSwitcher>);
     registry.Register("Cursor_switch_OFF", &Make<CSetCursorSwitcher>);

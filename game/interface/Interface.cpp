@@ -29,6 +29,10 @@ void CInterface::Init(IHost& host)
     m_HintButton.Init(*this);
     m_Inventory.Init(*this);
     m_Arrows.Init(*this);
+    m_SidePanel.Init(*this);
+    m_Notepad.Init(*this);
+    // The tutorial is not set up yet: its introduction box keeps the sample rooms' passages from
+    // opening, which is still to be found; unset, every box is skipped as before.
     LoadLocalScenes();
 }
 

@@ -56,6 +56,12 @@ public:
         virtual std::uint16_t GetDifficulty() const { return 2; }
         // Whether the scene views' zoom has come to rest.
         virtual bool IsZoomSettled() const { return true; }
+        // Whether the level's quest script has running blocks.
+        virtual bool IsScriptRunning() const { return false; }
+        // The game pauses and its menu opens.
+        virtual void OpenGameMenuFromHud() {}
+        // The current profile's difficulty.
+        virtual std::int32_t GetProfileDifficulty() const { return 0; }
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -109,6 +115,16 @@ public:
     qe::CSceneView* GetTopView() const { return m_Host != nullptr ? m_Host->GetTopView() : nullptr; }
     std::uint16_t GetDifficulty() const { return m_Host != nullptr ? m_Host->GetDifficulty() : 2; }
     bool IsZoomSettled() const { return m_Host == nullptr || m_Host->IsZoomSettled(); }
+    bool IsScriptRunning() const { return m_Host != nullptr && m_Host->IsScriptRunning(); }
+    std::int32_t GetProfileDifficulty() const
+    {
+        return m_Host != nullptr ? m_Host->GetProfileDifficulty() : 0;
+    }
+    void OpenGameMenu()
+    {
+        if (m_Host != nullptr)
+            m_Host->OpenGameMenuFromHud();
+    }
 
     // --- mode stack
     std::int32_t GetMode() const { return m_Modes[std::size_t(m_Top)]; }

@@ -1,10 +1,18 @@
 #include "game/interface/Notepad.h"
 
+#include "engine/core/Log.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/misc/Color16.h"
+#include "engine/misc/FloatRect.h"
+#include "game/interface/HudAssets.h"
+#include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace hx::game
 {
@@ -14,6 +22,24 @@ constexpr std::int32_t kChipValues = 200;
 constexpr std::size_t kMapPageIndex = CNotepad::kMapValues - 1;
 constexpr std::uint32_t kFixedRecord =
     4u * (6 + CNotepad::kPagePairs + 2 * CNotepad::kTargetSlots + 2) + 40u + 4u * CNotepad::kMapValues;
+
+struct MapPage
+{
+    const char* name;
+    std::int32_t world;
+};
+constexpr MapPage kMapPages[] = {{"Realnost", 1}, {"Pirates", 2}, {"Alisa", 2}, {"Realnost5", 1},
+                                 {"Map6", 2},     {"Map8", 2},    {"Map10", 2}, {"Map7", 1},
+                                 {"Map9", 1},     {"Map11", 1}};
+
+constexpr float kCloseX = 1150.0f;
+constexpr float kCloseY = 110.0f;
+
+FloatRect CloseBox(const CImage* image)
+{
+    return image != nullptr ? FloatRect{kCloseX, kCloseY, float(image->GetWidth()), float(image->GetHeight())}
+                            : FloatRect{kCloseX, kCloseY, 0.0f, 0.0f};
+}
 
 bool IsFlag(std::int32_t value)
 {
@@ -28,6 +54,74 @@ CNotepad::CNotepad()
     m_Map[kChipValues] = 0;
     m_Map[kChipValues + 1] = 0;
     m_Map[kMapPageIndex] = -1;
+}
+
+void CNotepad::Init(CInterface& hud)
+{
+    m_Hud = &hud;
+    m_CloseImage = hud::Image("gui_gui_velmoria_notepad_krestik");
+}
+
+void CNotepad::Open()
+{
+    m_Open = true;
+}
+
+bool CNotepad::OnMouseDown(std::int32_t x, std::int32_t y)
+{
+    if (!m_Open)
+    {
+        return false;
+    }
+    const FloatRect box = CloseBox(m_CloseImage);
+    const float px = float(x);
+    const float py = float(y);
+    if (px >= box.x && px < box.x + box.width && py >= box.y && py < box.y + box.height)
+    {
+        m_Open = false;
+        hud::PlaySound("click");
+        if (m_Hud != nullptr)
+        {
+            m_Hud->PopModeWithHint(m_Hud->GetHintButton().IsEnabled());
+        }
+    }
+    return true;
+}
+
+void CNotepad::Render(CRenderer& renderer)
+{
+    if (m_Open && m_CloseImage != nullptr)
+    {
+        const Color16 white{255, 255, 255, 255};
+        renderer.DrawImageFrame(m_CloseImage, CloseBox(m_CloseImage), 0, &white);
+    }
+}
+
+void CNotepad::AddNote(const char* noteId, const char* tabId)
+{
+    if (m_Hud != nullptr)
+    {
+        m_Hud->GetSidePanel().SetNewNote(true);
+    }
+    CLog::Instance().Write("game", kLogWarning, "Notepad: can't find tab with id '%s'. (note '%s')",
+                           tabId != nullptr ? tabId : "", noteId != nullptr ? noteId : "");
+}
+
+void CNotepad::SelectMap(const char* name)
+{
+    m_Map[kMapPageIndex] = -1;
+    for (std::size_t i = 0; i < std::size(kMapPages); ++i)
+    {
+        if (name != nullptr && std::strcmp(kMapPages[i].name, name) == 0)
+        {
+            m_Map[kMapPageIndex] = std::int32_t(i);
+            if (m_Hud != nullptr)
+            {
+                m_Hud->SetSkin(kMapPages[i].world);
+            }
+            return;
+        }
+    }
 }
 
 void CNotepad::PushTarget(std::int32_t textId)
@@ -91,13 +185,19 @@ void CNotepad::OpenPage(const char* name)
         {
             continue;
         }
-        if (!m_PageOpened[std::size_t(i)])
+        if (m_PageOpened[std::size_t(i)])
         {
-            m_PageOpened[std::size_t(i)] = true;
-            m_PageOrder[i] = m_OpenedCount++;
+            return;
         }
+        m_PageOpened[std::size_t(i)] = true;
+        m_PageOrder[i] = m_OpenedCount;
+        m_DiaryPosition = m_OpenedCount;
         m_ShownPair = i;
-        m_DiaryPosition = m_PageOrder[i];
+        ++m_OpenedCount;
+        if (m_Hud != nullptr)
+        {
+            m_Hud->GetSidePanel().Flash();
+        }
         return;
     }
 }

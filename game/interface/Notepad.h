@@ -8,8 +8,9 @@
 
 namespace hx
 {
+class CImage;
 class CRenderer;
-}
+} // namespace hx
 
 namespace qe
 {
@@ -19,10 +20,13 @@ class CStateWriter;
 
 namespace hx::game
 {
+class CInterface;
+
 // The player's notebook: the diary's page pairs in the order they were opened, the ring of the
 // fifty newest targets (tasks) with whether each is still open, and the map tab's saved values.
 // For now it keeps and saves all of that and answers the target queries of the task line; the book
-// itself (drawing, tabs, paging, the map's pages) comes later, so it never opens. Main thread only.
+// itself (drawing, tabs, paging, the map's pages) comes later; for now it opens to its close cross.
+// Main thread only.
 class CNotepad
 {
 public:
@@ -33,6 +37,10 @@ public:
     static constexpr std::uint32_t kStateSize = 914;
 
     CNotepad();
+
+    void Init(CInterface& hud);
+    // Shown and taking every press until its close cross is pressed.
+    void Open();
 
     // The next ring slot gets the target, open.
     void PushTarget(std::int32_t textId);
@@ -47,15 +55,22 @@ public:
     void OpenPage(const char* name);
     // How many page pairs have been opened.
     std::int32_t GetOpenedCount() const { return m_OpenedCount; }
-    // The map page of that name becomes current; "" clears it.
-    void SelectMap(const char*) {}
+    // A note for the diary: the side panel's new-note flag is set. The book keeps no tab of that
+    // id, which is logged for the content author rather than shown to the player.
+    void AddNote(const char* noteId, const char* tabId);
+    // The map page of that name becomes current and the interface takes the skin of its world; a
+    // name no page has ("" included) leaves no page current and the skin as it was.
+    void SelectMap(const char* name);
+    // The current map page's index, -1 for none.
+    std::int32_t GetMapPage() const { return m_Map[std::size_t(kMapValues - 1)]; }
     void RefreshMapPage() {}
     bool IsOpen() const { return m_Open; }
 
     void Update() {}
-    void Render(CRenderer&) {}
-    bool OnMouseDown(std::int32_t, std::int32_t) { return false; }
-    bool OnMouseMove(std::int32_t, std::int32_t) { return false; }
+    void Render(CRenderer& renderer);
+    // False while closed; an open notepad takes every press.
+    bool OnMouseDown(std::int32_t x, std::int32_t y);
+    bool OnMouseMove(std::int32_t, std::int32_t) { return m_Open; }
 
     std::uint32_t GetStateSize() const { return kStateSize; }
     // 1532 bytes and 8 more per opened page pair.
@@ -79,6 +94,8 @@ private:
     std::int32_t m_TargetCursor = -1;
     bool m_FirstTarget = false;
     bool m_Open = false;
+    CImage* m_CloseImage = nullptr;
+    CInterface* m_Hud = nullptr; // not owned: the interface that holds this notepad
     CHelpFrame m_HelpFrame;
     // 200 chip states, the first-open tip, the help frame's flag, the current page.
     std::array<std::int32_t, kMapValues> m_Map = {};

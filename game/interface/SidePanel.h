@@ -1,11 +1,20 @@
 #pragma once
 
+#include "engine/misc/FloatRect.h"
+#include "engine/misc/WideChar.h"
+#include "engine/misc/anim/ClipInstance.h"
+
 #include <cstdint>
 
 namespace hx
 {
+class CImage;
 class CRenderer;
+namespace graphics
+{
+class CFont;
 }
+} // namespace hx
 
 namespace qe
 {
@@ -15,22 +24,40 @@ class CStateWriter;
 
 namespace hx::game
 {
-// The frame at the bottom-left corner with the diary and menu buttons, in the skin of the world.
-// For now it keeps its world and the new-note flag and saves them; the buttons come later. Main
-// thread only.
+class CInterface;
+
+// The frame at the bottom-left corner with the diary button, which opens the notepad, and the
+// menu button, which opens the game menu, in the skin of the world (1 real, 2 dream). The diary
+// button plays a short clip when the pointer enters it and a longer one when a diary page opens.
+// Main thread only.
 class CSidePanel
 {
 public:
     static constexpr std::uint32_t kStateSize = 8;
+    static constexpr std::int32_t kHoverClipMs = 1500;
+    static constexpr std::int32_t kFlashClipMs = 5000;
 
-    void SetWorld(std::int32_t world) { m_World = world; }
+    // Loads the dream skin, lays the panel out from it and places the clips.
+    void Init(CInterface& hud);
+    // 1 the real world, anything else the dream world; the current world again loads nothing.
+    void SetWorld(std::int32_t world);
     std::int32_t GetWorld() const { return m_World; }
     void SetNewNote(bool on) { m_NewNote = on; }
+    bool HasNewNote() const { return m_NewNote; }
+    // A diary page opened: the long clip plays from its start.
+    void Flash();
+    bool IsFlashing() const { return m_Flashing != nullptr; }
+    bool IsFlashingPage() const { return m_Flashing == &m_PageClip; }
 
-    void Update() {}
-    void Render(CRenderer&) {}
-    bool OnMouseDown(std::int32_t, std::int32_t) { return false; }
-    bool OnMouseMove(std::int32_t, std::int32_t) { return false; }
+    void Update();
+    void Render(CRenderer& renderer);
+    // Design-space points; true when the panel took the press or the pointer.
+    bool OnMouseDown(std::int32_t x, std::int32_t y);
+    bool OnMouseMove(std::int32_t x, std::int32_t y);
+
+    const FloatRect& GetDiaryBox() const { return m_DiaryBox; }
+    const FloatRect& GetMenuBox() const { return m_MenuBox; }
+    const FloatRect& GetCabinetBox() const { return m_CabinetBox; }
 
     std::uint32_t GetStateSize() const { return kStateSize; }
     void SaveState(qe::CStateWriter& writer) const;
@@ -38,7 +65,30 @@ public:
     bool LoadState(qe::CStateReader& reader);
 
 private:
-    std::int32_t m_World = 2;
+    void LoadSkin(std::int32_t world);
+    void StartClip(misc::anim::CClipInstance& clip, bool loaded);
+
+    std::int32_t m_World = 0;
+    CImage* m_DiaryImage = nullptr;
+    CImage* m_LeftImage = nullptr;
+    CImage* m_CabinetImage = nullptr;
+    CImage* m_MenuImage = nullptr;
+    FloatRect m_LeftBox{};
+    FloatRect m_CabinetBox{};
+    FloatRect m_MenuBox{};
+    FloatRect m_CaptionBox{};
+    misc::anim::CClipInstance m_HoverClip;
+    misc::anim::CClipInstance m_PageClip;
+    bool m_HoverClipLoaded = false;
+    bool m_PageClipLoaded = false;
+    misc::anim::CClipInstance* m_Flashing = nullptr; // one of the two clips, or null
+    FloatRect m_DiaryBox{};
+    std::int32_t m_FlashTime = 0;
+    graphics::CFont* m_Font = nullptr;
+    const WChar* m_Caption = nullptr;
     bool m_NewNote = false;
+    // Kept with the panel rather than process-wide, so a second game window starts clean.
+    bool m_OverDiary = false;
+    CInterface* m_Hud = nullptr; // not owned: the interface that holds this panel
 };
 } // namespace hx::game

@@ -18,9 +18,10 @@ protected:
     CGameMenuWindow& Open()
     {
         PlayLevel(1);
-        // As the side panel's menu button opens it.
-        Window()->SetPaused(true);
-        Window()->OpenGameMenu();
+        // The side panel's menu button, the player's way to the menu.
+        const FloatRect button = Window()->GetInterface().GetSidePanel().GetMenuBox();
+        EXPECT_GT(button.width, 0.0f) << "the side panel has its menu button";
+        ScreenClick(int(button.x + button.width / 2), int(button.y + button.height / 2));
         Frames(2);
         CGameMenuWindow* menu = Menu();
         EXPECT_NE(menu, nullptr);

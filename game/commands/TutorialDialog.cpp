@@ -1,0 +1,44 @@
+#include "game/commands/TutorialDialog.h"
+
+#include "game/GameWindow.h"
+#include "game/interface/Interface.h"
+#include "qe/ScriptDataFormat.h"
+
+namespace hx::game
+{
+namespace
+{
+CTutorial* Tutorial()
+{
+    CGameWindow* game = CGameWindow::Instance();
+    return game != nullptr ? &game->GetInterface().GetTutorial() : nullptr;
+}
+} // namespace
+
+CTutorialDialog::CTutorialDialog(const qe::NamedCommandRecord& record, qe::CScene* scene, void* context)
+    : CCommandBase(scene, context)
+{
+    CTutorial* tutorial = Tutorial();
+    if (record.pairCount != 1 || tutorial == nullptr)
+    {
+        Finish();
+        return;
+    }
+    tutorial->SetAsking(true);
+    if (tutorial->GetState() == CTutorial::kModeDeclined)
+        tutorial->SetState(CTutorial::kModeOn);
+    tutorial->Show(640.0f, 400.0f, 0.0f, 0.0f, ReadInt(record.Pair(0).value), false);
+}
+
+void CTutorialDialog::Update()
+{
+    if (IsFinished())
+        return;
+    CTutorial* tutorial = Tutorial();
+    if (tutorial != nullptr && tutorial->GetState() == CTutorial::kModeOn && tutorial->IsShowingBox())
+        return;
+    if (tutorial != nullptr)
+        tutorial->SetAsking(false);
+    Finish();
+}
+} // namespace hx::game
