@@ -9,6 +9,9 @@
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HogIce.h"
+#include "game/hog/MG_Hog_Romashka.h"
+#include "game/hog/MG_Hog_Romashka2.h"
+#include "game/hog/MG_Hog_Romashka3.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/KyhGame.h"
@@ -129,9 +132,9 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
-    {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
-    {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},
-    {"mg_hog_romashka3", MinigameKind::kHiddenObject, nullptr},
+    {"mg_hog_romashka", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka>},
+    {"mg_hog_romashka2", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka2>},
+    {"mg_hog_romashka3", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka3>},
     {"MG_Sovi", MinigameKind::kPuzzle, &Make<CMG_Sovi>},
     {"MG_Vetrazhi", MinigameKind::kPuzzle, &Make<CMG_Vetrazi>},
     {"MG_Photo", MinigameKind::kPuzzle, &Make<CMG_Photo>},

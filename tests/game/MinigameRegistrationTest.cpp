@@ -7,6 +7,7 @@
 #include "game/StandInMinigame.h"
 #include "game/interface/MinigamePanel.h"
 #include "qe/SceneView.h"
+#include "qe/scripts/MinigameBlock.h"
 #include "tests/qe/scripts/ScriptLevel.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ protected:
     }
     std::string HeldName(std::uint32_t i) const
     {
-        auto* standIn = dynamic_cast<CStandInMinigame*>(m_Manager->GetHeld(i));
-        return standIn != nullptr ? std::string(standIn->GetName().View()) : "?";
+        const qe::scripts::CMinigameBlock* block = m_Manager->GetHeld(i)->GetOwningBlock();
+        return block != nullptr ? std::string(block->GetMinigameName().View()) : "?";
     }
 
     CMinigamePanel m_Panel;
