@@ -4,6 +4,7 @@
 #include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
+#include "game/hog/MGHogShkaff.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
@@ -107,7 +108,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
-    {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
+    {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, &Make<CMGHogShkaff>},
     {"MG_Zhurnal", MinigameKind::kPuzzle, &Make<CMGZhurnal>},
     {"MG_Chainiki", MinigameKind::kPuzzle, &Make<CMGChainiki>},
     {"MG_HanoiTurret", MinigameKind::kPuzzle, &Make<CMGHanoiTurret>},
