@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/sound/AudioManager.h"
+#include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
 #include "qe/GroupObject.h"
@@ -50,7 +50,7 @@ const CImage* ImageOf(const qe::CSceneObject* object)
 
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 

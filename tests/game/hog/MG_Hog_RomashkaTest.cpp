@@ -157,7 +157,10 @@ TEST_F(Romashka, ACarriedItemIsPlacedOnlyOnTheOpenFlowerOrItsOwnPetal)
         ASSERT_EQ(Flower(0).carried, 2);
         EXPECT_TRUE(ChildHidden("hogr_a", "take2"));
         const std::int32_t next = Scene()->GetNextEffect();
+        const std::size_t sounds = m_Hud.sounds.size();
         EXPECT_FALSE(Press(c.drop));
+        ASSERT_EQ(m_Hud.sounds.size(), sounds + 1) << "one sound, placed or sent home";
+        EXPECT_EQ(m_Hud.sounds.back(), "click");
         EXPECT_EQ(Flower(0).placed[2], c.placed);
         EXPECT_EQ(Flower(0).carried, -1);
         EXPECT_EQ(ChildHidden("hogr_a", "put2"), !c.placed);
