@@ -138,7 +138,7 @@ TEST_F(Romashka, ACarriedItemIsPlacedOnlyOnTheOpenFlowerOrItsOwnPetal)
     {
         const char* what;
         bool waitOpen;
-        HogPoint drop; // relative to nothing: a scene point
+        HogPoint drop;
         bool placed;
     };
     const Case cases[] = {
