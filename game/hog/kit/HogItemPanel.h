@@ -2,7 +2,7 @@
 
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/hog/kit/HogEmitter.h"
 
 #include <array>
