@@ -253,6 +253,19 @@ TEST_F(HintSearch, AnEmptyCloseUpClosesAndTheSceneBelowIsHinted)
     EXPECT_EQ(Button().GetState(), CHintButton::kUsing);
 }
 
+TEST_F(HintSearch, AnEmptyMinigameSceneAsTheMainSceneEndsTheSearch)
+{
+    // The main view cannot close its scene: the search ends instead of trying again for ever.
+    m_Window->GetSceneStack().GetMainView().SetScene(Level().FindScene(NameKey("box")));
+    Frame();
+    ASSERT_EQ(TopScene(), "box");
+    Click(kPressX, kPressY);
+    EXPECT_EQ(TopScene(), "box");
+    EXPECT_EQ(Button().GetTarget(), nullptr);
+    EXPECT_TRUE(Button().IsReady());
+    EXPECT_TRUE(Shown().empty()) << "no attempt to close the main scene";
+}
+
 TEST_F(HintSearch, PressesThatAreRefusedOrPassedOn)
 {
     // A busy script refuses the press.
