@@ -29,6 +29,11 @@ constexpr int kPressX = 1190;
 constexpr int kPressY = 700;
 constexpr int kButtonX = 1117;
 constexpr int kButtonY = 740;
+// A corner of the button image, clear of its label.
+constexpr int kButtonCornerX = 1046;
+constexpr int kButtonCornerY = 654;
+constexpr std::uint32_t kReadyColour = 0xFFE0D0FF;
+constexpr std::uint32_t kWaitingColour = 0xFF606060;
 
 // The glow: a 40 x 40 square centred on the clip's origin.
 void DeclareGlowClip()
@@ -88,8 +93,8 @@ protected:
         if (g_ExtraImages.back().id != "test_glow")
         {
             g_ExtraImages.push_back({"gui_gui_velmoria_son_pravo", 178, 172, 0xFF402060});
-            g_ExtraImages.push_back({"gui_gui_velmoria_son_podskazka", 150, 150, 0xFFE0D0FF});
-            g_ExtraImages.push_back({"gui_gui_velmoria_son_podskazka0", 150, 150, 0xFF606060});
+            g_ExtraImages.push_back({"gui_gui_velmoria_son_podskazka", 150, 150, kReadyColour});
+            g_ExtraImages.push_back({"gui_gui_velmoria_son_podskazka0", 150, 150, kWaitingColour});
             g_ExtraImages.push_back({"test_glow", 40, 40, kGlowColour});
         }
         GameAppWorld::SetUp();
@@ -222,8 +227,10 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
 TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
 {
     Frame(10);
+    EXPECT_EQ(Pixel(kButtonCornerX, kButtonCornerY), kReadyColour & 0xFFFFFFu) << "the ready button";
     Click(kButtonX, kButtonY);
     ASSERT_EQ(Button().GetState(), CHintButton::kUsing);
+    EXPECT_EQ(Pixel(kButtonCornerX, kButtonCornerY), kWaitingColour & 0xFFFFFFu) << "the waiting button";
     graphics::CVideo* useFilm = Button().GetCurrentVideo();
     ASSERT_NE(useFilm, nullptr);
     Frame(60);
@@ -241,6 +248,7 @@ TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
     Frame(120, 250);
     EXPECT_TRUE(Button().IsReady());
     EXPECT_TRUE(Button().HasReadyLook());
+    EXPECT_EQ(Pixel(kButtonCornerX, kButtonCornerY), kReadyColour & 0xFFFFFFu);
 }
 
 TEST_F(HintSearch, AnEmptyCloseUpClosesAndTheSceneBelowIsHinted)
