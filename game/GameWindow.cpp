@@ -594,6 +594,15 @@ const qe::CScene* CGameWindow::GetMainScene() const
     return const_cast<CSceneViewStack&>(m_SceneStack).GetMainView().GetScene();
 }
 
+bool CGameWindow::CloseMinigameScene(qe::CScene* scene)
+{
+    if (scene == nullptr || scene == GetMainScene())
+        return false;
+    m_SceneStack.CloseScene(scene);
+    const qe::CSceneView* top = GetTopView();
+    return top == nullptr || top->GetScene() != scene;
+}
+
 std::uint32_t CGameWindow::GetMinisceneCount() const
 {
     return m_SceneStack.GetMinisceneCount();

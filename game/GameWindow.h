@@ -146,6 +146,7 @@ public:
     bool IsScriptRunning() const override;
     void OpenGameMenuFromHud() override;
     std::int32_t GetProfileDifficulty() const override { return GetDifficulty(); }
+    bool CloseMinigameScene(qe::CScene* scene) override;
 
 protected:
     void Draw(CRenderer& renderer) override;

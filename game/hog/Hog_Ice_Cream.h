@@ -5,7 +5,7 @@
 #include "game/hog/HogCodeLock.h"
 #include "game/hog/HogInventory.h"
 #include "game/hog/kit/HeldObject.h"
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "game/hog/HogInventoryAreas.h"
 #include "game/hog/kit/HeldObject.h"
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>

@@ -62,6 +62,8 @@ public:
         virtual void OpenGameMenuFromHud() {}
         // The current profile's difficulty.
         virtual std::int32_t GetProfileDifficulty() const { return 0; }
+        // Closes the miniscene that shows the scene; false when none does (a main scene).
+        virtual bool CloseMinigameScene(qe::CScene*) { return false; }
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -93,7 +95,7 @@ public:
     void SetSkin(std::int32_t world);
     void SetArrowsScene(qe::CSceneView* view) { m_Arrows.SetScene(view); }
     void LoadArrows(qe::CLevel& level) { m_Arrows.Load(level); }
-    void DropHint() { m_HintButton.DropHint(); }
+    void DropHint() { m_HintButton.CancelHint(); }
     void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
     bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
     void RefreshMapPage() { m_Notepad.RefreshMapPage(); }
@@ -119,6 +121,10 @@ public:
     std::int32_t GetProfileDifficulty() const
     {
         return m_Host != nullptr ? m_Host->GetProfileDifficulty() : 0;
+    }
+    bool CloseMinigameScene(qe::CScene* scene)
+    {
+        return m_Host != nullptr && m_Host->CloseMinigameScene(scene);
     }
     void OpenGameMenu()
     {

@@ -10,8 +10,7 @@ namespace hx::game
 {
 namespace
 {
-// Serves the running game window: its input blocking, inventory, hint button and scene stack. The
-// hint button keeps no readiness of its own yet, so it counts as ready.
+// Serves the running game window: its input blocking, inventory, hint button and scene stack.
 class CGameHogHud final : public CHogHud
 {
 public:
@@ -20,8 +19,6 @@ public:
         if (CGameWindow* window = CGameWindow::Instance())
             window->GetInterface().SetInputBlocked(blocked);
     }
-    bool IsHintReady() const override { return true; }
-    void StartHintUse() override {}
     bool PressHintButton(std::int32_t x, std::int32_t y) override
     {
         CGameWindow* window = CGameWindow::Instance();

@@ -12,7 +12,7 @@ class CSceneObject;
 namespace hx::game
 {
 // What the hidden-object scenes ask of the HUD beyond the minigame kit's view: blocking the HUD's
-// input while the miss penalty runs, the hint button's readiness and its own click handling, the
+// input while the miss penalty runs, the hint button's own click handling, the
 // inventory that takes rewards and opening a scene of the level. Until one is installed, the game
 // window's parts answer; without a game window the calls are logged or dropped, so a scene made
 // without a game never crashes. Main thread only.
@@ -27,10 +27,6 @@ public:
     static void Install(CHogHud* hud);
 
     virtual void SetInputBlocked(bool blocked) = 0;
-    // No hint in use and the button recharged.
-    virtual bool IsHintReady() const = 0;
-    // A glow target was shown: the button starts its recharge.
-    virtual void StartHintUse() = 0;
     // The hint button's own press handling; true when it took the press.
     virtual bool PressHintButton(std::int32_t x, std::int32_t y) = 0;
     // Into the first free inventory cell, flying from the object's place; false when refused.

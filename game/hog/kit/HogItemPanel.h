@@ -2,8 +2,8 @@
 
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
-#include "game/hog/kit/HintTargets.h"
 #include "game/hog/kit/HogEmitter.h"
+#include "game/interface/HintTargets.h"
 
 #include <array>
 #include <cstdint>

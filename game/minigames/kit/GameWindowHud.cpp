@@ -3,6 +3,7 @@
 #include "game/GameWindow.h"
 #include "game/SceneViewStack.h"
 #include "game/interface/Interface.h"
+#include "qe/SceneView.h"
 
 namespace hx::game
 {
@@ -39,6 +40,22 @@ void CGameWindowHud::SayText(std::int32_t stringId)
 void CGameWindowHud::SetHintButtonEnabled(bool enabled)
 {
     m_Window.GetInterface().GetHintButton().SetEnabled(enabled);
+}
+
+bool CGameWindowHud::IsHintReady() const
+{
+    return m_Window.GetInterface().GetHintButton().IsReady();
+}
+
+void CGameWindowHud::StartHintUse()
+{
+    m_Window.GetInterface().GetHintButton().StartUse();
+}
+
+FloatPoint CGameWindowHud::SceneToScreen(FloatPoint scene) const
+{
+    const qe::CSceneView* view = m_Window.GetInterface().GetTopView();
+    return view != nullptr ? view->SceneToScreen(scene) : scene;
 }
 
 CMinigamePanel& CGameWindowHud::GetPanel()

@@ -7,8 +7,8 @@ namespace hx::game
 class CGameWindow;
 
 // The minigames' view of a running game: the game window's interface-mode stack, its minigame
-// panel, its hint button, the profile's difficulty and the scene views' zoom. Installed for the
-// life of the game window; main thread only.
+// panel, its hint button (its readiness and the uses of the minigames' own hints), the profile's difficulty
+// and the scene views' zoom. Installed for the life of the game window; main thread only.
 class CGameWindowHud final : public CMinigameHud
 {
 public:
@@ -20,6 +20,9 @@ public:
     std::int32_t GetDifficulty() const override;
     bool IsZoomSettled() const override;
     void SetHintButtonEnabled(bool enabled) override;
+    bool IsHintReady() const override;
+    void StartHintUse() override;
+    FloatPoint SceneToScreen(FloatPoint scene) const override;
     CMinigamePanel& GetPanel() override;
     void SetPanelTitle(std::int32_t stringId) override;
     void SetPanelTip(std::int32_t stringId) override;

@@ -45,5 +45,6 @@ void CMinigameHud::PlaySound(const char* name)
 void CMinigameHud::Install(CMinigameHud* hud)
 {
     g_Installed = hud;
+    CHintTargets::SetHost(hud);
 }
 } // namespace hx::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/interface/HintTargets.h"
+
 #include <cstdint>
 
 namespace hx::game
@@ -9,10 +11,11 @@ class CMinigamePanel;
 
 // What a minigame asks of the game window and its HUD while it runs: the interface-mode stack,
 // the minigame panel (title, tip, skip button), the hint button, the difficulty of the profile,
-// whether the scene views' zoom has settled, the say box and the sounds. The game window installs the one
+// whether the scene views' zoom has settled, the say box and the sounds. It is also the host the
+// minigames' hint targets reach the hint button through. The game window installs the one
 // that serves the running game; until one is installed, a quiet one answers (difficulty 0, zoom settled,
 // every call dropped), so a minigame made without a game window never crashes. Main thread only.
-class CMinigameHud
+class CMinigameHud : public CHintTargets::IHost
 {
 public:
     static constexpr std::int32_t kModeMinigame = 3;
@@ -31,12 +34,18 @@ public:
     virtual void PushMode(std::int32_t mode) = 0;
     virtual void PopMode() = 0;
     // The mode on top of the stack; without a game window, the minigame mode.
-    virtual std::int32_t GetMode() const { return kModeMinigame; }
+    std::int32_t GetMode() const override { return kModeMinigame; }
 
     // --- the game
-    virtual std::int32_t GetDifficulty() const = 0;
+    std::int32_t GetDifficulty() const override = 0;
     virtual bool IsZoomSettled() const = 0;
     virtual void SetHintButtonEnabled(bool enabled) = 0;
+    // The hint button: ready for a hint, and taking a hint shown by the minigame (it uses it and
+    // recharges). Without a game window there is no button: never ready.
+    bool IsHintReady() const override { return false; }
+    void StartHintUse() override {}
+    // The top scene view's screen point; without a game window the scene point itself.
+    FloatPoint SceneToScreen(FloatPoint scene) const override { return scene; }
 
     // --- the minigame panel
     // The panel that tracks which minigame its skip button completes.

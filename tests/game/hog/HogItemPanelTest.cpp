@@ -187,7 +187,7 @@ TEST_P(ItemPanel, TheHintCornerGlowsAnUnfoundItemAndNeverFindsOne)
     Frames(1100);
     for (int round = 0; round < 10; ++round)
     {
-        m_HogHud.hintReady = true;
+        m_Hud.hintReady = true;
         EXPECT_TRUE(m_Panel->OnClick(1200, 720));
         const int glowing = m_Panel->GetHintTargets().GetGlowing();
         EXPECT_TRUE(glowing == 1 || glowing == 2) << glowing;
@@ -195,9 +195,9 @@ TEST_P(ItemPanel, TheHintCornerGlowsAnUnfoundItemAndNeverFindsOne)
     EXPECT_FALSE(m_Panel->IsFound(2));
     EXPECT_FALSE(m_Panel->IsRemoving());
     // A button that is not ready refuses, and at difficulty 1 no glow is shown.
-    m_HogHud.hintReady = false;
+    m_Hud.hintReady = false;
     EXPECT_FALSE(m_Panel->OnClick(1200, 720));
-    m_HogHud.hintReady = true;
+    m_Hud.hintReady = true;
     m_Hud.difficulty = 1;
     EXPECT_FALSE(m_Panel->OnClick(1200, 720));
     // The corner is half-open: x 1130 is in it, y 800 is not reached.

@@ -394,7 +394,7 @@ TEST_F(IceCream, TheHintCornerDropsTheHeldObjectFirst)
     StartScene();
     EXPECT_TRUE(Press(kAt.platok));
     EXPECT_TRUE(Press({1200, 700}));
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
     EXPECT_EQ(At("superhog_0", "platok").x, kAt.platok.x);
     EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);

@@ -10,6 +10,7 @@
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/StepClips.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -188,17 +189,17 @@ TEST_F(Arhiv, ALastClickDuringAnItemsRemovalEndsNothing)
 TEST_F(Arhiv, TheHintCornerLightsAnActionWhileOneIsUnfinished)
 {
     StartScene();
-    Scene()->GetHintTargets().GetRandom().Seed(3);
+    std::srand(3);
     EXPECT_TRUE(Press({1060, 760})); // the strip of the wide corner
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     const std::int32_t glowing = Scene()->GetHintTargets().GetGlowing();
     EXPECT_GE(glowing, 0);
     EXPECT_LT(glowing, 3);
     EXPECT_TRUE(Press({1110, 630}));
-    EXPECT_EQ(m_HogHud.hintUses, 2);
+    EXPECT_EQ(m_Hud.hintUses, 2);
     // Outside both parts of the corner the press goes on to the panel, which finds nothing there.
     EXPECT_FALSE(Press({1050, 700}));
-    EXPECT_EQ(m_HogHud.hintUses, 2);
+    EXPECT_EQ(m_Hud.hintUses, 2);
 }
 
 TEST_F(Arhiv, LeavingGivesTheModeBackAndComingBackGoesOn)

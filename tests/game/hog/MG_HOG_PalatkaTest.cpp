@@ -143,8 +143,8 @@ TEST_F(Palatka, TheHintCornerIsTakenWhenAGlowShows)
 {
     StartTent();
     EXPECT_TRUE(Click(1200, 700));
-    EXPECT_EQ(m_HogHud.hintUses, 1);
-    m_HogHud.hintReady = false;
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    m_Hud.hintReady = false;
     EXPECT_FALSE(Click(1200, 700));
 }
 } // namespace

@@ -201,7 +201,7 @@ TEST_F(Ulica, TheHintCornerServesTheActionsFirst)
 {
     StartScene();
     EXPECT_TRUE(Press({1200, 700}));
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     const std::int32_t glowing = Scene()->GetHintTargets().GetGlowing();
     EXPECT_TRUE(glowing == 0 || glowing == 1) << glowing;
 }

@@ -84,8 +84,8 @@ TEST_F(HedgehogSearch, HintsPointOnlyAtObjectsLeft)
     EXPECT_EQ(Puzzle().GetHintTargets().GetCount(), 1);
     EXPECT_TRUE(Click(1200, 700)) << "the corner lights the one left";
     EXPECT_EQ(Puzzle().GetHintTargets().GetGlowing(), 11);
-    EXPECT_EQ(m_HogHud.hintUses, 1);
-    m_HogHud.hintReady = false;
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    m_Hud.hintReady = false;
     EXPECT_FALSE(Click(1200, 700)) << "refused while the hint button recharges";
 }
 

@@ -20,8 +20,6 @@ public:
     CRecordingHogHud& operator=(const CRecordingHogHud&) = delete;
 
     void SetInputBlocked(bool blocked) override { inputBlocked = blocked; }
-    bool IsHintReady() const override { return hintReady; }
-    void StartHintUse() override { ++hintUses; }
     bool PressHintButton(std::int32_t x, std::int32_t y) override
     {
         hintPresses.push_back({x, y});
@@ -39,8 +37,6 @@ public:
         std::int32_t x, y;
     };
     bool inputBlocked = false;
-    bool hintReady = true;
-    int hintUses = 0;
     bool hintTakes = true;
     std::vector<Press> hintPresses;
     std::vector<std::string> inventory;

@@ -1,6 +1,7 @@
 // The hint button's recharge in the running game window: after a use it recharges for a minute
 // per difficulty step (none while the developer switch is on), outside the notepad only, and a
-// saved state loads validated, a use in progress as a fresh recharge.
+// saved state loads validated, a use in progress as a fresh recharge, and the real world once seen
+// stays seen.
 
 #include "game/interface/Interface.h"
 #include "tests/game/GameWorld.h"
@@ -101,6 +102,25 @@ TEST_F(HintButton, ASavedStateIsValidatedOnLoad)
         EXPECT_EQ(Button().GetState(), c.loads ? c.stateAfter : 0);
         EXPECT_EQ(Button().GetElapsed(), c.loads ? c.elapsedAfter : 0);
     }
+}
+TEST_F(HintButton, TheRealWorldOnceSeenStaysSeenThroughASave)
+{
+    Play(0);
+    EXPECT_FALSE(Button().HasSeenRealWorld());
+    m_Window->GetInterface().SetSkin(1);
+    m_Window->GetInterface().SetSkin(2);
+    EXPECT_TRUE(Button().HasSeenRealWorld());
+    qe::CStateWriter writer;
+    writer.Allocate(16);
+    Button().SaveState(writer);
+
+    m_Window.Reset();
+    Play(0);
+    ASSERT_FALSE(Button().HasSeenRealWorld());
+    qe::CStateReader reader(writer.GetData(), writer.GetPosition());
+    ASSERT_TRUE(Button().LoadState(reader));
+    EXPECT_TRUE(Button().HasSeenRealWorld());
+    EXPECT_EQ(Button().GetSkin(), 2);
 }
 } // namespace
 } // namespace hx::game::test

@@ -36,6 +36,8 @@ public:
     std::int32_t GetDifficulty() const override { return difficulty; }
     bool IsZoomSettled() const override { return zoomSettled; }
     void SetHintButtonEnabled(bool enabled) override { hintEnabled = enabled; }
+    bool IsHintReady() const override { return hintReady; }
+    void StartHintUse() override { ++hintUses; }
     CMinigamePanel& GetPanel() override { return panel; }
     void SetPanelTitle(std::int32_t id) override { title = id; }
     void SetPanelTip(std::int32_t id) override { tip = id; }
@@ -80,6 +82,8 @@ public:
     std::int32_t difficulty = 0;
     bool zoomSettled = true;
     bool hintEnabled = true;
+    bool hintReady = true;
+    int hintUses = 0;
     std::int32_t title = -2;
     std::int32_t tip = -2;
     bool panelShown = false;
