@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/misc/FixedString.h"
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>
