@@ -9,6 +9,7 @@
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_Hedgehog.h"
 #include "game/hog/MG_HogIce.h"
+#include "game/hog/MG_Hog_Peshera.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/KyhGame.h"
@@ -126,7 +127,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
     {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
-    {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPeshera", MinigameKind::kHiddenObject, &Make<CMG_Hog_Peshera>},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
