@@ -4,6 +4,8 @@
 #include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
+#include "game/hog/MGHogFontan.h"
+#include "game/hog/MGHogPlotCoins.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
@@ -102,8 +104,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
     {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPlot2", MinigameKind::kHiddenObject, &Make<CMGHogPlotCoins>},
+    {"MG_HogFontan", MinigameKind::kHiddenObject, &Make<CMGHogFontan>},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, nullptr},
     {"MG_Zhurnal", MinigameKind::kPuzzle, &Make<CMGZhurnal>},
