@@ -6,6 +6,7 @@
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MGHogFontan.h"
 #include "game/hog/MGHogPlotCoins.h"
+#include "game/hog/MGHogPlotUtka.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
@@ -103,7 +104,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MILyri", MinigameKind::kPuzzle, &Make<CLyriGame>},
     {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
-    {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPlot1", MinigameKind::kHiddenObject, &Make<CMGHogPlotUtka>},
     {"MG_HogPlot2", MinigameKind::kHiddenObject, &Make<CMGHogPlotCoins>},
     {"MG_HogFontan", MinigameKind::kHiddenObject, &Make<CMGHogFontan>},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},

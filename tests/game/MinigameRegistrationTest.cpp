@@ -89,7 +89,7 @@ TEST_F(MinigameRegistration, TheTableNamesEveryMinigameOnce)
 
 TEST_F(MinigameRegistration, AStandInCompletesOnAClickAndIsSwept)
 {
-    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HogPlot1"/>)");
+    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HOG_Kareta"/>)");
     ASSERT_EQ(m_Manager->GetActiveCount(), 1u);
     EXPECT_TRUE(m_Manager->OnClick(640, 400));
     Tick();
