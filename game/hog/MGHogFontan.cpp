@@ -66,7 +66,8 @@ qe::CSceneObject* CMGHogFontan::GetAnchorObject()
 void CMGHogFontan::Activate(qe::CSceneView* view)
 {
     m_View = view;
-    hog::TakeFlyActivate(*this, CMinigameHud::kModeMinigameWithInventory, kTipId, false);
+    CMinigameHud::Get().PushMode(CMinigameHud::kModeMinigameWithInventory);
+    hog::TakeFlyPanel(*this, kTipId, false);
 }
 
 void CMGHogFontan::Deactivate()

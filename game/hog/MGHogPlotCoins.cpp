@@ -50,8 +50,10 @@ qe::CSceneObject* CMGHogPlotCoins::GetHintObject(const char*)
 void CMGHogPlotCoins::Activate(qe::CSceneView* view)
 {
     m_View = view;
-    CMinigameHud::Get().SetPanelTitle(kFirstTitleId + m_Collected);
-    hog::TakeFlyActivate(*this, CMinigameHud::kModeMinigame, kTipId, true);
+    CMinigameHud& hud = CMinigameHud::Get();
+    hud.PushMode(CMinigameHud::kModeMinigame);
+    hud.SetPanelTitle(kFirstTitleId + m_Collected);
+    hog::TakeFlyPanel(*this, kTipId, true);
 }
 
 void CMGHogPlotCoins::Update()

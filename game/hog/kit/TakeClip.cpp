@@ -26,10 +26,9 @@ bool StepTowards(FloatPoint& at, FloatPoint target, float step)
     return true;
 }
 
-void TakeFlyActivate(CMinigame& minigame, std::int32_t mode, std::int32_t tipId, bool panelShown)
+void TakeFlyPanel(CMinigame& minigame, std::int32_t tipId, bool panelShown)
 {
     CMinigameHud& hud = CMinigameHud::Get();
-    hud.PushMode(mode);
     if (hud.GetDifficulty() == 0)
     {
         hud.GetPanel().SetMinigame(&minigame);

@@ -29,10 +29,10 @@ enum TakeFlyState : std::int32_t
 // Moves at by step towards target; true, with at on the target exactly, once it is no further.
 bool StepTowards(FloatPoint& at, FloatPoint target, float step);
 
-// The HUD mode pushed; at difficulty 0 the panel takes the minigame with its skip never armed
-// and the tip set; the skip button hidden; the panel shown or hidden as asked (at difficulty 0
-// only hiding is done, the panel being shown by its preparation).
-void TakeFlyActivate(CMinigame& minigame, std::int32_t mode, std::int32_t tipId, bool panelShown);
+// After the HUD mode is pushed: at difficulty 0 the panel takes the minigame with its skip never
+// armed and the tip set; the skip button hidden; the panel shown or hidden as asked (at difficulty
+// 0 only hiding is done, the panel being shown by its preparation).
+void TakeFlyPanel(CMinigame& minigame, std::int32_t tipId, bool panelShown);
 } // namespace hog
 
 // A scene clip played once from its start, stepped by the frame time, its instance stopped at
