@@ -239,6 +239,25 @@ TEST_F(PesheraTest, FinishedSlotsLeaveTheStripAndTheRestSlideTogether)
     EXPECT_EQ(Scene()->GetSlotRect(7).x, 140.0f + 116.0f * 5.0f);
 }
 
+// Drawn on the GL device and read back: dark silhouettes inside the strip only, the item's own
+// picture over its slot once it has landed.
+TEST_F(PesheraTest, TheStripDrawsSilhouettesClippedToItsRect)
+{
+    StartScene();
+    auto dark = [](std::uint32_t pixel)
+    { return (pixel & 0xFFu) < 0x30u && ((pixel >> 8) & 0xFFu) < 0x30u && ((pixel >> 16) & 0xFFu) < 0x30u; };
+    std::vector<std::uint32_t> frame = DrawFrame();
+    // Slot 4 starts at x 1100 and reaches past the strip's right edge at 1140.
+    EXPECT_TRUE(dark(At(frame, 1120, 90))) << std::hex << At(frame, 1120, 90);
+    EXPECT_EQ(At(frame, 1160, 90), 0xFF0000FFu) << "clipped: the background shows";
+    ClearLeaves();
+    Wait(2000);
+    TakeToSlot(0);
+    frame = DrawFrame();
+    EXPECT_EQ(At(frame, 198, 90), 0xFFFFFFFFu) << "item 0's picture on its slot";
+    EXPECT_TRUE(dark(At(frame, 314, 90))) << "item 1's silhouette";
+}
+
 TEST_F(PesheraTest, AnItemInItsSlotStaysWhereItsFlightEndedWhileTheSlotsSlide)
 {
     StartScene();
