@@ -5,6 +5,9 @@
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MGHogShkaff.h"
+#include "game/hog/MGHogFontan.h"
+#include "game/hog/MGHogPlotCoins.h"
+#include "game/hog/MGHogPlotUtka.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
@@ -13,6 +16,7 @@
 #include "game/hog/MG_Hog_Romashka.h"
 #include "game/hog/MG_Hog_Romashka2.h"
 #include "game/hog/MG_Hog_Romashka3.h"
+#include "game/hog/MG_Hog_Peshera.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
 #include "game/minigames/KyhGame.h"
@@ -104,9 +108,9 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MILyri", MinigameKind::kPuzzle, &Make<CLyriGame>},
     {"MIPiterP", MinigameKind::kPuzzle, &Make<CPiterGame>},
     {"MG_Sunduk", MinigameKind::kPuzzle, &Make<CMGSunduk>},
-    {"MG_HogPlot1", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogPlot2", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogFontan", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPlot1", MinigameKind::kHiddenObject, &Make<CMGHogPlotUtka>},
+    {"MG_HogPlot2", MinigameKind::kHiddenObject, &Make<CMGHogPlotCoins>},
+    {"MG_HogFontan", MinigameKind::kHiddenObject, &Make<CMGHogFontan>},
     {"MG_Rakushki", MinigameKind::kPuzzle, &Make<CMGRakushki>},
     {"MG_Hog_Shkaf", MinigameKind::kHiddenObject, &Make<CMGHogShkaff>},
     {"MG_Zhurnal", MinigameKind::kPuzzle, &Make<CMGZhurnal>},
@@ -130,7 +134,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stolica", MinigameKind::kPuzzle, &Make<CMG_Stolica>},
     {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
-    {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPeshera", MinigameKind::kHiddenObject, &Make<CMG_Hog_Peshera>},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka>},

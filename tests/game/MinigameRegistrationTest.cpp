@@ -5,6 +5,7 @@
 
 #include "game/MinigameManager.h"
 #include "game/StandInMinigame.h"
+#include "game/hog/MG_Hog_Peshera.h"
 #include "game/interface/MinigamePanel.h"
 #include "qe/SceneView.h"
 #include "qe/scripts/MinigameBlock.h"
@@ -67,7 +68,7 @@ TEST_F(MinigameRegistration, NamesAreExactAndEachMakesItsMinigame)
              <minigame_block id="c" guid="M3" minigame="mg_hogpeshera"/>
              <minigame_block id="d" guid="M4" minigame="MG_Hog_Shkaf"/>)");
     ASSERT_EQ(m_Manager->GetHeldCount(), 3u) << "a name in other letter case finds nothing";
-    EXPECT_EQ(HeldName(0), "MG_HogPeshera");
+    EXPECT_NE(dynamic_cast<CMG_Hog_Peshera*>(m_Manager->GetHeld(0)), nullptr);
     EXPECT_EQ(HeldName(1), "mg_hog_romashka3");
     EXPECT_EQ(HeldName(2), "MG_Hog_Shkaf");
 }
@@ -89,7 +90,7 @@ TEST_F(MinigameRegistration, TheTableNamesEveryMinigameOnce)
 
 TEST_F(MinigameRegistration, AStandInCompletesOnAClickAndIsSwept)
 {
-    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HogPlot1"/>)");
+    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HOG_Kareta"/>)");
     ASSERT_EQ(m_Manager->GetActiveCount(), 1u);
     EXPECT_TRUE(m_Manager->OnClick(640, 400));
     Tick();

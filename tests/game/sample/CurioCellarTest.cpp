@@ -1,9 +1,15 @@
 // The curio cellar of the second level through the game window: the tower hall's door leads down
 // to it, its picture opens the wagon, where the solver collects every tool into the room's bar and
 // uses each on its place by real clicks; the wagon closes once done and the cellar marks it solved.
+// Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
 #include "tests/game/hog/CollectUseSolver.h"
+#include "tests/game/hog/PesheraSolver.h"
+#include "tests/game/hog/PlotUtkaSolver.h"
+#include "tests/game/hog/TakeFlySolver.h"
 #include "tests/game/sample/SampleGame.h"
+
+#include <functional>
 
 namespace hx::game::test
 {
@@ -17,6 +23,56 @@ const std::vector<CollectUseItem> kWagonTools = {
     {{1060, 230}, {1080, 530}}, // the oil can, on the wheel
 };
 constexpr HogPoint kReadMe{1180, 90};
+
+// The cave: the leaves cleared by the room's script, then each thing in order to its niche.
+PesheraLayout CaveLayout()
+{
+    PesheraLayout at;
+    at.leaves = {{650, 450}};
+    at.take = {
+        {{250, 300}, {380, 440}, {700, 600}, {900, 330}, {1100, 450}, {300, 580}, {620, 290}, {1000, 600}}};
+    for (std::size_t i = 0; i < at.put.size(); ++i)
+        at.put[i] = {200.0f + 120.0f * float(i), 205.0f};
+    at.firstSlot = {198, 90};
+    return at;
+}
+const std::vector<HogPoint> kFountainGems = {{230, 470},  {390, 470},  {550, 470}, {710, 470},  {870, 470},
+                                             {1030, 470}, {260, 590},  {420, 590}, {580, 590},  {740, 590},
+                                             {900, 590},  {1060, 590}, {240, 360}, {1040, 360}, {1080, 200}};
+const std::vector<HogPoint> kCoins = {{180, 220},  {420, 180}, {700, 240}, {960, 200},
+                                      {1150, 300}, {300, 420}, {560, 380}, {820, 430},
+                                      {1080, 500}, {380, 620}, {900, 630}};
+// The pond: seven ducks to the row, then each tile to its spot on the picture.
+PlotUtkaLayout PondLayout()
+{
+    PlotUtkaLayout at;
+    for (std::size_t i = 0; i < 7; ++i)
+        at.pick[i] = {250.0f + 130.0f * float(i), 470.0f};
+    for (std::size_t k = 0; k < 13; ++k)
+        at.pick[7 + k] = {k < 7 ? 200.0f + 130.0f * float(k) : 260.0f + 130.0f * float(k - 7),
+                          k < 7 ? 560.0f : 650.0f};
+    const std::vector<HogPoint> spots = {{240, 200}, {370, 200}, {450, 200}, {580, 200}, {790, 200},
+                                         {870, 200}, {300, 320}, {510, 320}, {590, 320}, {720, 320},
+                                         {800, 320}, {660, 200}, {380, 320}};
+    for (std::size_t k = 0; k < spots.size(); ++k)
+        at.put[7 + k] = spots[k];
+    return at;
+}
+
+struct CurioRoom
+{
+    const char* picture;
+    const char* scene;
+    const char* solved;
+    std::function<void(PuzzleInput&)> play;
+};
+const std::vector<CurioRoom> kRooms = {
+    {"pic_peshera", "MG_HogPeshera", "solved_peshera",
+     [](PuzzleInput& in) { SolvePeshera(in, CaveLayout()); }},
+    {"pic_fontan", "MG_HogFontan", "solved_fontan", [](PuzzleInput& in) { SolveTakeFly(in, kFountainGems); }},
+    {"pic_coins", "MG_HogPlot2", "solved_coins", [](PuzzleInput& in) { SolveTakeFly(in, kCoins); }},
+    {"pic_utka", "MG_HogPlot1", "solved_utka", [](PuzzleInput& in) { SolvePlotUtka(in, PondLayout()); }},
+};
 
 class CurioCellar : public SampleGame
 {
@@ -55,6 +111,43 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
         << "the wagon closes once solved";
     SettleScript();
     EXPECT_FALSE(Hidden("solved_wagon"));
+}
+
+TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
+{
+    PlayLevel(2);
+    for (const CurioRoom& room : kRooms)
+    {
+        SCOPED_TRACE(room.scene);
+        OpenScene("curio_cellar");
+        SettleScript();
+        EXPECT_TRUE(Hidden(room.solved));
+        ClickObject(room.picture);
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == room.scene; }, 300));
+        ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
+        Frames(2);
+        room.play(*this);
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 600))
+            << "the room closes once solved";
+        SettleScript();
+        EXPECT_FALSE(Hidden(room.solved));
+    }
+}
+
+TEST_F(CurioCellar, EachHiddenObjectRoomCanBeLeftForLater)
+{
+    PlayLevel(2);
+    for (const CurioRoom& room : kRooms)
+    {
+        SCOPED_TRACE(room.scene);
+        OpenScene("curio_cellar");
+        SettleScript();
+        ClickObject(room.picture);
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == room.scene; }, 300));
+        SettleScript();
+        ClickObject("to_curio_cellar");
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 300));
+    }
 }
 } // namespace
 } // namespace hx::game::test
