@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/hog/kit/TakeClip.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
-#include "game/hog/kit/HintTargets.h"
+#include "game/interface/HintTargets.h"
 #include "game/hog/kit/HogEmitter.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
