@@ -8,6 +8,7 @@
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_Hedgehog.h"
+#include "game/hog/MG_HogDrovosek.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/minigames/AsotiationMiniGame.h"
 #include "game/minigames/ButtonsCorridor.h"
@@ -127,7 +128,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogDrovosek", MinigameKind::kHiddenObject, &Make<CMG_HogDrovosek>},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, nullptr},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, nullptr},

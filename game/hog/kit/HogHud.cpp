@@ -10,8 +10,9 @@ namespace hx::game
 {
 namespace
 {
-// Serves the running game window: its input blocking, inventory, hint button and scene stack. The
-// hint button keeps no readiness of its own yet, so it counts as ready.
+// Serves the running game window: its input blocking, inventory, hint button, cursor, the object on
+// the pointer and scene stack. The hint button keeps no readiness of its own yet, so it counts as
+// ready.
 class CGameHogHud final : public CHogHud
 {
 public:
@@ -44,6 +45,21 @@ public:
         }
         CLog::Instance().Write("game", kLogWarning, "hog: no game window opens the scene '%s'",
                                sceneId.c_str());
+    }
+    void SetCursorSwitch(bool on) override
+    {
+        if (CGameWindow* window = CGameWindow::Instance())
+            window->SetCursorSwitch(on);
+    }
+    // The button has no scene search of its own yet, so there is nothing to switch.
+    void SetHintSearch(bool) override {}
+    bool ReleaseHeldObject() override
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        if (window == nullptr || window->GetInterface().GetActiveObject().IsEmpty())
+            return false;
+        window->GetInterface().GetActiveObject().Release();
+        return true;
     }
 };
 

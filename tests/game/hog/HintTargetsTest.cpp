@@ -1,12 +1,14 @@
 // The glow targets a scene answers the hint button with: the order list and its count stay in
 // step whatever is removed, the glow lasts five seconds, and a glow is refused while the button is
-// not ready or at difficulty 1.
+// not ready or at difficulty 1; the two shapes of the button's corner.
 
 #include "game/hog/kit/HintTargets.h"
 
+#include "game/hog/kit/HogObjects.h"
 #include "tests/game/hog/HogWorld.h"
 
 #include <set>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -104,5 +106,25 @@ TEST_F(HintTargets, ThirtySlotsAtMost)
     EXPECT_TRUE(m_Targets.IsEmpty());
     EXPECT_TRUE(m_Targets.Add(0, 0));
 }
+TEST(HintCorners, BothShapesAreHalfOpenAndTheWideOneHasItsStrip)
+{
+    struct Case
+    {
+        float x, y;
+        bool corner, wide;
+    };
+    const std::vector<Case> cases = {
+        {1130, 650, true, true},   {1129, 700, false, true},  {1279, 799, true, true},
+        {1280, 700, false, false}, {1200, 800, false, false}, {1100, 620, false, true},
+        {1099, 700, false, false}, {1150, 619, false, false}, {1040, 732, false, true},
+        {1039, 760, false, false}, {1060, 731, false, false}, {1200, 640, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(hog::InHintCorner(c.x, c.y), c.corner) << c.x << "," << c.y;
+        EXPECT_EQ(hog::InWideHintCorner(c.x, c.y), c.wide) << c.x << "," << c.y;
+    }
+}
+
 } // namespace
 } // namespace hx::game::test
