@@ -5,6 +5,7 @@
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
+#include "game/hog/MG_HOG_Kareta.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_Hedgehog.h"
@@ -157,7 +158,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, &Make<CHog_Ice_Cream>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, &Make<CMG_Yacheyki>},
-    {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HOG_Kareta", MinigameKind::kHiddenObject, &Make<CMG_HOG_Kareta>},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},
