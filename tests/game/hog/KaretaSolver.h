@@ -23,10 +23,11 @@ struct KaretaLayout
     int clipMs = 700;
 };
 
+// Near the top of the cell: the game's inventory strip takes the presses below y 745.
 inline HogPoint KaretaCell(std::int32_t cell)
 {
     const FloatRect rect = CMG_HOG_Kareta::CellRect(cell);
-    return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
+    return {rect.x + rect.width / 2.0f, rect.y + 10.0f};
 }
 
 // True when every carry click was taken.
