@@ -100,9 +100,7 @@ void CMG_HogDrovosek::Init()
         {
             // Only listed groups have a slot, so each record keeps the slot it was given.
             const FloatPoint at = object->GetPosition();
-            record.hint = m_Hints.GetCount();
-            if (!m_Hints.Add(at.x, at.y))
-                record.hint = -1;
+            record.hint = m_Hints.AddSlot(at.x, at.y);
         }
         if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object))
             for (const auto& child : group->GetChildren())
@@ -129,7 +127,12 @@ void CMG_HogDrovosek::Init()
         ++m_Count;
     }
     if (m_Count > 0)
+    {
+        // Not to be pointed at until the light shows it.
         kit::Hide(m_Records[0].group);
+        m_Hints.Remove(m_Records[0].hint);
+        m_Records[0].hint = -1;
+    }
 
     m_FadeElapsed = 0;
     m_OpenArea = kit::RequireArea(scene, NameKey("areaKP"));
@@ -405,7 +408,12 @@ bool CMG_HogDrovosek::UpdateClips()
         m_PanelState = kClosing;
         m_PanelFinished = true;
         if (m_Count > 0)
-            kit::Show(m_Records[0].group);
+        {
+            Record& first = m_Records[0];
+            kit::Show(first.group);
+            if (first.group != nullptr && first.hint < 0 && first.state == kToFind)
+                first.hint = m_Hints.AddSlot(first.group->GetPosition().x, first.group->GetPosition().y);
+        }
     }
     return true;
 }

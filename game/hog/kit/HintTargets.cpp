@@ -25,6 +25,12 @@ bool CHintTargets::Add(float x, float y)
     return true;
 }
 
+std::int32_t CHintTargets::AddSlot(float x, float y)
+{
+    const std::int32_t slot = m_Next;
+    return Add(x, y) ? slot : -1;
+}
+
 bool CHintTargets::AddSecondary(float x, float y)
 {
     if (m_SecondaryCount >= kCapacity)

@@ -33,6 +33,8 @@ public:
 
     // The next free primary slot, listed last; false when all are used.
     bool Add(float x, float y);
+    // As Add, giving the slot it used, or -1 when all are used.
+    std::int32_t AddSlot(float x, float y);
     bool AddSecondary(float x, float y);
     void Set(std::int32_t slot, float x, float y);
     void SetSecondary(std::int32_t slot, float x, float y);

@@ -106,6 +106,23 @@ TEST_F(HintTargets, ThirtySlotsAtMost)
     EXPECT_TRUE(m_Targets.IsEmpty());
     EXPECT_TRUE(m_Targets.Add(0, 0));
 }
+
+TEST_F(HintTargets, ASlotIsNamedWhenAddedAndNeverGivenTwice)
+{
+    EXPECT_EQ(m_Targets.AddSlot(1, 1), 0);
+    EXPECT_EQ(m_Targets.AddSlot(2, 2), 1);
+    m_Targets.Remove(0);
+    // A removed slot stays free: the next one is new, so a kept slot number still names its target.
+    EXPECT_EQ(m_Targets.AddSlot(3, 3), 2);
+    EXPECT_EQ(m_Targets.GetState(0), CHintTargets::kFree);
+    EXPECT_EQ(m_Targets.GetCount(), 2);
+    while (m_Targets.AddSlot(0, 0) >= 0)
+    {
+    }
+    EXPECT_EQ(m_Targets.AddSlot(0, 0), -1);
+    EXPECT_EQ(m_Targets.GetCount(), CHintTargets::kCapacity - 1);
+}
+
 TEST(HintCorners, BothShapesAreHalfOpenAndTheWideOneHasItsStrip)
 {
     struct Case

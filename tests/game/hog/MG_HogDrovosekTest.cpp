@@ -117,7 +117,9 @@ TEST_F(DrovosekTest, ItTakesTheHudQuietlyWithTheInventoryLive)
     EXPECT_FALSE(ObjectHidden("hog_1"));
     EXPECT_TRUE(ObjectHidden("imgLamp"));
     EXPECT_TRUE(ObjectHidden("imgAbajurLight"));
-    EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 4);
+    // The first entry is not pointed at while it is hidden.
+    EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 3);
+    EXPECT_EQ(Scene()->GetHintTargets().GetState(0), CHintTargets::kFree);
     // Three columns across the list's rect (x 750, width 300), rows 20 apart from its top.
     const std::vector<std::pair<std::int32_t, FloatPoint>> slots = {
         {0, {800, 50}}, {2, {1000, 50}}, {3, {800, 70}}, {7, {900, 90}}};
@@ -275,11 +277,11 @@ TEST_F(DrovosekTest, AFoundItemTakesItsOwnHintSlotWhenAGroupWasListedHidden)
 {
     StartScene({"", true, false});
     CHintTargets& hints = Scene()->GetHintTargets();
-    // hog_0, hog_1, hog_2, hog_3 listed; the hidden group after hog_0 has no slot.
-    ASSERT_EQ(hints.GetCount(), 4);
+    // hog_1, hog_2, hog_3 listed in slots 1 to 3; the hidden group after hog_0 has no slot.
+    ASSERT_EQ(hints.GetCount(), 3);
     EXPECT_EQ(Scene()->GetNameColour(1), (Color16{255, 100, 100, 255}));
     EXPECT_TRUE(Press(kAt.items[3]));
-    EXPECT_EQ(hints.GetCount(), 3);
+    EXPECT_EQ(hints.GetCount(), 2);
     EXPECT_EQ(hints.GetState(3), CHintTargets::kFree);
     EXPECT_EQ(hints.GetState(2), CHintTargets::kListed);
     EXPECT_EQ(hints.GetState(1), CHintTargets::kListed);
@@ -304,10 +306,17 @@ TEST_F(DrovosekTest, TheHintQuestionNamesAFindableItemThenAToolAndShowsNothing)
     }
     // Only the hidden first entry is left: the lamp is the next step.
     EXPECT_EQ(Scene()->GetHintObject(""), Object("imgTake3"));
-    EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 1);
+    EXPECT_TRUE(Scene()->GetHintTargets().IsEmpty());
     EXPECT_EQ(m_HogHud.hintUses, 0);
     PutLamp();
     EXPECT_EQ(Scene()->GetHintObject(""), Object("imgTake4"));
+    // Shown by the light, the first entry is the hint corner's target.
+    PutDrovosekTool(*this, kAt, kAt.take4, 2 * kAt.clipMs + 700);
+    ASSERT_FALSE(ObjectHidden("hog_0"));
+    EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 1);
+    EXPECT_EQ(Scene()->GetHintObject("")->GetPosition().x, kAt.items[0].x);
+    EXPECT_TRUE(Press({1200, 700}));
+    EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
 }
 
 TEST_F(DrovosekTest, LeavingGivesBackTheModeCursorAndToolAndComingBackGoesOn)
