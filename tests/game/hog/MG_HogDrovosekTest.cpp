@@ -186,6 +186,27 @@ TEST_F(DrovosekTest, TheToolsGoInEitherOrderAndTheLastClipWaitsForBoth)
     }
 }
 
+TEST_F(DrovosekTest, AFoundItemFliesInAnArcToItsNameAndFades)
+{
+    StartScene();
+    const std::vector<std::uint32_t> before = DrawFrame();
+    const std::uint32_t wall = At(before, 650, 175);
+    // From (400, 300) to its slot (900, 50): halfway, the arc has lifted it 50 px off the line.
+    EXPECT_TRUE(Press(kAt.items[1]));
+    Wait(480);
+    const std::vector<std::uint32_t> halfway = DrawFrame();
+    EXPECT_EQ(At(halfway, 650, 175), wall);
+    const std::uint32_t item = At(halfway, 628, 131);
+    EXPECT_NE(item, wall);
+    // Faded to about half: neither the wall nor the opaque white picture.
+    EXPECT_NE(item, 0xFFFFFFFFu);
+    // Where it was found only the wall is left.
+    EXPECT_EQ(At(halfway, 400, 300), At(halfway, 400, 380));
+    Wait(600);
+    EXPECT_EQ(Scene()->GetRecordState(1), Drovosek::kStriking);
+    EXPECT_EQ(At(DrawFrame(), 628, 131), wall);
+}
+
 TEST_F(DrovosekTest, AWrongPressInTheOpenCloseUpClosesIt)
 {
     StartScene();
