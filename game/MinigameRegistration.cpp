@@ -9,9 +9,11 @@
 #include "game/hog/MGHogPlotUtka.h"
 #include "game/hog/MGHogShkaff.h"
 #include "game/hog/MG_HOG_Arhiv.h"
+#include "game/hog/MG_HOG_Kareta.h"
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_Hedgehog.h"
+#include "game/hog/MG_HogDrovosek.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/hog/MG_Hog_Peshera.h"
 #include "game/hog/MG_Hog_Romashka.h"
@@ -136,6 +138,8 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, &Make<CMG_Hog_Peshera>},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HogDrovosek", MinigameKind::kHiddenObject, &Make<CMG_HogDrovosek>},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka>},
     {"mg_hog_romashka2", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka2>},
@@ -164,7 +168,7 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Stanok", MinigameKind::kPuzzle, &Make<CMG_Stanok>},
     {"HOG_Ice_Cream", MinigameKind::kHiddenObject, &Make<CHog_Ice_Cream>},
     {"MG_Yacheyki", MinigameKind::kPuzzle, &Make<CMG_Yacheyki>},
-    {"MG_HOG_Kareta", MinigameKind::kHiddenObject, nullptr},
+    {"MG_HOG_Kareta", MinigameKind::kHiddenObject, &Make<CMG_HOG_Kareta>},
     {"MG_Taynik", MinigameKind::kPuzzle, &Make<CMG_Taynik>},
     {"MG_HOG_Palatka", MinigameKind::kHiddenObject, &Make<CMG_HOG_Palatka>},
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},

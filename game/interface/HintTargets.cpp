@@ -47,6 +47,12 @@ bool CHintTargets::Add(float x, float y)
     return true;
 }
 
+std::int32_t CHintTargets::AddSlot(float x, float y)
+{
+    const std::int32_t slot = m_Next;
+    return Add(x, y) ? slot : -1;
+}
+
 void CHintTargets::AddSecondary(float x, float y)
 {
     m_Secondary[std::size_t(m_NextSecondary)] = {x, y, 0, kListed};

@@ -56,6 +56,8 @@ public:
 
     // The next primary slot, listed last; false when 29 are listed (nothing changes then).
     bool Add(float x, float y);
+    // As Add, giving the slot it used, or -1 when nothing was added.
+    std::int32_t AddSlot(float x, float y);
     // The secondary slot after the last one added; the last slot is written again once reached.
     void AddSecondary(float x, float y);
     // A slot's point, listed or not; indices outside 0..29 are ignored.

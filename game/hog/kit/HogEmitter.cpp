@@ -29,6 +29,13 @@ void CHogEmitter::Start(float x, float y)
     m_Emitter.MoveToXY(x, y);
 }
 
+void CHogEmitter::Burst(float x, float y)
+{
+    Start(x, y);
+    if (m_Loaded)
+        m_Emitter.TriggerBurst();
+}
+
 void CHogEmitter::Stop()
 {
     m_Emitter.SetFlags(m_Flags | kNoEmission);

@@ -23,6 +23,8 @@ public:
     bool IsLoaded() const { return m_Loaded; }
     // Emission back on, the emitter reset and moved to the point.
     void Start(float x, float y);
+    // Started at the point with one burst on top of the description's own emission.
+    void Burst(float x, float y);
     // No new particles; those emitted play out.
     void Stop();
     void MoveTo(float x, float y);

@@ -10,7 +10,8 @@ namespace hx::game
 {
 namespace
 {
-// Serves the running game window: its input blocking, inventory, hint button and scene stack.
+// Serves the running game window: its input blocking, inventory, hint button, cursor, the object on
+// the pointer and scene stack.
 class CGameHogHud final : public CHogHud
 {
 public:
@@ -41,6 +42,21 @@ public:
         }
         CLog::Instance().Write("game", kLogWarning, "hog: no game window opens the scene '%s'",
                                sceneId.c_str());
+    }
+    void SetCursorSwitch(bool on) override
+    {
+        if (CGameWindow* window = CGameWindow::Instance())
+            window->SetCursorSwitch(on);
+    }
+    // The button has no scene search of its own yet, so there is nothing to switch.
+    void SetHintSearch(bool) override {}
+    bool ReleaseHeldObject() override
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        if (window == nullptr || window->GetInterface().GetActiveObject().IsEmpty())
+            return false;
+        window->GetInterface().GetActiveObject().Release();
+        return true;
     }
 };
 

@@ -32,5 +32,11 @@ public:
     // Into the first free inventory cell, flying from the object's place; false when refused.
     virtual bool AddToInventory(qe::CSceneObject* object) = 0;
     virtual void OpenScene(const NameKey& sceneId) = 0;
+    // The game cursor's switching between its shapes over the scene's objects.
+    virtual void SetCursorSwitch(bool) {}
+    // The hint button's own search of the scene, off while the scene has a tool on the pointer.
+    virtual void SetHintSearch(bool) {}
+    // Drops the object the HUD holds on the pointer; false when it held none.
+    virtual bool ReleaseHeldObject() { return false; }
 };
 } // namespace hx::game

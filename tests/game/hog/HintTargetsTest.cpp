@@ -1,13 +1,15 @@
 // The glow targets a scene answers the hint button with: the order list and its count stay in
 // step whatever is removed, the glow lasts five seconds, and a glow is refused while the button is
 // not ready or at difficulty 1 inside a minigame; at most 29 slots count, and a listed slot keeps
-// its point whatever is added or removed.
+// its point whatever is added or removed; the two shapes of the button's corner.
 
 #include "game/interface/HintTargets.h"
 
+#include "game/hog/kit/HogObjects.h"
 #include "tests/game/hog/HogWorld.h"
 
 #include <set>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -170,5 +172,42 @@ TEST_F(HintTargets, ASecondPointGlowsWithItsPrimaryOnlyWhenSet)
     m_Targets.StopGlows();
     EXPECT_EQ(m_Targets.GetGlowing(), -1);
 }
+
+TEST_F(HintTargets, ASlotIsNamedWhenAddedAndNeverGivenTwice)
+{
+    EXPECT_EQ(m_Targets.AddSlot(1, 1), 0);
+    EXPECT_EQ(m_Targets.AddSlot(2, 2), 1);
+    m_Targets.Remove(0);
+    // A removed slot stays free: the next one is new, so a kept slot number still names its target.
+    EXPECT_EQ(m_Targets.AddSlot(3, 3), 2);
+    EXPECT_EQ(m_Targets.GetState(0), CHintTargets::kFree);
+    EXPECT_EQ(m_Targets.GetCount(), 2);
+    while (m_Targets.AddSlot(0, 0) >= 0)
+    {
+    }
+    EXPECT_EQ(m_Targets.AddSlot(0, 0), -1);
+    EXPECT_EQ(m_Targets.GetCount(), CHintTargets::kCapacity - 1);
+}
+
+TEST(HintCorners, BothShapesAreHalfOpenAndTheWideOneHasItsStrip)
+{
+    struct Case
+    {
+        float x, y;
+        bool corner, wide;
+    };
+    const std::vector<Case> cases = {
+        {1130, 650, true, true},   {1129, 700, false, true},  {1279, 799, true, true},
+        {1280, 700, false, false}, {1200, 800, false, false}, {1100, 620, false, true},
+        {1099, 700, false, false}, {1150, 619, false, false}, {1040, 732, false, true},
+        {1039, 760, false, false}, {1060, 731, false, false}, {1200, 640, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(hog::InHintCorner(c.x, c.y), c.corner) << c.x << "," << c.y;
+        EXPECT_EQ(hog::InWideHintCorner(c.x, c.y), c.wide) << c.x << "," << c.y;
+    }
+}
+
 } // namespace
 } // namespace hx::game::test

@@ -109,6 +109,10 @@ public:
         AddImage("windows_miniframe_button_closed_normal", 40, 40, 0xFF00C000u);
         AddImage("windows_miniframe_button_closed_on", 40, 40, 0xFFC0C0C0u);
         AddImage("windows_miniframe_button_closed_press", 40, 40, 0xFF606060u);
+        AddImage("minigame_inventory_mg_panel", 600, 100, 0xFF404040u);
+        AddImage("hogs_hog_kareta_ptithka", 16, 16, 0xFFFFFF00u);
+        AddImage("wide", 32, 16, 0xFFFF0000u);
+        AddImage("tall", 16, 32, 0xFF00FF00u);
         std::string surfaces;
         std::string images;
         for (const std::string& name : s_Names)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The hidden-object scenes' extra HUD as a test sees it: input blocking, the hint button's
-// readiness and presses, the inventory's takes and the scenes opened.
+// readiness, presses and search, the inventory's takes, the scenes opened, the cursor switch and the
+// object held on the pointer.
 
 #include "game/hog/kit/HogHud.h"
 #include "qe/SceneObject.h"
@@ -31,6 +32,15 @@ public:
         return true;
     }
     void OpenScene(const NameKey& id) override { opened.push_back(id.c_str()); }
+    void SetCursorSwitch(bool on) override { cursorSwitch = on; }
+    void SetHintSearch(bool on) override { hintSearch = on; }
+    bool ReleaseHeldObject() override
+    {
+        const bool held = holding;
+        holding = false;
+        releases += held ? 1 : 0;
+        return held;
+    }
 
     struct Press
     {
@@ -41,5 +51,10 @@ public:
     std::vector<Press> hintPresses;
     std::vector<std::string> inventory;
     std::vector<std::string> opened;
+    bool cursorSwitch = true;
+    bool hintSearch = true;
+    // The HUD holds an object on the pointer until a release drops it.
+    bool holding = false;
+    int releases = 0;
 };
 } // namespace hx::game::test

@@ -3,9 +3,13 @@
 // block and marked solved in the gallery.
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
+#include "game/hog/MG_HOG_Kareta.h"
 #include "game/hog/MG_HOG_Ulica.h"
+#include "game/hog/MG_HogDrovosek.h"
 #include "tests/game/hog/ArhivSolver.h"
+#include "tests/game/hog/DrovosekSolver.h"
 #include "tests/game/hog/IceCreamSolver.h"
+#include "tests/game/hog/KaretaSolver.h"
 #include "tests/game/hog/UlicaSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -42,6 +46,26 @@ const IceCreamLayout kIceCream{
     {1140, 150},
     {{250, 620}, {1000, 620}},
 };
+const DrovosekLayout kDrovosek{{470, 575},  {260, 260},
+                               {1080, 300}, {640, 420},
+                               {450, 250},  {{470, 470}, {280, 655}, {560, 300}, {1010, 620}, {860, 420}}};
+const KaretaLayout kKareta{{1000, 640},
+                           {330, 560},
+                           {880, 640},
+                           {1060, 200},
+                           {230, 480},
+                           {780, 230},
+                           {660, 380},
+                           {{{330, 560},
+                             {480, 260},
+                             {260, 320},
+                             {820, 620},
+                             {600, 150},
+                             {1060, 200},
+                             {520, 330},
+                             {780, 230},
+                             {560, 400},
+                             {720, 400}}}};
 
 class ArchiveHall : public SampleGame
 {
@@ -109,11 +133,39 @@ TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndMarkedInTheGaller
     EXPECT_FALSE(Hidden("ice_done"));
 }
 
+TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndMarkedInTheGallery)
+{
+    EnterRoom("pic_drovosek", "MG_HogDrovosek");
+    CMG_HogDrovosek* scene = Running<CMG_HogDrovosek>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetRecordCount(), 5);
+    SolveDrovosek(*this, kDrovosek);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
+    SettleScript();
+    EXPECT_FALSE(Hidden("drovosek_done"));
+}
+
+TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndMarkedInTheGallery)
+{
+    EnterRoom("pic_kareta", "MG_HOG_Kareta");
+    CMG_HOG_Kareta* scene = Running<CMG_HOG_Kareta>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetSlotCount(), 10);
+    testing::internal::CaptureStdout();
+    SolveKareta(*this, kKareta);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
+    SettleScript();
+    EXPECT_FALSE(Hidden("kareta_done"));
+}
+
 TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
 {
     for (const auto& [picture, room] : {std::pair<const char*, const char*>{"pic_arhiv", "MG_HOG_Arhiv"},
                                         {"pic_ulica", "MG_HOG_Ulica"},
-                                        {"pic_ice", "HOG_Ice_Cream"}})
+                                        {"pic_ice", "HOG_Ice_Cream"},
+                                        {"pic_drovosek", "MG_HogDrovosek"},
+                                        {"pic_kareta", "MG_HOG_Kareta"}})
     {
         SCOPED_TRACE(room);
         EnterRoom(picture, room);
