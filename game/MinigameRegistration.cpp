@@ -1,6 +1,5 @@
 #include "game/MinigameRegistration.h"
 
-#include "game/StandInMinigame.h"
 #include "game/hog/ComplexHog.h"
 #include "game/hog/Hog.h"
 #include "game/hog/Hog_Ice_Cream.h"
@@ -77,6 +76,7 @@
 #include "game/minigames/PlanetMiniGame2.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -84,11 +84,6 @@ namespace hx::game
 {
 namespace
 {
-std::unique_ptr<qe::CMinigameBase> MakeStandIn(const NameKey& name)
-{
-    return std::make_unique<CStandInMinigame>(name);
-}
-
 template <typename Minigame> std::unique_ptr<qe::CMinigameBase> Make(const NameKey&)
 {
     return std::make_unique<Minigame>();
@@ -137,8 +132,6 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_Time", MinigameKind::kPuzzle, &Make<CMG_Time>},
     {"MG_Sunduk6", MinigameKind::kPuzzle, &Make<CMG_Sunduk6>},
     {"MG_HogPeshera", MinigameKind::kHiddenObject, &Make<CMG_Hog_Peshera>},
-    {"MG_HogDrovosek", MinigameKind::kHiddenObject, nullptr},
-    {"MG_HogPeshera", MinigameKind::kHiddenObject, nullptr},
     {"MG_HogDrovosek", MinigameKind::kHiddenObject, &Make<CMG_HogDrovosek>},
     {"mg_kod_vagon", MinigameKind::kPuzzle, &Make<CMG_KodVagon>},
     {"mg_hog_romashka", MinigameKind::kHiddenObject, &Make<CMG_Hog_Romashka>},
@@ -174,6 +167,9 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, &Make<CMG_HOG_Ulica>},
 }};
+
+static_assert(std::ranges::all_of(kMinigames, [](const MinigameRow& row) { return row.factory != nullptr; }),
+              "every registered name makes its own minigame");
 } // namespace
 
 std::span<const MinigameRow> GetMinigameTable()
@@ -186,7 +182,7 @@ void RegisterMinigames()
     qe::CMinigameRegistry& registry = qe::CMinigameRegistry::Instance();
     for (const MinigameRow& row : kMinigames)
     {
-        registry.Register(NameKey(row.name), row.factory != nullptr ? row.factory : &MakeStandIn);
+        registry.Register(NameKey(row.name), row.factory);
     }
 }
 } // namespace hx::game

@@ -13,8 +13,7 @@ enum class MinigameKind
     kPuzzle,
 };
 
-// One name the quest data may give a minigame block, and what makes its minigame. A row without
-// a factory is played by the stand-in until its own class is written.
+// One name the quest data may give a minigame block, and what makes its minigame.
 struct MinigameRow
 {
     const char* name;

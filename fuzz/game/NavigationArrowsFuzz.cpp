@@ -8,7 +8,7 @@
 #include "game/GameWindow.h"
 #include "game/ProfileStore.h"
 #include "game/SceneData.h"
-#include "game/StandInMinigame.h"
+#include "fuzz/game/ProbeMinigame.h"
 #include "game/interface/Interface.h"
 #include "qe/Level.h"
 #include "qe/MinigameRegistry.h"
@@ -46,9 +46,9 @@ const char kBackgroundSounds[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <background_sounds><level id="Block_0"/></background_sounds>
 )";
 
-std::unique_ptr<qe::CMinigameBase> MakeProbe(const hx::NameKey& name)
+std::unique_ptr<qe::CMinigameBase> MakeProbe(const hx::NameKey&)
 {
-    return std::make_unique<hx::game::CStandInMinigame>(name);
+    return std::make_unique<hx::game::fuzz::CProbeMinigame>();
 }
 
 std::vector<unsigned char> Bytes(const char* text, std::size_t size)

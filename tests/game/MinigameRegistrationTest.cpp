@@ -3,8 +3,8 @@
 
 #include "game/MinigameRegistration.h"
 
+#include "game/Minigame.h"
 #include "game/MinigameManager.h"
-#include "game/StandInMinigame.h"
 #include "game/hog/MG_Hog_Peshera.h"
 #include "game/interface/MinigamePanel.h"
 #include "qe/SceneView.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -88,14 +89,14 @@ TEST_F(MinigameRegistration, TheTableNamesEveryMinigameOnce)
         EXPECT_EQ(names.count(name), 1u) << name;
 }
 
-TEST_F(MinigameRegistration, AStandInCompletesOnAClickAndIsSwept)
+TEST_F(MinigameRegistration, EveryMinigameCanBeMadeAndDroppedBeforeItsInit)
 {
-    Start(R"(<minigame_block id="a" guid="M1" minigame="MG_HOG_Kareta"/>)");
-    ASSERT_EQ(m_Manager->GetActiveCount(), 1u);
-    EXPECT_TRUE(m_Manager->OnClick(640, 400));
-    Tick();
-    EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
-    EXPECT_TRUE(m_Level->FindScene(NameKey("hall"))->GetScript() != nullptr);
+    // A block torn down before its first frame drops a minigame that never ran Init.
+    for (const MinigameRow& row : GetMinigameTable())
+    {
+        std::unique_ptr<qe::CMinigameBase> made = row.factory(NameKey(row.name));
+        EXPECT_NE(dynamic_cast<CMinigame*>(made.get()), nullptr) << row.name;
+    }
 }
 } // namespace
 } // namespace hx::game
