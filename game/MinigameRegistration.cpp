@@ -76,7 +76,6 @@
 #include "game/minigames/PlanetMiniGame2.h"
 #include "game/minigames/VavevoKorridorShkafPapka.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -167,9 +166,6 @@ constexpr std::array<MinigameRow, 75> kMinigames = {{
     {"MG_HOG_Arhiv", MinigameKind::kHiddenObject, &Make<CMG_HOG_Arhiv>},
     {"MG_HOG_Ulica", MinigameKind::kHiddenObject, &Make<CMG_HOG_Ulica>},
 }};
-
-static_assert(std::ranges::all_of(kMinigames, [](const MinigameRow& row) { return row.factory != nullptr; }),
-              "every registered name makes its own minigame");
 } // namespace
 
 std::span<const MinigameRow> GetMinigameTable()

@@ -94,6 +94,7 @@ TEST_F(MinigameRegistration, EveryMinigameCanBeMadeAndDroppedBeforeItsInit)
     // A block torn down before its first frame drops a minigame that never ran Init.
     for (const MinigameRow& row : GetMinigameTable())
     {
+        ASSERT_NE(row.factory, nullptr) << row.name;
         std::unique_ptr<qe::CMinigameBase> made = row.factory(NameKey(row.name));
         EXPECT_NE(dynamic_cast<CMinigame*>(made.get()), nullptr) << row.name;
     }
