@@ -51,7 +51,7 @@ qe::CSceneObject* CMGHogFontan::GetHintObject(const char*)
         untaken += item.taken ? 0 : 1;
     if (untaken == 0)
         return nullptr;
-    std::int32_t k = m_Hints.GetRandom().Below(untaken);
+    std::int32_t k = m_Random.Below(untaken);
     for (const Item& item : m_Items)
         if (!item.taken && k-- == 0)
             return item.take;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "game/interface/HintTargets.h"
 #include "game/hog/kit/TakeClip.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "game/minigames/kit/SeededRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -67,5 +68,6 @@ private:
     bool m_HintsOff = false;
     bool m_OverItem = false;
     CHintTargets m_Hints;
+    kit::CSeededRandom m_Random;
 };
 } // namespace hx::game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/interface/HintTargets.h"
 #include "game/hog/kit/TakeClip.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>

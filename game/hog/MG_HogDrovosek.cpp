@@ -246,7 +246,7 @@ qe::CSceneObject* CMG_HogDrovosek::GetHintObject(const char*)
     }
     if (open > 0)
     {
-        std::int32_t pick = m_Hints.GetRandom().Below(open);
+        std::int32_t pick = m_Random.Below(open);
         for (std::int32_t i = 0; i < m_Count; ++i)
         {
             const Record& record = m_Records[std::size_t(i)];

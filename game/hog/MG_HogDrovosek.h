@@ -5,9 +5,10 @@
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "game/hog/kit/ClipTimer.h"
-#include "game/interface/HintTargets.h"
 #include "game/hog/kit/HogEmitter.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "game/minigames/kit/SeededRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -173,5 +174,6 @@ private:
     std::int32_t m_FadeElapsed = 0;
 
     CHintTargets m_Hints;
+    kit::CSeededRandom m_Random;
 };
 } // namespace hx::game

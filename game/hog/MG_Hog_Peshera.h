@@ -2,8 +2,8 @@
 
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
-#include "game/interface/HintTargets.h"
 #include "game/hog/kit/HogEmitter.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>
