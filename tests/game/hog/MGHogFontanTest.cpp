@@ -163,7 +163,7 @@ TEST_F(FontanTest, TheHintNamesUntakenItemsAndTheCornerGlowsOne)
     EXPECT_EQ(Scene()->GetAnchorObject(), Object("BackGround0"));
     EXPECT_TRUE(Down(1200, 700)) << "the hint corner answers with a glow";
     EXPECT_EQ(Scene()->GetHintTargets().GetGlowing(), 14);
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     EXPECT_FALSE(Down(1060, 700)) << "outside both parts of the corner";
     Click(TakeAt(14).x, TakeAt(14).y);
     EXPECT_EQ(Scene()->GetHintObject(""), nullptr);

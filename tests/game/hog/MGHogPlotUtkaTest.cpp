@@ -246,7 +246,7 @@ TEST_F(UtkaTest, TheHintCornerGlowsAnUnplacedPicture)
         Click(Pick(i).x, Pick(i).y);
     EXPECT_TRUE(Down(1279, 799));
     EXPECT_EQ(Scene()->GetHintTargets().GetGlowing(), Utka::kRowCount - 1) << "the one left of the row";
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
 }
 
 TEST_F(UtkaTest, LeavingAndComingBackKeepsTheStageInTheTitle)

@@ -313,7 +313,7 @@ TEST_F(KaretaTest, TheHintCornerLightsTheCarriesFirstThenTheNextItemsCell)
     CHintTargets& hints = Scene()->GetHintTargets();
     EXPECT_TRUE(Press({1060, 760}));
     EXPECT_EQ(hints.GetGlowing(), 0);
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     Wait(5100);
     testing::internal::CaptureStdout();
     UnlockAll();
@@ -324,7 +324,7 @@ TEST_F(KaretaTest, TheHintCornerLightsTheCarriesFirstThenTheNextItemsCell)
     // Outside both parts of the corner nothing glows.
     Wait(5100);
     EXPECT_FALSE(Press({1050, 700}));
-    EXPECT_EQ(m_HogHud.hintUses, 2);
+    EXPECT_EQ(m_Hud.hintUses, 2);
 }
 
 TEST_F(KaretaTest, TheSkipCompletesAndGivesTheModeBackOnce)

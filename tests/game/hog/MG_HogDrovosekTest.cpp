@@ -268,9 +268,9 @@ TEST_F(DrovosekTest, AHeldHudObjectIsOnlyReleasedByATakeAreaOrTheHintCorner)
     m_HogHud.holding = true;
     EXPECT_FALSE(Press({1200, 700}));
     EXPECT_EQ(m_HogHud.releases, 2);
-    EXPECT_EQ(m_HogHud.hintUses, 0);
+    EXPECT_EQ(m_Hud.hintUses, 0);
     EXPECT_TRUE(Press({1200, 700}));
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
 }
 
 TEST_F(DrovosekTest, ADroppedTakeItemFliesHomeAndTheListGoesOn)
@@ -319,7 +319,7 @@ TEST_F(DrovosekTest, TheHintQuestionNamesAFindableItemThenAToolAndShowsNothing)
         // Never the first entry's, whose group is hidden.
         EXPECT_NE(hint->GetPosition().x, kAt.items[0].x);
     }
-    EXPECT_EQ(m_HogHud.hintUses, 0);
+    EXPECT_EQ(m_Hud.hintUses, 0);
     for (std::size_t k = 1; k < kAt.items.size(); ++k)
     {
         Press(kAt.items[k]);
@@ -328,7 +328,7 @@ TEST_F(DrovosekTest, TheHintQuestionNamesAFindableItemThenAToolAndShowsNothing)
     // Only the hidden first entry is left: the lamp is the next step.
     EXPECT_EQ(Scene()->GetHintObject(""), Object("imgTake3"));
     EXPECT_TRUE(Scene()->GetHintTargets().IsEmpty());
-    EXPECT_EQ(m_HogHud.hintUses, 0);
+    EXPECT_EQ(m_Hud.hintUses, 0);
     PutLamp();
     EXPECT_EQ(Scene()->GetHintObject(""), Object("imgTake4"));
     // Shown by the light, the first entry is the hint corner's target.

@@ -307,7 +307,7 @@ TEST_F(PesheraTest, TheHintPointsAtTheAvailableItemOrGlowsTheSlotAndItsPlace)
     EXPECT_STREQ(Scene()->GetHintObject("")->GetId().c_str(), "Object1");
     EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 1);
     EXPECT_EQ(Scene()->GetHintTargets().GetGlowing(), 0);
-    EXPECT_EQ(m_HogHud.hintUses, 1);
+    EXPECT_EQ(m_Hud.hintUses, 1);
     EXPECT_STREQ(Scene()->GetHintObject("")->GetId().c_str(), "Object1");
     EXPECT_EQ(Scene()->GetHintTargets().GetCount(), 1) << "asking again does not pile up targets";
 }
