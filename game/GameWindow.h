@@ -146,6 +146,8 @@ public:
     bool IsScriptRunning() const override;
     void OpenGameMenuFromHud() override;
     std::int32_t GetProfileDifficulty() const override { return GetDifficulty(); }
+    qe::CScene* FindLevelScene(const NameKey& id) const override { return FindScene(id); }
+    void OpenLevelScene(const NameKey& id) override { m_SceneStack.OpenSceneByName(id); }
 
 protected:
     void Draw(CRenderer& renderer) override;

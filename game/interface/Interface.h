@@ -62,6 +62,10 @@ public:
         virtual void OpenGameMenuFromHud() {}
         // The current profile's difficulty.
         virtual std::int32_t GetProfileDifficulty() const { return 0; }
+        // The running level's scene of that id, or null.
+        virtual qe::CScene* FindLevelScene(const NameKey&) const { return nullptr; }
+        // The level's scene of that id opens (a message for an id the level lacks).
+        virtual void OpenLevelScene(const NameKey&) {}
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -96,8 +100,8 @@ public:
     void DropHint() { m_HintButton.DropHint(); }
     void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
     bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
-    void RefreshMapPage() { m_Notepad.RefreshMapPage(); }
-    void SelectMap(const char* name) { m_Notepad.SelectMap(name); }
+    void RefreshMapPage() { m_Notepad.GetMap().RefreshCurrent(); }
+    void SelectMap(const char* name) { m_Notepad.GetMap().SelectMap(name != nullptr ? name : ""); }
 
     // --- parts
     CSayBoxPanel& GetSayBox() { return m_SayBox; }
@@ -119,6 +123,15 @@ public:
     std::int32_t GetProfileDifficulty() const
     {
         return m_Host != nullptr ? m_Host->GetProfileDifficulty() : 0;
+    }
+    qe::CScene* FindScene(const NameKey& id) const
+    {
+        return m_Host != nullptr ? m_Host->FindLevelScene(id) : nullptr;
+    }
+    void OpenSceneByName(const NameKey& id)
+    {
+        if (m_Host != nullptr)
+            m_Host->OpenLevelScene(id);
     }
     void OpenGameMenu()
     {
