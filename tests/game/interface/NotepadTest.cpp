@@ -93,6 +93,50 @@ struct Command
     std::string command;
 };
 
+// Scenes T1.. of their own; "hut" and "shed" are puzzles (minigame scenes).
+std::string Scenes(std::initializer_list<const char*> ids)
+{
+    std::string xml;
+    int n = 0;
+    for (const char* id : ids)
+    {
+        const std::string name = id;
+        const bool puzzle = name == "hut" || name == "shed";
+        xml += "<scene id=\"" + name + "\" guid=\"T" + std::to_string(++n) + "\"" +
+               (puzzle ? " flags=\"2\"" : "") + " size=\"1280 800\"/>";
+    }
+    return xml;
+}
+
+// A scene with an optional task of its own (a square to press) and passages to other scenes.
+std::string Content(int guid, bool ownTask, std::initializer_list<const char*> passages)
+{
+    const std::string g = "T" + std::to_string(guid);
+    std::string objects = ownTask ? Square("own", g + "O0", 600, 300, 60) : "";
+    std::string scripts = ownTask ? Action("own", g + "B0", "<hide object=\"own\"/>") : "";
+    int n = 0;
+    for (const char* to : passages)
+    {
+        const std::string id = "to_" + std::string(to);
+        ++n;
+        objects += Square(id, g + "O" + std::to_string(n), 100 * n, 500, 60);
+        scripts += "<scene_block id=\"" + id + "\" guid=\"" + g + "B" + std::to_string(n) + "\" object=\"" +
+                   id + "\" scene=\"" + to + "\"/>";
+    }
+    return "<scene_content guid=\"" + g + "\"><objects>" + objects + "</objects><scripts>" + scripts +
+           "</scripts></scene_content>\n";
+}
+
+// The woodcutter's hall counts only its puzzles' tasks, not its own; the deck counts the one
+// location "Pirat" beside its puzzles, the shore only "MG_HogPlot2" (which this level lacks), so not
+// its cove; the loft's puzzle leads on to a puzzle with a task.
+std::string LinkedContent()
+{
+    return Content(1, true, {}) + Content(2, true, {}) + Content(3, false, {"Pirat"}) + Content(4, true, {}) +
+           Content(5, false, {"cove"}) + Content(6, true, {}) + Content(7, false, {"hut"}) +
+           Content(8, false, {"shed"});
+}
+
 // Three locations of the first map page and a close-up without a chip; squares along the top of
 // the start scene run one command each. The corridor has nothing to do, the observatory a lamp.
 std::string NotepadQuest()
@@ -111,7 +155,7 @@ std::string NotepadQuest()
          "<open_check_point a=\"astronomy\"/><open_check_point a=\"\" b=\"FishkaOk\"/></sequence>"},
         {"look", 420, "<open_scene scene=\"close_up\"/>"},
     };
-    std::string objects;
+    std::string objects = Square("coin", "Q99", 900, 300, 40);
     std::string scripts;
     int guid = 0;
     for (const Command& square : squares)
@@ -122,15 +166,22 @@ std::string NotepadQuest()
     const std::string structure =
         "<Structure><level id=\"Block_0\"><scene id=\"vavevo\" guid=\"S1\" flags=\"1\" size=\"1280 800\"/>"
         "<scene id=\"astronomy\" guid=\"S2\" size=\"1280 800\"/><scene id=\"koridor\" guid=\"S3\" "
-        "size=\"1280 800\"/><scene id=\"close_up\" guid=\"S4\" flags=\"2\" size=\"1280 800\"/></level>"
-        "</Structure>\n";
+        "size=\"1280 800\"/><scene id=\"close_up\" guid=\"S4\" flags=\"2\" size=\"1280 800\"/>" +
+        Scenes({"HOG_Drovosek", "hut", "MainPaluba", "Pirat", "MainBereg", "cove", "shed", "loft"}) +
+        "</level></Structure>\n";
     return qe::test::QuestXml(
         structure + "<scene_content guid=\"S1\"><objects>" + objects + "</objects><scripts>" + scripts +
         "</scripts></scene_content>\n<scene_content guid=\"S2\"><objects>" +
         Square("lamp", "O1", 600, 300, 60) + "</objects><scripts>" +
         Action("lamp", "O2", "<hide object=\"lamp\"/>") +
-        "</scripts></scene_content>\n<scene_content guid=\"S3\"><objects/><scripts/></scene_content>\n"
-        "<scene_content guid=\"S4\"><objects/><scripts/></scene_content>\n");
+        "</scripts></scene_content>\n<scene_content guid=\"S3\"><objects>" +
+        Square("slot", "O3", 600, 300, 60) +
+        "</objects><scripts><action_block id=\"slot\" guid=\"O4\" object=\"slot\" "
+        "active_object=\"vavevo/coin\">"
+        "<correct_commands><hide "
+        "object=\"slot\"/></correct_commands></action_block></scripts></scene_content>\n"
+        "<scene_content guid=\"S4\"><objects/><scripts/></scene_content>\n" +
+        LinkedContent());
 }
 
 class NotepadPlay : public GameAppWorld
@@ -413,6 +464,25 @@ TEST_F(NotepadPlay, SomethingToDoFollowsTheHintsOfTheLocation)
     Click(630, 330); // the lamp hides
     Frame(4);
     EXPECT_FALSE(page.HasSomethingToDo(NameKey("astronomy"))) << "the lamp is done";
+}
+
+TEST_F(NotepadPlay, WhatIsLeftToDoCountsPuzzlesLinkedLocationsAndCarriedItems)
+{
+    const CMapPage& page = Map().GetPage(0);
+    const std::pair<const char*, bool> cases[] = {
+        {"HOG_Drovosek", false},                     // its own task does not count
+        {"MainPaluba", true},                        // through "Pirat"
+        {"MainBereg", false},                        // its cove is no puzzle and not the one location
+        {"loft", true},                              // a puzzle of its puzzle
+        {"shed", true},          {"koridor", false}, // its slot wants a coin nobody carries
+    };
+    for (const auto& [scene, expected] : cases)
+        EXPECT_EQ(page.HasSomethingToDo(NameKey(scene)), expected) << scene;
+    qe::CSceneObject* coin = Level().FindObjectByPath(NameKey("vavevo/coin"));
+    ASSERT_NE(coin, nullptr);
+    ASSERT_TRUE(Hud().GetInventory().AddItem(coin, 2601, false));
+    EXPECT_TRUE(page.HasSomethingToDo(NameKey("koridor"))) << "the coin is carried now";
+    EXPECT_FALSE(page.HasSomethingToDo(NameKey("HOG_Drovosek")));
 }
 
 TEST_F(NotepadPlay, TheSavedRecordRoundTripsAndDamagedOnesAreRefused)
