@@ -30,6 +30,8 @@ constexpr std::uint32_t kTick = 0xFF00FF00;
 constexpr std::uint32_t kMapBackground = 0xFF8080C0;
 constexpr std::uint32_t kThumbnail = 0xFFFF00FF;
 constexpr std::uint32_t kClosedFrame = 0xFF00FFFF;
+constexpr std::uint32_t kPath = 0xFFC0FFC0;
+constexpr std::uint32_t kMapCross = 0xFFFF8000;
 // The marker of each display state: closed, open, here with something to do, here with nothing,
 // open with something to do.
 constexpr std::uint32_t kMarkers[] = {0xFF101010, 0xFF303030, 0xFF505050, 0xFF707070, 0xFF909090};
@@ -61,7 +63,7 @@ void DeclareNotepadImages()
         g_ExtraImages.push_back({n + "fon", 1280, 800, kBook});
         g_ExtraImages.push_back({n + "stranicy_1-2", 1280, 800, kPairOne});
         g_ExtraImages.push_back({n + "stranicy_5-6", 1280, 800, kPairThree});
-        g_ExtraImages.push_back({n + "krestik", 40, 40, 0xFFFF8000});
+        g_ExtraImages.push_back({n + "krestik", 40, 40, kMapCross});
         g_ExtraImages.push_back({n + "krestik2", 40, 40, 0xFFFFA000});
         g_ExtraImages.push_back({n + "strelka_nazad", 60, 60, 0xFF404000});
         g_ExtraImages.push_back({n + "strelka_nazad2", 60, 60, 0xFF808000});
@@ -80,6 +82,7 @@ void DeclareNotepadImages()
         g_ExtraImages.push_back({m + "realnost_fon", 1280, 800, kMapBackground});
         g_ExtraImages.push_back({m + "realnost_icons_locations_2", 100, 80, kThumbnail});
         g_ExtraImages.push_back({m + "ramka_podpis", 100, 60, kClosedFrame});
+        g_ExtraImages.push_back({m + "realnost_strelki_1_3", 60, 20, kPath}); // at (305, 520)
         return true;
     }();
     (void)added;
@@ -369,13 +372,22 @@ TEST_F(NotepadPlay, TheMapMarksRevealedLocationsAndTravelsToOne)
     Click(1160, 120);
 
     Run(0);
-    Run(70);
     ASSERT_EQ(Map().GetCurrentPageIndex(), 0);
     OpenMap();
     EXPECT_EQ(Pixel(640, 100), Rgb(kMapBackground));
+    EXPECT_EQ(Pixel(kVavevoX, kVavevoY), Rgb(kMapBackground)) << "no chip revealed yet: the page alone";
+    EXPECT_EQ(Pixel(330, 530), Rgb(kMapBackground));
+    EXPECT_EQ(Pixel(1130, 40), Rgb(kMapCross)) << "with its close cross";
+    Click(1130, 40);
+    EXPECT_FALSE(Book().IsOpen()) << "the map's cross closes the notepad";
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
+
+    Run(70);
+    OpenMap();
     EXPECT_EQ(Pixel(kVavevoX, kVavevoY), Rgb(kMarkers[2])) << "here, with squares still to press";
     EXPECT_EQ(Pixel(kAstronomyX, kAstronomyY), Rgb(kMarkers[4])) << "open, its lamp still to press";
     EXPECT_EQ(Pixel(kKoridorX, kKoridorY), Rgb(kMarkers[0])) << "closed";
+    EXPECT_EQ(Pixel(330, 530), Rgb(kPath)) << "a closed location draws its paths";
     EXPECT_NE(Pixel(215, 310), Rgb(kMarkers[1])) << "a chip never revealed stays hidden";
 
     Move(kAstronomyX, kAstronomyY);
