@@ -147,6 +147,8 @@ public:
     void OpenGameMenuFromHud() override;
     std::int32_t GetProfileDifficulty() const override { return GetDifficulty(); }
     bool CloseMinigameScene(qe::CScene* scene) override;
+    qe::CScene* FindLevelScene(const NameKey& id) const override { return FindScene(id); }
+    void OpenLevelScene(const NameKey& id) override { m_SceneStack.OpenSceneByName(id); }
 
 protected:
     void Draw(CRenderer& renderer) override;

@@ -12,6 +12,7 @@
 #include "game/commands/HideHelp.h"
 #include "game/commands/HideHud.h"
 #include "game/commands/HogToggleCommand.h"
+#include "game/commands/OpenCheckPoint.h"
 #include "game/commands/OpenHelp.h"
 #include "game/commands/OpenNotePage.h"
 #include "game/commands/OpenSceneCommand.h"
@@ -49,7 +50,7 @@ void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
     // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog", "open_check_point"})
+    for (const char* keyword : {"dialog"})
         registry.Register(keyword, &Make<CStandInCommand>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("take", &Make<CTakeCommand>);
@@ -62,6 +63,7 @@ void RegisterGameCommands()
     registry.Register("hog_toggle", &Make<CHogToggleCommand>);
     registry.Register("open_scene", &Make<COpenSceneCommand>);
     registry.Register("say_bubble", &Make<CSayBubbleCommand>);
+    registry.Register("open_check_point", &Make<COpenCheckPoint>);
     registry.Register("take_to_cursor", &Make<CTakeToCursorCommand>);
     registry.Register("complete_level", &Make<CCompleteLevelCommand>);
     registry.Register("close_miniscene", &Make<CCloseMinisceneCommand>);

@@ -64,6 +64,10 @@ public:
         virtual std::int32_t GetProfileDifficulty() const { return 0; }
         // Closes the miniscene that shows the scene; false when none does (a main scene).
         virtual bool CloseMinigameScene(qe::CScene*) { return false; }
+        // The running level's scene of that id, or null.
+        virtual qe::CScene* FindLevelScene(const NameKey&) const { return nullptr; }
+        // The level's scene of that id opens (a message for an id the level lacks).
+        virtual void OpenLevelScene(const NameKey&) {}
     };
 
     static constexpr std::int32_t kMaxModes = 5;
@@ -98,8 +102,8 @@ public:
     void DropHint() { m_HintButton.CancelHint(); }
     void ToggleHintRecharge() { m_HintButton.ToggleRecharge(); }
     bool IsHintRechargeOff() const { return m_HintButton.IsRechargeOff(); }
-    void RefreshMapPage() { m_Notepad.RefreshMapPage(); }
-    void SelectMap(const char* name) { m_Notepad.SelectMap(name); }
+    void RefreshMapPage() { m_Notepad.GetMap().RefreshCurrent(); }
+    void SelectMap(const char* name) { m_Notepad.GetMap().SelectMap(name != nullptr ? name : ""); }
 
     // --- parts
     CSayBoxPanel& GetSayBox() { return m_SayBox; }
@@ -125,6 +129,15 @@ public:
     bool CloseMinigameScene(qe::CScene* scene)
     {
         return m_Host != nullptr && m_Host->CloseMinigameScene(scene);
+    }
+    qe::CScene* FindScene(const NameKey& id) const
+    {
+        return m_Host != nullptr ? m_Host->FindLevelScene(id) : nullptr;
+    }
+    void OpenSceneByName(const NameKey& id)
+    {
+        if (m_Host != nullptr)
+            m_Host->OpenLevelScene(id);
     }
     void OpenGameMenu()
     {

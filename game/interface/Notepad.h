@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/misc/FloatRect.h"
+#include "engine/misc/WideChar.h"
 #include "game/interface/HelpFrame.h"
+#include "game/interface/LabelButton.h"
+#include "game/interface/NotepadMap.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +14,10 @@ namespace hx
 {
 class CImage;
 class CRenderer;
+namespace graphics
+{
+class CFont;
+}
 } // namespace hx
 
 namespace qe
@@ -22,27 +30,34 @@ namespace hx::game
 {
 class CInterface;
 
-// The player's notebook: the diary's page pairs in the order they were opened, the ring of the
-// fifty newest targets (tasks) with whether each is still open, and the map tab's saved values.
-// For now it keeps and saves all of that and answers the target queries of the task line; the book
-// itself (drawing, tabs, paging, the map's pages) comes later; for now it opens to its close cross.
-// Main thread only.
+// The player's notebook, a full-screen book with three tabs: the diary's illustrated page pairs
+// in the order the script opened them, the targets (the fifty newest tasks, ticked off when
+// done) and the map. It also answers the task line's walk over the open targets. Main thread only.
 class CNotepad
 {
 public:
     static constexpr std::int32_t kPagePairs = 62;
     static constexpr std::int32_t kTargetSlots = 50;
-    static constexpr std::int32_t kMapValues = 203;
+    static constexpr std::int32_t kTargetsPerPage = 16;
     // The figure the interface counts for its record: its own 71, its help frame's and its map's.
     static constexpr std::uint32_t kStateSize = 914;
+    enum Tab : std::int32_t
+    {
+        kTabDiary = 0,
+        kTabTargets = 2,
+        kTabMap = 3,
+    };
+    static constexpr FloatRect kTurnBack{155.0f, 70.0f, 480.0f, 630.0f};
+    static constexpr float kTurnForwardShift = 510.0f;
 
     CNotepad();
 
     void Init(CInterface& hud);
-    // Shown and taking every press until its close cross is pressed.
+    // Shown and taking every press, on the tab it showed last, with the newest targets' page.
     void Open();
+    bool IsOpen() const { return m_Open; }
 
-    // The next ring slot gets the target, open.
+    // The next ring slot gets the target, open; after the fiftieth the oldest is overwritten.
     void PushTarget(std::int32_t textId);
     // Every slot with the id is done.
     void CloseTarget(std::int32_t textId);
@@ -51,53 +66,104 @@ public:
     std::int32_t NextOpenTarget(bool restart);
     // Whether a target was ever written into the ring's first slot.
     bool HasFirstTarget() const { return m_FirstTarget; }
-    // The diary pair named "<2i+1>-<2i+2>" is opened; an unknown name does nothing.
+    // How many targets the list holds (up to fifty).
+    std::int32_t GetTargetCount() const;
+    // The text id of the listed target, oldest first, and whether it is still open.
+    std::int32_t GetTargetId(std::int32_t listed) const;
+    bool IsTargetOpen(std::int32_t listed) const;
+    // The diary pair named "<2i+1>-<2i+2>" is opened and shown; an unknown or opened one does
+    // nothing.
     void OpenPage(const char* name);
-    // How many page pairs have been opened.
     std::int32_t GetOpenedCount() const { return m_OpenedCount; }
     // A note for the diary: the side panel's new-note flag is set. The book keeps no tab of that
     // id, which is logged for the content author rather than shown to the player.
     void AddNote(const char* noteId, const char* tabId);
-    // The map page of that name becomes current and the interface takes the skin of its world; a
-    // name no page has ("" included) leaves no page current and the skin as it was.
-    void SelectMap(const char* name);
-    // The current map page's index, -1 for none.
-    std::int32_t GetMapPage() const { return m_Map[std::size_t(kMapValues - 1)]; }
-    void RefreshMapPage() {}
-    bool IsOpen() const { return m_Open; }
 
-    void Update() {}
+    std::int32_t GetTab() const { return m_Tab; }
+    std::int32_t GetShownPair() const { return m_ShownPair; }
+    std::int32_t GetDiaryPosition() const { return m_DiaryPosition; }
+    std::int32_t GetTargetsPage() const { return m_TargetsPage; }
+    std::int32_t GetTipsState() const { return m_TipsState; }
+    // The order number of the pair among the opened ones, -1 when it is not opened.
+    std::int32_t GetOpeningNumber(std::int32_t pair) const;
+    CNotepadMap& GetMap() { return m_Map; }
+    CHelpFrame& GetHelpFrame() { return m_HelpFrame; }
+    // The text rectangle of a diary pair (0..61).
+    static FloatRect GetTextRect(std::int32_t pair);
+    // The string id of a diary pair's text (0..61).
+    static std::int32_t GetTextId(std::int32_t pair);
+
+    // Only while the notepad is open.
+    void Update();
     void Render(CRenderer& renderer);
     // False while closed; an open notepad takes every press.
     bool OnMouseDown(std::int32_t x, std::int32_t y);
-    bool OnMouseMove(std::int32_t, std::int32_t) { return m_Open; }
+    bool OnMouseMove(std::int32_t x, std::int32_t y);
 
     std::uint32_t GetStateSize() const { return kStateSize; }
     // 1532 bytes and 8 more per opened page pair.
     std::uint32_t GetRecordLength() const;
     void SaveState(qe::CStateWriter& writer) const;
-    // False, with nothing applied, for a record the notepad never writes: counts or indexes out of
-    // range, flags other than 0 or 1, or a map page outside -1..9.
+    // False, with nothing applied, for a record the notepad never writes: counts, indexes or page
+    // order out of range or not matching the opened pairs, flags other than 0 or 1, or a map
+    // record its map refuses.
     bool LoadState(qe::CStateReader& reader);
 
 private:
-    std::int32_t m_ShownPair = -1;
+    struct PagePair
+    {
+        const CImage* image = nullptr;
+        const WChar* text = nullptr; // the string table's
+        bool opened = false;
+        FloatRect textRect;
+    };
+
+    // The ring slot of the listed target (oldest first).
+    std::int32_t SlotOf(std::int32_t listed) const;
+    std::int32_t LastTargetsPage() const;
+    void Close();
+    void ShowPairAt(std::int32_t position);
+    void RenderBook(CRenderer& renderer);
+    void RenderDiary(CRenderer& renderer);
+    void RenderTargets(CRenderer& renderer);
+    bool InBack(std::int32_t x, std::int32_t y) const { return kTurnBack.Contains(x, y); }
+    bool InForward(std::int32_t x, std::int32_t y) const
+    {
+        return kTurnBack.Contains(x - std::int32_t(kTurnForwardShift), y);
+    }
+
+    const CImage* m_Background = nullptr;
+    const graphics::CFont* m_Font = nullptr;
     std::int32_t m_DiaryPosition = 0;
     std::int32_t m_OpenedCount = 0;
-    std::int32_t m_TipsState = 0;
     // Page pair -> its opening-order number.
     std::map<std::int32_t, std::int32_t> m_PageOrder;
-    std::array<bool, kPagePairs> m_PageOpened = {};
+    bool m_Open = false;
+    std::int32_t m_Tab = kTabDiary;
+    // The tab the map goes back to.
+    std::int32_t m_ReturnTab = kTabDiary;
+    std::int32_t m_TipsState = 0;
+    CNotepadMap m_Map;
+    const graphics::CFont* m_CaptionFont = nullptr;
+    const WChar* m_MapCaption = nullptr; // the string table's
+    CLabelButton m_Close;
+    CLabelButton m_Back;
+    CLabelButton m_Forward;
+    CLabelButton m_MapSticker;
+    CLabelButton m_DiarySticker;
+    CLabelButton m_TargetsSticker;
+    const CImage* m_Tick = nullptr;
+    const CImage* m_Bullet = nullptr;
+    std::array<PagePair, kPagePairs> m_Pairs;
+    std::int32_t m_ShownPair = -1;
+    CHelpFrame m_HelpFrame;
     std::array<std::int32_t, kTargetSlots> m_TargetIds;
     std::array<bool, kTargetSlots> m_TargetOpen = {};
     std::int32_t m_Ring = -1;
-    std::int32_t m_TargetCursor = -1;
+    std::int32_t m_TargetsPage = 0;
     bool m_FirstTarget = false;
-    bool m_Open = false;
-    CImage* m_CloseImage = nullptr;
+    // Where NextOpenTarget goes on: the listed index of the next target to look at, -1 at the end.
+    std::int32_t m_TargetCursor = -1;
     CInterface* m_Hud = nullptr; // not owned: the interface that holds this notepad
-    CHelpFrame m_HelpFrame;
-    // 200 chip states, the first-open tip, the help frame's flag, the current page.
-    std::array<std::int32_t, kMapValues> m_Map = {};
 };
 } // namespace hx::game

@@ -319,22 +319,22 @@ TEST_F(NotepadCommands, SetMapSwitchesEveryPartToTheSkinOfItsPageWorld)
 {
     ASSERT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
     Press(300);
-    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 0);
+    EXPECT_EQ(Hud().GetNotepad().GetMap().GetCurrentPageIndex(), 0);
     EXPECT_EQ(Pixel(230, 610), Rgb(kRealFrame)) << "the side panel";
     EXPECT_EQ(Pixel(250, 790), Rgb(kRealPanelColour)) << "the inventory";
     EXPECT_EQ(Hud().GetHintButton().GetSkin(), 1) << "the hint button";
 
     Press(500);
-    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), -1) << "an unknown page leaves none current";
+    EXPECT_EQ(Hud().GetNotepad().GetMap().GetCurrentPageIndex(), -1) << "an unknown page leaves none current";
     EXPECT_EQ(Pixel(230, 610), Rgb(kRealFrame)) << "and the skin as it was";
 
     Press(400);
-    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 1);
+    EXPECT_EQ(Hud().GetNotepad().GetMap().GetCurrentPageIndex(), 1);
     EXPECT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
     EXPECT_EQ(Pixel(250, 790), Rgb(kPanelColour));
 
     Press(900);
-    EXPECT_EQ(Hud().GetNotepad().GetMapPage(), 1) << "a wrong pair count does nothing";
+    EXPECT_EQ(Hud().GetNotepad().GetMap().GetCurrentPageIndex(), 1) << "a wrong pair count does nothing";
     EXPECT_EQ(Pixel(230, 610), Rgb(kDreamFrame));
     EXPECT_TRUE(Shown().empty());
 }

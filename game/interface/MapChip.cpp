@@ -1,0 +1,58 @@
+#include "game/interface/MapChip.h"
+
+#include "engine/graphics/Image.h"
+#include "game/interface/HudAssets.h"
+
+namespace hx::game
+{
+namespace
+{
+MapChip::Picture Place(const char* name, float x, float y)
+{
+    MapChip::Picture picture;
+    picture.image = name != nullptr ? hud::Image(name) : nullptr;
+    const float w = picture.image != nullptr ? float(picture.image->GetWidth()) : 0.0f;
+    const float h = picture.image != nullptr ? float(picture.image->GetHeight()) : 0.0f;
+    picture.box = {x, y, w, h};
+    return picture;
+}
+} // namespace
+
+void MapChip::Setup(const CImage* markerImageIn, float x, float y, std::span<const Placed> pathList,
+                    std::span<const Placed> decorationList, const char* sceneName, const char* thumbnailName,
+                    std::int32_t captionId)
+{
+    used = true;
+    markerImage = markerImageIn;
+    const float w = markerImage != nullptr ? float(markerImage->GetWidth()) : 0.0f;
+    const float h = markerImage != nullptr ? float(markerImage->GetHeight()) : 0.0f;
+    marker = {x, y, w, h};
+    pathCount = 0;
+    for (const Placed& path : pathList)
+    {
+        if (pathCount < kMaxPaths)
+            paths[std::size_t(pathCount++)] = Place(path.name, path.x, path.y);
+    }
+    decorationCount = 0;
+    for (const Placed& decoration : decorationList)
+    {
+        if (decorationCount < kMaxDecorations)
+            decorations[std::size_t(decorationCount++)] = Place(decoration.name, decoration.x, decoration.y);
+    }
+    // Above the marker, centred on it; kept on the screen at the top.
+    thumbnail = Place(thumbnailName, 0.0f, 0.0f);
+    thumbnail.box.x = x + w / 2.0f - thumbnail.box.width / 2.0f;
+    thumbnail.box.y = y - thumbnail.box.height;
+    if (thumbnail.box.y <= 0.0f)
+        thumbnail.box.y = 20.0f;
+    captionFrame = Place("gui_gui_velmoria_maps_ramka_podpis", 0.0f, 0.0f);
+    captionFrame.box.x = x + w / 2.0f - captionFrame.box.width / 2.0f;
+    captionFrame.box.y = y - captionFrame.box.height;
+    if (captionFrame.box.y <= 0.0f)
+        captionFrame.box.y = 20.0f;
+    caption = captionId >= 0 ? hud::String(captionId) : nullptr;
+    closedText = hud::String(kClosedTextId);
+    font = hud::Font("font_14");
+    scene.Set(sceneName != nullptr ? sceneName : "");
+}
+} // namespace hx::game

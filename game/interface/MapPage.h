@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/misc/FixedString.h"
+#include "game/interface/MapChip.h"
+
+#include <array>
+#include <cstdint>
+
+namespace hx
+{
+class CImage;
+}
+
+namespace qe
+{
+class CScene;
+}
+
+namespace hx::game
+{
+class CInterface;
+
+// One hand-drawn map of the notepad: up to twenty location chips (the used ones first), each
+// marked by where the player is and whether something is left to do there. Main thread only.
+class CMapPage
+{
+public:
+    static constexpr std::int32_t kChips = 20;
+
+    // Keeps the interface, the marker and the page's look, then runs the page's builder.
+    void Build(CInterface& hud, const CImage* marker, std::int32_t index);
+    // The display states from the scene on top and what is left to do in each location.
+    void Refresh();
+    // Whether the level's scene of that name, or the puzzles it leads to, still has a hint for no
+    // item or for an item the player carries.
+    bool HasSomethingToDo(const NameKey& scene) const;
+
+    bool IsBuilt() const { return m_Built; }
+    const NameKey& GetName() const { return m_Name; }
+    std::int32_t GetWorld() const { return m_World; }
+    const CImage* GetBackground() const { return m_Background; }
+    std::int32_t GetRememberedChip() const { return m_RememberedChip; }
+    MapChip& GetChip(std::int32_t index) { return m_Chips[std::size_t(index)]; }
+    const MapChip& GetChip(std::int32_t index) const { return m_Chips[std::size_t(index)]; }
+    // The remembered location is the running game's, never saved.
+    void ForgetLocation();
+
+    // The page's look and name, for its builder.
+    void SetLook(const char* name, std::int32_t world, const char* background);
+    const CImage* GetMarker() const { return m_Marker; }
+
+private:
+    qe::CScene* Find(const NameKey& scene) const;
+    // The puzzles the scene leads to, then the one location some scenes lead to in their stead.
+    std::uint32_t Linked(const qe::CScene& scene, qe::CScene** out) const;
+
+    NameKey m_Remembered;
+    std::int32_t m_RememberedChip = -1;
+    std::array<MapChip, kChips> m_Chips;
+    bool m_Built = false;
+    const CImage* m_Background = nullptr;
+    NameKey m_Name;
+    std::int32_t m_World = 1;
+    const CImage* m_Marker = nullptr;
+    CInterface* m_Hud = nullptr; // not owned: the interface that holds the notepad
+};
+} // namespace hx::game
