@@ -70,6 +70,25 @@ public:
     // Index (in characters) of the first occurrence of text at or after start, or -1.
     int Find(int width, const void* text, int start) const;
 
+    // Assign for narrow text, in line when it fits: keys are built from texts all the time, and the
+    // calls and the general path cost more than the copy. Same result as Assign(1, text).
+    bool AssignNarrow(const char* text)
+    {
+        const std::size_t count = text != nullptr ? std::strlen(text) : 0;
+        return AssignNarrowText(text, count);
+    }
+    bool AssignNarrowText(const char* text, std::size_t count)
+    {
+        if (count >= Capacity())
+            return AssignText(1, text, count); // cut, logged
+        unsigned char* dst = TextBytes();
+        MoveBytes(dst, reinterpret_cast<const unsigned char*>(text), count);
+        dst[count] = 0;
+        SetLengthField(std::uint16_t(count));
+        SetCachedHash(0);
+        return true;
+    }
+
     // For code that lays out keys itself (the string pool, file writers).
     void SetCapacity(std::uint16_t capacity) { SetField(2, capacity); }
     void SetCachedHash(std::uint16_t hash) { SetField(4, hash); }
@@ -98,6 +117,32 @@ private:
         m_Header[offset + 1] = std::uint8_t(value >> 8);
     }
     bool StoreText(int width, std::size_t at, const void* text, std::size_t count);
+    // memmove for the short runs names are: every block is read before any is written, so a text
+    // taken from the key itself comes out whole.
+    static void MoveBytes(unsigned char* dst, const unsigned char* src, std::size_t count)
+    {
+        if (count >= 16 && count <= 48)
+        {
+            unsigned char first[16], middle[16], last[16];
+            const std::size_t half = (count - 16) / 2;
+            std::memcpy(first, src, 16);
+            std::memcpy(middle, src + half, 16);
+            std::memcpy(last, src + count - 16, 16);
+            std::memcpy(dst, first, 16);
+            std::memcpy(dst + half, middle, 16);
+            std::memcpy(dst + count - 16, last, 16);
+        }
+        else if (count >= 8 && count < 16)
+        {
+            std::uint64_t first, last;
+            std::memcpy(&first, src, 8);
+            std::memcpy(&last, src + count - 8, 8);
+            std::memcpy(dst, &first, 8);
+            std::memcpy(dst + count - 8, &last, 8);
+        }
+        else if (count > 0)
+            std::memmove(dst, src, count);
+    }
 
     unsigned char m_Header[kHeaderSize];
 };
@@ -113,11 +158,8 @@ public:
     static constexpr std::uint16_t kCapacity = Cap;
 
     TFixedString() : FixedString(Cap) { FixedString::Clear(kWidth); }
-    TFixedString(const Ch* text) : FixedString(Cap) { Assign(kWidth, text); }
-    TFixedString(std::basic_string_view<Ch> text) : FixedString(Cap)
-    {
-        AssignText(kWidth, text.data(), text.size());
-    }
+    TFixedString(const Ch* text) : FixedString(Cap) { Set(text); }
+    TFixedString(std::basic_string_view<Ch> text) : FixedString(Cap) { Set(text); }
     // Copies every byte, so the cached hash travels with the text.
     TFixedString(const TFixedString& other) : FixedString(Cap) { CopyConstruct(other); }
     TFixedString& operator=(const TFixedString& other)
@@ -141,8 +183,20 @@ public:
     using FixedString::Find;
     using FixedString::UpdateHash;
 
-    bool Set(const Ch* text) { return Assign(kWidth, text); }
-    bool Set(std::basic_string_view<Ch> text) { return AssignText(kWidth, text.data(), text.size()); }
+    bool Set(const Ch* text)
+    {
+        if constexpr (kWidth == 1)
+            return AssignNarrow(text);
+        else
+            return Assign(kWidth, text);
+    }
+    bool Set(std::basic_string_view<Ch> text)
+    {
+        if constexpr (kWidth == 1)
+            return AssignNarrowText(text.data(), text.size());
+        else
+            return AssignText(kWidth, text.data(), text.size());
+    }
     bool Append(const Ch* text) { return AppendText(kWidth, text); }
     bool Append(const FixedString& other) { return AppendKey(kWidth, other); }
     void Clear() { FixedString::Clear(kWidth); }

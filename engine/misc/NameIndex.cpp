@@ -7,7 +7,9 @@ namespace
 constexpr std::size_t kMinSlots = 16;
 } // namespace
 
-template <typename HomeOf> void CNameIndex::Table::Reserve(std::size_t count, HomeOf homeOf)
+template <typename S>
+template <typename HomeOf>
+void CNameIndex::Table<S>::Reserve(std::size_t count, int width, HomeOf homeOf)
 {
     // At most half full: a miss ends after a short run of slots.
     std::size_t slotCount = kMinSlots;
@@ -19,23 +21,24 @@ template <typename HomeOf> void CNameIndex::Table::Reserve(std::size_t count, Ho
     }
     if (slots != nullptr && slotCount <= mask + 1)
         return;
-    std::unique_ptr<Slot[]> oldSlots = std::move(slots);
+    std::unique_ptr<S[]> oldSlots = std::move(slots);
     const std::size_t oldCount = oldSlots != nullptr ? mask + 1 : 0;
-    slots = std::make_unique<Slot[]>(slotCount);
-    for (std::size_t i = 0; i < slotCount; ++i)
-        slots[i] = Slot{0, kNone, nullptr};
+    slots = std::make_unique<S[]>(slotCount); // zeroed: every key 0, empty
     mask = slotCount - 1;
     shift = 64 - bits;
     size = 0;
     for (std::size_t i = 0; i < oldCount; ++i)
     {
-        const Slot& slot = oldSlots[i];
-        if (slot.key != 0)
-            Insert(homeOf(slot), slot.key, slot.text, slot.value);
+        const S& slot = oldSlots[i];
+        if (slot.key == 0)
+            continue;
+        const std::size_t bytes = std::size_t(slot.key >> 16) * std::size_t(width);
+        const unsigned char* text = slot.Text(bytes);
+        Insert(homeOf(text, slot.key, bytes), slot.key, text, bytes, slot.value);
     }
 }
 
-void CNameIndex::Table::Clear()
+template <typename S> void CNameIndex::Table<S>::Clear()
 {
     slots.reset();
     mask = 0;
@@ -43,13 +46,14 @@ void CNameIndex::Table::Clear()
     size = 0;
 }
 
-void CNameIndex::Table::Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text,
-                               std::uint32_t value)
+template <typename S>
+void CNameIndex::Table<S>::Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text,
+                                  std::size_t bytes, std::uint32_t value)
 {
     std::size_t at = std::size_t(home >> shift) & mask;
     while (slots[at].key != 0)
         at = (at + 1) & mask;
-    slots[at] = Slot{key, value, text};
+    slots[at].Set(key, value, text, bytes);
     ++size;
 }
 
@@ -129,21 +133,23 @@ void CNameIndex::Clear()
 
 void CNameIndex::Grow(std::size_t wanted)
 {
-    m_ByHash.Reserve(wanted,
-                     [](const Slot& slot) { return HashHome(std::uint16_t(slot.key), slot.key >> 16); });
-    const int width = m_Width;
-    m_ByText.Reserve(wanted, [width](const Slot& slot)
-                     { return TextHash(slot.text, std::size_t(slot.key >> 16) * std::size_t(width)); });
+    m_ByHash.Reserve(wanted, m_Width,
+                     [](const unsigned char*, std::uint32_t key, std::size_t)
+                     { return HashHome(std::uint16_t(key), key >> 16); });
+    m_ByText.Reserve(wanted, m_Width,
+                     [](const unsigned char* text, std::uint32_t, std::size_t bytes)
+                     { return TextHash(text, bytes); });
 }
 
 void CNameIndex::Insert(const unsigned char* text, std::uint16_t length, std::uint16_t hash,
                         std::uint32_t value, bool hashIsRight)
 {
-    m_ByHash.Insert(HashHome(hash, length), KeyOf(hash, length), text, value);
+    const std::size_t bytes = std::size_t(length) * std::size_t(m_Width);
+    m_ByHash.Insert(HashHome(hash, length), KeyOf(hash, length), text, bytes, value);
     if (hashIsRight)
     {
-        const std::uint64_t home = TextHash(text, std::size_t(length) * std::size_t(m_Width));
-        m_ByText.Insert(home, KeyOf(TextTag(home), length), text, value);
+        const std::uint64_t home = TextHash(text, bytes);
+        m_ByText.Insert(home, KeyOf(TextTag(home), length), text, bytes, value);
     }
 }
 
@@ -155,8 +161,9 @@ void CNameIndex::BuildTextTable()
         const std::uint16_t length = std::uint16_t(slot.key >> 16);
         if (slot.key == 0 || std::uint16_t(slot.key) != HashOf(slot.text, length))
             continue;
-        const std::uint64_t home = TextHash(slot.text, std::size_t(length) * std::size_t(m_Width));
-        m_ByText.Insert(home, KeyOf(TextTag(home), length), slot.text, slot.value);
+        const std::size_t bytes = std::size_t(length) * std::size_t(m_Width);
+        const std::uint64_t home = TextHash(slot.text, bytes);
+        m_ByText.Insert(home, KeyOf(TextTag(home), length), slot.text, bytes, slot.value);
     }
 }
 

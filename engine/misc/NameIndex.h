@@ -111,30 +111,69 @@ public:
     }
 
 private:
-    // 16 bytes: the key is the 16-bit tag and the length, and the text it confirms against sits in
-    // the same slot, so a hit costs the slot and the text and no load in between. key 0 marks an
-    // empty slot; no entry has it, as its tag is never 0.
+    // 16 bytes: the key is the 16-bit tag and the length, and the text it confirms against is pointed
+    // at from the same slot. key 0 marks an empty slot; no entry has it, as its tag is never 0.
     struct Slot
     {
         std::uint32_t key; // tag | length << 16
         std::uint32_t value;
         const unsigned char* text;
+
+        void Set(std::uint32_t newKey, std::uint32_t newValue, const unsigned char* source, std::size_t)
+        {
+            key = newKey;
+            value = newValue;
+            text = source;
+        }
+        const unsigned char* Text(std::size_t) const { return text; }
     };
+    // One cache line holding a copy of the text when it fits, so a hit reads that line and nothing
+    // it points at: callers holding only a text reach names in records spread over many lines, and
+    // the second, dependent miss was most of a lookup. Longer texts are pointed at.
+    struct alignas(64) CopySlot
+    {
+        static constexpr std::size_t kInline = 56;
+
+        std::uint32_t key;
+        std::uint32_t value;
+        unsigned char bytes[kInline];
+
+        void Set(std::uint32_t newKey, std::uint32_t newValue, const unsigned char* source, std::size_t count)
+        {
+            key = newKey;
+            value = newValue;
+            if (count <= kInline)
+                std::memcpy(bytes, source, count);
+            else
+                std::memcpy(bytes, &source, sizeof(source));
+        }
+        const unsigned char* Text(std::size_t count) const
+        {
+            if (count <= kInline)
+                return bytes;
+            const unsigned char* text;
+            std::memcpy(&text, bytes, sizeof(text));
+            return text;
+        }
+    };
+    static_assert(sizeof(CopySlot) == 64);
     // Open addressing with linear probing, at most half full. Two of them: one under the keys' 16-bit
     // hashes (what FixedString::Equals compares, cached in probes) and one under a word-at-a-time hash
     // of the text, for callers holding only a text, who would otherwise pay for the 16-bit hash's
     // serial chain. The second holds just the keys whose 16-bit hash is right for their text.
-    struct Table
+    template <typename S> struct Table
     {
-        std::unique_ptr<Slot[]> slots;
+        std::unique_ptr<S[]> slots;
         std::size_t mask = 0; // slot count - 1; the slot count is a power of two
         unsigned shift = 63;
         std::size_t size = 0;
 
         void Clear();
-        // Room for count entries; home(i) gives the home hash of old entry i when they move.
-        template <typename HomeOf> void Reserve(std::size_t count, HomeOf homeOf);
-        void Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text, std::uint32_t value);
+        // Room for count entries; home(slot, bytes) gives the home hash of an old entry when they
+        // move, width the bytes of a character.
+        template <typename HomeOf> void Reserve(std::size_t count, int width, HomeOf homeOf);
+        void Insert(std::uint64_t home, std::uint32_t key, const unsigned char* text, std::size_t bytes,
+                    std::uint32_t value);
         // Inline with the hashing: a lookup is a few dozen instructions, and calls were a good part.
         std::uint32_t Lookup(std::uint64_t home, std::uint32_t key, const unsigned char* text,
                              std::size_t bytes) const
@@ -143,8 +182,8 @@ private:
                 return kNone;
             for (std::size_t at = std::size_t(home >> shift) & mask;; at = (at + 1) & mask)
             {
-                const Slot& slot = slots[at];
-                if (slot.key == key && SameBytes(slot.text, text, bytes))
+                const S& slot = slots[at];
+                if (slot.key == key && SameBytes(slot.Text(bytes), text, bytes))
                     return slot.value;
                 if (slot.key == 0)
                     return kNone;
@@ -217,17 +256,19 @@ private:
         const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
         return std::uint64_t(product) ^ std::uint64_t(product >> 64);
     }
-    // The same band and blocks as SameBytes, each block mixed under seeds of its own (so repeated
-    // blocks of a shorter text do not cancel); the three products are independent.
+    // The same band and blocks as SameBytes, folded into one pair of words and mixed once: each block
+    // turned by its own odd amounts first, so a byte that differs, in any block or in several of the
+    // overlapping ones, never cancels itself out. One multiply: the hash was half of a lookup.
     static std::uint64_t TextHash(const unsigned char* text, std::size_t bytes)
     {
         if (!InBand(bytes))
             return TextHashOther(text, bytes);
         const Band band(bytes);
-        const auto block = [text](std::size_t at, std::uint64_t seedLow, std::uint64_t seedHigh)
-        { return Mix(Load64(text + at) ^ seedLow, Load64(text + at + 8) ^ seedHigh); };
-        return block(0, kSeedA, kSeedB ^ bytes) ^ block(band.middle, kSeedC, kSeedD) ^
-               block(band.last, kSeedD, kSeedC);
+        const std::uint64_t low = Load64(text) ^ std::rotl(Load64(text + band.middle), 23) ^
+                                  std::rotl(Load64(text + band.last), 41);
+        const std::uint64_t high = Load64(text + 8) ^ std::rotl(Load64(text + band.middle + 8), 29) ^
+                                   std::rotl(Load64(text + band.last + 8), 47);
+        return Mix(low ^ kSeedA, high ^ kSeedB ^ bytes);
     }
     static std::uint64_t TextHashOther(const unsigned char* text, std::size_t bytes);
     static std::uint32_t KeyOf(std::uint16_t tag, std::size_t length)
@@ -269,7 +310,7 @@ private:
     static constexpr std::uint64_t kSeedD = 0x9FB21C651E98DF25ull;
 
     int m_Width = 1;
-    Table m_ByHash;
-    Table m_ByText;
+    Table<Slot> m_ByHash;
+    Table<CopySlot> m_ByText;
 };
 } // namespace hx

@@ -116,6 +116,7 @@ CClipLibrary::~CClipLibrary()
 void CClipLibrary::Clear()
 {
     m_Index.Clear();
+    m_Offsets.clear();
     if (m_View)
         CPackFileSystem::Instance().UnmapFile(m_View);
     m_View = nullptr;
@@ -251,12 +252,16 @@ void CClipLibrary::BuildIndex()
     m_Index.Build(
         GetClipCount(), [entries](std::uint32_t i) -> const FixedString& { return entries[i].name; },
         [this](const FixedString& name) { return SearchEntry(name); });
+    m_Offsets.resize(GetClipCount());
+    for (std::uint32_t i = 0; i < GetClipCount(); ++i)
+        m_Offsets[i] = entries[i].offset;
 }
 
 const ClipDeclaration* CClipLibrary::FindClip(const FixedString& name) const
 {
     const std::uint32_t found = m_Index.Find(name);
-    return found == CNameIndex::kNone ? nullptr : DeclarationOf(Entries()[found]);
+    return found == CNameIndex::kNone ? nullptr
+                                      : reinterpret_cast<const ClipDeclaration*>(m_Image + m_Offsets[found]);
 }
 
 const ClipDeclaration* CClipLibrary::SearchClip(const FixedString& name) const

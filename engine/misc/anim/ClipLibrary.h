@@ -64,5 +64,8 @@ private:
     std::vector<std::uint8_t> m_Storage; // the image when owned
     const void* m_View = nullptr;        // the pack file system's view when not owned
     CNameIndex m_Index;                  // name -> directory entry
+    // Each entry's declaration offset, dense: a hit then reads no directory entry, which sits a name
+    // key apart from the next and would cost a cache miss of its own.
+    std::vector<std::uint32_t> m_Offsets;
 };
 } // namespace hx::misc::anim

@@ -152,6 +152,61 @@ TEST(FixedStringWrite, TooLongTextIsCutAtCapacityAndLogged)
     misc::SetDiagnosticsSink(nullptr);
 }
 
+// Keys are built from texts of every length, from a pointer, a view and their own text (moved
+// within the key). Each way gives what the general writer gives: the same bytes up to the
+// terminator, length, no hash, and a cut at capacity reported as one.
+TEST(FixedStringWrite, TextsOfEveryLengthAreWrittenWholeWhicheverWayTheyCome)
+{
+    misc::SetDiagnosticsSink(&Collect);
+    const auto expectAsGeneral = [](const NameKey& key, bool fits, const std::string& text, bool expectFits)
+    {
+        NameKey general;
+        general.SetCachedHash(7);
+        const bool generalFits = general.AssignText(1, text.data(), text.size());
+        EXPECT_EQ(fits, generalFits) << text.size();
+        EXPECT_EQ(fits, expectFits) << text.size();
+        EXPECT_EQ(key.Length(), general.Length()) << text.size();
+        EXPECT_EQ(key.CachedHash(), 0) << text.size();
+        EXPECT_EQ(std::memcmp(key.c_str(), general.c_str(), std::size_t(general.Length()) + 1), 0)
+            << text.size();
+    };
+    for (std::size_t length = 0; length <= 100; ++length)
+    {
+        std::string text(length, ' ');
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = char('A' + (i * 11 + length) % 58);
+        const bool fits = length < NameKey::kCapacity;
+
+        NameKey fromPointer;
+        fromPointer.SetCachedHash(7);
+        expectAsGeneral(fromPointer, fromPointer.Set(text.c_str()), text, fits);
+        EXPECT_EQ(NameKey(text.c_str()).View(), fromPointer.View());
+
+        NameKey fromView;
+        fromView.SetCachedHash(7);
+        expectAsGeneral(fromView, fromView.Set(std::string_view(text)), text, fits);
+        EXPECT_EQ(NameKey(std::string_view(text)).View(), fromView.View());
+
+        // A view into a longer text stops at its end, not at the text's terminator.
+        const std::string longer = text + "tail";
+        NameKey prefix;
+        prefix.Set(std::string_view(longer.data(), length));
+        EXPECT_EQ(prefix.View(), fromView.View()) << length;
+
+        // The key's own text, from a few characters in: later characters overwrite earlier ones.
+        if (length >= 3 && fits)
+        {
+            NameKey shifted(text.c_str());
+            EXPECT_TRUE(shifted.Set(shifted.c_str() + 3));
+            EXPECT_EQ(shifted.View(), text.substr(3)) << length;
+            NameKey own(text.c_str());
+            EXPECT_TRUE(own.Set(own.View()));
+            EXPECT_EQ(own.View(), text) << length;
+        }
+    }
+    misc::SetDiagnosticsSink(nullptr);
+}
+
 // A cut falls on a character boundary: a UTF-8 sequence or a UTF-16 pair that does not fit goes
 // whole, so no lone lead byte or high surrogate is left to show as a replacement glyph.
 TEST(FixedStringWrite, CutsFallOnCharacterBoundaries)
