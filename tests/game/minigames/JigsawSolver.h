@@ -34,7 +34,7 @@ inline float LooseX(int k)
 }
 inline float LooseY(int k)
 {
-    return 120.0f + 140.0f * float((kSpotOf[k] % 15) / 3);
+    return 100.0f + 125.0f * float((kSpotOf[k] % 15) / 3);
 }
 inline std::string Id(int k)
 {

@@ -17,7 +17,7 @@ struct Point
     float x, y;
 };
 
-constexpr float kCutterY = 740.0f;
+constexpr float kCutterY = 680.0f;
 constexpr float kMachineY = 300.0f;
 constexpr Point kLeftPlace{400.0f, 300.0f};
 constexpr Point kRightPlace{880.0f, 300.0f};

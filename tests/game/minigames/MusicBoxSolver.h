@@ -15,7 +15,7 @@ namespace hx::game::test
 namespace musicbox
 {
 constexpr float kButtonX[3] = {400.0f, 640.0f, 880.0f};
-constexpr float kButtonY = 700.0f;
+constexpr float kButtonY = 640.0f;
 constexpr float kResetX = 1180.0f;
 constexpr float kResetY = 100.0f;
 constexpr int kSolution[4] = {2, 1, 0, 0};

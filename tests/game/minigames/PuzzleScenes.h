@@ -37,7 +37,7 @@ constexpr float kStickX[3] = {320.0f, 640.0f, 960.0f};
 constexpr float kDiscWidth[5] = {80.0f, 110.0f, 140.0f, 170.0f, 200.0f};
 constexpr float kDiscY[5] = {465.0f, 495.0f, 525.0f, 555.0f, 585.0f};
 constexpr float kFruitX[4] = {150.0f, 420.0f, 860.0f, 1130.0f};
-constexpr float kFruitY = 720.0f;
+constexpr float kFruitY = 660.0f;
 constexpr float kResetX = 1180.0f;
 constexpr float kResetY = 100.0f;
 } // namespace hanoi

@@ -5,6 +5,7 @@
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/FiveStripsSolver.h"
+#include "tests/game/minigames/HedgehogSearchSolver.h"
 #include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/NinePiecesSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
@@ -32,6 +33,7 @@ const RoomRow kRooms[] = {
     {"ribbons", "games_ribbons", [](PuzzleInput& in) { PlayThreeRibbons(in); }},
     {"pieces", "games_pieces", [](PuzzleInput& in) { PlayNinePieces(in); }},
     {"strips", "games_strips", [](PuzzleInput& in) { PlayFiveStrips(in); }},
+    {"hedgehog", "games_hedgehog", [](PuzzleInput& in) { PlayHedgehogSearch(in); }},
 };
 
 using GamesRoom = SampleGame;

@@ -149,8 +149,9 @@ TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
         Wait(100);
     }
     EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
-    // The panel's lower part, below its top fifty pixels, leaves unsolved.
-    Click(640, 790);
+    // The panel's lower part, below its top fifty pixels, leaves unsolved; the HUD's minigame bar
+    // over the middle of the screen keeps its own presses there, so the press lands beside it.
+    Click(1150, 790);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     OpenScene("workbench");
     ASSERT_EQ(Running<CHog>(), hog);

@@ -1,8 +1,10 @@
 // The puzzle parlour of the first level through the game window: its door in the workshop, and
 // each of its five puzzles opened from its picture and played by the puzzle's own solver, after
-// which the parlour is back on top with that puzzle's solved mark. The row drag has no end state,
-// so it is played out and back home, and left by its way out with the mark still hidden.
+// which the parlour is back on top with that puzzle's solved mark. The row drag has no end state:
+// it is played out and back home and left by its way out with the mark still hidden, and then
+// ended by the minigame panel's skip.
 
+#include "game/interface/MinigamePanel.h"
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "tests/game/minigames/FruitTowerSolver.h"
 #include "tests/game/minigames/NonogramSolver.h"
@@ -117,6 +119,37 @@ TEST_F(PuzzleParlour, TheRowDragHasNoEndAndIsLeftByItsWayOut)
     SettleScript();
     EXPECT_TRUE(Hidden("done_rows"));
     EXPECT_TRUE(Shown().empty()) << "no message box";
+}
+
+// Its only end: the minigame panel's skip, ready after a minute of play, pressed where it is drawn.
+// The panel lets the finished puzzle go, and the room does not start it again.
+TEST_F(PuzzleParlour, TheRowDragEndsByTheSkipOnce)
+{
+    EnterPuzzle("pic_rows", "parlour_rows");
+    const CMG_Pyatnashki2* puzzle = Running<CMG_Pyatnashki2>();
+    ASSERT_NE(puzzle, nullptr);
+    const CMinigamePanel& panel = Window()->GetInterface().GetMinigamePanel();
+    ASSERT_TRUE(panel.IsSkipShown());
+    const FloatRect& skip = panel.GetSkipRect();
+    const int x = int(skip.x + skip.width / 2);
+    const int y = int(skip.y + skip.height / 2);
+    ScreenClick(x, y);
+    Frames(2);
+    EXPECT_EQ(TopScene(), "parlour_rows") << "the skip is not ready at first";
+    ASSERT_TRUE(StepUntil([&] { return panel.IsReady(); }, 4500)) << "the skip never became ready";
+    ASSERT_EQ(Running<CMG_Pyatnashki2>(), puzzle);
+    ScreenClick(x, y);
+    ExpectSolved("done_rows");
+    EXPECT_EQ(Running<CMG_Pyatnashki2>(), nullptr) << "the finished puzzle is gone";
+    EXPECT_EQ(panel.GetMinigame(), nullptr);
+    EXPECT_FALSE(panel.IsReady()) << "no second skip";
+    ClickUntilOpen("pic_rows", "parlour_rows");
+    ASSERT_EQ(TopScene(), "parlour_rows");
+    Frames(10);
+    EXPECT_EQ(Running<CMG_Pyatnashki2>(), nullptr) << "the puzzle does not start again";
+    ClickUntilOpen("back", "puzzle_parlour");
+    EXPECT_EQ(TopScene(), "puzzle_parlour");
+    EXPECT_FALSE(Hidden("done_rows"));
 }
 
 TEST_F(PuzzleParlour, TheFruitTower)
