@@ -8,6 +8,7 @@
 #include "game/commands/CloseTarget.h"
 #include "game/commands/CompleteLevelCommand.h"
 #include "game/commands/CutSceneCommand.h"
+#include "game/commands/Dialog.h"
 #include "game/commands/DisableSound.h"
 #include "game/commands/HideHelp.h"
 #include "game/commands/HideHud.h"
@@ -48,9 +49,9 @@ std::unique_ptr<qe::scripts::CCommandBase> Make(const qe::NamedCommandRecord& re
 void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
-    // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog", "open_check_point"})
-        registry.Register(keyword, &Make<CStandInCommand>);
+    // The interface part this drives is not in the game yet.
+    registry.Register("open_check_point", &Make<CStandInCommand>);
+    registry.Register("dialog", &Make<CDialog>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("take", &Make<CTakeCommand>);
     registry.Register("take_inventory", &Make<CTakeToInventaryCommand>);
