@@ -25,6 +25,7 @@ CInterface::CInterface() = default;
 void CInterface::Init(IHost& host)
 {
     m_Host = &host;
+    m_Tutorial.Init(*this);
     m_MinigamePanel.Init(*this);
     m_PersonDialog.Init(*this);
     m_HintButton.Init(*this);
