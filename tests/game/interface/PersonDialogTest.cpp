@@ -2,7 +2,8 @@
 // lines and the heroine's answers alternate until the dialog's last turn, each with its voice heard
 // on the OpenAL loopback device (the character's voices a 441 Hz tone, the heroine's 882 Hz) and
 // the voice before it stopped; the script waits for the end, and the character then stands in its
-// idle look. Presses beside the answers change nothing and reach nothing below the dialog.
+// idle look. Presses beside the answers change nothing and reach nothing below the dialog; a
+// dialog is never captured for a save and a level start ends it.
 
 #include "engine/graphics/StringTable.h"
 #include "engine/platform/window/Message.h"
@@ -287,6 +288,7 @@ TEST_F(PersonDialogPlay, ANumberWithoutADialogEndsAtOnceAndALevelStartEndsARunni
 
     Click(kOneTurnX + 30, kStartY + 30);
     ASSERT_EQ(Hud().GetMode(), CInterface::kModePersonDialog);
+    EXPECT_FALSE(m_Window->SaveState()) << "a dialog in progress never goes into a save";
     ASSERT_TRUE(m_Window->StartLevelByIndex(0));
     Frame(2);
     EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay) << "the new level's presses reach it";
