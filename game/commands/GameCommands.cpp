@@ -8,6 +8,7 @@
 #include "game/commands/CloseTarget.h"
 #include "game/commands/CompleteLevelCommand.h"
 #include "game/commands/CutSceneCommand.h"
+#include "game/commands/Dialog.h"
 #include "game/commands/DisableSound.h"
 #include "game/commands/HideHelp.h"
 #include "game/commands/HideHud.h"
@@ -24,7 +25,6 @@
 #include "game/commands/SayPersonazh.h"
 #include "game/commands/SetCursorSwitcher.h"
 #include "game/commands/SetMap.h"
-#include "game/commands/StandInCommand.h"
 #include "game/commands/TakeCommand.h"
 #include "game/commands/TakeToCursorCommand.h"
 #include "game/commands/TakeToInventaryCommand.h"
@@ -49,9 +49,7 @@ std::unique_ptr<qe::scripts::CCommandBase> Make(const qe::NamedCommandRecord& re
 void RegisterGameCommands()
 {
     qe::scripts::CCommandRegistry& registry = qe::scripts::CCommandRegistry::Instance();
-    // The interface parts these drive are not in the game yet.
-    for (const char* keyword : {"dialog"})
-        registry.Register(keyword, &Make<CStandInCommand>);
+    registry.Register("dialog", &Make<CDialog>);
     registry.Register("say", &Make<CSayCommand>);
     registry.Register("take", &Make<CTakeCommand>);
     registry.Register("take_inventory", &Make<CTakeToInventaryCommand>);

@@ -25,14 +25,14 @@ CInterface::CInterface() = default;
 void CInterface::Init(IHost& host)
 {
     m_Host = &host;
+    m_Tutorial.Init(*this);
     m_MinigamePanel.Init(*this);
+    m_PersonDialog.Init(*this);
     m_HintButton.Init(*this);
     m_Inventory.Init(*this);
     m_Arrows.Init(*this);
     m_SidePanel.Init(*this);
     m_Notepad.Init(*this);
-    // The tutorial is not set up yet: its introduction box keeps the sample rooms' passages from
-    // opening, which is still to be found; unset, every box is skipped as before.
     LoadLocalScenes();
 }
 
@@ -45,6 +45,7 @@ void CInterface::ResetLevel()
 {
     m_HintButton.Reset();
     m_Inventory.Empty();
+    m_PersonDialog.Reset();
 }
 
 void CInterface::SetSkin(std::int32_t world)
@@ -112,7 +113,9 @@ bool CInterface::OnMouseDownInMode(std::int32_t mode, std::int32_t x, std::int32
         }
         return true;
     case kModePersonDialog:
-        return m_PersonDialog.OnMouseDown(x, y);
+        // The dialog owns the screen: a press beside its answers is not for the scene below.
+        m_PersonDialog.OnMouseDown(x, y);
+        return true;
     case kModeTakePopup:
         return m_TakePopup.OnMouseDown(x, y);
     case kModeHidden:

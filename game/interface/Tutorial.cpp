@@ -74,9 +74,8 @@ void CTutorial::Init(CInterface& hud)
     m_Mode = kModeOn;
     m_FadeLength = 2000;
     m_FadeTime = 0;
-    // Only the question command asks; the first plain box (the inventory's introduction among
-    // them) stays a plain box that a press closes.
-    m_Ask = false;
+    // A new game asks first: the first box of any caller carries the two answer buttons.
+    m_Ask = true;
     m_ParticlesShown = false;
 }
 

@@ -1,5 +1,5 @@
-// The game's minigame names on a real level: each makes its minigame through the registry (the
-// stand-in until the class exists), names are exact, and a stand-in completes on a click.
+// The game's minigame names on a real level: each makes its own minigame through the registry, and
+// names are exact.
 
 #include "game/MinigameRegistration.h"
 

@@ -239,7 +239,7 @@ TEST_F(HudGame, EachModeOffersTheButtonAndThePointerToItsOwnParts)
         {7, false, 640, 780, true, "minigame with the inventory live: the minigame panel's bar takes it"},
         {4, true, 640, 200, true, "notepad: every press is taken"},
         {4, false, 640, 200, true, "notepad: every movement too"},
-        {5, true, 640, 200, false, "dialog: only the dialog is asked"},
+        {5, true, 640, 200, true, "dialog: every press is taken, none reaches the scene below"},
         {6, true, 10, 10, true, "take popup: once shown, a press anywhere"},
         {6, false, 10, 10, false, "take popup: the pointer only over its button"},
         {8, false, 640, 200, true, "hidden: every movement is taken"},

@@ -119,10 +119,10 @@ TEST_F(SidePanelPlay, TheMenuButtonPausesAndOpensTheGameMenuUnlessADialogRuns)
 {
     EXPECT_EQ(Pixel(kMenuX, kMenuY), Rgb(kMenu)) << "the menu button is drawn";
     CCursorManager::Instance().SetCursorHidden(true);
-    Hud().GetPersonDialog().SetState(0);
+    ASSERT_TRUE(Hud().GetPersonDialog().Start(7));
     EXPECT_FALSE(Panel().OnMouseDown(kMenuX, kMenuY)) << "a press during a dialog is passed on";
     EXPECT_FALSE(MenuOpen());
-    Hud().GetPersonDialog().SetState(CPersonDialog::kStateEnded);
+    Hud().GetPersonDialog().Reset();
 
     Click(kMenuX, kMenuY);
     EXPECT_TRUE(MenuOpen()) << "the menu button opens the game menu";

@@ -69,8 +69,6 @@ protected:
         WriteQuest(TutorialQuest());
         fs::remove(SavePath());
         OpenAsRoot();
-        // The game window leaves its tutorial unset for now (see the interface); set it up here.
-        Tutorial().Init(m_Window->GetInterface());
         Frame();
         Shown();
     }
@@ -152,6 +150,30 @@ TEST_F(TutorialPlay, TheQuestionIsAskedOnceThenPlainBoxesDarkenTheScreenAroundTh
     EXPECT_NE(Pixel(20, 20), Rgb(kDarkColour));
     Frame(2);
     EXPECT_FALSE(Busy()) << "the box's command ends with it";
+}
+
+TEST_F(TutorialPlay, ANewGameAsksAtItsFirstBoxAndAContinuedGameKeepsTheAnswer)
+{
+    ASSERT_EQ(Tutorial().GetState(), CTutorial::kModeOn) << "the game window sets the tutorial up";
+    EXPECT_TRUE(Tutorial().IsAsking()) << "before any box";
+    Press(kBoxX);
+    ASSERT_TRUE(Tutorial().IsBoxShown());
+    EXPECT_TRUE(Tutorial().IsAsking()) << "the first box, a plain one, asks";
+    EXPECT_NE(Pixel(20, 20), Rgb(kDarkColour)) << "a question darkens nothing";
+    PressButton(Tutorial().GetAcceptButton());
+    Frame(2);
+    ASSERT_FALSE(Busy());
+
+    // Leaving writes the capture the idle script took after the answer.
+    m_Window->WriteSaveFile();
+    OpenAsRoot();
+    Frame();
+    EXPECT_EQ(Tutorial().GetState(), CTutorial::kModeOn);
+    EXPECT_FALSE(Tutorial().IsAsking()) << "the continued game does not ask again";
+    Press(kBox2X);
+    ASSERT_TRUE(Tutorial().IsBoxShown());
+    EXPECT_FALSE(Tutorial().IsAsking());
+    EXPECT_EQ(Pixel(20, 20), Rgb(kDarkColour)) << "a plain box darkens the screen";
 }
 
 TEST_F(TutorialPlay, DecliningTurnsOffThePlainBoxesUntilTheNextQuestion)

@@ -1,8 +1,9 @@
 // The sample game played from its logos to its credits through the real window, as a player
-// would: the logos skipped, a profile made in the profile windows, every level played by clicks on
-// its objects, its items taken into the inventory and used from it, the workbench's hidden objects
-// found and the fountain's cauldron solved by their solvers, the cut-scene skipped, a return to the
-// main menu in the middle of a level and a continue that finds the same state, and the end of the
+// would: the logos skipped, a profile made in the profile windows, the tutorial's question answered
+// and its boxes closed, every level played by clicks on its objects, a conversation with the
+// lamplighter clicked through, its items taken into the inventory and used from it, the
+// workbench's hidden objects found and the fountain's cauldron solved by their solvers, the
+// cut-scene skipped, a return to the main menu in the middle of a level and a continue that finds the same state, and the end of the
 // game with its credits. After each level the save and the profile are on disk, and no message box
 // shows at any point. A room whose script or puzzle no longer completes stops the run there, named.
 #include "game/Authors.h"
@@ -10,9 +11,12 @@
 #include "game/ProfileStore.h"
 #include "game/hog/Hog.h"
 #include "game/interface/InventoryPanel.h"
+#include "game/interface/PersonDialog.h"
+#include "game/interface/Tutorial.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -193,11 +197,40 @@ protected:
         return std::u16string(name.begin(), name.end());
     }
 
+    // A conversation clicked through to its end, the answers taken in turn.
+    void TalkTo(const char* person)
+    {
+        SettleScript();
+        ClickObject(person);
+        // The tutorial kept on explains first; a press closes its box.
+        const CTutorial& tutorial = Hud().GetTutorial();
+        ASSERT_TRUE(StepUntil([&] { return tutorial.IsBoxShown(); }, 60)) << "the tutorial's box on " << person;
+        EXPECT_FALSE(tutorial.IsAsking()) << "asked once";
+        ScreenClick(640, 100);
+        ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60)) << person;
+        const CPersonDialog& dialog = Hud().GetPersonDialog();
+        for (int press = 0; press < 3 * CPersonDialog::kMaxTurns && dialog.IsRunning(); ++press)
+        {
+            if (dialog.GetState() == CPersonDialog::kStateAnswers)
+            {
+                const std::array<std::int32_t, 4> box = dialog.GetAnswerClickBox(dialog.GetTurn() % 2);
+                ScreenClick(box[0] + box[2] / 2, box[1] + box[3] / 2);
+            }
+            else
+                ScreenClick(640, 100);
+            Frames(5);
+        }
+        EXPECT_FALSE(dialog.IsRunning()) << "the dialog with " << person << " ended";
+        SettleScript();
+        EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
+    }
+
     void PlayWorkshop()
     {
         ASSERT_EQ(LevelName(), "Block_0");
         ASSERT_EQ(TopScene(), "workshop");
         SettleScript();
+        EXPECT_EQ(Hud().GetTutorial().GetState(), CTutorial::kModeOn) << "the first task's question answered";
         Take("key");
         WalkTo("bench", "workbench");
         CHog* hog = Running<CHog>();
@@ -217,6 +250,7 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 400)) << "back from the workbench";
         ConfirmTake();
         WalkTo("to_lantern", "lantern_room");
+        ASSERT_NO_FATAL_FAILURE(TalkTo("zaderj_cycle"));
         Use("key", "chest");
         ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == "Block_1"; })) << "the chest ends the level";
         EXPECT_GT(m_CutsceneFrames, 0) << "the dawn's cut-scene played";
@@ -249,6 +283,7 @@ protected:
         const std::string level = LevelName();
         const std::string scene = TopScene();
         const std::int32_t items = Inventory().GetCount();
+        const std::int32_t tutorial = Hud().GetTutorial().GetState();
         Window()->SetPaused(true);
         Window()->OpenGameMenu();
         Frames(2);
@@ -262,6 +297,8 @@ protected:
         EXPECT_EQ(LevelName(), level);
         EXPECT_EQ(TopScene(), scene);
         EXPECT_EQ(Inventory().GetCount(), items);
+        EXPECT_EQ(Hud().GetTutorial().GetState(), tutorial) << "the tutorial as the player left it";
+        EXPECT_FALSE(Hud().GetTutorial().IsAsking()) << "a continued game does not ask again";
         SettleScript();
     }
 };
@@ -270,6 +307,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
 {
     SkipLogos();
     ASSERT_NO_FATAL_FAILURE(MakeProfile(u"Ada"));
+    m_KeepTutorial = true;
     ClickWidget("play_button");
     ASSERT_TRUE(StepUntil([&] { return Window() != nullptr && Window()->GetLevel() != nullptr; }, 60));
     Frames(10);

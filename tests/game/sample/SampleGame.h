@@ -26,6 +26,7 @@
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "game/MinigameManager.h"
+#include "game/interface/Interface.h"
 #include "qe/GroupObject.h"
 #include "qe/Level.h"
 #include "qe/Scene.h"
@@ -225,17 +226,35 @@ protected:
     }
 
     // Frames until the scene's script is idle and the task box's introduction, which takes the
-    // next press, has ended (at most 20 s of game time).
+    // next press, has ended (at most 20 s of game time). The tutorial's question on the way is
+    // answered by its button: kept on when the test asks for the tutorial, else turned off.
     void SettleScript()
     {
-        StepUntil(
-            [&]
-            {
-                return !Window()->GetSceneStack().IsScriptRunning() &&
-                       !Window()->GetInterface().GetInventory().GetTaskBox().IsActive();
-            },
-            1250);
+        for (int question = 0; question < 3; ++question)
+        {
+            StepUntil(
+                [&]
+                {
+                    return TutorialAsks() ||
+                           (!Window()->GetSceneStack().IsScriptRunning() &&
+                            !Window()->GetInterface().GetInventory().GetTaskBox().IsActive());
+                },
+                1250);
+            if (!TutorialAsks())
+                return;
+            const CTutorial& tutorial = Window()->GetInterface().GetTutorial();
+            const CMessagePopup& button = m_KeepTutorial ? tutorial.GetAcceptButton() : tutorial.GetDeclineButton();
+            const FloatRect r = button.GetButtonRect();
+            ScreenClick(int(r.x + r.width / 2), int(r.y + r.height / 2));
+            StepUntil([&] { return !tutorial.IsShowingBox(); }, 100);
+        }
     }
+    bool TutorialAsks() const
+    {
+        const CTutorial& tutorial = Window()->GetInterface().GetTutorial();
+        return tutorial.IsBoxShown() && tutorial.IsAsking();
+    }
+    bool m_KeepTutorial = false;
 
     static CGameWindow* Window() { return CGameWindow::Instance(); }
     qe::CSceneView* TopView() const { return Window()->GetSceneStack().GetTopView(); }

@@ -1,0 +1,97 @@
+// The lamplighter of the sample game's lantern room through the game window: a click on him opens
+// his conversation over the top of the screen, his portrait while he speaks and the heroine's while
+// she answers, his lines and her answers in the order of the player's choices; the last reply
+// clicked away leaves him in his idle look, the script goes on, and a second click on him gets
+// only a remark.
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "game/interface/PersonDialog.h"
+#include "game/interface/SayBoxPanel.h"
+#include "tests/game/sample/SampleGame.h"
+
+#include <array>
+#include <vector>
+
+namespace hx::game::test
+{
+namespace
+{
+// The portraits' bodies, at (130, 330) of each picture drawn from (150, 0).
+constexpr std::uint32_t kLamplighterBody = 0x5a5a6a;
+constexpr std::uint32_t kHeroineBody = 0xc07a3a;
+constexpr int kBodyX = 150 + 130;
+constexpr int kBodyY = 330;
+
+class Dialog : public SampleGame
+{
+protected:
+    CInterface& Hud() const { return Window()->GetInterface(); }
+    const CPersonDialog& Person() const { return Hud().GetPersonDialog(); }
+    // The colour drawn at the design point in the last frame.
+    std::uint32_t Pixel(int x, int y) const
+    {
+        s_App->Draw();
+        std::vector<std::uint32_t> frame;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+        const platform::Point at = ToWindow(x, y);
+        if (at.x < 0 || at.y < 0 || std::uint32_t(at.x) >= width || std::uint32_t(at.y) >= height)
+            return 0xDEAD;
+        return frame[std::size_t(at.y) * width + std::size_t(at.x)] & 0xFFFFFFu;
+    }
+    void ChooseAnswer(std::int32_t k)
+    {
+        const std::array<std::int32_t, 4> box = Person().GetAnswerClickBox(k);
+        ASSERT_GT(box[2], 0) << "answer " << k << " is up";
+        ScreenClick(box[0] + box[2] / 2, box[1] + box[3] / 2);
+        Frames(3);
+    }
+};
+
+TEST_F(Dialog, TheLamplighterTalksTurnByTurnToTheEnd)
+{
+    PlayLevel(0);
+    OpenScene("lantern_room");
+    ClickObject("zaderj_cycle");
+    ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60));
+    ASSERT_EQ(Person().GetNumber(), 4);
+    EXPECT_EQ(Person().GetShownText(), 412) << "his opening line";
+    EXPECT_EQ(Pixel(kBodyX, kBodyY), kLamplighterBody) << "his portrait while he speaks";
+    EXPECT_TRUE(Hidden("z_say")) << "his talking film waits at its start";
+    EXPECT_FALSE(Hidden("zaderj_cycle"));
+
+    // Who he is first, then how the chest opens: each answer, her line, his reply.
+    const struct
+    {
+        std::int32_t answer;
+        std::int32_t heroine;
+        std::int32_t reply;
+    } turns[] = {{1, 414, 416}, {0, 417, 419}};
+    for (const auto& turn : turns)
+    {
+        SCOPED_TRACE(turn.heroine);
+        ASSERT_EQ(Person().GetState(), CPersonDialog::kStateAnswers);
+        ASSERT_NO_FATAL_FAILURE(ChooseAnswer(turn.answer));
+        EXPECT_EQ(Person().GetShownText(), turn.heroine);
+        EXPECT_EQ(Pixel(kBodyX, kBodyY), kHeroineBody) << "her portrait while she answers";
+        ScreenClick(640, 100);
+        Frames(3);
+        EXPECT_EQ(Person().GetShownText(), turn.reply);
+        EXPECT_TRUE(Window()->GetSceneStack().IsScriptRunning()) << "the script waits for the dialog";
+        ScreenClick(640, 100);
+        Frames(3);
+    }
+    EXPECT_FALSE(Person().IsRunning());
+    SettleScript();
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
+    EXPECT_FALSE(Hidden("zaderj_cycle")) << "he stays in his idle look";
+    EXPECT_TRUE(Hidden("z_say"));
+
+    ClickObject("zaderj_cycle");
+    SettleScript();
+    EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay) << "once is enough for him";
+    EXPECT_EQ(Hud().GetSayBox().GetLastTextId(), 2701);
+}
+} // namespace
+} // namespace hx::game::test
