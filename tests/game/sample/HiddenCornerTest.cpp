@@ -150,8 +150,9 @@ TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
     }
     EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
     // The panel's lower part, below its top fifty pixels, leaves unsolved; the HUD's minigame bar
-    // over the middle of the screen keeps its own presses there, so the press lands beside it.
-    Click(1150, 790);
+    // over the middle and the hint button on the right keep their own presses there, so the press
+    // lands at the left, beside the side panel's buttons.
+    Click(50, 790);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     OpenScene("workbench");
     ASSERT_EQ(Running<CHog>(), hog);
