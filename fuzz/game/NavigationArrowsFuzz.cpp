@@ -3,26 +3,14 @@
 // arrows are then updated, drawn nowhere and pressed at a grid of points, which must neither read
 // outside the placements nor take a passage that the scene does not offer.
 #include "engine/core/MessageBox.h"
-#include "engine/core/PackFileSystem.h"
-#include "engine/misc/TextConversion.h"
-#include "fuzz/game/ProbeMinigame.h"
+#include "fuzz/game/GameWindowFuzzWorld.h"
 #include "game/GameWindow.h"
-#include "game/ProfileStore.h"
-#include "game/SceneData.h"
 #include "game/interface/Interface.h"
 #include "qe/Level.h"
-#include "qe/MinigameRegistry.h"
-#include "qe/QuestData.h"
-#include "qe/scripts/QuestScript.h"
-#include "tools/pack/PackWriter.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -42,64 +30,13 @@ const char kQuest[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </scripts></scene_content>
 <scene_content guid="S2"><objects><area id="back" guid="O3"><point offset="0 0"/><point offset="50 0"/><point offset="50 50"/><point offset="0 50"/></area></objects><scripts><scene_block id="go_hall" guid="B2" object="back" scene="hall"/></scripts></scene_content></quest>
 )";
-const char kBackgroundSounds[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<background_sounds><level id="Block_0"/></background_sounds>
-)";
 
-std::unique_ptr<qe::CMinigameBase> MakeProbe(const hx::NameKey&)
+hx::fuzz::GameWindowFuzzWorld& SetUp()
 {
-    return std::make_unique<hx::game::fuzz::CProbeMinigame>();
-}
-
-std::vector<unsigned char> Bytes(const char* text, std::size_t size)
-{
-    return std::vector<unsigned char>(text, text + size);
-}
-
-struct World
-{
-    fs::path folder;
-    fs::path save;
-};
-
-fs::path g_Folder;
-
-void RemoveFolder()
-{
-    std::error_code error;
-    fs::remove_all(g_Folder, error);
-}
-
-World& SetUp()
-{
-    static World world = []
+    static hx::fuzz::GameWindowFuzzWorld world = []
     {
-        World w;
-        char pattern[] = "/tmp/hx-arrows-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            __builtin_trap();
-        w.folder = pattern;
-        g_Folder = w.folder;
-        std::atexit(RemoveFolder);
-        hx::tools::CPackWriter writer;
-        writer.AddFile("properties/quest.xml", Bytes(kQuest, sizeof(kQuest) - 1));
-        writer.AddFile("properties/background_sounds.xml",
-                       Bytes(kBackgroundSounds, sizeof(kBackgroundSounds) - 1));
-        const std::vector<unsigned char> pack = writer.Build();
-        const fs::path packPath = w.folder / "quest.pack";
-        std::ofstream(packPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));
-        if (!hx::CPackFileSystem::Instance().MountPack(packPath.string()))
-            __builtin_trap();
-        qe::CMinigameRegistry::Instance().Register(hx::NameKey("fuzz_probe"), MakeProbe);
-        hx::game::GetSceneData().LoadScenes();
-        qe::GetScriptData().LoadScripts();
-        qe::scripts::CQuestScript::Install();
-        hx::game::CProfileStore::Create(hx::Utf8ToWide((w.folder / "saves").string()));
-        hx::game::CProfileStore* store = hx::game::CProfileStore::Instance();
-        fs::create_directories(w.folder / "saves");
-        store->SelectProfile(store->AddProfile(hx::ShortWideKey(u"Fuzz")));
-        w.save = w.folder / "saves" / (std::string(store->GetCurrentProfile()->GetUid()) + ".save");
+        hx::fuzz::GameWindowFuzzWorld w =
+            hx::fuzz::MakeGameWindowFuzzWorld(kQuest, "/tmp/hx-arrows-fuzz-XXXXXX");
         fs::create_directories(w.folder / "properties");
         fs::current_path(w.folder);
         return w;
@@ -111,7 +48,7 @@ World& SetUp()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     hx::SetMessageBoxSilent(true);
-    World& world = SetUp();
+    hx::fuzz::GameWindowFuzzWorld& world = SetUp();
     std::error_code error;
     fs::remove(world.save, error);
     std::ofstream("properties/navigation_arrows.xml", std::ios::binary | std::ios::trunc)
