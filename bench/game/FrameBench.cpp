@@ -2,7 +2,9 @@
 // script, HUD, minigames) and draw (the scene views, the HUD, the minigames' own drawing) on the
 // main thread, in the busiest scene of the game and in a running minigame. The time reported as
 // CPU is the main thread's, so the wait for the GPU (and a software rasteriser's own threads) is
-// left out; the peak resident memory of the whole run is reported beside it.
+// left out; the peak resident memory of the whole run is reported beside it. Pinned to one core,
+// Mesa's software rasteriser would draw on the calling thread; it is given a thread of its own, as
+// a GPU would be, unless the caller says otherwise.
 #include "bench/BenchTempFolder.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
@@ -75,6 +77,7 @@ private:
             std::fprintf(stderr, "no built sample game at %s\n", content.c_str());
             return;
         }
+        ::setenv("LP_NUM_THREADS", "1", 0);
         ::setenv("XDG_DATA_HOME", (hx::bench::CBenchTempFolder::Path() / "xdg").c_str(), 1);
         fs::current_path(content);
         hx::SetMessageBoxSilent(true);

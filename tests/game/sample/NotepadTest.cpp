@@ -5,8 +5,6 @@
 #include "game/interface/Interface.h"
 #include "tests/game/sample/SampleGame.h"
 
-#include <functional>
-
 namespace hx::game::test
 {
 namespace
@@ -16,26 +14,6 @@ class Notepad : public SampleGame
 protected:
     CInterface& Hud() { return Window()->GetInterface(); }
     CNotepad& Book() { return Hud().GetNotepad(); }
-    void Press(int x, int y)
-    {
-        ScreenClick(x, y);
-        Frames(3);
-    }
-    // The first-open tips of the page shown closed by presses beside them.
-    void DismissTips(const std::function<bool()>& pending)
-    {
-        for (int i = 0; i < 10 && pending(); ++i)
-            Press(1240, 770);
-        ASSERT_FALSE(pending()) << "the tips did not close";
-    }
-    void OpenDiary()
-    {
-        const FloatRect diary = Hud().GetSidePanel().GetDiaryBox();
-        Press(int(diary.x + diary.width / 2), int(diary.y + diary.height / 2));
-        ASSERT_TRUE(Book().IsOpen()) << "the diary button opens the notepad";
-        ASSERT_EQ(Hud().GetMode(), CInterface::kModeNotepad);
-        DismissTips([&] { return Book().GetHelpFrame().IsShown() || Book().GetTipsState() < 2; });
-    }
 };
 
 TEST_F(Notepad, TheDiaryShowsTheTaskPagesAndTravelsByTheMap)

@@ -1,11 +1,12 @@
 // The sample game played from its logos to its credits through the real window, as a player
 // would: the logos skipped, a profile made in the profile windows, the tutorial's question answered
-// and its boxes closed, every level played by clicks on its objects, a conversation with the
-// lamplighter clicked through, its items taken into the inventory and used from it, the
-// workbench's hidden objects found and the fountain's cauldron solved by their solvers, the
-// cut-scene skipped, a return to the main menu in the middle of a level and a continue that finds the same state, and the end of the
-// game with its credits. After each level the save and the profile are on disk, and no message box
-// shows at any point. A room whose script or puzzle no longer completes stops the run there, named.
+// and its boxes closed, every level played by clicks on its objects, a hint asked for, a journey by
+// the diary's map, a conversation with the lamplighter clicked through, its items taken into the
+// inventory and used from it, the workbench's hidden objects found and the fountain's cauldron
+// solved by their solvers, the cut-scene skipped, a return to the main menu in the middle of a
+// level and a continue that finds the same state, and the end of the game with its credits. After
+// each level the save and the profile are on disk, and no message box shows at any point. A room
+// whose script or puzzle no longer completes stops the run there, named.
 #include "game/Authors.h"
 #include "game/Branch.h"
 #include "game/ProfileStore.h"
@@ -225,13 +226,54 @@ protected:
         EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
     }
 
+    // The hint button pressed once it is ready; hinted is what it lights in the room.
+    void AskForHint(std::string& hinted)
+    {
+        CHintButton& button = Hud().GetHintButton();
+        ASSERT_TRUE(StepUntil([&] { return button.IsReady(); }, 100)) << "the hint is ready at a level's start";
+        ScreenClick(1190, 700); // the button's character
+        const qe::CSceneObject* target = button.GetTarget();
+        ASSERT_NE(target, nullptr) << "the hint shows something";
+        EXPECT_EQ(target->GetScene(), Top()) << "in this room";
+        hinted = std::string(target->GetId().View());
+        Frames(5);
+    }
+
+    // The diary's map, and a press on one of its open locations, which travels there.
+    void TravelByMap(int page, int chip, const char* scene)
+    {
+        SettleScript();
+        OpenDiary();
+        CNotepad& book = Hud().GetNotepad();
+        Press(150, 370); // the map sticker
+        ASSERT_EQ(book.GetTab(), CNotepad::kTabMap);
+        CNotepadMap& map = book.GetMap();
+        DismissTips([&] { return map.GetHelpFrame().IsShown(); });
+        ASSERT_EQ(map.GetCurrentPageIndex(), page);
+        const MapChip& location = map.GetPage(page).GetChip(chip);
+        ASSERT_EQ(location.state, MapChip::kOpen) << scene << " is open on the map";
+        Press(int(location.marker.x + location.marker.width / 2), int(location.marker.y + location.marker.height / 2));
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == scene; }, 300)) << "the map travels to " << scene;
+        EXPECT_FALSE(book.IsOpen());
+        SettleScript();
+    }
+
     void PlayWorkshop()
     {
         ASSERT_EQ(LevelName(), "Block_0");
         ASSERT_EQ(TopScene(), "workshop");
         SettleScript();
         EXPECT_EQ(Hud().GetTutorial().GetState(), CTutorial::kModeOn) << "the first task's question answered";
+        std::string hinted;
+        ASSERT_NO_FATAL_FAILURE(AskForHint(hinted));
+        EXPECT_EQ(hinted, "key") << "the hint shows the first thing to do";
         Take("key");
+        // The ship's hold by the map, its chest opened, and back by its ladder.
+        ASSERT_NO_FATAL_FAILURE(TravelByMap(1, 1, "MainTruym"));
+        ClickObject("sea_chest");
+        SettleScript();
+        EXPECT_TRUE(Hidden("sea_chest")) << "the hold's chest opened";
+        WalkTo("to_workshop", "workshop");
         WalkTo("bench", "workbench");
         CHog* hog = Running<CHog>();
         ASSERT_NE(hog, nullptr) << "the workbench's list";

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,30 @@ protected:
             ScreenClick(int(r.x + r.width / 2), int(r.y + r.height / 2));
             StepUntil([&] { return !tutorial.IsShowingBox(); }, 100);
         }
+    }
+    // A press on the screen, and the frames it takes to act.
+    void Press(int x, int y)
+    {
+        ScreenClick(x, y);
+        Frames(3);
+    }
+    // The first-open tips of a page closed by presses beside them, while pending says they show.
+    void DismissTips(const std::function<bool()>& pending)
+    {
+        for (int i = 0; i < 10 && pending(); ++i)
+            Press(1240, 770);
+        ASSERT_FALSE(pending()) << "the tips did not close";
+    }
+    // The notepad opened by the side panel's diary button, its first-open tips closed.
+    void OpenDiary()
+    {
+        CInterface& hud = Window()->GetInterface();
+        CNotepad& book = hud.GetNotepad();
+        const FloatRect diary = hud.GetSidePanel().GetDiaryBox();
+        Press(int(diary.x + diary.width / 2), int(diary.y + diary.height / 2));
+        ASSERT_TRUE(book.IsOpen()) << "the diary button opens the notepad";
+        ASSERT_EQ(hud.GetMode(), CInterface::kModeNotepad);
+        DismissTips([&] { return book.GetHelpFrame().IsShown() || book.GetTipsState() < 2; });
     }
     bool TutorialAsks() const
     {
