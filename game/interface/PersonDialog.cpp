@@ -496,13 +496,13 @@ void CPersonDialog::Render(CRenderer& renderer)
                 renderer.DrawImageFrame(
                     m_AnswerFrame, FloatRect{float(ox), float(oy), float(width + 60), 80.0f}, 0, nullptr);
             renderer.DrawText(m_Font, Text(id), IntRect{ox, oy + 30, width + 60, 80}, kAnswerFlags, 0,
-                              m_Hover[std::size_t(k)] ? &kYellow : &kWhite, nullptr, nullptr, nullptr, 0, 0);
+                              m_Hover[std::size_t(k)] ? &kYellow : &kWhite, nullptr, nullptr, nullptr, -1, -1);
         }
     }
     const Line& line = heroine ? HeroineLine() : PersonLine();
     if (m_Font != nullptr)
         renderer.DrawText(m_Font, Text(line.text), kLineBox, kLineFlags, 0, heroine ? &kYellow : &kLightBlue,
-                          nullptr, nullptr, nullptr, 0, 0);
+                          nullptr, nullptr, nullptr, -1, -1);
     if (CImage* portrait = heroine ? m_HeroinePortrait : m_PersonPortrait)
         renderer.DrawImageFrame(
             portrait, FloatRect{kPortraitX, 0.0f, float(portrait->GetWidth()), float(portrait->GetHeight())},

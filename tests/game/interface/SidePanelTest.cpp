@@ -5,10 +5,13 @@
 
 #include "engine/core/CursorManager.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
 #include "engine/platform/window/VirtualKeys.h"
 #include "game/GameMenuWindow.h"
+#include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
@@ -131,6 +134,25 @@ TEST_F(SidePanelPlay, TheMenuButtonPausesAndOpensTheGameMenuUnlessADialogRuns)
     Send(msg::KeyDown, vk::Escape);
     Frame(2);
     EXPECT_FALSE(m_Window->IsPaused()) << "the menu closes back into the game";
+}
+
+TEST_F(SidePanelPlay, TheMenuCaptionIsDrawnFromItsFirstLetter)
+{
+    // The block font draws every glyph as a white block; the caption lies over the blue button.
+    const graphics::CFont* font = hud::Font("interface_son");
+    const WChar* caption = hud::String(528);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(caption, nullptr);
+    const FloatRect menu = Panel().GetMenuBox();
+    const IntRect box{std::int32_t(menu.x + 7), std::int32_t(menu.y + 22), std::int32_t(menu.width),
+                      std::int32_t(menu.height)};
+    IntRect first{};
+    ASSERT_TRUE(m_App->GetRenderer().GetTextRender().GetCharPosition(*font, caption, box, 0x48, 0, 0, first));
+    bool drawn = false;
+    for (int y = first.y; y < first.y + first.height && !drawn; ++y)
+        for (int x = first.x; x < first.x + first.width && !drawn; ++x)
+            drawn = Pixel(x, y) == 0xFFFFFFu;
+    EXPECT_TRUE(drawn) << "the first letter at " << first.x << "," << first.y;
 }
 
 TEST_F(SidePanelPlay, TheDiaryButtonOpensTheNotepadUntilItsCloseCross)
