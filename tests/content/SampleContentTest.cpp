@@ -10,7 +10,9 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/anim/ClipInstance.h"
 #include "engine/misc/anim/ClipLibrary.h"
+#include "engine/misc/anim/ClipObject.h"
 #include "engine/misc/anim/ParticleLibrary.h"
 #include "engine/misc/imagelib/ImageFile.h"
 #include "engine/platform/dialog/Dialog.h"
@@ -217,6 +219,32 @@ TEST_F(SampleContent, ClipsAndParticlesOfTheInterfaceAreDeclared)
     ASSERT_TRUE(misc::anim::CParticleLibrary::Instance().Load());
     for (const char* particle : {"inv_spark", "inv_stream_b", "inv_stream", "part_task", "part_contur"})
         EXPECT_NE(misc::anim::CParticleLibrary::Instance().Find(particle), nullptr) << particle;
+}
+
+TEST_F(SampleContent, EveryClipIsDeclaredOnceAndItsTextsHaveAQuadToBeDrawnInto)
+{
+    // A clip's text is drawn by mapping its box onto its quad: without one it draws nothing. A
+    // second declaration of an id hides what its author edits in the first.
+    ASSERT_TRUE(misc::anim::CClipLibrary::Instance().Load());
+    core::CSettingsGroup root;
+    const core::CSettingsGroup& clips = Property(root, "properties/clips.xml");
+    std::set<std::string> ids;
+    for (const core::CSettingsGroup* clip = clips.GetFirstChildOrNull(); clip; clip = clip->GetNextSibling())
+    {
+        const std::string id = clip->GetAttribute("id");
+        EXPECT_TRUE(ids.insert(id).second) << id << " is declared twice";
+        misc::anim::CClipInstance instance;
+        ASSERT_TRUE(instance.Load(id.c_str(), true)) << id;
+        instance.ApplyTime(0);
+        for (const auto& object : instance.Objects())
+        {
+            if (std::string(object->GetTypeName()) != "text")
+                continue;
+            float quad[8];
+            object->GetQuad(quad);
+            EXPECT_TRUE(quad[4] - quad[0] > 0 && quad[5] - quad[1] > 0) << "a text of " << id;
+        }
+    }
 }
 
 TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
