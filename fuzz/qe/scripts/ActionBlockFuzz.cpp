@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     qe::scripts::fuzz::CBlockFuzzHost host;
     std::vector<std::unique_ptr<qe::scripts::CActionBlock>> blocks;
-    std::vector<std::unique_ptr<qe::scripts::fuzz::CFuzzNamedObject>> objects;
+    std::vector<std::unique_ptr<qe::scripts::test::CObjectWithId>> objects;
     for (const qe::ScriptLevelRecord* level = qe::FirstScriptLevel(image.data(), image.size());
          level != nullptr; level = qe::NextScriptLevel(image.data(), image.size(), level))
         for (const qe::SceneScriptRecord* script = qe::FirstSceneScript(*level); script != nullptr;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             {
                 const auto& record = reinterpret_cast<const qe::ActionBlockRecord&>(*block);
                 blocks.push_back(std::make_unique<qe::scripts::CActionBlock>(record, host, nullptr));
-                objects.push_back(std::make_unique<qe::scripts::fuzz::CFuzzNamedObject>(record.object));
+                objects.push_back(std::make_unique<qe::scripts::test::CObjectWithId>(record.object));
             }
         }
     // Each block waits on the next one, so completions travel along the chain.

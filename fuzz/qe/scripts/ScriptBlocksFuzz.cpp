@@ -22,7 +22,7 @@
 
 namespace
 {
-using qe::scripts::fuzz::CFuzzNamedObject;
+using qe::scripts::test::CObjectWithId;
 
 class CHost : public qe::scripts::fuzz::CBlockFuzzHost
 {
@@ -30,11 +30,11 @@ public:
     // Every id names an object, so clicks can reach the blocks.
     qe::CSceneObject* FindObject(const hx::NameKey& id) const override
     {
-        objects.push_back(std::make_unique<CFuzzNamedObject>(id));
+        objects.push_back(std::make_unique<CObjectWithId>(id));
         return objects.back().get();
     }
 
-    mutable std::vector<std::unique_ptr<CFuzzNamedObject>> objects;
+    mutable std::vector<std::unique_ptr<CObjectWithId>> objects;
 };
 
 std::unique_ptr<qe::scripts::CBlockBase> Make(qe::BlockKind kind, const qe::BlockRecord& record, CHost& host)
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& block : blocks)
         block->Refresh();
     const hx::NameKey noId;
-    CFuzzNamedObject nobody(noId);
+    CObjectWithId nobody(noId);
     for (auto& block : blocks)
     {
         if (auto* scene = dynamic_cast<CSceneBlock*>(block.get()))
