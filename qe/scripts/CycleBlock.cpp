@@ -4,7 +4,6 @@
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 #include "qe/scripts/BlockHost.h"
-#include "qe/scripts/MemberList.h"
 
 namespace qe::scripts
 {
@@ -22,9 +21,7 @@ void CCycleBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
     const auto* guids =
         reinterpret_cast<const StoredGuid*>(m_Record.block.Bytes() + sizeof(CycleBlockRecord)) +
         m_Record.unblockCount + m_Record.blockCount + m_Record.loopCount;
-    m_Members = FindMembers(guids, m_Record.memberCount, blocks, count, GetId(), m_MemberCount);
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->AddHolder(*this);
+    m_Members.Link(guids, m_Record.memberCount, blocks, count, *this);
     if (!m_Unblocks.IsComplete())
         BlockMembers();
 }
@@ -32,17 +29,13 @@ void CCycleBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
 void CCycleBlock::BlockMembers()
 {
     m_State |= kMembersBlocked;
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->Block();
+    m_Members.BlockAll();
 }
 
 void CCycleBlock::UnblockMembers()
 {
     m_State &= std::uint8_t(~kMembersBlocked);
-    // A member that another group or cycle still blocks stays blocked.
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        if (!m_Members[i]->IsHeldBlockedByOther(*this))
-            m_Members[i]->Unblock();
+    m_Members.UnblockAll(*this);
 }
 
 void CCycleBlock::Fire()
@@ -86,8 +79,8 @@ void CCycleBlock::Reset()
     m_Resetting = true;
     // What the outputs gave the members is gone with the reset; the fire below gives it anew.
     m_State &= std::uint8_t(~kOutputsFired);
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->Reset();
+    for (std::uint32_t i = 0; i < m_Members.GetCount(); ++i)
+        m_Members.Get(i)->Reset();
     if ((m_State & kMembersBlocked) == 0)
         Fire();
     m_Resetting = false;

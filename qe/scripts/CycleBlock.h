@@ -2,9 +2,9 @@
 
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/InputSet.h"
+#include "qe/scripts/MemberList.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace qe::scripts
 {
@@ -35,8 +35,8 @@ public:
     void BlockMembers();
     void UnblockMembers();
 
-    std::uint32_t GetMemberCount() const { return m_MemberCount; }
-    CBlockBase* GetMember(std::uint32_t index) const { return m_Members[index]; }
+    std::uint32_t GetMemberCount() const { return m_Members.GetCount(); }
+    CBlockBase* GetMember(std::uint32_t index) const { return m_Members.Get(index); }
     std::uint8_t GetState() const { return m_State; }
     bool IsLoopDeferred() const { return (m_State & kLoopPending) != 0; }
     bool BlocksMembers() const override { return (m_State & kMembersBlocked) != 0; }
@@ -58,8 +58,7 @@ private:
     CInputSet m_Unblocks;
     CInputSet m_Blocks;
     CInputSet m_Loops;
-    std::unique_ptr<CBlockBase*[]> m_Members;
-    std::uint32_t m_MemberCount = 0;
+    CMemberList m_Members;
     void Fire();
     void RunLoop();
 

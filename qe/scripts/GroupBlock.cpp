@@ -2,7 +2,6 @@
 
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
-#include "qe/scripts/MemberList.h"
 
 namespace qe::scripts
 {
@@ -19,9 +18,7 @@ void CGroupBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
     const auto* guids =
         reinterpret_cast<const StoredGuid*>(m_Record.block.Bytes() + sizeof(GroupBlockRecord)) +
         m_Record.unblockCount + m_Record.blockCount;
-    m_Members = FindMembers(guids, m_Record.memberCount, blocks, count, GetId(), m_MemberCount);
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->AddHolder(*this);
+    m_Members.Link(guids, m_Record.memberCount, blocks, count, *this);
     if (!m_Unblocks.IsComplete())
         BlockMembers();
 }
@@ -29,17 +26,13 @@ void CGroupBlock::SetMembers(CBlockBase* const* blocks, std::uint32_t count)
 void CGroupBlock::BlockMembers()
 {
     m_State |= kMembersBlocked;
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        m_Members[i]->Block();
+    m_Members.BlockAll();
 }
 
 void CGroupBlock::UnblockMembers()
 {
     m_State &= std::uint8_t(~kMembersBlocked);
-    // A member that another group or cycle still blocks stays blocked.
-    for (std::uint32_t i = 0; i < m_MemberCount; ++i)
-        if (!m_Members[i]->IsHeldBlockedByOther(*this))
-            m_Members[i]->Unblock();
+    m_Members.UnblockAll(*this);
 }
 
 bool CGroupBlock::IsInputFrom(const CBlockBase& block) const

@@ -2,9 +2,9 @@
 
 #include "qe/scripts/BlockBase.h"
 #include "qe/scripts/InputSet.h"
+#include "qe/scripts/MemberList.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace qe::scripts
 {
@@ -25,8 +25,8 @@ public:
     void BlockMembers();
     void UnblockMembers();
 
-    std::uint32_t GetMemberCount() const { return m_MemberCount; }
-    CBlockBase* GetMember(std::uint32_t index) const { return m_Members[index]; }
+    std::uint32_t GetMemberCount() const { return m_Members.GetCount(); }
+    CBlockBase* GetMember(std::uint32_t index) const { return m_Members.Get(index); }
     std::uint8_t GetState() const { return m_State; }
     bool BlocksMembers() const override { return (m_State & kMembersBlocked) != 0; }
 
@@ -45,8 +45,7 @@ private:
     const GroupBlockRecord& m_Record;
     CInputSet m_Unblocks;
     CInputSet m_Blocks;
-    std::unique_ptr<CBlockBase*[]> m_Members;
-    std::uint32_t m_MemberCount = 0;
+    CMemberList m_Members;
     std::uint8_t m_State = 0;
 };
 } // namespace qe::scripts

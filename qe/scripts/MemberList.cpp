@@ -5,12 +5,11 @@
 
 namespace qe::scripts
 {
-std::unique_ptr<CBlockBase* []> FindMembers(const StoredGuid* guids, std::uint32_t guidCount,
-                                            CBlockBase* const* blocks, std::uint32_t blockCount,
-                                            const char* ownerId, std::uint32_t& found)
+void CMemberList::Link(const StoredGuid* guids, std::uint32_t guidCount, CBlockBase* const* blocks,
+                       std::uint32_t blockCount, CBlockBase& holder)
 {
-    auto members = std::make_unique<CBlockBase*[]>(guidCount == 0 ? 1 : guidCount);
-    found = 0;
+    m_Members = std::make_unique<CBlockBase*[]>(guidCount == 0 ? 1 : guidCount);
+    m_Count = 0;
     bool overflowed = false;
     for (std::uint32_t b = 0; b < blockCount; ++b)
     {
@@ -20,19 +19,33 @@ std::unique_ptr<CBlockBase* []> FindMembers(const StoredGuid* guids, std::uint32
         {
             if (guids[g].Value() != blocks[b]->GetGuid())
                 continue;
-            if (found == guidCount)
+            if (m_Count == guidCount)
             {
                 overflowed = true;
                 continue;
             }
-            members[found++] = blocks[b];
+            m_Members[m_Count++] = blocks[b];
         }
     }
     if (overflowed)
         hx::CLog::Instance().Write("qe", hx::kLogError,
                                    "block %s: more level blocks share its member guids than it lists; "
                                    "the later ones are left out",
-                                   ownerId);
-    return members;
+                                   holder.GetId());
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        m_Members[i]->AddHolder(holder);
+}
+
+void CMemberList::BlockAll()
+{
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        m_Members[i]->Block();
+}
+
+void CMemberList::UnblockAll(const CBlockBase& holder)
+{
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        if (!m_Members[i]->IsHeldBlockedByOther(holder))
+            m_Members[i]->Unblock();
 }
 } // namespace qe::scripts

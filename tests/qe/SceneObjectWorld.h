@@ -5,12 +5,10 @@
 // lives for the whole process.
 
 #include "engine/graphics/RenderDevice.h"
-#include "engine/graphics/Renderer.h"
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/platform/gpu/GpuFactory.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/qe/GpuFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +25,12 @@ constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kClear = 0x00000000u;
 
-class SceneObjectWorld : public ::testing::Test
+class SceneObjectWorld : public ::testing::Test, protected GpuFrames
 {
 protected:
-    static constexpr int kScreen = 64;
-
     static void SetUpTestSuite()
     {
-        s_Window = new hx::test::GpuTestWindow(kScreen, kScreen);
-        hx::platform::gpu::SetMainWindow(s_Window->Get());
-        s_Renderer = new hx::CRenderer();
-        s_HaveDevice =
-            s_Renderer->SetDisplayMode(false, true, 0, 0) && hx::CRenderDevice::Instance().GetDevice();
+        OpenFrames();
         if (!s_HaveDevice || s_Table)
             return;
         s_Files = new hx::test::CMemoryFiles();
@@ -83,12 +75,7 @@ protected:
     static void TearDownTestSuite()
     {
         hx::CTextureManager::Instance().ReleaseAllTextures();
-        s_Renderer->ReleaseGraphics(false);
-        delete s_Renderer;
-        s_Renderer = nullptr;
-        hx::platform::gpu::SetMainWindow(nullptr);
-        delete s_Window;
-        s_Window = nullptr;
+        CloseFrames();
     }
 
     void SetUp() override
@@ -97,29 +84,6 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 core context here";
     }
 
-    // What is on screen after draw ran inside one frame.
-    template <typename Draw> static std::vector<std::uint32_t> FrameOf(Draw draw)
-    {
-        EXPECT_TRUE(s_Renderer->BeginFrame());
-        draw(*s_Renderer);
-        s_Renderer->GetBatch().Flush();
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t w = 0;
-        std::uint32_t h = 0;
-        hx::CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
-        s_Renderer->EndFrame();
-        EXPECT_EQ(w, std::uint32_t(kScreen));
-        return pixels;
-    }
-
-    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y)
-    {
-        return frame[std::size_t(y) * kScreen + x];
-    }
-
-    static inline hx::test::GpuTestWindow* s_Window = nullptr;
-    static inline hx::CRenderer* s_Renderer = nullptr;
-    static inline bool s_HaveDevice = false;
     static inline hx::test::CMemoryFiles* s_Files = nullptr;
     static inline hx::CResourcesTable* s_Table = nullptr;
 };

@@ -3,13 +3,11 @@
 // guid across all scene scripts. Saved bytes from the same input are loaded, then clicks, scene
 // events, blocking, resets and frames. The busy count must never drop below zero, member arrays
 // must hold whatever guids the blocks share, and cycles that loop at once must not recurse.
-#include "qe/SceneDataFormat.h"
+#include "fuzz/qe/scripts/BlockFuzzHost.h"
 #include "qe/SceneObject.h"
 #include "qe/ScriptDataFormat.h"
 #include "qe/StateReader.h"
 #include "qe/scripts/AutoActionBlock.h"
-#include "qe/scripts/BlockHost.h"
-#include "qe/scripts/Command.h"
 #include "qe/scripts/CycleBlock.h"
 #include "qe/scripts/EnvironmentBlock.h"
 #include "qe/scripts/GroupBlock.h"
@@ -19,74 +17,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace
 {
-class CFrames : public qe::scripts::ICommand
+using qe::scripts::test::CObjectWithId;
+
+class CHost : public qe::scripts::fuzz::CBlockFuzzHost
 {
 public:
-    explicit CFrames(int frames) : m_Left(frames) {}
-    void Update() override { --m_Left; }
-    bool IsFinished() const override { return m_Left <= 0; }
-
-private:
-    int m_Left;
-};
-
-class CNamedObject : public qe::CSceneObject
-{
-public:
-    explicit CNamedObject(const hx::NameKey& id) : CSceneObject(nullptr)
-    {
-        m_Record.id = id;
-        SetRecord(&m_Record);
-    }
-    void Update() override {}
-    bool HitTest(std::int32_t, std::int32_t) override { return false; }
-    int GetType() const override { return kTypeArea; }
-    std::unique_ptr<qe::CSceneObject> Clone() const override { return nullptr; }
-    void SetPosition(float, float) override {}
-    hx::FloatPoint GetPosition() const override { return {}; }
-    hx::FloatPoint GetSize() const override { return {}; }
-    void SetSize(float, float) override {}
-    float GetAngle() const override { return 0; }
-    void SetAngle(float) override {}
-    void Draw(hx::CRenderer&) override {}
-
-private:
-    qe::ObjectRecord m_Record{};
-};
-
-class CHost : public qe::scripts::IBlockHost
-{
-public:
-    void CommandStarted() override { ++pending; }
-    void CommandFinished() override
-    {
-        if (--pending < 0)
-            std::abort();
-    }
-    void SetActionActive(const qe::scripts::CActionBlock&, bool) override {}
-    qe::CScene* GetScene() const override { return nullptr; }
     // Every id names an object, so clicks can reach the blocks.
     qe::CSceneObject* FindObject(const hx::NameKey& id) const override
     {
-        objects.push_back(std::make_unique<CNamedObject>(id));
+        objects.push_back(std::make_unique<CObjectWithId>(id));
         return objects.back().get();
     }
-    std::unique_ptr<qe::scripts::ICommand> CreateTree(const qe::CommandRecord& tree, void*) override
-    {
-        const std::uint32_t choice = tree.size % 4;
-        if (choice == 3)
-            return nullptr;
-        return std::make_unique<CFrames>(int(choice));
-    }
 
-    int pending = 0;
-    mutable std::vector<std::unique_ptr<CNamedObject>> objects;
+    mutable std::vector<std::unique_ptr<CObjectWithId>> objects;
 };
 
 std::unique_ptr<qe::scripts::CBlockBase> Make(qe::BlockKind kind, const qe::BlockRecord& record, CHost& host)
@@ -167,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& block : blocks)
         block->Refresh();
     const hx::NameKey noId;
-    CNamedObject nobody(noId);
+    CObjectWithId nobody(noId);
     for (auto& block : blocks)
     {
         if (auto* scene = dynamic_cast<CSceneBlock*>(block.get()))

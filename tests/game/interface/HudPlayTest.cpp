@@ -9,6 +9,7 @@
 #include "engine/platform/window/Message.h"
 #include "game/interface/Interface.h"
 #include "qe/SceneObject.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cmath>
@@ -17,38 +18,18 @@ namespace hx::game::test
 {
 namespace
 {
-namespace msg = platform::msg;
-
-class HudPlay : public GameAppWorld
+class HudPlay : public HudAppWorld
 {
 protected:
     void SetUp() override
     {
         DeclareHudImages();
-        GameAppWorld::SetUp();
-        UseHudQuest(&GameWorld::WriteQuest);
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        StartHudGame();
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CInventoryPanel& Inventory() { return Hud().GetInventory(); }
     qe::CSceneObject* Object(const std::string& id)
     {
         return Level().FindObjectByPath(NameKey(("hall0/" + id).c_str()));
-    }
-    void Move(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Frame();
-    }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
     }
     // Frames until the test holds, at most limit; the count.
     template <typename Done> int FramesUntil(Done&& done, int limit = 200)
@@ -60,17 +41,6 @@ protected:
             ++frames;
         }
         return frames;
-    }
-    std::uint32_t Pixel(int designX, int designY)
-    {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
     }
 };
 

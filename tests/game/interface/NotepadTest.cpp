@@ -11,6 +11,7 @@
 #include "qe/SceneView.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cstring>
@@ -20,8 +21,6 @@ namespace hx::game::test
 {
 namespace
 {
-namespace msg = platform::msg;
-
 constexpr std::uint32_t kBook = 0xFF604020;
 constexpr std::uint32_t kPairOne = 0xFF2060A0;   // pages 1-2
 constexpr std::uint32_t kPairThree = 0xFF20A060; // pages 5-6
@@ -187,7 +186,7 @@ std::string NotepadQuest()
         LinkedContent());
 }
 
-class NotepadPlay : public GameAppWorld
+class NotepadPlay : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -199,47 +198,20 @@ protected:
         GetSceneData().Free();
         qe::GetScriptData().Free();
         WriteQuest(NotepadQuest());
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        OpenFresh();
     }
     void TearDown() override
     {
         CHelpFrame::SetTipsOn(true);
         GameAppWorld::TearDown();
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CNotepad& Book() { return Hud().GetNotepad(); }
     CNotepadMap& Map() { return Book().GetMap(); }
-    void Move(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Frame();
-    }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
     // A press on the command square at x, the script given its frames.
     void Run(int x)
     {
         Click(x + 30, 130);
         Frame(4);
-    }
-    std::uint32_t Pixel(int designX, int designY)
-    {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
     }
     std::string TopScene()
     {

@@ -15,6 +15,7 @@
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cstring>
@@ -58,44 +59,15 @@ void DeclareSidePanelImages()
     (void)added;
 }
 
-class SidePanelPlay : public GameAppWorld
+class SidePanelPlay : public HudAppWorld
 {
 protected:
     void SetUp() override
     {
         DeclareSidePanelImages();
-        GameAppWorld::SetUp();
-        UseHudQuest(&GameWorld::WriteQuest);
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        StartHudGame();
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CSidePanel& Panel() { return Hud().GetSidePanel(); }
-    void Move(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Frame();
-    }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
-    std::uint32_t Pixel(int designX, int designY)
-    {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
-    }
     // The clock runs on by ms in frames of 50 ms.
     void Run(int ms)
     {

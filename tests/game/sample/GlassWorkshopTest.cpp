@@ -11,19 +11,10 @@
 #include "tests/game/minigames/SevenPiecesSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
-#include <functional>
-
 namespace hx::game::test
 {
 namespace
 {
-struct GlassWorkshopPuzzle
-{
-    const char* name;  // the picture "pic_<name>", the mark "solved_<name>"
-    const char* scene; // its close-up
-    std::function<void(PuzzleInput&)> play;
-};
-
 // One suite: the application starts once per suite.
 class GlassWorkshop : public SampleGame
 {
@@ -31,30 +22,11 @@ public:
     // A note of the interface may take the first press, as it does a player's.
     void Pass(const char* object, const char* scene)
     {
-        for (int attempt = 0; attempt < 3 && TopScene() != scene; ++attempt)
-        {
-            ClickObject(object);
-            StepUntil([&] { return TopScene() == scene; }, 100);
-        }
+        ClickUntilOpen(object, scene, 3, 100);
         ASSERT_EQ(TopScene(), scene);
         SettleScript();
     }
-    void Solve(const GlassWorkshopPuzzle& puzzle)
-    {
-        PlayLevel(0);
-        OpenScene("glass_workshop");
-        const std::string mark = std::string("solved_") + puzzle.name;
-        EXPECT_TRUE(Hidden(mark.c_str()));
-        ClickObject((std::string("pic_") + puzzle.name).c_str());
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == puzzle.scene; }, 300));
-        ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
-        Frames(2);
-        puzzle.play(*this);
-        EXPECT_TRUE(StepUntil([&] { return TopScene() == "glass_workshop"; }, 600))
-            << "the close-up closes once solved";
-        SettleScript();
-        EXPECT_FALSE(Hidden(mark.c_str()));
-    }
+    void Solve(const PicturePuzzle& puzzle) { SolvePicture(0, "glass_workshop", puzzle); }
 };
 
 TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)

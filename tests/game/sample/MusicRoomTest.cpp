@@ -12,40 +12,16 @@
 #include "tests/game/minigames/YarnBallsSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
-#include <functional>
-
 namespace hx::game::test
 {
 namespace
 {
-struct MusicRoomPuzzle
-{
-    const char* name;  // the picture "pic_<name>", the mark "solved_<name>"
-    const char* scene; // its close-up
-    std::function<void(PuzzleInput&)> play;
-};
-
 // One suite: the application starts once per suite.
 class MusicRoom : public SampleGame
 {
 public:
     // From the music room into the picture's close-up, played there by its solver, and back.
-    void Solve(const MusicRoomPuzzle& puzzle)
-    {
-        PlayLevel(2);
-        OpenScene("music_room");
-        const std::string mark = std::string("solved_") + puzzle.name;
-        EXPECT_TRUE(Hidden(mark.c_str()));
-        ClickObject((std::string("pic_") + puzzle.name).c_str());
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == puzzle.scene; }, 300));
-        ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
-        Frames(2);
-        puzzle.play(*this);
-        EXPECT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 600))
-            << "the close-up closes once solved";
-        SettleScript();
-        EXPECT_FALSE(Hidden(mark.c_str()));
-    }
+    void Solve(const PicturePuzzle& puzzle) { SolvePicture(2, "music_room", puzzle); }
 };
 
 TEST_F(MusicRoom, TheTowerHallDoorLeadsInAndTheWayOutLeadsBack)

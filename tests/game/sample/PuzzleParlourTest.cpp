@@ -19,27 +19,8 @@ namespace
 class PuzzleParlour : public SampleGame
 {
 public:
-    // The level's opening words wait in the say box for a click; one on a bare spot of the wall
-    // closes it and lets the opening script end.
-    void CloseSayBox()
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            ScreenClick(440, 560);
-            Frames(30);
-        }
-        SettleScript();
-    }
-    // The say box of the level's opening may still take the first clicks: the object is clicked
-    // until its scene is on top, a few times at most.
-    void ClickUntilOpen(const char* object, const char* scene)
-    {
-        for (int attempt = 0; attempt < 6 && TopScene() != scene; ++attempt)
-        {
-            ClickObject(object);
-            StepUntil([&] { return TopScene() == scene; }, 60);
-        }
-    }
+    // A bare spot of the wall, where clicks close the say box.
+    void CloseSayBox() { CloseSayBoxAt(440, 560); }
     // From the workshop through the door, then through the picture into the puzzle's room.
     void EnterPuzzle(const char* picture, const char* room)
     {

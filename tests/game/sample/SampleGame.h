@@ -145,7 +145,8 @@ protected:
     void OpenScene(const char* id)
     {
         Window()->GetSceneStack().OpenSceneByName(NameKey(id));
-        EXPECT_TRUE(StepUntil([&] { return TopScene() == id && Window()->GetSceneStack().IsZoomSettled(); }, 300))
+        EXPECT_TRUE(
+            StepUntil([&] { return TopScene() == id && Window()->GetSceneStack().IsZoomSettled(); }, 300))
             << "the scene " << id << " did not open";
         Frames(2);
         SettleScript();
@@ -158,6 +159,54 @@ protected:
         const FloatPoint at = HitPoint(id);
         Click(at.x, at.y);
         Frames(2);
+    }
+
+    // The say box of a level's opening, or a note of the interface, may take the first clicks, as
+    // it does a player's: the object is clicked until its scene is on top, each click given frames
+    // to open it, attempts times at most.
+    void ClickUntilOpen(const char* object, const char* scene, int attempts = 6, int frames = 60)
+    {
+        for (int attempt = 0; attempt < attempts && TopScene() != scene; ++attempt)
+        {
+            ClickObject(object);
+            StepUntil([&] { return TopScene() == scene; }, frames);
+        }
+    }
+    // The level's opening words wait in the say box for a click; a few on a bare spot of the room
+    // at (x, y) close it and let the opening script end.
+    void CloseSayBoxAt(int x, int y)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            ScreenClick(x, y);
+            Frames(30);
+        }
+        SettleScript();
+    }
+
+    // A puzzle behind a picture of a room.
+    struct PicturePuzzle
+    {
+        const char* name;  // the picture "pic_<name>", the mark "solved_<name>"
+        const char* scene; // its close-up
+        std::function<void(PuzzleInput&)> play;
+    };
+    // From the room of the level into the picture's close-up, played there by its solver, and
+    // back to the room, where the picture has its solved mark.
+    void SolvePicture(int level, const char* room, const PicturePuzzle& puzzle)
+    {
+        PlayLevel(level);
+        OpenScene(room);
+        const std::string mark = std::string("solved_") + puzzle.name;
+        EXPECT_TRUE(Hidden(mark.c_str()));
+        ClickObject((std::string("pic_") + puzzle.name).c_str());
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == puzzle.scene; }, 300));
+        ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
+        Frames(2);
+        puzzle.play(*this);
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == room; }, 600)) << "the close-up closes once solved";
+        SettleScript();
+        EXPECT_FALSE(Hidden(mark.c_str()));
     }
 
     // The control of the innermost modal window (or of the root) with that id, searched through
@@ -244,7 +293,8 @@ protected:
             if (!TutorialAsks())
                 return;
             const CTutorial& tutorial = Window()->GetInterface().GetTutorial();
-            const CMessagePopup& button = m_KeepTutorial ? tutorial.GetAcceptButton() : tutorial.GetDeclineButton();
+            const CMessagePopup& button =
+                m_KeepTutorial ? tutorial.GetAcceptButton() : tutorial.GetDeclineButton();
             const FloatRect r = button.GetButtonRect();
             ScreenClick(int(r.x + r.width / 2), int(r.y + r.height / 2));
             StepUntil([&] { return !tutorial.IsShowingBox(); }, 100);

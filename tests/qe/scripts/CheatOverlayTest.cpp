@@ -1,10 +1,8 @@
 #include "qe/scripts/CheatOverlay.h"
 
 #include "engine/graphics/Font.h"
-#include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
-#include "engine/platform/gpu/GpuFactory.h"
 #include "qe/MinigameBase.h"
 #include "qe/MinigameRegistry.h"
 #include "qe/Scene.h"
@@ -12,7 +10,7 @@
 #include "qe/scripts/SceneScript.h"
 #include "tests/engine/graphics/BlockFont.h"
 #include "tests/engine/graphics/LogCapture.h"
-#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/qe/GpuFrames.h"
 #include "tests/qe/scripts/ScriptLevel.h"
 
 #include <gtest/gtest.h>
@@ -314,27 +312,11 @@ TEST_F(CheatOverlayTest, AHoveredMarkerPutsItsTooltipAboveAndLeftOfTheCursorWith
 }
 
 // The overlay drawn by the scene after its objects, read back from a real OpenGL frame.
-class CheatOverlayDrawTest : public CheatOverlayTest
+class CheatOverlayDrawTest : public CheatOverlayTest, protected qe::test::GpuFrames
 {
 protected:
-    static constexpr int kScreen = 64;
-    static void SetUpTestSuite()
-    {
-        s_Window = new hx::test::GpuTestWindow(kScreen, kScreen);
-        hx::platform::gpu::SetMainWindow(s_Window->Get());
-        s_Renderer = new hx::CRenderer();
-        s_HaveDevice =
-            s_Renderer->SetDisplayMode(false, true, 0, 0) && hx::CRenderDevice::Instance().GetDevice();
-    }
-    static void TearDownTestSuite()
-    {
-        s_Renderer->ReleaseGraphics(false);
-        delete s_Renderer;
-        s_Renderer = nullptr;
-        hx::platform::gpu::SetMainWindow(nullptr);
-        delete s_Window;
-        s_Window = nullptr;
-    }
+    static void SetUpTestSuite() { OpenFrames(); }
+    static void TearDownTestSuite() { CloseFrames(); }
     void SetUp() override
     {
         if (!s_HaveDevice)
@@ -343,25 +325,8 @@ protected:
     }
     std::vector<std::uint32_t> Frame() const
     {
-        EXPECT_TRUE(s_Renderer->BeginFrame());
-        m_Hall->Draw(*s_Renderer);
-        s_Renderer->GetBatch().Flush();
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t w = 0;
-        std::uint32_t h = 0;
-        hx::CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
-        s_Renderer->EndFrame();
-        EXPECT_EQ(w, std::uint32_t(kScreen));
-        return pixels;
+        return FrameOf([&](hx::CRenderer& renderer) { m_Hall->Draw(renderer); });
     }
-    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y)
-    {
-        return frame[std::size_t(y) * kScreen + x];
-    }
-
-    static inline hx::test::GpuTestWindow* s_Window = nullptr;
-    static inline hx::CRenderer* s_Renderer = nullptr;
-    static inline bool s_HaveDevice = false;
 };
 
 TEST_F(CheatOverlayDrawTest, ReadyMarkersAreWhiteOthersRedAllOutlinedAndOnlyWhileEnabled)

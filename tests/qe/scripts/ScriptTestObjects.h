@@ -32,6 +32,11 @@ public:
         m_Record.id.UpdateHash();
         SetRecord(&m_Record);
     }
+    explicit CObjectWithId(const hx::NameKey& id) : CSceneObject(nullptr)
+    {
+        m_Record.id = id;
+        SetRecord(&m_Record);
+    }
     void Update() override {}
     bool HitTest(std::int32_t, std::int32_t) override { return false; }
     int GetType() const override { return kTypeArea; }

@@ -1,0 +1,63 @@
+#pragma once
+
+// The game window as the root of a real application, for tests of its interface: the game started
+// from no save, presses as real window messages, each given its frame, and the drawn frame read
+// back at a design point.
+
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/window/Message.h"
+#include "game/interface/Interface.h"
+#include "tests/game/GameWorld.h"
+#include "tests/game/interface/HudGame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hx::game::test
+{
+class HudAppWorld : public GameAppWorld
+{
+protected:
+    // The game on the HUD test quest, whose images are declared already.
+    void StartHudGame()
+    {
+        GameAppWorld::SetUp();
+        UseHudQuest(&GameWorld::WriteQuest);
+        OpenFresh();
+    }
+    // The game window from no save as the root, its first frame drawn and its messages taken.
+    void OpenFresh()
+    {
+        fs::remove(SavePath());
+        OpenAsRoot();
+        Frame();
+        Shown();
+    }
+    CInterface& Hud() { return m_Window->GetInterface(); }
+    void Move(int x, int y)
+    {
+        Send(platform::msg::MouseMove, 0, At(x, y));
+        Frame();
+    }
+    void Click(int x, int y)
+    {
+        Send(platform::msg::MouseMove, 0, At(x, y));
+        Send(platform::msg::LButtonDown, platform::mk::LButton, At(x, y));
+        Send(platform::msg::LButtonUp, 0, At(x, y));
+        Frame();
+    }
+    // The colour drawn at a design point, without alpha; 0xDEAD off the back buffer.
+    std::uint32_t Pixel(int designX, int designY)
+    {
+        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
+        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
+        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
+    }
+};
+} // namespace hx::game::test
