@@ -3,10 +3,11 @@
 
 A benchmark labelled "<comparison>/engine" or "<comparison>/peer" is half of a comparison; the
 halves pair up by comparison and by the benchmark's arguments (its name after the first '/').
-Every other benchmark is listed alone. Times are real (wall) times per iteration; repeated runs
-are averaged.
+Every other benchmark is listed alone. Times are real (wall) times per iteration; of repeated
+runs the median is taken, which a drifting machine moves least.
 """
 import json
+import statistics
 import sys
 
 SCALE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -42,7 +43,7 @@ def main(paths):
     pairs = {}  # (comparison, args) -> {"engine": ns, "peer": ns}
     alone = []
     for (program, name), (label, times) in sorted(runs.items()):
-        ns = sum(times) / len(times)
+        ns = statistics.median(times)
         comparison, _, side = label.rpartition("/")
         if comparison and side in ("engine", "peer"):
             args = name.split("/", 1)[1] if "/" in name else ""
