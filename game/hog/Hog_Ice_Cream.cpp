@@ -1,7 +1,6 @@
 #include "game/hog/Hog_Ice_Cream.h"
 
 #include "engine/core/CursorManager.h"
-#include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PixelRect.h"
 #include "engine/graphics/Renderer.h"
@@ -26,16 +25,12 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
+using hog::PositionOf;
 using hog::ShowAndPlay;
 
 bool Hit(qe::CSceneObject* object, float x, float y)
 {
     return kit::HitTest(object, x, y);
-}
-
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
 }
 
 const Color16 kWhite{255, 255, 255, 255};
@@ -190,15 +185,7 @@ bool CHog_Ice_Cream::DropMissed()
 void CHog_Ice_Cream::MoveTarget(std::int32_t target, const qe::CSceneObject* at,
                                 const qe::CSceneObject* secondary)
 {
-    const FloatPoint point = PositionOf(at);
-    m_Hints.Set(target, point.x, point.y);
-    if (secondary != nullptr)
-    {
-        const FloatPoint second = PositionOf(secondary);
-        m_Hints.SetSecondary(target, second.x, second.y);
-    }
-    else
-        m_Hints.SetSecondary(target, kParked, kParked);
+    hog::AimHint(m_Hints, target, at, secondary, kParked);
 }
 
 bool CHog_Ice_Cream::OnLButtonDown(std::int32_t ix, std::int32_t iy)
@@ -425,14 +412,8 @@ bool CHog_Ice_Cream::OnLButtonUp(std::int32_t, std::int32_t)
 
 void CHog_Ice_Cream::StepClip(qe::CClipObject* clip, std::int32_t& timer)
 {
-    timer += CTimeSystem::Instance().GetFrameDelta();
-    const std::int32_t length = clip != nullptr ? clip->GetDuration() : 0;
-    if (timer < length)
-    {
-        clip->GetClip().Update();
-        return;
-    }
-    ClipEnded();
+    if (!hog::AdvanceClip(clip, timer))
+        ClipEnded();
 }
 
 void CHog_Ice_Cream::ClipEnded()

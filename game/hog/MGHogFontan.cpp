@@ -94,22 +94,8 @@ void CMGHogFontan::Settle(Item& item)
 void CMGHogFontan::Update()
 {
     m_Hints.Update();
-    if (m_State == hog::kTakeFinished || m_Solved)
+    if (!StartTakeFlyFrame())
         return;
-    if (m_State == hog::kTakeAllIn)
-    {
-        m_Solved = true;
-        Complete();
-        m_HintsOff = true;
-        PopHudMode();
-        m_State = hog::kTakeFinished;
-        return;
-    }
-    if (!m_Started && m_View != nullptr && m_State == hog::kTakeCreated)
-    {
-        m_Started = true;
-        m_State = hog::kTakePlaying;
-    }
     const std::int32_t dt = CTimeSystem::Instance().GetFrameDelta();
     if (m_State == hog::kTakePlaying)
     {

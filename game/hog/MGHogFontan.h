@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/hog/kit/TakeClip.h"
+#include "game/hog/kit/TakeFlyMinigame.h"
 #include "game/interface/HintTargets.h"
-#include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SeededRandom.h"
 
 #include <array>
@@ -20,7 +20,7 @@ namespace hx::game
 // place's size; a short clip plays where it was taken and again where it lands. Solved once every
 // item has landed and its clip is over. Mode 7, the taken items saved. Points are design pixels,
 // used unconverted. Main thread only.
-class CMGHogFontan : public CPuzzleMinigame
+class CMGHogFontan : public CTakeFlyMinigame
 {
 public:
     static constexpr std::int32_t kItemCount = 15;
@@ -64,8 +64,6 @@ private:
 
     std::array<Item, kItemCount> m_Items{};
     std::int32_t m_Remaining = kItemCount;
-    bool m_Started = false;
-    bool m_HintsOff = false;
     bool m_OverItem = false;
     CHintTargets m_Hints;
     kit::CSeededRandom m_Random;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/hog/kit/TakeClip.h"
+#include "game/hog/kit/TakeFlyMinigame.h"
 #include "game/interface/HintTargets.h"
-#include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace hx::game
 // where it vanished; the panel's title counts the coins and a star clip follows the pointer.
 // Solved once every coin has arrived and its clip is over. Mode 3, nothing saved. Points are
 // design pixels, used unconverted. Main thread only.
-class CMGHogPlotCoins : public CPuzzleMinigame
+class CMGHogPlotCoins : public CTakeFlyMinigame
 {
 public:
     static constexpr std::int32_t kCoinCount = 11;
@@ -61,8 +61,6 @@ private:
     qe::CClipObject* m_Stars = nullptr; // the scene's
     std::int32_t m_Collected = 0;
     std::int32_t m_Remaining = kCoinCount;
-    bool m_Started = false;
-    bool m_HintsOff = false;
     bool m_OverItem = false;
     CHintTargets m_Hints;
 };

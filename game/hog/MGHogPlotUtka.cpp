@@ -1,6 +1,7 @@
 #include "game/hog/MGHogPlotUtka.h"
 
 #include "engine/core/TimeSystem.h"
+#include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -29,10 +30,7 @@ const std::array<std::vector<std::int32_t>, CMGHogPlotUtka::kRowCount> kGroups =
     {16, 17},
 }};
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
+using hog::PositionOf;
 
 void ArmSkip(CMinigame& minigame)
 {

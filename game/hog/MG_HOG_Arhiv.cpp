@@ -1,6 +1,5 @@
 #include "game/hog/MG_HOG_Arhiv.h"
 
-#include "engine/core/TimeSystem.h"
 #include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -17,11 +16,7 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
-
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
+using hog::PositionOf;
 } // namespace
 
 void CMG_HOG_Arhiv::Init()
@@ -121,8 +116,7 @@ bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
         hog::ShowAndPlay(m_Ckart);
         m_Steps[2][0] = true;
         m_State = kCardClip;
-        m_Hints.Set(2, PositionOf(m_TkartC).x, PositionOf(m_TkartC).y);
-        m_Hints.SetSecondary(2, kParked, kParked);
+        hog::AimHint(m_Hints, 2, m_TkartC, nullptr, kParked);
         m_Panel.MarkTaskReady(m_Tasks[2]);
         return true;
     }
@@ -131,8 +125,7 @@ bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
     hog::ShowAndPlay(m_Cmetla);
     m_Steps[1][0] = true;
     m_State = kBroomClip;
-    m_Hints.Set(1, PositionOf(m_Tznack).x, PositionOf(m_Tznack).y);
-    m_Hints.SetSecondary(1, kParked, kParked);
+    hog::AimHint(m_Hints, 1, m_Tznack, nullptr, kParked);
     m_Panel.MarkTaskReady(m_Tasks[1]);
     return true;
 }
@@ -195,8 +188,7 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
             m_Timer = 0;
             m_Steps[0][0] = true;
             m_State = kPowerClip;
-            m_Hints.Set(0, PositionOf(m_Alamp).x, PositionOf(m_Alamp).y);
-            m_Hints.SetSecondary(0, kParked, kParked);
+            hog::AimHint(m_Hints, 0, m_Alamp, nullptr, kParked);
             return true;
         }
     }
@@ -208,15 +200,6 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
         return true;
     }
     return m_Panel.OnClick(x, y);
-}
-
-bool CMG_HOG_Arhiv::ClipRunning(qe::CClipObject* clip)
-{
-    m_Timer += CTimeSystem::Instance().GetFrameDelta();
-    if (clip == nullptr || m_Timer >= clip->GetDuration())
-        return false;
-    clip->GetClip().Update();
-    return true;
 }
 
 void CMG_HOG_Arhiv::Update()
@@ -236,7 +219,7 @@ void CMG_HOG_Arhiv::Update()
     case kPowerClip:
         // Green from the first frame, however short the clip.
         m_Panel.MarkTaskReady(m_Tasks[0]);
-        if (ClipRunning(m_Ctelecpower))
+        if (hog::AdvanceClip(m_Ctelecpower, m_Timer))
             break;
         kit::Hide(m_Ctelecpower);
         hog::ShowAndPlay(m_Clampa);
@@ -246,18 +229,18 @@ void CMG_HOG_Arhiv::Update()
         m_State = kLampClip;
         break;
     case kLampClip:
-        if (!ClipRunning(m_Clampa))
+        if (!hog::AdvanceClip(m_Clampa, m_Timer))
             m_State = kIdle;
         break;
     case kBroomClip:
-        if (ClipRunning(m_Cmetla))
+        if (hog::AdvanceClip(m_Cmetla, m_Timer))
             break;
         kit::Hide(m_Cmetla);
         kit::Show(m_Tznack);
         m_State = kIdle;
         break;
     case kCardClip:
-        if (!ClipRunning(m_Ckart))
+        if (!hog::AdvanceClip(m_Ckart, m_Timer))
             m_State = kIdle;
         break;
     default:

@@ -57,7 +57,6 @@ private:
     bool ClickIdle(float x, float y);
     // The last click of an action; nothing changes when the line cannot start going.
     bool EndAction(std::int32_t action, qe::CSceneObject* at);
-    bool ClipRunning(qe::CClipObject* clip);
 
     HogInventoryAreas m_Panel;
     std::int32_t m_Timer = 0;

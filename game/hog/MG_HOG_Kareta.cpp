@@ -24,10 +24,7 @@ namespace
 constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kPickedColour{255, 255, 255, 100};
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
+using hog::PositionOf;
 
 qe::CClipObject* SceneClip(const qe::CScene* scene, const char* id)
 {

@@ -1,6 +1,5 @@
 #include "game/hog/MG_HOG_Ulica.h"
 
-#include "engine/core/TimeSystem.h"
 #include "engine/sound/AudioManager.h"
 #include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
@@ -18,11 +17,7 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
-
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
+using hog::PositionOf;
 
 void Restart(qe::CClipObject* clip)
 {
@@ -88,11 +83,7 @@ bool CMG_HOG_Ulica::IsActionDone(std::int32_t action) const
 void CMG_HOG_Ulica::SetTarget(std::int32_t target, const qe::CSceneObject* at,
                               const qe::CSceneObject* secondary)
 {
-    m_Hints.Set(target, PositionOf(at).x, PositionOf(at).y);
-    if (secondary != nullptr)
-        m_Hints.SetSecondary(target, PositionOf(secondary).x, PositionOf(secondary).y);
-    else
-        m_Hints.SetSecondary(target, kParked, kParked);
+    hog::AimHint(m_Hints, target, at, secondary, kParked);
 }
 
 void CMG_HOG_Ulica::Solve()
@@ -267,15 +258,6 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
     }
 }
 
-bool CMG_HOG_Ulica::ClipRunning(qe::CClipObject* clip)
-{
-    m_Timer += CTimeSystem::Instance().GetFrameDelta();
-    if (clip == nullptr || m_Timer >= clip->GetDuration())
-        return false;
-    clip->GetClip().Update();
-    return true;
-}
-
 void CMG_HOG_Ulica::Update()
 {
     m_Hints.Update();
@@ -289,13 +271,13 @@ void CMG_HOG_Ulica::Update()
     switch (m_State)
     {
     case kBushClip:
-        if (ClipRunning(m_Ccust))
+        if (hog::AdvanceClip(m_Ccust, m_Timer))
             break;
         kit::Hide(m_Ccust);
         m_State = kIdle;
         break;
     case kDrawClip:
-        if (ClipRunning(m_Cmeldraw))
+        if (hog::AdvanceClip(m_Cmeldraw, m_Timer))
             break;
         kit::Hide(m_Cmeldraw);
         kit::Show(m_Cmelend);
@@ -303,7 +285,7 @@ void CMG_HOG_Ulica::Update()
         m_State = kIdle;
         break;
     case kBreakClip:
-        if (ClipRunning(m_Cgolov))
+        if (hog::AdvanceClip(m_Cgolov, m_Timer))
             break;
         kit::Hide(m_Cgolov);
         m_State = kIdle;

@@ -63,7 +63,6 @@ private:
     // Dragged from where the press took it, its picture left behind hidden.
     void Lift(qe::CSceneObject* picture, qe::CSceneObject* dragged, float x, float y, std::int32_t state);
     void Solve();
-    bool ClipRunning(qe::CClipObject* clip);
     void SetTarget(std::int32_t target, const qe::CSceneObject* at, const qe::CSceneObject* secondary);
 
     HogInventoryAreas m_Panel;

@@ -1,6 +1,8 @@
 #include "game/hog/kit/HogGroupBinding.h"
 
+#include "engine/core/TimeSystem.h"
 #include "engine/misc/FixedString.h"
+#include "game/interface/HintTargets.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "qe/AreaObject.h"
 #include "qe/ClipObject.h"
@@ -37,5 +39,33 @@ void ShowAndPlay(qe::CClipObject* clip)
     kit::Show(clip);
     if (clip != nullptr)
         clip->Play();
+}
+
+bool AdvanceClip(qe::CClipObject* clip, std::int32_t& elapsed)
+{
+    elapsed += CTimeSystem::Instance().GetFrameDelta();
+    if (clip == nullptr || elapsed >= clip->GetDuration())
+        return false;
+    clip->GetClip().Update();
+    return true;
+}
+
+FloatPoint PositionOf(const qe::CSceneObject* object)
+{
+    return object != nullptr ? object->GetPosition() : FloatPoint{};
+}
+
+void AimHint(CHintTargets& hints, std::int32_t target, const qe::CSceneObject* at,
+             const qe::CSceneObject* secondary, float parked)
+{
+    const FloatPoint point = PositionOf(at);
+    hints.Set(target, point.x, point.y);
+    if (secondary == nullptr)
+    {
+        hints.SetSecondary(target, parked, parked);
+        return;
+    }
+    const FloatPoint second = PositionOf(secondary);
+    hints.SetSecondary(target, second.x, second.y);
 }
 } // namespace hx::game::hog

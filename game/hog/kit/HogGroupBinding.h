@@ -1,8 +1,13 @@
 #pragma once
 
-// Binding the children of a scene's groups, as the scenes with chains of steps do, and the clip
-// moves those chains make. A null group or clip does nothing and gives null, so a scene whose
-// group is missing (already reported by the group lookup) goes on without crashing.
+// Binding the children of a scene's groups, as the scenes with chains of steps do, the clip
+// moves those chains make and their hint aiming. A null group or clip does nothing and gives null,
+// so a scene whose group is missing (already reported by the group lookup) goes on without
+// crashing.
+
+#include "engine/misc/FloatPoint.h"
+
+#include <cstdint>
 
 namespace qe
 {
@@ -10,6 +15,11 @@ class CClipObject;
 class CGroupObject;
 class CSceneObject;
 } // namespace qe
+
+namespace hx::game
+{
+class CHintTargets;
+}
 
 namespace hx::game::hog
 {
@@ -21,4 +31,15 @@ qe::CClipObject* ChildClip(const qe::CGroupObject* group, const char* id);
 void StopAtStart(qe::CClipObject* clip);
 // Shown, and played from the beginning.
 void ShowAndPlay(qe::CClipObject* clip);
+// One frame of the engine clock added to elapsed, which the caller resets when a clip starts (a
+// chain may carry it on to the next clip); the clip advanced while elapsed is below its
+// duration. False once it is not, at once for a null clip.
+bool AdvanceClip(qe::CClipObject* clip, std::int32_t& elapsed);
+
+// Where the object stands; the origin for a null one.
+FloatPoint PositionOf(const qe::CSceneObject* object);
+// The hint target at one object, its second mark at another or, without one, parked at
+// (parked, parked) off the screen.
+void AimHint(CHintTargets& hints, std::int32_t target, const qe::CSceneObject* at,
+             const qe::CSceneObject* secondary, float parked);
 } // namespace hx::game::hog

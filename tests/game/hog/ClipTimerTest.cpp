@@ -6,7 +6,7 @@
 
 #include "qe/ClipObject.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <vector>
 
@@ -14,22 +14,12 @@ namespace hx::game::test
 {
 namespace
 {
-class ClipTimerTest : public HogWorld
+class ClipTimerTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        HogWorld::SetUp();
+        StepSceneWorld::SetUp();
         if (IsSkipped())
             return;
         // A scene of clips only: no minigame of that name runs there.

@@ -4,12 +4,10 @@
 
 #include "game/hog/Hog_Ice_Cream.h"
 
-#include "engine/misc/anim/ClipLibrary.h"
 #include "game/minigames/kit/MinigameHud.h"
-#include "qe/GroupObject.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/IceCreamSolver.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <string>
 #include <vector>
@@ -90,45 +88,18 @@ std::string IceCreamScene(const std::string& leaveOut = "")
     return xml;
 }
 
-class IceCream : public HogWorld
+class IceCream : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(const std::string& leaveOut = "")
     {
         Start("HOG_Ice_Cream", IceCreamScene(leaveOut), {}, "HOG_Ice_Cream");
     }
     CHog_Ice_Cream* Scene() { return Get<CHog_Ice_Cream>(); }
-    qe::CSceneObject* Child(const char* group, const char* id) const
-    {
-        auto* holder = dynamic_cast<qe::CGroupObject*>(Object(group));
-        return holder != nullptr ? holder->FindChild(NameKey(id)) : nullptr;
-    }
     HogPoint At(const char* group, const char* id) const
     {
         const FloatPoint p = Child(group, id)->GetPosition();
         return {p.x, p.y};
-    }
-    bool ChildHidden(const char* group, const char* id) const
-    {
-        return (Child(group, id)->GetState() & qe::CSceneObject::kHidden) != 0;
-    }
-    // Clicks, and a frame for the press's consequences.
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
     }
     void OpenLockWithNote()
     {

@@ -6,7 +6,7 @@
 
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 #include "tests/game/hog/TakeFlySolver.h"
 
 #include <string>
@@ -51,19 +51,9 @@ std::string FontanScene(bool overlap = false)
     return xml;
 }
 
-class FontanTest : public HogWorld
+class FontanTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
     void StartScene(bool overlap = false) { Start("MG_HogFontan", FontanScene(overlap), {}, "MG_HogFontan"); }
     Fontan* Scene() { return Get<Fontan>(); }
     bool Hid(const std::string& id) const { return (StateOf(id.c_str()) & qe::CSceneObject::kHidden) != 0; }

@@ -6,7 +6,7 @@
 
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 #include "tests/game/hog/TakeFlySolver.h"
 
 #include <string>
@@ -44,19 +44,9 @@ std::string CoinScene()
     return xml;
 }
 
-class CoinsTest : public HogWorld
+class CoinsTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
     void StartScene() { Start("MG_HogPlot2", CoinScene(), {}, "MG_HogPlot2"); }
     Coins* Scene() { return Get<Coins>(); }
     bool Hid(const std::string& id) const { return (StateOf(id.c_str()) & qe::CSceneObject::kHidden) != 0; }

@@ -7,7 +7,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/PlotUtkaSolver.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <string>
 #include <vector>
@@ -54,19 +54,9 @@ std::string UtkaScene(bool overlap = false)
     return xml;
 }
 
-class UtkaTest : public HogWorld
+class UtkaTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
     void StartScene(bool overlap = false) { Start("MG_HogPlot1", UtkaScene(overlap), {}, "MG_HogPlot1"); }
     Utka* Scene() { return Get<Utka>(); }
     bool Hid(const std::string& id) const { return (StateOf(id.c_str()) & qe::CSceneObject::kHidden) != 0; }

@@ -8,7 +8,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/ClipObject.h"
 #include "tests/game/hog/ShkaffSolver.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <algorithm>
 #include <string>
@@ -66,20 +66,9 @@ Arguments ShkaffArguments(const std::string& count)
             {"ClipErr", "err"}};
 }
 
-class Shkaff : public HogWorld
+class Shkaff : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(int count = 14, bool hiddenFills = false)
     {
         Start("MG_Hog_Shkaf", ShkaffScene(count, "", hiddenFills), ShkaffArguments(std::to_string(count)),

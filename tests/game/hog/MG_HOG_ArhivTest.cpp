@@ -5,10 +5,9 @@
 #include "game/hog/MG_HOG_Arhiv.h"
 
 #include "game/minigames/kit/MinigameHud.h"
-#include "qe/GroupObject.h"
 #include "tests/game/hog/ArhivSolver.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <cstdlib>
 #include <string>
@@ -49,40 +48,14 @@ std::string ArhivScene(const std::string& leaveOut = "")
     return xml;
 }
 
-class Arhiv : public HogWorld
+class Arhiv : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(const std::string& leaveOut = "")
     {
         Start("MG_HOG_Arhiv", ArhivScene(leaveOut), {}, "MG_HOG_Arhiv");
     }
     CMG_HOG_Arhiv* Scene() { return Get<CMG_HOG_Arhiv>(); }
-    qe::CSceneObject* Child(const char* group, const char* id) const
-    {
-        auto* holder = dynamic_cast<qe::CGroupObject*>(Object(group));
-        return holder != nullptr ? holder->FindChild(NameKey(id)) : nullptr;
-    }
-    bool ChildHidden(const char* group, const char* id) const
-    {
-        return (Child(group, id)->GetState() & qe::CSceneObject::kHidden) != 0;
-    }
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
-    }
 };
 
 TEST_F(Arhiv, ItTakesTheHudQuietlyInModeThree)

@@ -10,7 +10,7 @@
 #include "qe/GroupObject.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/KaretaSolver.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <string>
 #include <vector>
@@ -71,31 +71,14 @@ std::string KaretaScene(const std::string& leaveOut = "")
     return xml;
 }
 
-class KaretaTest : public HogWorld
+class KaretaTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(const std::string& leaveOut = "")
     {
         Start("MG_HOG_Kareta", KaretaScene(leaveOut), {}, "MG_HOG_Kareta");
     }
     Kareta* Scene() { return Get<Kareta>(); }
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
-    }
     qe::CSceneObject* Zoom(const char* id) const
     {
         auto* win = dynamic_cast<qe::CGroupObject*>(Object("win"));

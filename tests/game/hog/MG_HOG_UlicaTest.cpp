@@ -5,9 +5,8 @@
 #include "game/hog/MG_HOG_Ulica.h"
 
 #include "game/minigames/kit/MinigameHud.h"
-#include "qe/GroupObject.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 #include "tests/game/hog/UlicaSolver.h"
 
 #include <string>
@@ -49,40 +48,14 @@ std::string UlicaScene(const std::string& leaveOut = "", bool itemOverShears = f
     return xml;
 }
 
-class Ulica : public HogWorld
+class Ulica : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(const std::string& leaveOut = "", bool itemOverShears = false)
     {
         Start("MG_HOG_Ulica", UlicaScene(leaveOut, itemOverShears), {}, "MG_HOG_Ulica");
     }
     CMG_HOG_Ulica* Scene() { return Get<CMG_HOG_Ulica>(); }
-    qe::CSceneObject* Child(const char* group, const char* id) const
-    {
-        auto* holder = dynamic_cast<qe::CGroupObject*>(Object(group));
-        return holder != nullptr ? holder->FindChild(NameKey(id)) : nullptr;
-    }
-    bool ChildHidden(const char* group, const char* id) const
-    {
-        return (Child(group, id)->GetState() & qe::CSceneObject::kHidden) != 0;
-    }
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
-    }
 };
 
 TEST_F(Ulica, ItTakesTheHudQuietlyInModeSeven)

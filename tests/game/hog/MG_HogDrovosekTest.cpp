@@ -8,7 +8,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/DrovosekSolver.h"
 #include "tests/game/hog/HogWorld.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <string>
 #include <vector>
@@ -67,31 +67,14 @@ std::string DrovosekScene(const SceneOptions& options = {})
     return xml;
 }
 
-class DrovosekTest : public HogWorld
+class DrovosekTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(const SceneOptions& options = {})
     {
         Start("MG_HogDrovosek", DrovosekScene(options), {}, "MG_HogDrovosek");
     }
     Drovosek* Scene() { return Get<Drovosek>(); }
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
-    }
     bool ObjectHidden(const char* id) const { return (StateOf(id) & qe::CSceneObject::kHidden) != 0; }
     // The first tool put and the close-up closed again.
     void PutLamp()

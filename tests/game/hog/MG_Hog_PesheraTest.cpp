@@ -7,7 +7,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/PesheraSolver.h"
-#include "tests/game/hog/StepClips.h"
+#include "tests/game/hog/StepSceneWorld.h"
 
 #include <cmath>
 #include <string>
@@ -60,20 +60,9 @@ const std::string kLeafScript =
     "<hide object=\"clip_lopuh_r\"/><hide object=\"clip_lopuh_t\"/></sequence></correct_commands>"
     "</action_block>";
 
-class PesheraTest : public HogWorld
+class PesheraTest : public StepSceneWorld
 {
 public:
-    static void SetUpTestSuite()
-    {
-        HogWorld::SetUpTestSuite();
-        LoadStepClips();
-    }
-    static void TearDownTestSuite()
-    {
-        misc::anim::CClipLibrary::Instance().Clear();
-        HogWorld::TearDownTestSuite();
-    }
-
     void StartScene(bool withLeaves = true)
     {
         Start("MG_HogPeshera", PesheraScene(withLeaves), {}, "MG_HogPeshera", withLeaves ? kLeafScript : "");
@@ -83,12 +72,6 @@ public:
     {
         Click(kLeaves.x, kLeaves.y);
         Wait(600);
-    }
-    bool Press(HogPoint p)
-    {
-        const bool taken = Click(p.x, p.y);
-        Step();
-        return taken;
     }
     // Item i taken and, once its flight is over, waiting in its slot.
     void TakeToSlot(std::size_t i)

@@ -1,0 +1,200 @@
+#pragma once
+
+// What the worlds the minigames and hidden-object scenes are played in by their tests share: the
+// real minigame registry and manager, real textures on a hidden OpenGL window of the design size
+// (so pixel hit tests use real alpha and drawing is read back in design pixels), an engine clock
+// stepped in 16 ms frames and a pointer driver through the manager's input routes, as the game
+// window has them. World names its pictures in a static AddImages(), called once before its first
+// level; each World keeps its own window and textures.
+
+#include "engine/core/MessageBox.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/ResourcesTable.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/platform/dialog/Dialog.h"
+#include "engine/platform/gpu/GpuFactory.h"
+#include "game/Minigame.h"
+#include "game/MinigameManager.h"
+#include "game/MinigameRegistration.h"
+#include "qe/SceneView.h"
+#include "tests/engine/misc/imagelib/ImageFixtures.h"
+#include "tests/engine/platform/gpu/GpuTestWindow.h"
+#include "tests/game/minigames/PuzzleInput.h"
+#include "tests/game/minigames/RecordingHud.h"
+#include "tests/qe/scripts/ScriptLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx::game::test
+{
+constexpr int kDesignWidth = 1280;
+constexpr int kDesignHeight = 800;
+
+template <typename World>
+class MinigameWorldBase : public qe::scripts::test::ScriptLevelTest, public PuzzleInput
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterMinigames();
+        s_Window = new hx::test::GpuTestWindow(kDesignWidth, kDesignHeight);
+        platform::gpu::SetMainWindow(s_Window->Get());
+        s_Renderer = new CRenderer();
+        s_HaveDevice = s_Renderer->SetDisplayMode(false, true, 0, 0) && CRenderDevice::Instance().GetDevice();
+        if (!s_HaveDevice || s_Table != nullptr)
+            return;
+        s_Files = new hx::test::CMemoryFiles();
+        World::AddImages();
+        std::string surfaces;
+        std::string images;
+        for (const std::string& name : s_Names)
+        {
+            surfaces += "<surface path=\"" + name + ".png\"/>";
+            images += "<image id=\"" + name + "\" path=\"" + name + ".png\"/>";
+        }
+        const std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>" + surfaces +
+                                "</surfaces><group id=\"g\">" + images + "</group></resources>";
+        s_Table = new CResourcesTable();
+        s_Table->BuildFromXmlText(*s_Files, xml.data(), xml.size(), "res.xml");
+        CTextureManager& textures = CTextureManager::Instance();
+        textures.SetDevice(CRenderDevice::Instance().GetDevice());
+        textures.SetFileSource(s_Files);
+        textures.CreateTextureInfo(*s_Table);
+    }
+
+    static void TearDownTestSuite()
+    {
+        CTextureManager::Instance().ReleaseAllTextures();
+        s_Renderer->ReleaseGraphics(false);
+        delete s_Renderer;
+        s_Renderer = nullptr;
+        platform::gpu::SetMainWindow(nullptr);
+        delete s_Window;
+        s_Window = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_HaveDevice)
+            GTEST_SKIP() << "no OpenGL 3.3 core context here";
+    }
+
+    void TearDown() override
+    {
+        m_View.SetScene(nullptr);
+        m_Manager.reset();
+        m_Level.reset();
+        ScriptLevelTest::TearDown();
+        SetMessageBoxSilent(true);
+        platform::ForceDialogHeadless(false);
+    }
+
+    void Show(const char* scene)
+    {
+        m_View.SetScene(m_Level->FindScene(NameKey(scene)));
+        m_Manager->OnSceneChanged(&m_View);
+    }
+
+    // One game frame of ms: the clock, the level's script, the HUD's skip charge, the minigames.
+    void Step(double ms = 16) override
+    {
+        Frame(*m_Level, ms);
+        m_Hud.Advance(std::int32_t(ms));
+        m_Manager->Update();
+    }
+    bool Move(int x, int y) override { return m_Manager->OnMouseMove(x, y); }
+    bool Up(int x, int y) override { return m_Manager->OnLButtonUp(x, y); }
+
+    template <typename Minigame> Minigame* Get() const
+    {
+        return m_Manager->GetHeldCount() > 0 ? dynamic_cast<Minigame*>(m_Manager->GetHeld(0)) : nullptr;
+    }
+
+    // What the scene and the active minigames draw, read back in design pixels.
+    std::vector<std::uint32_t> DrawFrame()
+    {
+        EXPECT_TRUE(s_Renderer->BeginFrame());
+        m_View.Draw(*s_Renderer);
+        m_Manager->Draw(*s_Renderer);
+        s_Renderer->GetBatch().Flush();
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t w = 0;
+        std::uint32_t h = 0;
+        CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, w, h);
+        s_Renderer->EndFrame();
+        EXPECT_EQ(w, std::uint32_t(kDesignWidth));
+        return pixels;
+    }
+    static std::uint32_t At(const std::vector<std::uint32_t>& frame, float x, float y)
+    {
+        return frame[std::size_t(y) * kDesignWidth + std::size_t(x)];
+    }
+
+    // The saved minigames, as the game window writes them.
+    std::vector<std::uint8_t> SaveMinigames() const
+    {
+        qe::CStateWriter writer;
+        writer.Allocate(m_Manager->GetStateSize());
+        m_Manager->SaveState(writer);
+        return std::vector<std::uint8_t>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    }
+    bool LoadMinigames(const std::vector<std::uint8_t>& bytes)
+    {
+        qe::CStateReader reader(bytes.data(), std::uint32_t(bytes.size()));
+        return m_Manager->LoadState(reader);
+    }
+
+    static std::vector<platform::ShownDialog> Boxes() { return platform::TakeShownDialogs(); }
+
+    CRecordingHud m_Hud;
+    qe::scripts::test::CSaveRequests m_Captures;
+    qe::CSceneView m_View;
+    std::unique_ptr<CMinigameManager> m_Manager;
+    std::unique_ptr<qe::CLevel> m_Level;
+
+protected:
+    // The quest's level loaded, its message boxes recorded rather than shown so a test can tell
+    // the author's messages apart, and the view of the design size.
+    void LoadQuest(const std::string& quest)
+    {
+        Load(quest);
+        SetMessageBoxSilent(false);
+        platform::ForceDialogHeadless(true);
+        platform::TakeShownDialogs();
+        m_View.SetViewSize(kDesignWidth, kDesignHeight);
+    }
+
+    // The level "town" made again, as a new game or a load makes it, showing scene.
+    void NewLevelShowing(const char* scene)
+    {
+        m_View.SetScene(nullptr);
+        m_Manager = std::make_unique<CMinigameManager>(m_Hud.panel, m_Captures);
+        m_Level.reset();
+        m_Hud.modes.clear();
+        m_Level = Create("town");
+        Show(scene);
+        Step();
+    }
+
+    // A picture of w x h, row by row, added to the world's textures under name.
+    static void AddPixels(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels)
+    {
+        s_Files->Add(name + ".png", hx::test::EncodePng(std::uint32_t(w), std::uint32_t(h), pixels, 6));
+        s_Names.push_back(name);
+    }
+
+private:
+    static inline hx::test::GpuTestWindow* s_Window = nullptr;
+    static inline CRenderer* s_Renderer = nullptr;
+    static inline bool s_HaveDevice = false;
+    static inline hx::test::CMemoryFiles* s_Files = nullptr;
+    static inline CResourcesTable* s_Table = nullptr;
+    static inline std::vector<std::string> s_Names;
+};
+} // namespace hx::game::test
