@@ -2,12 +2,19 @@
 
 // The window pixel that the GUI maps onto a design point, or onto the nearest point it can reach
 // (a window smaller than the design space skips some design units), for tests that send window
-// messages at design points.
+// messages at design points; and the colour drawn there, read back from the frame.
 
 #include "engine/core/GuiManager.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
+#include "engine/platform/window/Window.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -33,5 +40,19 @@ inline platform::Point WindowPixelFor(const gui::CGuiManager& gui, int x, int y,
     if (distance != nullptr)
         *distance = bestDistance;
     return best;
+}
+
+// The colour of the back buffer where the GUI draws design point (x, y), without alpha; 0xDEAD when
+// the point falls off the buffer.
+inline std::uint32_t DesignPixel(const gui::CGuiManager& gui, int x, int y)
+{
+    const gui::ViewRect& view = gui.GetViewRect();
+    const auto px = std::uint32_t(view.x + float(x) * view.width / 1280.0f);
+    const auto py = std::uint32_t(view.y + float(y) * view.height / 800.0f);
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
+    return px < width && py < height ? pixels[py * width + px] & 0xFFFFFFu : 0xDEADu;
 }
 } // namespace hx::game::test

@@ -15,6 +15,7 @@
 #include "game/interface/Interface.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/SceneView.h"
+#include "tests/game/WindowPixel.h"
 #include "tests/game/interface/HudGame.h"
 
 namespace hx::game::test
@@ -150,14 +151,7 @@ protected:
     }
     std::uint32_t Pixel(int designX, int designY)
     {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
+        return DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
     // Whether the glow lights the design point in the last frame drawn.
     bool GlowsAt(float x, float y) { return Pixel(int(x), int(y)) == (kGlowColour & 0xFFFFFFu); }

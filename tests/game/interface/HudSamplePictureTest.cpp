@@ -13,6 +13,7 @@
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "qe/Level.h"
+#include "tests/game/WindowPixel.h"
 
 #include <gtest/gtest.h>
 
@@ -107,14 +108,7 @@ protected:
     }
     std::uint32_t Pixel(int designX, int designY)
     {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
+        return test::DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
 
     fs::path m_Work;

@@ -9,6 +9,7 @@
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/game/WindowPixel.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cmath>
@@ -99,14 +100,7 @@ protected:
     }
     std::uint32_t Pixel(int designX, int designY)
     {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + float(designX) * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + float(designY) * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
+        return DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
     bool Busy() { return Level().IsScriptBusy(); }
 };
