@@ -60,6 +60,8 @@ public:
     std::uint32_t GetNotificationMessage() const { return m_NotificationMessage; }
     // How deep messages are nested right now (0 outside any handling).
     std::size_t GetMessageDepth() const { return m_Records.size(); }
+    // Whether Quit was asked for: the loop ends at its next pass.
+    bool IsQuitRequested() const { return m_Quit; }
 
     static constexpr const char* kWindowClassName = "HXMainWindow";
     static constexpr const char* kIconName = "IDI_MAIN_ICON";

@@ -1,12 +1,12 @@
-// The sample game played from its logos to its credits through the real window, as a player
-// would: the logos skipped, a profile made in the profile windows, the tutorial's question answered
-// and its boxes closed, every level played by clicks on its objects, a hint asked for, a journey by
-// the diary's map, a conversation with the lamplighter clicked through, its items taken into the
+// The sample game played from its logos to its quit through the real window, as a player would:
+// the logos skipped, a profile made in the profile windows, the tutorial's question answered and
+// its boxes closed, every level played by clicks on its objects, a hint asked for, a journey by the
+// diary's map, a conversation with the lamplighter clicked through, its items taken into the
 // inventory and used from it, the workbench's hidden objects found and the fountain's cauldron
 // solved by their solvers, the cut-scene skipped, a return to the main menu in the middle of a
-// level and a continue that finds the same state, and the end of the game with its credits. After
-// each level the save and the profile are on disk, and no message box shows at any point. A room
-// whose script or puzzle no longer completes stops the run there, named.
+// level and a continue that finds the same state, the end of the game with its credits, and the
+// quit. After each level the save and the profile are on disk, and no message box shows at any
+// point. A room whose script or puzzle no longer completes stops the run there, named.
 #include "game/Authors.h"
 #include "game/Branch.h"
 #include "game/ProfileStore.h"
@@ -371,6 +371,15 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     EXPECT_EQ(dynamic_cast<CAuthors*>(s_App->GetActiveWindow().Get()), nullptr);
     EXPECT_TRUE(CProfileStore::Instance()->GetCurrentProfile()->GetOptions().completed);
     EXPECT_EQ(CountFiles(".save"), 0) << "a finished game keeps no save";
+
+    // Quit, asked and confirmed: the settings are written and the loop is told to end.
+    fs::remove(Saves() / "settings.xml");
+    ClickWidget("quit_button");
+    Frames(2);
+    ClickWidget("yes_button");
+    EXPECT_TRUE(s_System->IsQuitRequested());
+    EXPECT_TRUE(fs::exists(Saves() / "settings.xml"));
+    EXPECT_TRUE(Shown().empty());
 }
 } // namespace
 } // namespace hx::game::test
