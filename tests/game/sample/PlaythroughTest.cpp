@@ -33,11 +33,15 @@ class Playthrough : public SampleGame
 protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
     CInventoryPanel& Inventory() const { return Hud().GetInventory(); }
-    CMainMenuWindow* MainMenu() const { return dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()); }
+    CMainMenuWindow* MainMenu() const
+    {
+        return dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get());
+    }
     std::string LevelName() const
     {
-        return Window() != nullptr && Window()->GetLevel() != nullptr ? std::string(Window()->GetLevel()->GetName().View())
-                                                                      : std::string();
+        return Window() != nullptr && Window()->GetLevel() != nullptr
+                   ? std::string(Window()->GetLevel()->GetName().View())
+                   : std::string();
     }
 
     // The user folder's saves, where the profile store keeps its files.
@@ -122,7 +126,8 @@ protected:
         const FloatRect cell = Inventory().GetCellRect(index - Inventory().GetFirstVisible());
         ScreenClick(int(cell.x + cell.width / 2), int(cell.y + cell.height / 2));
         Frames(2);
-        ASSERT_EQ(Hud().GetActiveObject().GetObject(), Inventory().GetItem(index)) << item << " on the pointer";
+        ASSERT_EQ(Hud().GetActiveObject().GetObject(), Inventory().GetItem(index))
+            << item << " on the pointer";
         const FloatPoint at = HitPoint(target);
         Move(int(at.x), int(at.y));
         Frames(2);
@@ -205,10 +210,12 @@ protected:
         ClickObject(person);
         // The tutorial kept on explains first; a press closes its box.
         const CTutorial& tutorial = Hud().GetTutorial();
-        ASSERT_TRUE(StepUntil([&] { return tutorial.IsBoxShown(); }, 60)) << "the tutorial's box on " << person;
+        ASSERT_TRUE(StepUntil([&] { return tutorial.IsBoxShown(); }, 60))
+            << "the tutorial's box on " << person;
         EXPECT_FALSE(tutorial.IsAsking()) << "asked once";
         ScreenClick(640, 100);
-        ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60)) << person;
+        ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60))
+            << person;
         const CPersonDialog& dialog = Hud().GetPersonDialog();
         for (int press = 0; press < 3 * CPersonDialog::kMaxTurns && dialog.IsRunning(); ++press)
         {
@@ -230,7 +237,8 @@ protected:
     void AskForHint(std::string& hinted)
     {
         CHintButton& button = Hud().GetHintButton();
-        ASSERT_TRUE(StepUntil([&] { return button.IsReady(); }, 100)) << "the hint is ready at a level's start";
+        ASSERT_TRUE(StepUntil([&] { return button.IsReady(); }, 100))
+            << "the hint is ready at a level's start";
         ScreenClick(1190, 700); // the button's character
         const qe::CSceneObject* target = button.GetTarget();
         ASSERT_NE(target, nullptr) << "the hint shows something";
@@ -252,7 +260,8 @@ protected:
         ASSERT_EQ(map.GetCurrentPageIndex(), page);
         const MapChip& location = map.GetPage(page).GetChip(chip);
         ASSERT_EQ(location.state, MapChip::kOpen) << scene << " is open on the map";
-        Press(int(location.marker.x + location.marker.width / 2), int(location.marker.y + location.marker.height / 2));
+        Press(int(location.marker.x + location.marker.width / 2),
+              int(location.marker.y + location.marker.height / 2));
         ASSERT_TRUE(StepUntil([&] { return TopScene() == scene; }, 300)) << "the map travels to " << scene;
         EXPECT_FALSE(book.IsOpen());
         SettleScript();
@@ -280,7 +289,8 @@ protected:
         for (int k = 0; k < hog->GetList().GetEntryCount(); ++k)
             if (!hog->GetList().IsFound(k))
             {
-                const FloatPoint at = HitPoint(std::string(hog->GetList().GetItem(k)->GetId().View()).c_str());
+                const FloatPoint at =
+                    HitPoint(std::string(hog->GetList().GetItem(k)->GetId().View()).c_str());
                 Click(at.x, at.y);
                 Wait(100);
             }
@@ -363,7 +373,8 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
 
     // The end of the game: the credits over the main menu, closed by their button.
     ASSERT_TRUE(StepUntil([&] { return MainMenu() != nullptr; }, 1500)) << "the game ends on the main menu";
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<CAuthors*>(s_App->GetActiveWindow().Get()) != nullptr; }, 300))
+    ASSERT_TRUE(
+        StepUntil([&] { return dynamic_cast<CAuthors*>(s_App->GetActiveWindow().Get()) != nullptr; }, 300))
         << "the credits play";
     Wait(2000);
     ClickWidget("authors_ok");
