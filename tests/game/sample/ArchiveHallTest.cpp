@@ -79,11 +79,7 @@ public:
         SettleScript();
         OpenScene("greenhouse");
         // A note of the interface may take the first press, as it does a player's.
-        for (int attempt = 0; attempt < 3 && TopScene() != "archive_hall"; ++attempt)
-        {
-            ClickObject("to_archive_hall");
-            StepUntil([&] { return TopScene() == "archive_hall"; }, 100);
-        }
+        ClickUntilOpen("to_archive_hall", "archive_hall", 3, 100);
         ASSERT_EQ(TopScene(), "archive_hall");
         SettleScript();
     }
@@ -173,11 +169,7 @@ TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
         SettleScript();
     }
-    for (int attempt = 0; attempt < 3 && TopScene() != "greenhouse"; ++attempt)
-    {
-        ClickObject("to_greenhouse");
-        StepUntil([&] { return TopScene() == "greenhouse"; }, 100);
-    }
+    ClickUntilOpen("to_greenhouse", "greenhouse", 3, 100);
     EXPECT_EQ(TopScene(), "greenhouse");
 }
 } // namespace

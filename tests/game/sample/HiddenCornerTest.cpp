@@ -54,11 +54,7 @@ public:
         FreshLevel();
         OpenScene("lantern_room");
         // A note of the interface may take the first press, as it does a player's.
-        for (int attempt = 0; attempt < 3 && TopScene() != "hidden_corner"; ++attempt)
-        {
-            ClickObject("to_hidden_corner");
-            StepUntil([&] { return TopScene() == "hidden_corner"; }, 100);
-        }
+        ClickUntilOpen("to_hidden_corner", "hidden_corner", 3, 100);
         ASSERT_EQ(TopScene(), "hidden_corner");
         SettleScript();
     }

@@ -69,11 +69,7 @@ protected:
         SettleScript();
         // A passage under the open inventory panel is reached once the panel has closed.
         StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
-        for (int attempt = 0; attempt < 3 && TopScene() != scene; ++attempt)
-        {
-            ClickObject(object);
-            StepUntil([&] { return TopScene() == scene; }, 200);
-        }
+        ClickUntilOpen(object, scene, 3, 200);
         ASSERT_EQ(TopScene(), scene) << "through " << object;
         SettleScript();
     }
