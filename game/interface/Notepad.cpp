@@ -89,13 +89,6 @@ void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* tex
                           -1, -1);
 }
 
-void DrawImage(CRenderer& renderer, const CImage* image, float x, float y)
-{
-    if (image != nullptr)
-        renderer.DrawImageFrame(image, {x, y, float(image->GetWidth()), float(image->GetHeight())}, 0,
-                                &kWhite);
-}
-
 void DrawNumber(CRenderer& renderer, const graphics::CFont* font, std::int32_t number, const FloatRect& box)
 {
     const std::string digits = std::to_string(number);
@@ -333,7 +326,7 @@ void CNotepad::Update()
 
 void CNotepad::RenderBook(CRenderer& renderer)
 {
-    DrawImage(renderer, m_Background, 0.0f, 0.0f);
+    renderer.DrawImageFrameAt(m_Background, 0.0f, 0.0f, 0, &kWhite);
     m_MapSticker.Render(renderer, false);
     if (m_CaptionFont != nullptr && m_MapCaption != nullptr)
     {
@@ -356,7 +349,7 @@ void CNotepad::RenderDiary(CRenderer& renderer)
     if (m_ShownPair >= 0 && m_ShownPair < kPagePairs)
     {
         const PagePair& pair = m_Pairs[std::size_t(m_ShownPair)];
-        DrawImage(renderer, pair.image, 0.0f, 0.0f);
+        renderer.DrawImageFrameAt(pair.image, 0.0f, 0.0f, 0, &kWhite);
         const bool scaled = m_ShownPair == 39 || m_ShownPair == 47;
         if (scaled)
         {

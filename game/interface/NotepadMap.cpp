@@ -303,7 +303,7 @@ void CNotepadMap::ApplyState(const Saved& saved)
         m_HelpFrame.Hide();
     // The saved game's selection, none included: a page of the session before does not stay.
     m_Current = saved.current;
-    RefreshCurrent();
+    // Not refreshed here: the loaded level is not adopted yet, and opening its scene refreshes the page.
 }
 
 bool CNotepadMap::LoadState(qe::CStateReader& reader)
