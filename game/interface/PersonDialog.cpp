@@ -369,7 +369,7 @@ bool CPersonDialog::IsAnswerHighlighted(std::int32_t k) const
 void CPersonDialog::Say(const Line& line) const
 {
     if (line.voice != nullptr && line.voice[0] != 0)
-        AudioManager::Instance().PlaySound(NameKey(line.voice));
+        hud::PlaySound(line.voice);
 }
 
 qe::CVideoObject* CPersonDialog::TalkVideo() const
@@ -420,6 +420,7 @@ bool CPersonDialog::OnMouseDown(std::int32_t x, std::int32_t y)
                 ++m_Answered;
                 m_State = kStateHeroineLine;
                 m_Choice = k;
+                hud::PlaySound("click");
                 Say(HeroineLine());
                 break;
             }
