@@ -497,7 +497,8 @@ void CPersonDialog::Render(CRenderer& renderer)
                 renderer.DrawImageFrame(
                     m_AnswerFrame, FloatRect{float(ox), float(oy), float(width + 60), 80.0f}, 0, nullptr);
             renderer.DrawText(m_Font, Text(id), IntRect{ox, oy + 30, width + 60, 80}, kAnswerFlags, 0,
-                              m_Hover[std::size_t(k)] ? &kYellow : &kWhite, nullptr, nullptr, nullptr, -1, -1);
+                              m_Hover[std::size_t(k)] ? &kYellow : &kWhite, nullptr, nullptr, nullptr, -1,
+                              -1);
         }
     }
     const Line& line = heroine ? HeroineLine() : PersonLine();

@@ -162,7 +162,8 @@ void CSidePanel::Render(CRenderer& renderer)
     {
         const IntRect box{std::int32_t(m_CaptionBox.x), std::int32_t(m_CaptionBox.y),
                           std::int32_t(m_CaptionBox.width), std::int32_t(m_CaptionBox.height)};
-        renderer.DrawText(m_Font, m_Caption, box, kCentredWrap, 0, &kWhite, nullptr, nullptr, nullptr, -1, -1);
+        renderer.DrawText(m_Font, m_Caption, box, kCentredWrap, 0, &kWhite, nullptr, nullptr, nullptr, -1,
+                          -1);
     }
 }
 
