@@ -23,6 +23,9 @@ public:
     void SetName(const NameKey& name) { m_Name = name; }
     void SetColor(const Color16& color) { m_Color = color; }
     void SetImage(const CImage& image) { m_Image = image; }
+    // Pixels added after every glyph; a user may change it for a while (a tighter caption) and put
+    // the table's own back.
+    void SetSymbolGap(std::int32_t gap) { m_SymbolGap = gap; }
 
     const FontGlyph* FindGlyph(std::uint32_t code) const;
     // The glyph's adjustment after preceding, or 0.

@@ -64,7 +64,7 @@ struct MapChip
     const WChar* caption = nullptr; // the string table's
     Picture captionFrame;
     const WChar* closedText = nullptr; // the string table's
-    const graphics::CFont* font = nullptr;
+    graphics::CFont* font = nullptr; // shared; its symbol gap is narrowed while a caption draws
     NameKey scene;
     bool hovered = false;
     std::int32_t hoverMs = 0;

@@ -38,6 +38,19 @@ void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* tex
                           -1, -1);
 }
 
+// Captions are set tighter than the font's own spacing while they draw.
+constexpr std::int32_t kCaptionSymbolGap = -10;
+
+void DrawCaption(CRenderer& renderer, graphics::CFont* font, const WChar* text, const FloatRect& box)
+{
+    if (font == nullptr)
+        return;
+    const std::int32_t ownGap = font->GetSymbolGap();
+    font->SetSymbolGap(kCaptionSymbolGap);
+    DrawText(renderer, font, text, box, kCaptionFlags, kWhite);
+    font->SetSymbolGap(ownGap);
+}
+
 bool IsChipState(std::int32_t value)
 {
     return value == MapChip::kClosed || value == MapChip::kOpen || value == MapChip::kHidden;
@@ -152,12 +165,12 @@ void CNotepadMap::RenderChipHover(CRenderer& renderer, const MapChip& chip) cons
             return;
         DrawPicture(renderer, chip.thumbnail);
         const FloatRect box{chip.thumbnail.box.x + 5.0f, chip.thumbnail.box.y, 217.0f, 60.0f};
-        DrawText(renderer, chip.font, chip.caption, box, kCaptionFlags, kWhite);
+        DrawCaption(renderer, chip.font, chip.caption, box);
         return;
     }
     DrawPicture(renderer, chip.captionFrame);
     const FloatRect box{chip.captionFrame.box.x, chip.captionFrame.box.y, 217.0f, 60.0f};
-    DrawText(renderer, chip.font, chip.closedText, box, kCaptionFlags, kWhite);
+    DrawCaption(renderer, chip.font, chip.closedText, box);
 }
 
 void CNotepadMap::Render(CRenderer& renderer)

@@ -55,4 +55,25 @@ inline std::uint32_t DesignPixel(const gui::CGuiManager& gui, int x, int y)
     EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
     return px < width && py < height ? pixels[py * width + px] & 0xFFFFFFu : 0xDEADu;
 }
+// The colours of the design rectangle (x, y, width, height), row by row, from one read-back; 0xDEAD
+// where a point falls off the buffer.
+inline std::vector<std::uint32_t> DesignPixels(const gui::CGuiManager& gui, int x, int y, int width, int height)
+{
+    const gui::ViewRect& view = gui.GetViewRect();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t bufferWidth = 0;
+    std::uint32_t bufferHeight = 0;
+    EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, bufferWidth, bufferHeight));
+    std::vector<std::uint32_t> area;
+    area.reserve(std::size_t(width) * std::size_t(height));
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx)
+        {
+            const auto px = std::uint32_t(view.x + float(x + dx) * view.width / 1280.0f);
+            const auto py = std::uint32_t(view.y + float(y + dy) * view.height / 800.0f);
+            area.push_back(px < bufferWidth && py < bufferHeight ? pixels[py * bufferWidth + px] & 0xFFFFFFu
+                                                                 : 0xDEADu);
+        }
+    return area;
+}
 } // namespace hx::game::test

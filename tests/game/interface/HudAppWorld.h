@@ -53,5 +53,9 @@ protected:
     {
         return DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
+    std::vector<std::uint32_t> Pixels(int x, int y, int width, int height)
+    {
+        return DesignPixels(m_App->GetGuiManager(), x, y, width, height);
+    }
 };
 } // namespace hx::game::test

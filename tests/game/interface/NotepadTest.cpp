@@ -3,6 +3,7 @@
 // fifty newest, the map tab marks the locations the script revealed and travels to one, and the
 // notepad's saved record round-trips byte for byte and refuses damaged values.
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
@@ -14,6 +15,7 @@
 #include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -370,6 +372,26 @@ TEST_F(NotepadPlay, TheMapMarksRevealedLocationsAndTravelsToOne)
     EXPECT_NE(Pixel(335, 520), Rgb(kThumbnail)) << "not before half a second";
     Frame(2);
     EXPECT_EQ(Pixel(335, 520), Rgb(kThumbnail)) << "the thumbnail above the marker, its caption on it";
+    {
+        // A caption sets its glyphs 10 pixels tighter than the font's own spacing: the block font's
+        // 6-pixel glyphs 8 apart then overlap, each 2 pixels left of the one before.
+        const FloatRect& thumb = astronomy.thumbnail.box;
+        const int x0 = int(thumb.x) + 5;
+        const int y0 = int(thumb.y);
+        const std::vector<std::uint32_t> caption = Pixels(x0, y0, 217, 60);
+        int left = 217;
+        int right = -1;
+        for (std::size_t i = 0; i < caption.size(); ++i)
+            if (caption[i] == 0xFFFFFFu)
+            {
+                left = std::min(left, int(i % 217));
+                right = std::max(right, int(i % 217));
+            }
+        ASSERT_GE(right, left) << "the caption is drawn";
+        const auto ownWidth = int(astronomy.font->GetTextWidth(WStringView(astronomy.caption)));
+        EXPECT_LE(right - left + 1, ownWidth / 2) << "with the caption's tighter spacing";
+        EXPECT_EQ(astronomy.font->GetSymbolGap(), 0) << "and the font's own spacing put back";
+    }
     Move(kKoridorX, kKoridorY);
     Frame(40);
     EXPECT_EQ(Pixel(kKoridorX, kKoridorY - 30), Rgb(kClosedFrame)) << "a closed one shows its caption frame";
