@@ -18,12 +18,11 @@ MapChip::Picture Place(const char* name, float x, float y)
 }
 } // namespace
 
-void MapChip::Setup(const CImage* markerImageIn, float x, float y, std::span<const Placed> pathList,
+void MapChip::Setup(const CImage* markerImage, float x, float y, std::span<const Placed> pathList,
                     std::span<const Placed> decorationList, const char* sceneName, const char* thumbnailName,
                     std::int32_t captionId)
 {
     used = true;
-    markerImage = markerImageIn;
     const float w = markerImage != nullptr ? float(markerImage->GetWidth()) : 0.0f;
     const float h = markerImage != nullptr ? float(markerImage->GetHeight()) : 0.0f;
     marker = {x, y, w, h};

@@ -55,7 +55,6 @@ struct MapChip
     std::int32_t state = kHidden;
     // 0 closed, 1 open, 2 here with something to do, 3 here with nothing, 4 open with something.
     std::int32_t display = 0;
-    const CImage* markerImage = nullptr;
     std::array<Picture, kMaxPaths> paths;
     std::int32_t pathCount = 0;
     std::array<Picture, kMaxDecorations> decorations;

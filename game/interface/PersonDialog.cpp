@@ -441,7 +441,8 @@ bool CPersonDialog::OnMouseDown(std::int32_t x, std::int32_t y)
     }
     if (m_State == kStateEnded)
         Finish();
-    return true;
+    // The interface keeps every press in this mode itself, whatever the dialog did with it.
+    return false;
 }
 
 bool CPersonDialog::OnMouseMove(std::int32_t x, std::int32_t y)

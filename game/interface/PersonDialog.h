@@ -95,8 +95,8 @@ public:
 
     void Update();
     void Render(CRenderer& renderer);
-    // Every press advances or is ignored while the dialog is up; it takes them all, so nothing
-    // under the dialog sees them.
+    // Every press advances or is ignored while the dialog is up. Always false: the interface keeps
+    // the presses of this mode itself, so nothing under the dialog sees them.
     bool OnMouseDown(std::int32_t x, std::int32_t y);
     bool OnMouseMove(std::int32_t x, std::int32_t y);
 
