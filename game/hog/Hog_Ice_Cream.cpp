@@ -25,8 +25,8 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
-using hog::PositionOf;
 using hog::ShowAndPlay;
+using kit::PositionOf;
 
 bool Hit(qe::CSceneObject* object, float x, float y)
 {

@@ -23,9 +23,9 @@ void CMGHogFontan::Init()
         Item& item = m_Items[std::size_t(i)];
         item.take = kit::RequireImage(scene, kit::ObjectName("ObjImg", i));
         item.put = kit::RequireImage(scene, kit::ObjectName("PutImg", i));
-        item.putAt = item.put != nullptr ? item.put->GetPosition() : FloatPoint{};
+        item.putAt = kit::PositionOf(item.put);
         item.carried = kit::RequireImage(scene, kit::ObjectName("ObjDrag", i));
-        item.carriedAt = item.carried != nullptr ? item.carried->GetPosition() : FloatPoint{};
+        item.carriedAt = kit::PositionOf(item.carried);
         kit::Hide(item.carried);
         kit::Show(item.put);
         qe::CClipObject* clip = scene != nullptr ? scene->GetClip(kit::ObjectName("ClipTake", i)) : nullptr;
@@ -35,7 +35,7 @@ void CMGHogFontan::Init()
         kit::Hide(clip);
         item.area = kit::RequireArea(scene, kit::ObjectName("AreaTake", i));
         // The glow sits on the take area, the part of the item a player clicks.
-        const FloatPoint at = item.area != nullptr ? item.area->GetPosition() : FloatPoint{};
+        const FloatPoint at = kit::PositionOf(item.area);
         m_Hints.Add(at.x, at.y);
     }
     m_State = hog::kTakeCreated;

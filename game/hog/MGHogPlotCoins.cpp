@@ -26,13 +26,13 @@ void CMGHogPlotCoins::Init()
     {
         Coin& coin = m_Coins[std::size_t(i)];
         coin.image = kit::RequireImage(scene, kit::ObjectName("ObjTake", i));
-        coin.at = coin.image != nullptr ? coin.image->GetPosition() : FloatPoint{};
+        coin.at = kit::PositionOf(coin.image);
         kit::Show(coin.image);
         qe::CClipObject* clip = scene != nullptr ? scene->GetClip(kit::ObjectName("ClipTake", i)) : nullptr;
         coin.clip.Bind(clip);
         kit::Hide(clip);
         coin.area = kit::RequireArea(scene, kit::ObjectName("AreaTake", i));
-        const FloatPoint at = coin.area != nullptr ? coin.area->GetPosition() : FloatPoint{};
+        const FloatPoint at = kit::PositionOf(coin.area);
         m_Hints.Add(at.x, at.y);
     }
     kit::RequireImage(scene, NameKey("KeyCoins"));

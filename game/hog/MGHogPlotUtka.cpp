@@ -30,7 +30,7 @@ const std::array<std::vector<std::int32_t>, CMGHogPlotUtka::kRowCount> kGroups =
     {16, 17},
 }};
 
-using hog::PositionOf;
+using kit::PositionOf;
 
 void ArmSkip(CMinigame& minigame)
 {

@@ -16,7 +16,7 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
-using hog::PositionOf;
+using kit::PositionOf;
 } // namespace
 
 void CMG_HOG_Arhiv::Init()

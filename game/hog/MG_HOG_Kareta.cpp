@@ -24,7 +24,7 @@ namespace
 constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kPickedColour{255, 255, 255, 100};
 
-using hog::PositionOf;
+using kit::PositionOf;
 
 qe::CClipObject* SceneClip(const qe::CScene* scene, const char* id)
 {

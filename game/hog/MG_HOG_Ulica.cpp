@@ -17,7 +17,7 @@ namespace
 using hog::ChildArea;
 using hog::ChildClip;
 using hog::ChildImage;
-using hog::PositionOf;
+using kit::PositionOf;
 
 void Restart(qe::CClipObject* clip)
 {

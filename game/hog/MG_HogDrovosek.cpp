@@ -161,7 +161,7 @@ void CMG_HogDrovosek::Init()
         tool.takeArea = kit::RequireArea(scene, NameKey(kTools[k][2]));
         kit::Show(tool.image);
         kit::Hide(tool.placed);
-        tool.home = tool.image != nullptr ? tool.image->GetPosition() : FloatPoint{};
+        tool.home = kit::PositionOf(tool.image);
         tool.isPlaced = false;
     }
     m_Light = kit::RequireImage(scene, NameKey("imgAbajurLight"));

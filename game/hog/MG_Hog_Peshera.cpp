@@ -120,7 +120,7 @@ bool CMG_Hog_Peshera::OnLButtonDown(std::int32_t ix, std::int32_t iy)
         if (item.state == kAvailable && m_Selected < 0 && kit::HitTest(item.takeArea, x, y))
         {
             kit::Hide(item.image);
-            const FloatPoint from = item.image != nullptr ? item.image->GetPosition() : FloatPoint{};
+            const FloatPoint from = kit::PositionOf(item.image);
             StartFlight(i, from.x, from.y);
             return true;
         }
@@ -286,7 +286,7 @@ qe::CSceneObject* CMG_Hog_Peshera::GetHintObject(const char*)
             m_Hints.ResetSecondary();
             const FloatPoint at = Centre(item.moving);
             m_Hints.Add(at.x, at.y);
-            const FloatPoint put = item.putArea != nullptr ? item.putArea->GetPosition() : FloatPoint{};
+            const FloatPoint put = kit::PositionOf(item.putArea);
             m_Hints.AddSecondary(put.x, put.y);
             m_Hints.ShowRandom();
             return m_MainObject;

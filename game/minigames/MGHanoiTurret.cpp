@@ -31,11 +31,6 @@ FloatPoint Minus(FloatPoint a, FloatPoint b)
     return {a.x - b.x, a.y - b.y};
 }
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
-
 // Strictly inside across: a disc counts as over or under another only within its span.
 bool SpansX(const qe::CSceneObject* object, float x)
 {
@@ -74,7 +69,7 @@ void CMGHanoiTurret::BindSticks()
     {
         Piece& stick = m_Sticks[std::size_t(n - 1)];
         stick.main = kit::RequireObject(GetScene(), kit::ObjectName("Stick", n));
-        const FloatPoint at = PositionOf(stick.main);
+        const FloatPoint at = kit::PositionOf(stick.main);
         stick.x = at.x;
         stick.y = at.y;
         const float top = kit::ObjectRect(stick.main).y;
@@ -89,9 +84,9 @@ void CMGHanoiTurret::BindFruits()
     {
         Piece& mark = m_Marks[std::size_t(n - 1)];
         mark.main = kit::RequireObject(GetScene(), kit::ObjectName("FruitMask", n));
-        kit::Place(mark.main, m_Sticks[0].x, PositionOf(mark.main).y);
-        mark.x = PositionOf(mark.main).x;
-        mark.y = PositionOf(mark.main).y;
+        kit::Place(mark.main, m_Sticks[0].x, kit::PositionOf(mark.main).y);
+        mark.x = kit::PositionOf(mark.main).x;
+        mark.y = kit::PositionOf(mark.main).y;
         Piece& fruit = m_Fruits[std::size_t(n - 1)];
         fruit.main = kit::RequireObject(GetScene(), kit::ObjectName("Fruit1", n));
         fruit.shadow = kit::RequireObject(GetScene(), kit::ObjectName("Fruit1", n, "Shadow"));
@@ -108,8 +103,8 @@ void CMGHanoiTurret::BindDiscs()
         disc.main = kit::RequireObject(GetScene(), kit::ObjectName("Fruit2", n));
         disc.move = kit::RequireObject(GetScene(), kit::ObjectName("Fruit2", n, "Move"));
         disc.x = m_Sticks[0].x;
-        disc.y = PositionOf(disc.main).y;
-        disc.mainOffset = Minus(PositionOf(disc.main), {disc.x, disc.y});
+        disc.y = kit::PositionOf(disc.main).y;
+        disc.mainOffset = Minus(kit::PositionOf(disc.main), {disc.x, disc.y});
         disc.resting = true;
         disc.visible = false;
         disc.shadowShown = false;
@@ -123,7 +118,7 @@ void CMGHanoiTurret::BindDiscs()
             disc.step = disc.y - m_Discs[i - 1].y;
         }
         disc.shadow = kit::RequireObject(GetScene(), kit::ObjectName("Fruit2", n, "Shadow"));
-        disc.shadowOffset = Minus(PositionOf(disc.shadow), {disc.x, disc.y});
+        disc.shadowOffset = Minus(kit::PositionOf(disc.shadow), {disc.x, disc.y});
         disc.mark = kit::RequireObject(GetScene(), kit::ObjectName("Fruit2", n, "Mask"));
         disc.visible = i == kDiscCount - 1;
         ShowPiece(disc);
@@ -205,7 +200,7 @@ void CMGHanoiTurret::ShowPiece(Piece& piece)
         kit::Park(piece.main);
         kit::Place(piece.move, piece.x + piece.mainOffset.x, piece.y + piece.mainOffset.y);
     }
-    const FloatPoint at = PositionOf(piece.main);
+    const FloatPoint at = kit::PositionOf(piece.main);
     kit::Place(piece.mark, at.x, at.y);
 }
 

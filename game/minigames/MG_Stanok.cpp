@@ -23,11 +23,6 @@ constexpr float kRightPieceRingLift = 50.0f;
 constexpr FloatPoint kStartMark{177.0f, 87.0f};
 constexpr float kOpaque = 1.0f;
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
-
 FloatPoint Minus(FloatPoint a, FloatPoint b)
 {
     return {a.x - b.x, a.y - b.y};
@@ -77,14 +72,14 @@ void CMG_Stanok::Init()
         ring.Load("sova_merge_a", "sovi_particle_a");
         ring.SetRadius(kRingRadius);
     }
-    m_LeftRingPoint = Minus(PositionOf(m_LeftPlace), {0.0f, kMountRingLift});
-    m_RightRingPoint = Minus(PositionOf(m_RightPlace), {0.0f, kMountRingLift});
+    m_LeftRingPoint = Minus(kit::PositionOf(m_LeftPlace), {0.0f, kMountRingLift});
+    m_RightRingPoint = Minus(kit::PositionOf(m_RightPlace), {0.0f, kMountRingLift});
     for (std::size_t i = 0; i < m_Targets.size(); ++i)
     {
-        m_TargetPoints[i] = PositionOf(m_Targets[i]);
-        m_StandPoints[i] = PositionOf(m_Stands[i]);
+        m_TargetPoints[i] = kit::PositionOf(m_Targets[i]);
+        m_StandPoints[i] = kit::PositionOf(m_Stands[i]);
     }
-    m_BinPoint = PositionOf(m_Bin);
+    m_BinPoint = kit::PositionOf(m_Bin);
 }
 
 void CMG_Stanok::BindFigures()
@@ -97,9 +92,9 @@ void CMG_Stanok::BindFigures()
         f.base = GroupImage(group, kit::ObjectName("t", i, 0));
         f.part1 = GroupImage(group, kit::ObjectName("t", i, 1));
         f.part2 = GroupImage(group, kit::ObjectName("t", i, 2));
-        f.basePosition = PositionOf(f.base);
-        f.anchor = PositionOf(f.part1);
-        f.part2Position = PositionOf(f.part2);
+        f.basePosition = kit::PositionOf(f.base);
+        f.anchor = kit::PositionOf(f.part1);
+        f.part2Position = kit::PositionOf(f.part2);
         f.part2Offset = Minus(f.part2Position, f.anchor);
         f.part1Offset = Minus(f.anchor, f.basePosition);
         f.homeAnchor = f.anchor;
@@ -122,8 +117,8 @@ void CMG_Stanok::BindCutters()
         c.mounted = false;
         c.rack = GroupImage(group, kit::ObjectName("trr", k));
         c.machine = GroupImage(group, kit::ObjectName("tr", k));
-        c.rackHome = PositionOf(c.rack);
-        c.machineHome = PositionOf(c.machine);
+        c.rackHome = kit::PositionOf(c.rack);
+        c.machineHome = kit::PositionOf(c.machine);
         c.leftFigure = k;
         c.rightFigure = kFigureCount - 1 - k;
         kit::Show(c.rack);
@@ -243,7 +238,7 @@ bool CMG_Stanok::Mount(qe::CAreaObject* place, std::int32_t& side)
     }
     Cutter& c = m_Cutters[Index(m_SelectedCutter)];
     kit::Hide(c.rack);
-    kit::Place(c.machine, PositionOf(place).x, c.machineHome.y);
+    kit::Place(c.machine, kit::PositionOf(place).x, c.machineHome.y);
     kit::Show(c.machine);
     c.mounted = true;
     side = m_SelectedCutter;
@@ -298,7 +293,7 @@ bool CMG_Stanok::TryPickPiece(std::int32_t x, std::int32_t y)
     if (m_LeftCutter != kNone)
     {
         qe::CImageObject* piece = LeftPiece();
-        const FloatPoint at = PositionOf(m_LeftLog);
+        const FloatPoint at = kit::PositionOf(m_LeftLog);
         kit::Place(piece, at.x, at.y);
         if (kit::HitTest(piece, float(x), float(y)))
         {
@@ -309,7 +304,7 @@ bool CMG_Stanok::TryPickPiece(std::int32_t x, std::int32_t y)
     if (m_RightCutter != kNone)
     {
         qe::CImageObject* piece = RightPiece();
-        const FloatPoint at = PositionOf(m_RightLog);
+        const FloatPoint at = kit::PositionOf(m_RightLog);
         kit::Place(piece, at.x, at.y);
         if (kit::HitTest(piece, float(x), float(y)))
         {
@@ -415,7 +410,7 @@ void CMG_Stanok::PressFigureInHand(std::int32_t x, std::int32_t y)
         }
         place = m_CarriedFigure;
         Figure& f = m_Figures[Index(m_CarriedFigure)];
-        f.anchor = PositionOf(m_Stands[Index(j)]);
+        f.anchor = kit::PositionOf(m_Stands[Index(j)]);
         f.atHome = false;
         WinTest();
         Click();
@@ -628,12 +623,12 @@ void CMG_Stanok::DrawPieces(CRenderer& renderer)
     if (m_LeftCutter != kNone)
     {
         const bool carried = m_CarriedPiece != kNone && m_CarriedSide == kLeft;
-        DrawAt(renderer, LeftPiece(), carried ? carry : PositionOf(m_LeftLog), kOpaque);
+        DrawAt(renderer, LeftPiece(), carried ? carry : kit::PositionOf(m_LeftLog), kOpaque);
     }
     if (m_RightCutter != kNone)
     {
         const bool carried = m_CarriedPiece != kNone && m_CarriedSide == kRight;
-        DrawAt(renderer, RightPiece(), carried ? carry : PositionOf(m_RightLog), kOpaque);
+        DrawAt(renderer, RightPiece(), carried ? carry : kit::PositionOf(m_RightLog), kOpaque);
     }
 }
 
@@ -643,11 +638,11 @@ void CMG_Stanok::Render(CRenderer& renderer)
     switch (m_State)
     {
     case kCutterInHand:
-        DrawAt(renderer, m_Stool, PositionOf(m_Stool), qe::CSceneObject::kNoFade);
+        DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         if (Valid(m_SelectedCutter))
         {
             qe::CImageObject* rack = m_Cutters[Index(m_SelectedCutter)].rack;
-            DrawAt(renderer, rack, PositionOf(rack), qe::CSceneObject::kNoFade);
+            DrawAt(renderer, rack, kit::PositionOf(rack), qe::CSceneObject::kNoFade);
         }
         break;
     case kCutting:
@@ -657,24 +652,24 @@ void CMG_Stanok::Render(CRenderer& renderer)
         {
             m_Clip->Render(renderer);
         }
-        DrawAt(renderer, LeftPiece(), PositionOf(m_LeftLog), fade);
-        DrawAt(renderer, RightPiece(), PositionOf(m_RightLog), fade);
-        DrawAt(renderer, m_Stool, PositionOf(m_Stool), qe::CSceneObject::kNoFade);
+        DrawAt(renderer, LeftPiece(), kit::PositionOf(m_LeftLog), fade);
+        DrawAt(renderer, RightPiece(), kit::PositionOf(m_RightLog), fade);
+        DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         break;
     }
     case kPiecesReady:
-        DrawAt(renderer, m_Stool, PositionOf(m_Stool), qe::CSceneObject::kNoFade);
+        DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         DrawPieces(renderer);
         break;
     case kFigureInHand:
-        DrawAt(renderer, m_Stool, PositionOf(m_Stool), qe::CSceneObject::kNoFade);
+        DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         if (Valid(m_CarriedFigure))
         {
             DrawFigure(renderer, m_CarriedFigure);
         }
         break;
     default:
-        DrawAt(renderer, m_Stool, PositionOf(m_Stool), qe::CSceneObject::kNoFade);
+        DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         break;
     }
     for (CSparkleRing& ring : m_Rings)

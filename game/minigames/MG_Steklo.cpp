@@ -42,10 +42,6 @@ float DistanceToLine(const CMG_Steklo::Segment& segment, FloatPoint point)
     return std::abs(cross) / segment.length;
 }
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
 } // namespace
 
 void CMG_Steklo::Segment::SetEnd(std::int32_t x, std::int32_t y)
@@ -205,8 +201,8 @@ bool CMG_Steklo::IsCut(const Piece& piece)
     }
     for (std::int32_t j = 0; j < piece.anchorCount; ++j)
     {
-        const FloatPoint a = PositionOf(piece.anchors[std::size_t(j)]);
-        const FloatPoint b = PositionOf(piece.anchors[std::size_t((j + 1) % piece.anchorCount)]);
+        const FloatPoint a = kit::PositionOf(piece.anchors[std::size_t(j)]);
+        const FloatPoint b = kit::PositionOf(piece.anchors[std::size_t((j + 1) % piece.anchorCount)]);
         bool cut = false;
         for (std::int32_t p = 0; p <= piece.lastPath && !cut; ++p)
         {

@@ -50,22 +50,17 @@ bool AdvanceClip(qe::CClipObject* clip, std::int32_t& elapsed)
     return true;
 }
 
-FloatPoint PositionOf(const qe::CSceneObject* object)
-{
-    return object != nullptr ? object->GetPosition() : FloatPoint{};
-}
-
 void AimHint(CHintTargets& hints, std::int32_t target, const qe::CSceneObject* at,
              const qe::CSceneObject* secondary, float parked)
 {
-    const FloatPoint point = PositionOf(at);
+    const FloatPoint point = kit::PositionOf(at);
     hints.Set(target, point.x, point.y);
     if (secondary == nullptr)
     {
         hints.SetSecondary(target, parked, parked);
         return;
     }
-    const FloatPoint second = PositionOf(secondary);
+    const FloatPoint second = kit::PositionOf(secondary);
     hints.SetSecondary(target, second.x, second.y);
 }
 } // namespace hx::game::hog

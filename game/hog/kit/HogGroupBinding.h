@@ -36,8 +36,6 @@ void ShowAndPlay(qe::CClipObject* clip);
 // duration. False once it is not, at once for a null clip.
 bool AdvanceClip(qe::CClipObject* clip, std::int32_t& elapsed);
 
-// Where the object stands; the origin for a null one.
-FloatPoint PositionOf(const qe::CSceneObject* object);
 // The hint target at one object, its second mark at another or, without one, parked at
 // (parked, parked) off the screen.
 void AimHint(CHintTargets& hints, std::int32_t target, const qe::CSceneObject* at,

@@ -196,7 +196,7 @@ bool HogItemPanel::StartTaskRemoval(std::int32_t index, float x, float y)
     const Task& task = m_Tasks[std::size_t(index)];
     if (Fades())
     {
-        const FloatPoint at = task.object != nullptr ? task.object->GetPosition() : FloatPoint{};
+        const FloatPoint at = kit::PositionOf(task.object);
         x = at.x;
         y = at.y;
     }

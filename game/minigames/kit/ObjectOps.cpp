@@ -71,4 +71,8 @@ bool HitTest(qe::CSceneObject* object, float x, float y)
 {
     return object != nullptr && object->HitTest(std::int32_t(x), std::int32_t(y));
 }
+FloatPoint PositionOf(const qe::CSceneObject* object)
+{
+    return object != nullptr ? object->GetPosition() : FloatPoint{};
+}
 } // namespace hx::game::kit

@@ -4,6 +4,7 @@
 // null object and then does nothing (or answers false), so a puzzle need not check each lookup.
 // Rectangles are centred on the object's position; points are tested half-open.
 
+#include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ bool IsHidden(const qe::CSceneObject* object);
 void SetShownWord(qe::CSceneObject* object, bool shown);
 void Place(qe::CSceneObject* object, float x, float y);
 void Park(qe::CSceneObject* object);
+// Where the object stands; the origin for a null one.
+FloatPoint PositionOf(const qe::CSceneObject* object);
 
 // {x - w/2, y - h/2, w, h}; empty for null.
 FloatRect ObjectRect(const qe::CSceneObject* object);
