@@ -230,8 +230,8 @@ void CTutorial::Render(CRenderer& renderer)
     {
         const IntRect box{std::int32_t(m_TextRect.x), std::int32_t(m_TextRect.y),
                           std::int32_t(m_TextRect.width), std::int32_t(m_TextRect.height)};
-        renderer.DrawText(m_Font, m_Text, box, kCentredWrap, 0, &m_FadeColour, nullptr, nullptr, nullptr, 0,
-                          0);
+        renderer.DrawText(m_Font, m_Text, box, kCentredWrap, 0, &m_FadeColour, nullptr, nullptr, nullptr, -1,
+                          -1);
     }
     if (m_Ask)
     {

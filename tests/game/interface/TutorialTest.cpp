@@ -4,8 +4,10 @@
 // record round-trips and refuses damaged values.
 
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
+#include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
@@ -144,6 +146,30 @@ TEST_F(TutorialPlay, TheQuestionIsAskedOnceThenPlainBoxesDarkenTheScreenAroundTh
     EXPECT_NE(Pixel(20, 20), Rgb(kDarkColour));
     Frame(2);
     EXPECT_FALSE(Busy()) << "the box's command ends with it";
+}
+
+TEST_F(TutorialPlay, TheBoxTextIsDrawnFromItsFirstLetter)
+{
+    Press(kQuestionX);
+    PressButton(Tutorial().GetAcceptButton());
+    Press(kBoxX);
+    ASSERT_TRUE(Tutorial().IsBoxShown());
+    // The block font draws every glyph as a white block over the box.
+    const graphics::CFont* font = hud::Font("font_20");
+    const WChar* text = hud::String(2602);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(text, nullptr);
+    const FloatRect& box = Tutorial().GetBox();
+    const IntRect textBox{std::int32_t(box.x + 45.0f), std::int32_t(box.y - 3.0f),
+                          std::int32_t(box.width - 90.0f), std::int32_t(box.height)};
+    IntRect first{};
+    ASSERT_TRUE(
+        m_App->GetRenderer().GetTextRender().GetCharPosition(*font, text, textBox, 0x248, 0, 0, first));
+    bool drawn = false;
+    for (int y = first.y; y < first.y + first.height && !drawn; ++y)
+        for (int x = first.x; x < first.x + first.width && !drawn; ++x)
+            drawn = Pixel(x, y) == 0xFFFFFFu;
+    EXPECT_TRUE(drawn) << "the first letter at " << first.x << "," << first.y;
 }
 
 TEST_F(TutorialPlay, ANewGameAsksAtItsFirstBoxAndAContinuedGameKeepsTheAnswer)
