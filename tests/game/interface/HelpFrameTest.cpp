@@ -10,6 +10,7 @@
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ constexpr std::uint32_t Rgb(std::uint32_t argb)
     return argb & 0xFFFFFFu;
 }
 
-class HelpFrame : public GameAppWorld
+class HelpFrame : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -54,36 +55,14 @@ protected:
         CHelpFrame::SetTipsOn(true);
         GameAppWorld::SetUp();
         UseHudQuest(&GameWorld::WriteQuest);
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        OpenFresh();
     }
     void TearDown() override
     {
         GameAppWorld::TearDown();
         CHelpFrame::SetTipsOn(true);
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CHelpFrame& Help() { return Hud().GetHelpFrame(); }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
-    std::uint32_t Pixel(float designX, float designY)
-    {
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
-        const auto x = std::uint32_t(view.x + designX * view.width / 1280.0f);
-        const auto y = std::uint32_t(view.y + designY * view.height / 800.0f);
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        return x < width && y < height ? pixels[y * width + x] & 0xFFFFFFu : 0xDEADu;
-    }
     static FloatRect Centre(const FloatRect& r)
     {
         return {r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0, 0};

@@ -16,6 +16,7 @@
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/SceneView.h"
 #include "tests/game/WindowPixel.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 namespace hx::game::test
@@ -85,7 +86,7 @@ std::string SearchQuest()
         content(7, Square("lens", "O9", 400, 200, 60), Action("lens", "A4", "<hide object=\"lens\"/>")));
 }
 
-class HintSearch : public GameAppWorld
+class HintSearch : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -117,41 +118,20 @@ protected:
         std::ofstream("properties/navigation_arrows.xml", std::ios::binary | std::ios::trunc)
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<arrows><level id=\"Block_0\"><scene id=\"way\">"
                "<arrow crossscene_id=\"far\" pos=\"1000 400\" angle=\"0\"/></scene></level></arrows>\n";
-        fs::remove(SavePath());
         m_Store->SetDifficulty(0);
-        OpenAsRoot();
-        Frame();
-        Shown();
+        OpenFresh();
     }
     void TearDown() override
     {
         GameAppWorld::TearDown();
         fs::remove_all("video");
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CHintButton& Button() { return Hud().GetHintButton(); }
     qe::CSceneObject* Object(const char* path) { return Level().FindObjectByPath(NameKey(path)); }
     void Goto(const char* scene)
     {
         m_Window->GetSceneStack().OpenSceneByName(NameKey(scene));
         Frame(40);
-    }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
-    std::string TopScene()
-    {
-        const qe::CSceneView* view = m_Window->GetSceneStack().GetTopView();
-        return view != nullptr && view->GetScene() != nullptr ? std::string(view->GetScene()->GetId().View())
-                                                              : "";
-    }
-    std::uint32_t Pixel(int designX, int designY)
-    {
-        return DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
     // Whether the glow lights the design point in the last frame drawn.
     bool GlowsAt(float x, float y) { return Pixel(int(x), int(y)) == (kGlowColour & 0xFFFFFFu); }

@@ -8,11 +8,14 @@
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
 #include "game/interface/Interface.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/WindowPixel.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hx::game::test
@@ -36,6 +39,13 @@ protected:
         Shown();
     }
     CInterface& Hud() { return m_Window->GetInterface(); }
+    // The id of the scene on top of the stack, or "" with none.
+    std::string TopScene()
+    {
+        const qe::CSceneView* view = m_Window->GetSceneStack().GetTopView();
+        return view != nullptr && view->GetScene() != nullptr ? std::string(view->GetScene()->GetId().View())
+                                                              : "";
+    }
     void Move(int x, int y)
     {
         Send(platform::msg::MouseMove, 0, At(x, y));

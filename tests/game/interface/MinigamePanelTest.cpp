@@ -9,6 +9,7 @@
 #include "game/MinigameManager.h"
 #include "game/interface/Interface.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/interface/HudAppWorld.h"
 
 namespace hx::game::test
 {
@@ -23,7 +24,7 @@ constexpr int kBarTop = 800 - kBarHeight;
 constexpr int kSkipX = 640;
 constexpr int kSkipY = kBarTop + 18 + 13;
 
-class MinigamePanel : public GameAppWorld
+class MinigamePanel : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -49,16 +50,8 @@ protected:
         Panel().SetSkipShown(difficulty == 0 && skipShown);
         Panel().SetShown(true);
     }
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CMinigamePanel& Panel() { return Hud().GetMinigamePanel(); }
     void Seconds(int seconds) { Frame(seconds * 10, 100); }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
     bool ProbeDone()
     {
         CProbeMinigame* probe = Probe();

@@ -12,6 +12,7 @@
 #include "game/interface/Interface.h"
 #include "qe/SceneView.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/interface/HudAppWorld.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ const char* const kArrowsXml =
     "<scene id=\"yard0\"><arrow crossscene_id=\"hall0\" pos=\"640 700\" angle=\"-90\"/></scene>"
     "</level></arrows>\n";
 
-class NavigationArrows : public GameAppWorld
+class NavigationArrows : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -98,19 +99,6 @@ protected:
         Frame();
     }
     CNavigationArrows& Arrows() { return m_Window->GetInterface().GetArrows(); }
-    std::string TopScene()
-    {
-        const qe::CSceneView* view = m_Window->GetSceneStack().GetTopView();
-        return view != nullptr && view->GetScene() != nullptr ? std::string(view->GetScene()->GetId().View())
-                                                              : "";
-    }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
     // Whether the press opened the scene within two seconds.
     bool Opens(int x, int y, const std::string& scene)
     {
@@ -133,19 +121,13 @@ protected:
     // Where the arrow's colour lies in the design rectangle, read back from the last frame.
     Box Lit(int left, int top, int right, int bottom)
     {
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-        const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+        const std::vector<std::uint32_t> pixels = Pixels(left, top, right - left, bottom - top);
         Box box;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
             {
-                const auto px = std::uint32_t(view.x + float(x) * view.width / 1280.0f);
-                const auto py = std::uint32_t(view.y + float(y) * view.height / 800.0f);
-                if (px < width && py < height &&
-                    (pixels[py * width + px] & 0xFFFFFFu) == (kArrowColour & 0xFFFFFFu))
+                if (pixels[std::size_t(y - top) * std::size_t(right - left) + std::size_t(x - left)] ==
+                    (kArrowColour & 0xFFFFFFu))
                 {
                     box.x0 = std::min(box.x0, x);
                     box.y0 = std::min(box.y0, y);

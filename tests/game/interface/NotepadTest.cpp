@@ -215,12 +215,6 @@ protected:
         Click(x + 30, 130);
         Frame(4);
     }
-    std::string TopScene()
-    {
-        qe::CSceneView* top = Hud().GetTopView();
-        return top != nullptr && top->GetScene() != nullptr ? std::string(top->GetScene()->GetId().View())
-                                                            : "";
-    }
     void OpenMap()
     {
         Click(kDiaryX, kDiaryY);

@@ -11,6 +11,7 @@
 #include "engine/sound/SoundDeclarationTable.h"
 #include "game/interface/Interface.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cstring>
@@ -62,7 +63,7 @@ void PrintTo(Voice voice, std::ostream* out)
     *out << (voice == Voice::Person ? "person" : voice == Voice::Heroine ? "heroine" : "none");
 }
 
-class PersonDialogPlay : public GameAppWorld
+class PersonDialogPlay : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -86,10 +87,7 @@ protected:
         GetSceneData().Free();
         qe::GetScriptData().Free();
         WriteQuest(DialogQuest());
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        OpenFresh();
     }
 
     static void DeclareVoices()
@@ -148,14 +146,12 @@ protected:
         CStringTable::Instance().Load();
     }
 
-    CInterface& Hud() { return m_Window->GetInterface(); }
     CPersonDialog& Dialog() { return Hud().GetPersonDialog(); }
+    // A press and two frames: the answer's line starts on the second.
     void Click(int x, int y)
     {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame(2);
+        HudAppWorld::Click(x, y);
+        Frame();
     }
     void ClickAnswer(std::int32_t k)
     {

@@ -12,6 +12,7 @@
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
 #include "tests/game/WindowPixel.h"
+#include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <cmath>
@@ -51,7 +52,7 @@ std::string TutorialQuest()
                               "</objects><scripts>" + scripts + "</scripts></scene_content>\n");
 }
 
-class TutorialPlay : public GameAppWorld
+class TutorialPlay : public HudAppWorld
 {
 protected:
     void SetUp() override
@@ -70,19 +71,9 @@ protected:
         GetSceneData().Free();
         qe::GetScriptData().Free();
         WriteQuest(TutorialQuest());
-        fs::remove(SavePath());
-        OpenAsRoot();
-        Frame();
-        Shown();
+        OpenFresh();
     }
     CTutorial& Tutorial() { return m_Window->GetInterface().GetTutorial(); }
-    void Click(int x, int y)
-    {
-        Send(msg::MouseMove, 0, At(x, y));
-        Send(msg::LButtonDown, platform::mk::LButton, At(x, y));
-        Send(msg::LButtonUp, 0, At(x, y));
-        Frame();
-    }
     void Run(int ms)
     {
         for (int t = 0; t < ms; t += 50)
@@ -99,10 +90,6 @@ protected:
         const FloatRect r = button.GetButtonRect();
         Click(int(r.x + r.width / 2), int(r.y + r.height / 2));
         Run(CTutorial::kFadeMs + 100);
-    }
-    std::uint32_t Pixel(int designX, int designY)
-    {
-        return DesignPixel(m_App->GetGuiManager(), designX, designY);
     }
     bool Busy() { return Level().IsScriptBusy(); }
 };
