@@ -47,5 +47,69 @@ TEST_F(Navigation, AClickOnAnArrowOpensItsScene)
         SettleScript();
     }
 }
+struct WayBack
+{
+    int level;
+    const char* room;
+    const char* object; // what the player presses to leave
+    const char* to;
+};
+
+// Every room left by a press of its own: a press in the middle of what takes the pointer leaves,
+// unsolved, for the room it came from.
+TEST_F(Navigation, EveryRoomIsLeftByAPressOnItsWayBack)
+{
+    const WayBack ways[] = {
+        {0, "MG_HOG_Palatka", "back", "hidden_corner"},
+        {0, "lathe_room", "back", "clockwork_gallery"},
+        {0, "mirror_room", "back", "clockwork_gallery"},
+        {0, "parlour_nonogram", "back", "puzzle_parlour"},
+        {0, "parlour_rows", "back", "puzzle_parlour"},
+        {0, "parlour_tiles", "back", "puzzle_parlour"},
+        {0, "parlour_toggle", "back", "puzzle_parlour"},
+        {0, "parlour_tower", "back", "puzzle_parlour"},
+        {0, "pipe_room", "back", "clockwork_gallery"},
+        {0, "rocket_room", "back", "clockwork_gallery"},
+        {0, "rocket_start_room", "back", "clockwork_gallery"},
+        {0, "triangle_room", "back", "clockwork_gallery"},
+        {0, "word_shelf", "back", "hidden_corner"},
+        {1, "HOG_Ice_Cream", "back", "archive_hall"},
+        {1, "MG_HOG_Arhiv", "back", "archive_hall"},
+        {1, "MG_HOG_Kareta", "back", "archive_hall"},
+        {1, "MG_HOG_Ulica", "back", "archive_hall"},
+        {1, "MG_HogDrovosek", "back", "archive_hall"},
+        {1, "cellar_books", "to_gallery", "cellar_gallery"},
+        {1, "cellar_doors", "to_gallery", "cellar_gallery"},
+        {1, "cellar_jigsaw", "to_gallery", "cellar_gallery"},
+        {1, "cellar_maze", "to_gallery", "cellar_gallery"},
+        {1, "cellar_mice", "to_gallery", "cellar_gallery"},
+        {1, "cellar_quarters", "to_gallery", "cellar_gallery"},
+        {1, "cellar_shifting", "to_gallery", "cellar_gallery"},
+        {1, "games_hedgehog", "back", "games_room"},
+        {1, "toy_buttons", "back", "toy_gallery"},
+        {1, "toy_cards", "back", "toy_gallery"},
+        {1, "toy_folders", "back", "toy_gallery"},
+        {1, "toy_machine", "back", "toy_gallery"},
+        {1, "toy_rings", "back", "toy_gallery"},
+        {1, "toy_stencils", "back", "toy_gallery"},
+        {1, "toy_teapots", "back", "toy_gallery"},
+        {2, "MG_Hog_Shkaf", "back", "blossom_gallery"},
+        {2, "blossom_flowers", "back", "blossom_gallery"},
+        {2, "blossom_flowers2", "back", "blossom_gallery"},
+        {2, "blossom_flowers3", "back", "blossom_gallery"},
+    };
+    for (const WayBack& way : ways)
+    {
+        SCOPED_TRACE(way.room);
+        PlayLevel(way.level);
+        if (TopScene() != way.to)
+            OpenScene(way.to);
+        OpenScene(way.room);
+        ASSERT_EQ(TopScene(), way.room);
+        ClickObject(way.object);
+        EXPECT_TRUE(StepUntil([&] { return TopScene() == way.to; }, 300)) << "still in " << TopScene();
+        SettleScript();
+    }
+}
 } // namespace
 } // namespace hx::game::test
