@@ -1,7 +1,9 @@
 // The sample game's navigation arrows through the game window: in each level's hub a click on an
 // arrow (not on the passage's own object) walks to the room the arrow points to, and the room's
 // arrow walks back.
+#include "engine/graphics/StringTable.h"
 #include "game/interface/Interface.h"
+#include "game/interface/MinigamePanel.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -109,6 +111,46 @@ TEST_F(Navigation, EveryRoomIsLeftByAPressOnItsWayBack)
         ClickObject(way.object);
         EXPECT_TRUE(StepUntil([&] { return TopScene() == way.to; }, 300)) << "still in " << TopScene();
         SettleScript();
+    }
+}
+struct PuzzleRoom
+{
+    int level;
+    const char* room;
+};
+
+// Every room that runs a puzzle names it in the minigame bar with a text of the game's own.
+TEST_F(Navigation, EveryPuzzleRoomNamesItsPuzzleInTheBar)
+{
+    const PuzzleRoom rooms[] = {
+        {0, "MG_HOG_Palatka"},   {0, "glass_lyri"},        {0, "glass_piter"},      {0, "glass_vedro"},
+        {0, "glass_vetrazhi"},   {0, "glass_yacheyki"},    {0, "glass_yshik"},      {0, "glass_zhurnal"},
+        {0, "lathe_room"},       {0, "mirror_room"},       {0, "parlour_nonogram"}, {0, "parlour_rows"},
+        {0, "parlour_tiles"},    {0, "parlour_toggle"},    {0, "parlour_tower"},    {0, "pipe_room"},
+        {0, "rocket_room"},      {0, "rocket_start_room"}, {0, "triangle_room"},    {0, "word_shelf"},
+        {0, "workbench"},        {1, "HOG_Ice_Cream"},     {1, "MG_HOG_Arhiv"},     {1, "MG_HOG_Kareta"},
+        {1, "MG_HOG_Ulica"},     {1, "MG_HogDrovosek"},    {1, "cellar_books"},     {1, "cellar_doors"},
+        {1, "cellar_jigsaw"},    {1, "cellar_maze"},       {1, "cellar_mice"},      {1, "cellar_quarters"},
+        {1, "cellar_shifting"},  {1, "fountain"},          {1, "games_fish"},       {1, "games_hedgehog"},
+        {1, "games_knights"},    {1, "games_pairs"},       {1, "games_pieces"},     {1, "games_pipette"},
+        {1, "games_ribbons"},    {1, "games_strips"},      {1, "toy_buttons"},      {1, "toy_cards"},
+        {1, "toy_folders"},      {1, "toy_machine"},       {1, "toy_rings"},        {1, "toy_stencils"},
+        {1, "toy_teapots"},      {2, "MG_HogFontan"},      {2, "MG_HogPeshera"},    {2, "MG_HogPlot1"},
+        {2, "MG_HogPlot2"},      {2, "MG_Hog_Shkaf"},      {2, "attic_beetle"},     {2, "attic_buttons"},
+        {2, "attic_chest"},      {2, "attic_coins"},       {2, "attic_flags"},      {2, "attic_glass"},
+        {2, "attic_growth"},     {2, "attic_owls"},        {2, "blossom_flowers"},  {2, "blossom_flowers2"},
+        {2, "blossom_flowers3"}, {2, "curio_wagon"},       {2, "music_klubki"},     {2, "music_klubki2"},
+        {2, "music_knigi"},      {2, "music_kod"},         {2, "music_photo"},      {2, "music_polotno"},
+        {2, "music_rakushki"},   {2, "music_shkatulka"},   {2, "music_sklep"},
+    };
+    const CStringTable& strings = CStringTable::Instance();
+    for (const PuzzleRoom& room : rooms)
+    {
+        SCOPED_TRACE(room.room);
+        PlayLevel(room.level);
+        OpenScene(room.room);
+        const std::int32_t title = Window()->GetInterface().GetMinigamePanel().GetTitle();
+        EXPECT_TRUE(title < 0 || strings.FindEntry(title) >= 0) << "no string " << title;
     }
 }
 } // namespace
