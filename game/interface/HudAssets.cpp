@@ -3,8 +3,12 @@
 #include "engine/core/CursorManager.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/FontManager.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/Color16.h"
+#include "engine/misc/FloatRect.h"
+#include "engine/misc/IntRect.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "engine/sound/AudioManager.h"
 
@@ -52,6 +56,19 @@ void PointerPosition(std::int32_t& x, std::int32_t& y)
 void SetCursor(std::int32_t id)
 {
     CCursorManager::Instance().SetCursor(id);
+}
+
+void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const IntRect& box,
+              std::uint32_t flags, const Color16& ink)
+{
+    if (font != nullptr && text != nullptr)
+        renderer.DrawText(font, text, box, flags, 0, &ink, nullptr, nullptr, nullptr, -1, -1);
+}
+
+void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const FloatRect& box,
+              std::uint32_t flags, const Color16& ink)
+{
+    DrawText(renderer, font, text, IntRect::FromFloatRect(box), flags, ink);
 }
 
 void RenderClipAt(CRenderer& renderer, misc::anim::CClipInstance& clip, float x, float y)

@@ -10,6 +10,9 @@ namespace hx
 {
 class CImage;
 class CRenderer;
+struct Color16;
+struct FloatRect;
+struct IntRect;
 namespace graphics
 {
 class CFont;
@@ -41,6 +44,12 @@ std::int32_t FrameDelta();
 std::int32_t Now();
 void PointerPosition(std::int32_t& x, std::int32_t& y);
 void SetCursor(std::int32_t id);
+// The text in one colour, laid out in the box with the text renderer's flags, no selection;
+// nothing for a null font or text.
+void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const IntRect& box,
+              std::uint32_t flags, const Color16& ink);
+void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const FloatRect& box,
+              std::uint32_t flags, const Color16& ink);
 // The clip drawn at the point, its own position kept.
 void RenderClipAt(CRenderer& renderer, misc::anim::CClipInstance& clip, float x, float y);
 // A key for a save: zero bytes after the text, so the same game always saves the same bytes.

@@ -84,15 +84,6 @@ bool IsFlag(std::int32_t value)
     return value == 0 || value == 1;
 }
 
-void DrawCaption(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const IntRect& box,
-                 std::uint32_t flags, const Color16& colour)
-{
-    if (font != nullptr && text != nullptr)
-    {
-        renderer.DrawText(font, text, box, flags, 0, &colour, nullptr, nullptr, nullptr, -1, -1);
-    }
-}
-
 const CImage* ImageOf(qe::CSceneObject* form)
 {
     return form != nullptr && form->GetType() == qe::CSceneObject::kTypeImage
@@ -832,8 +823,8 @@ void CInventoryPanel::RenderTargets(CRenderer& renderer)
 {
     const FloatRect rect = Raised(m_TargetsRect);
     renderer.DrawImageFrame(m_TargetsImage, rect, 0, &kWhite);
-    DrawCaption(renderer, m_PanelFont, m_TargetsCaption, IntRect{579, 772 - m_Offset, 112, 22}, kCentred,
-                kWhite);
+    hud::DrawText(renderer, m_PanelFont, m_TargetsCaption, IntRect{579, 772 - m_Offset, 112, 22}, kCentred,
+                  kWhite);
     if (m_Hud == nullptr)
     {
         return;
@@ -843,7 +834,7 @@ void CInventoryPanel::RenderTargets(CRenderer& renderer)
     for (std::int32_t id = notepad.NextOpenTarget(true), shown = 0; id != -1 && shown < 2;
          id = notepad.NextOpenTarget(false), ++shown)
     {
-        DrawCaption(renderer, m_ListFont, hud::String(id), line, kLeftWrap, kWhite);
+        hud::DrawText(renderer, m_ListFont, hud::String(id), line, kLeftWrap, kWhite);
         line.y += 40;
     }
 }
@@ -852,10 +843,10 @@ void CInventoryPanel::RenderCells(CRenderer& renderer)
 {
     const FloatRect panel = GetPanelRect();
     renderer.DrawImageFrame(m_PanelImage, panel, 0, &kWhite);
-    DrawCaption(renderer, m_PanelFont, m_PanelCaption,
-                IntRect{std::int32_t(panel.x) - 7, std::int32_t(panel.y) + 15, std::int32_t(panel.width),
-                        std::int32_t(panel.height)},
-                kCentredWrap, kWhite);
+    hud::DrawText(renderer, m_PanelFont, m_PanelCaption,
+                  IntRect{std::int32_t(panel.x) - 7, std::int32_t(panel.y) + 15, std::int32_t(panel.width),
+                          std::int32_t(panel.height)},
+                  kCentredWrap, kWhite);
     for (CInventoryFlight& flight : m_Flights)
     {
         flight.RenderEmitters(renderer);
@@ -927,7 +918,7 @@ void CInventoryPanel::RenderTooltip(CRenderer& renderer)
         m_TooltipFrame,
         FloatRect{centre - float(size.w) / 2.0f, float(box.y + 2), float(size.w + 40), float(size.h)}, 0,
         &kWhite);
-    DrawCaption(renderer, m_PanelFont, text, box, kCentredWrap, kWhite);
+    hud::DrawText(renderer, m_PanelFont, text, box, kCentredWrap, kWhite);
 }
 
 void CInventoryPanel::Render(CRenderer& renderer)
@@ -947,8 +938,8 @@ void CInventoryPanel::Render(CRenderer& renderer)
     {
         m_CeliClip.Render(renderer);
     }
-    DrawCaption(renderer, m_PanelFont, m_TaskCaption,
-                IntRect{std::int32_t(task.x) + 18, std::int32_t(task.y) + 5, 200, 100}, kLeft, kWhite);
+    hud::DrawText(renderer, m_PanelFont, m_TaskCaption,
+                  IntRect{std::int32_t(task.x) + 18, std::int32_t(task.y) + 5, 200, 100}, kLeft, kWhite);
     RenderTooltip(renderer);
 }
 

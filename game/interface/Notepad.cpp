@@ -81,19 +81,11 @@ bool IsFlag(std::int32_t value)
     return value == 0 || value == 1;
 }
 
-void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const FloatRect& box,
-              std::uint32_t flags, const Color16& ink)
-{
-    if (font != nullptr && text != nullptr)
-        renderer.DrawText(font, text, IntRect::FromFloatRect(box), flags, 0, &ink, nullptr, nullptr, nullptr,
-                          -1, -1);
-}
-
 void DrawNumber(CRenderer& renderer, const graphics::CFont* font, std::int32_t number, const FloatRect& box)
 {
     const std::string digits = std::to_string(number);
     const WString text(digits.begin(), digits.end());
-    DrawText(renderer, font, text.c_str(), box, kTextFlags, kInk);
+    hud::DrawText(renderer, font, text.c_str(), box, kTextFlags, kInk);
 }
 } // namespace
 
@@ -337,8 +329,8 @@ void CNotepad::RenderBook(CRenderer& renderer)
         Matrix3x3::Translation(move, 100.0f, 495.0f);
         renderer.PushTransform();
         renderer.MultiplyTransform(rotation.MultiplyInPlace(move));
-        DrawText(renderer, m_CaptionFont, m_MapCaption, {0.0f, 0.0f, 100.0f, 20.0f},
-                 graphics::kTextCenter | graphics::kTextTop | graphics::kTextWordWrap, kCaptionInk);
+        hud::DrawText(renderer, m_CaptionFont, m_MapCaption, IntRect{0, 0, 100, 20},
+                      graphics::kTextCenter | graphics::kTextTop | graphics::kTextWordWrap, kCaptionInk);
         renderer.PopTransform();
     }
     m_Close.Render(renderer, false);
@@ -358,7 +350,7 @@ void CNotepad::RenderDiary(CRenderer& renderer)
             renderer.PushTransform();
             renderer.MultiplyTransform(scale);
         }
-        DrawText(renderer, m_Font, pair.text, pair.textRect, kTextFlags, kInk);
+        hud::DrawText(renderer, m_Font, pair.text, pair.textRect, kTextFlags, kInk);
         if (scaled)
             renderer.PopTransform();
         const std::int32_t number = GetOpeningNumber(m_ShownPair);
@@ -388,8 +380,8 @@ void CNotepad::RenderTargets(CRenderer& renderer)
         const bool open = IsTargetOpen(first + k);
         if (const CImage* mark = open ? m_Bullet : m_Tick)
             renderer.DrawImageFrame(mark, icon, 0, &kWhite);
-        DrawText(renderer, m_Font, hud::String(GetTargetId(first + k)), text, kTextFlags,
-                 open ? kInk : kDoneInk);
+        hud::DrawText(renderer, m_Font, hud::String(GetTargetId(first + k)), text, kTextFlags,
+                      open ? kInk : kDoneInk);
     }
     m_DiarySticker.Render(renderer, false);
     m_TargetsSticker.Render(renderer, true);

@@ -30,14 +30,6 @@ void DrawPicture(CRenderer& renderer, const MapChip::Picture& picture)
         renderer.DrawImageFrame(picture.image, picture.box, 0, &kWhite);
 }
 
-void DrawText(CRenderer& renderer, const graphics::CFont* font, const WChar* text, const FloatRect& box,
-              std::uint32_t flags, const Color16& ink)
-{
-    if (font != nullptr && text != nullptr)
-        renderer.DrawText(font, text, IntRect::FromFloatRect(box), flags, 0, &ink, nullptr, nullptr, nullptr,
-                          -1, -1);
-}
-
 // Captions are set tighter than the font's own spacing while they draw.
 constexpr std::int32_t kCaptionSymbolGap = -10;
 
@@ -47,7 +39,7 @@ void DrawCaption(CRenderer& renderer, graphics::CFont* font, const WChar* text, 
         return;
     const std::int32_t ownGap = font->GetSymbolGap();
     font->SetSymbolGap(kCaptionSymbolGap);
-    DrawText(renderer, font, text, box, kCaptionFlags, kWhite);
+    hud::DrawText(renderer, font, text, box, kCaptionFlags, kWhite);
     font->SetSymbolGap(ownGap);
 }
 
@@ -208,7 +200,7 @@ void CNotepadMap::Render(CRenderer& renderer)
             RenderChipHover(renderer, chip);
     }
     for (const Legend& legend : m_Legend)
-        DrawText(renderer, m_LegendFont, legend.text, legend.box, kLegendFlags, kLegendInk);
+        hud::DrawText(renderer, m_LegendFont, legend.text, legend.box, kLegendFlags, kLegendInk);
     if (m_Overlay != nullptr)
         renderer.DrawImageFrame(
             m_Overlay, {0.0f, 0.0f, float(m_Overlay->GetWidth()), float(m_Overlay->GetHeight())}, 0, &kWhite);
