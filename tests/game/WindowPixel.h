@@ -42,19 +42,6 @@ inline platform::Point WindowPixelFor(const gui::CGuiManager& gui, int x, int y,
     return best;
 }
 
-// The colour of the back buffer where the GUI draws design point (x, y), without alpha; 0xDEAD when
-// the point falls off the buffer.
-inline std::uint32_t DesignPixel(const gui::CGuiManager& gui, int x, int y)
-{
-    const gui::ViewRect& view = gui.GetViewRect();
-    const auto px = std::uint32_t(view.x + float(x) * view.width / 1280.0f);
-    const auto py = std::uint32_t(view.y + float(y) * view.height / 800.0f);
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(pixels, width, height));
-    return px < width && py < height ? pixels[py * width + px] & 0xFFFFFFu : 0xDEADu;
-}
 // The colours of the design rectangle (x, y, width, height), row by row, from one read-back; 0xDEAD
 // where a point falls off the buffer.
 inline std::vector<std::uint32_t> DesignPixels(const gui::CGuiManager& gui, int x, int y, int width, int height)
@@ -75,5 +62,12 @@ inline std::vector<std::uint32_t> DesignPixels(const gui::CGuiManager& gui, int 
                                                                  : 0xDEADu);
         }
     return area;
+}
+
+// The colour of the back buffer where the GUI draws design point (x, y), without alpha; 0xDEAD when
+// the point falls off the buffer.
+inline std::uint32_t DesignPixel(const gui::CGuiManager& gui, int x, int y)
+{
+    return DesignPixels(gui, x, y, 1, 1).front();
 }
 } // namespace hx::game::test
