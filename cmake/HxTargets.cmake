@@ -72,11 +72,33 @@ function(hx_test name)
   hx_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  hx_use_test_pch(${name})
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${workdir}/xdg;XDG_RUNTIME_DIR=${workdir}/run;${A_ENV}")
+endfunction()
+
+# With HX_PCH every test reuses one precompiled header, made once by a small host target with the
+# tests' own flags (GCC refuses a precompiled header built with other options).
+function(hx_use_test_pch name)
+  if(NOT HX_PCH)
+    return()
+  endif()
+  if(NOT TARGET hx_test_pch)
+    add_library(hx_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/Precompiled.cpp)
+    target_include_directories(hx_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(hx_test_pch PRIVATE ${HX_WARNINGS})
+    target_compile_definitions(hx_test_pch PRIVATE _REENTRANT
+      HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_link_libraries(hx_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(hx_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/Precompiled.h)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM hx_test_pch)
+  # SDL's flags define it for some tests; the C library's headers test it, so every user of the
+  # header must agree. It changes nothing in today's C library.
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
 endfunction()
 
 # hx_fuzz(<name> SOURCES ... [DEPS ...] CORPUS <folder>)

@@ -1,0 +1,1 @@
+// The host of the tests' precompiled header: it compiles the header once with the tests' flags.
