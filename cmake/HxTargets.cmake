@@ -76,8 +76,10 @@ function(hx_test name)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+  # Several tests draw at once on few cores: the software rasteriser draws on the calling thread
+  # rather than handing each frame to threads of its own.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${workdir}/xdg;XDG_RUNTIME_DIR=${workdir}/run;${A_ENV}")
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;XDG_DATA_HOME=${workdir}/xdg;XDG_RUNTIME_DIR=${workdir}/run;${A_ENV}")
 endfunction()
 
 # With HX_PCH every test reuses one precompiled header, made once by a small host target with the

@@ -27,4 +27,4 @@ step "build" cmake --build "$build" -j "$jobs"
 cd "$build"
 # The sample game's tests wait on the real clock (sounds, films, the frame pacer) as much as they
 # compute, so a few more run at once than there are cores.
-step "tests" ctest --output-on-failure -j $((jobs + 2)) --timeout 600
+step "tests" ctest --output-on-failure -j $((jobs + 2)) --timeout 1200
