@@ -111,6 +111,9 @@ void CListWidget::AddLine(WStringView text)
     RefPtr<CLabelWidget> line = new CLabelWidget(m_Font, text, "", 0, 0);
     line->SetJustification(m_HorizontalJustification, m_VerticalJustification);
     m_Lines.push_back(line);
+    // A line added after the selection is set would otherwise keep the label's own white until the
+    // next refresh: lists that are filled line by line draw it in the template's colour at once.
+    UpdateLineColors();
     UpdateScroll();
 }
 
