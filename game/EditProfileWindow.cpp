@@ -19,9 +19,50 @@ constexpr int kNewProfileName = 11;
 constexpr int kNameTaken = 15;
 constexpr std::uint16_t kBlank = 32;
 
-WChar FoldLatin(WChar c)
+// The small letter of every capital with a simple one-letter fold in the Latin (Basic, Latin-1,
+// Extended-A), Greek and Cyrillic blocks, and the fold of the few small letters with two forms.
+// Letters of other scripts are compared as they are.
+WChar FoldCase(WChar c)
 {
-    return c >= u'A' && c <= u'Z' ? WChar(c - u'A' + u'a') : c;
+    const auto pairEvenUpper = [c](WChar first, WChar last) { return c >= first && c <= last && c % 2 == 0; };
+    const auto pairOddUpper = [c](WChar first, WChar last) { return c >= first && c <= last && c % 2 == 1; };
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return WChar(c + 0x20);
+    if (pairEvenUpper(0x100, 0x12F) || pairEvenUpper(0x132, 0x137) || pairOddUpper(0x139, 0x148) ||
+        pairEvenUpper(0x14A, 0x177) || pairOddUpper(0x179, 0x17E))
+        return WChar(c + 1);
+    if (c == 0x130)
+        return u'i'; // capital I with dot
+    if (c == 0x178)
+        return 0xFF; // capital Y with diaeresis
+    if (c == 0x17F)
+        return u's'; // long s
+    if (c == 0xB5)
+        return 0x3BC; // micro sign: Greek mu
+    if (c == 0x386)
+        return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A)
+        return WChar(c + 0x25);
+    if (c == 0x38C)
+        return 0x3CC;
+    if (c == 0x38E || c == 0x38F)
+        return WChar(c + 0x3F);
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
+        return WChar(c + 0x20);
+    if (c == 0x3C2)
+        return 0x3C3; // final sigma
+    if (c >= 0x400 && c <= 0x40F)
+        return WChar(c + 0x50);
+    if (c >= 0x410 && c <= 0x42F)
+        return WChar(c + 0x20);
+    if (pairEvenUpper(0x460, 0x481) || pairEvenUpper(0x48A, 0x4BF) || pairOddUpper(0x4C1, 0x4CE) ||
+        pairEvenUpper(0x4D0, 0x52F))
+        return WChar(c + 1);
+    if (c == 0x4C0)
+        return 0x4CF;
+    if (c == 0x1E9E)
+        return 0xDF; // capital sharp s
+    return c;
 }
 
 // Compared on the wide text itself: a detour through a narrow code page would turn the letters it
@@ -29,7 +70,7 @@ WChar FoldLatin(WChar c)
 bool SameName(WStringView a, WStringView b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](WChar x, WChar y) { return FoldLatin(x) == FoldLatin(y); });
+                      [](WChar x, WChar y) { return FoldCase(x) == FoldCase(y); });
 }
 
 // The name as stored: at most the field's characters, never half of a surrogate pair, and "S" for

@@ -140,9 +140,13 @@ CGamePack::CGamePack(std::string path, std::string_view languageCode, bool langu
         const PackCheck check = CheckPackImage(m_View.data, m_View.size);
         if (!check.Ok())
         {
-            CLog::Instance().Write("gamepack", kLogError, "game.pack is invalid");
-            CLog::Instance().Write("gamepack", kLogError, "%s: %s (entry %u)", m_Path.c_str(),
-                                   DescribePackProblem(check.problem), check.entry);
+            // Named by its own file: a level pack refused is not the game's main pack.
+            if (check.problem >= PackProblem::BadCapacity)
+                CLog::Instance().Write("gamepack", kLogError, "%s is invalid: %s (entry %u)", m_Path.c_str(),
+                                       DescribePackProblem(check.problem), check.entry);
+            else
+                CLog::Instance().Write("gamepack", kLogError, "%s is invalid: %s", m_Path.c_str(),
+                                       DescribePackProblem(check.problem));
             platform::UnmapFileView(m_View);
             m_View = {};
         }

@@ -21,7 +21,7 @@ class CGamePack
 {
 public:
     // Maps the file; a missing file leaves the pack invalid quietly, a damaged one with the log
-    // line "game.pack is invalid". languageCode is used when languageKnown.
+    // line "<path> is invalid: <why>". languageCode is used when languageKnown.
     CGamePack(std::string path, std::string_view languageCode, bool languageKnown);
     CGamePack(const CGamePack&) = delete;
     CGamePack& operator=(const CGamePack&) = delete;

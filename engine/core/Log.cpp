@@ -203,7 +203,26 @@ bool CLog::Open(const WString& path)
         }
     }
     Write("log", kLogInfo, "log created");
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_EverOpened = true;
+    for (const EarlyLine& line : m_Early)
+    {
+        WritePrefix(line.category.c_str(), line.level, 0);
+        std::fputs(line.text.c_str(), m_File);
+        EndLine(line.level);
+    }
+    m_Early.clear();
+    m_Early.shrink_to_fit();
     return true;
+}
+
+void CLog::HoldEarly(const char* category, int level, std::string text)
+{
+    if (m_EverOpened || m_Early.size() >= kMaxEarlyLines)
+    {
+        return;
+    }
+    m_Early.push_back({NarrowOrEmpty(category), level, std::move(text)});
 }
 
 void CLog::Close()
@@ -230,7 +249,11 @@ void CLog::SetTickSource(TickSource source)
 
 void CLog::WritePrefix(const char* category, int level)
 {
-    const std::uint64_t ms = m_Ticks() - m_Start;
+    WritePrefix(category, level, m_Ticks() - m_Start);
+}
+
+void CLog::WritePrefix(const char* category, int level, std::uint64_t ms)
+{
     std::fprintf(m_File, "[%02i:%02i:%02i:%03i][%s][%i]: ", int(ms / 3600000), int(ms / 60000 % 60),
                  int(ms / 1000 % 60), int(ms % 1000), category, level);
 }
@@ -257,6 +280,12 @@ void CLog::WriteV(const char* category, int level, const char* format, va_list a
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_File == nullptr)
     {
+        if (!m_EverOpened && m_Early.size() < kMaxEarlyLines)
+        {
+            char text[2048];
+            std::vsnprintf(text, sizeof(text), format, args);
+            HoldEarly(category, level, text);
+        }
         return;
     }
     WritePrefix(category, level);
@@ -273,6 +302,7 @@ void CLog::WriteW(const char* category, int level, const WChar* format, ...)
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_File == nullptr)
     {
+        HoldEarly(category, level, text);
         return;
     }
     WritePrefix(category, level);

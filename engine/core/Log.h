@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/misc/WideChar.h"
 
@@ -21,8 +23,11 @@ enum LogLevel : int
 
 // The single log file of the process ("log.hxlog" in the user folder, rewritten at each start).
 // Every line reads "[hh:mm:ss:mmm][category][level]: text", the time since Open with hours not
-// wrapped. Writes take a lock: sound and video threads log too. Writes while no file is open are
-// ignored. Never pass outside text as the format: Write(cat, level, "%s", text).
+// wrapped. Writes take a lock: sound and video threads log too. Lines written before the first
+// Open (the start-up mounts the packs and reads the first files before the log may be opened) are
+// held, up to kMaxEarlyLines, and written after "log created" with the time 0; writes while no
+// file is open after that are ignored. Never pass outside text as the format:
+// Write(cat, level, "%s", text).
 class CLog
 {
 public:
@@ -49,14 +54,28 @@ public:
     // drive it. Takes effect at the next Open.
     void SetTickSource(TickSource source);
 
+    static constexpr std::size_t kMaxEarlyLines = 256;
+
 private:
     CLog();
     void WritePrefix(const char* category, int level);
+    void WritePrefix(const char* category, int level, std::uint64_t ms);
     void EndLine(int level);
+    // Keeps a line written before the first Open, while there is room.
+    void HoldEarly(const char* category, int level, std::string text);
+
+    struct EarlyLine
+    {
+        std::string category;
+        int level = 0;
+        std::string text;
+    };
 
     mutable std::mutex m_Mutex;
     std::FILE* m_File = nullptr;
     std::uint64_t m_Start = 0;
     TickSource m_Ticks;
+    bool m_EverOpened = false;
+    std::vector<EarlyLine> m_Early;
 };
 } // namespace hx

@@ -265,6 +265,21 @@ bool CBaseWidget::HitTest(WidgetPoint local) const
            local.y < TruncateToInt(size.height);
 }
 
+bool CBaseWidget::HasPopUpAt(WidgetPoint local) const
+{
+    // Nothing of the subtree shows while it is hidden, nor outside a clipping widget.
+    if ((m_Flags & (widget_flags::Hidden | kSkipInput)) != 0)
+        return false;
+    if ((m_Flags & widget_flags::Clip) != 0 && !HitTest(local))
+        return false;
+    for (const RefPtr<CWidget>& child : m_Children)
+    {
+        if (child && child->HasPopUpAt(child->ScreenToLocal(local)))
+            return true;
+    }
+    return false;
+}
+
 // --- input
 
 template <typename Own, typename Base>
@@ -280,7 +295,9 @@ bool CBaseWidget::DeliverPositional(std::uint32_t bit, WidgetPoint point, bool p
         if (!pass)
         {
             const WidgetPoint local = child->ScreenToLocal(point);
-            if (child->HitTest(local) && own(*child, local))
+            // An open pop-up is tried where it shows, also past the rectangles of its holders, so
+            // the press it takes here is not left for the mask pass to hand to someone else.
+            if ((child->HitTest(local) || child->HasPopUpAt(local)) && own(*child, local))
                 return true;
             continue;
         }

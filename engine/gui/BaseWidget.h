@@ -142,6 +142,9 @@ public:
 
     virtual void Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates);
     virtual bool HitTest(WidgetPoint local) const;
+    // An open pop-up of this subtree (a drop-down list) shows at the local point. It may reach past
+    // this widget's rectangle and its holders', so the hit pass tries such a widget too.
+    virtual bool HasPopUpAt(WidgetPoint local) const;
 
     // The own event mask of a control; 0 for windows.
     virtual std::uint32_t GetOwnEventMask() const { return 0; }

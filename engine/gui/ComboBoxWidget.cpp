@@ -129,22 +129,13 @@ bool CComboBoxWidget::IsInside(const CWidget* part, WidgetPoint point) const
 bool CComboBoxWidget::OnMouseDown(WidgetPoint point, int button, int modifiers, bool pass)
 {
     const std::uint32_t listFlags = m_List ? m_List->GetFlags() : 0;
-    const bool hitPassSeen = m_HitPassSeen;
-    m_HitPassSeen = !pass;
     // The children get the pass this call has: a mask pass handed on as a hit pass would let the
-    // button under an open list take the press the list took in the hit pass.
+    // button under an open list take the press the list took in the hit pass. The hit pass reaches
+    // the open list wherever it shows (HasPopUpAt), so the mask pass hands it nothing.
     bool result = CWidget::OnMouseDown(point, button, modifiers, pass);
     const bool onLabel = IsInside(m_Label.Get(), point);
     const bool onButton = IsInside(m_Button.Get(), point);
     const bool onList = IsInside(m_List.Get(), point);
-    // An open list reaches past the combobox (its scroll bar) and past the holders it sits in, where
-    // the hit pass never brings the press: the mask pass hands the list a press the hit pass missed.
-    bool listReached = !pass;
-    if (pass && !hitPassSeen && onList && IsListOpen())
-    {
-        result = m_List->OnMouseDown(m_List->ScreenToLocal(point), button, modifiers, false) || result;
-        listReached = true;
-    }
     if (!pass && onLabel)
     {
         if (!IsListOpen())
@@ -158,13 +149,21 @@ bool CComboBoxWidget::OnMouseDown(WidgetPoint point, int button, int modifiers, 
         }
         result = true;
     }
-    else if (listReached && m_List && m_List->GetFlags() != listFlags && onList && !onButton)
+    else if (!pass && m_List && m_List->GetFlags() != listFlags && onList && !onButton)
     {
         PlayControlSound(m_SelectSound);
     }
     if (!onLabel && !onList && !onButton && IsListOpen())
         ShowList(false);
     return result;
+}
+
+bool CComboBoxWidget::HasPopUpAt(WidgetPoint local) const
+{
+    constexpr std::uint32_t kUnseen = widget_flags::Hidden | widget_flags::Disabled | widget_flags::Removed;
+    if (IsListOpen() && (GetFlags() & kUnseen) == 0 && IsInside(m_List.Get(), local))
+        return true;
+    return CWidget::HasPopUpAt(local);
 }
 
 void CComboBoxWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates)

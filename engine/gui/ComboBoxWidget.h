@@ -24,6 +24,7 @@ public:
     WidgetSize GetContentSize() const override;
     void OnEvent(const char* name, CWidget* sender) override;
     bool OnMouseDown(WidgetPoint point, int button, int modifiers, bool pass) override;
+    bool HasPopUpAt(WidgetPoint local) const override;
     void Load(const core::CSettingsGroup& node, const core::CSettingsGroup& templates) override;
     // "line_selected" to the holder, when there is one.
     virtual void FireOwnEvent();
@@ -48,7 +49,5 @@ private:
     RefPtr<CListWidget> m_List;
     NameKey m_OpenSound;
     NameKey m_SelectSound;
-    // The hit pass of the present press reached the combobox; its mask pass follows.
-    bool m_HitPassSeen = false;
 };
 } // namespace hx::gui

@@ -111,6 +111,9 @@ void CListWidget::AddLine(WStringView text)
     RefPtr<CLabelWidget> line = new CLabelWidget(m_Font, text, "", 0, 0);
     line->SetJustification(m_HorizontalJustification, m_VerticalJustification);
     m_Lines.push_back(line);
+    // A line added after the selection is set would otherwise keep the label's own white until the
+    // next refresh: lists that are filled line by line draw it in the template's colour at once.
+    UpdateLineColors();
     UpdateScroll();
 }
 
@@ -325,16 +328,14 @@ bool CListWidget::OnMouseMove(WidgetPoint point, int modifiers, bool pass)
 
 bool CListWidget::OnMouseWheel(WidgetPoint point, std::int32_t delta, int modifiers, bool pass)
 {
-    const bool hitPassSeen = m_WheelHitPassSeen;
-    m_WheelHitPassSeen = !pass;
     if (CWidget::OnMouseWheel(point, delta, modifiers, pass))
         return true;
     if (!m_Scroll)
         return false;
     // A list with the wheel bit (the combobox's drop-down) also gets the mask pass, wherever the
-    // pointer is. It scrolls there only over itself, and only for a turn the hit pass did not bring
-    // (the list reaches past its holders), so one notch is one step.
-    if (pass && (hitPassSeen || !HitTest(point)))
+    // pointer is; the hit pass reaches it wherever it shows, so only that pass scrolls and one
+    // notch is one step.
+    if (pass)
         return false;
     // A bar hidden because every line fits scrolls nothing.
     if ((m_Scroll->GetFlags() & widget_flags::Disabled) == 0)

@@ -121,7 +121,5 @@ private:
     LineGeometry m_LineGeometry;
     // Lines [0, m_LaidOutLines) stand where m_LineGeometry puts them.
     std::size_t m_LaidOutLines = 0;
-    // The hit pass of the present wheel turn reached the list; its mask pass follows.
-    bool m_WheelHitPassSeen = false;
 };
 } // namespace hx::gui

@@ -187,7 +187,7 @@ TEST_F(ProfileWindows, AnEmptyNameCannotBeConfirmed)
 
 TEST_F(ProfileWindows, ANameTakenInAnyLetterCaseIsRefusedUntilCancel)
 {
-    OpenProfiles({"anna", "Ян"});
+    OpenProfiles({"anna", "Ян", "ärger", "žluťoučký", "ωμέγα"});
     // Typing reaches only the letters the font draws; other names are put into the edit as text.
     struct Case
     {
@@ -198,9 +198,12 @@ TEST_F(ProfileWindows, ANameTakenInAnyLetterCaseIsRefusedUntilCancel)
     const std::vector<Case> cases = {
         {u"ANNA", true, true},
         {u"AnNa", true, true},
-        {u"Ян", false, true},
-        // Only A to Z fold: other letters are compared as they are, and never as "?".
-        {u"ЯН", false, false},
+        {u"ÄRGER", false, true},     // Latin-1
+        {u"ŽLUŤOUČKÝ", false, true}, // Latin Extended-A, and Latin-1's Ý
+        {u"ΩΜΈΓΑ", false, true},     // Greek, the accented capital too
+        {u"ЯН", false, true},        // Cyrillic
+        // Greek capitals that look like "ANNA" are other letters, and never "?" either.
+        {u"ΑΝΝΑ", false, false},
     };
     CEditProfileWindow* edit = OpenEdit();
     ASSERT_NE(edit, nullptr);
@@ -226,8 +229,8 @@ TEST_F(ProfileWindows, ANameTakenInAnyLetterCaseIsRefusedUntilCancel)
         EXPECT_EQ(Active(), edit) << "the editor stays open";
     }
     Frame(16);
-    EXPECT_EQ(Store().GetProfileCount(), 3);
-    EXPECT_EQ(StoreNames().back(), Wide("ЯН"));
+    EXPECT_EQ(Store().GetProfileCount(), 6);
+    EXPECT_EQ(StoreNames().back(), u"ΑΝΝΑ");
 
     // Taken, then cancelled: the new profile goes again, and files are written once more.
     edit = OpenEdit();
@@ -240,10 +243,10 @@ TEST_F(ProfileWindows, ANameTakenInAnyLetterCaseIsRefusedUntilCancel)
     Frame(16);
     ClickId("cancel");
     Frame(16);
-    EXPECT_EQ(Store().GetProfileCount(), 3);
+    EXPECT_EQ(Store().GetProfileCount(), 6);
     EXPECT_EQ(Active(), m_Profiles);
     ClickId("ok");
-    EXPECT_EQ(SavesFiles().size(), 4u) << "three profile files and the settings";
+    EXPECT_EQ(SavesFiles().size(), 7u) << "six profile files and the settings";
 }
 
 TEST_F(ProfileWindows, AProgramEndingWhileANameIsTypedKeepsTheOtherProfilesOnly)

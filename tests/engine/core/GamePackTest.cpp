@@ -178,7 +178,11 @@ TEST_F(GamePackTest, DamagedPackIsInvalidWithTheLogLine)
     test::WriteBytes("level.pack", bytes);
     CGamePack pack("level.pack", "", false);
     EXPECT_FALSE(pack.IsValid());
-    EXPECT_NE(LogText().find("[gamepack][3]: game.pack is invalid\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find(
+                  "[gamepack][3]: level.pack is invalid: stored total size differs from the file size\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(LogText().find("game.pack"), std::string::npos) << "named by its own file only";
     std::size_t size = 0;
     EXPECT_EQ(pack.GetFileData("a", size), nullptr);
     EXPECT_FALSE(pack.HasFile("a"));

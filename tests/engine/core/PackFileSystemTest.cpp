@@ -150,7 +150,12 @@ TEST_F(PackFileSystemTest, MissingAndDamagedPacksAreNotMounted)
     EXPECT_EQ(LogText().find("invalid"), std::string::npos) << "a missing pack logs nothing";
     EXPECT_FALSE(files.MountPack("packs/game1.pack"));
     EXPECT_FALSE(files.IsPackMounted("packs/game1.pack"));
-    EXPECT_NE(LogText().find("[gamepack][3]: game.pack is invalid\n"), std::string::npos);
+    EXPECT_NE(LogText().find(
+                  "[gamepack][3]: packs/game1.pack is invalid: entry name hash missing or wrong (entry 0)\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(LogText().find(" game.pack is invalid"), std::string::npos)
+        << "a level pack is not the main pack";
     EXPECT_EQ(Read(files, "a"), "<null>");
 }
 

@@ -10,6 +10,8 @@
 #include "engine/gui/WidgetFactory.h"
 #include "tests/engine/gui/ControlWorld.h"
 
+#include <set>
+
 namespace hx::test
 {
 namespace
@@ -247,7 +249,7 @@ TEST_F(List, ClearDropsLinesAndSelection)
     EXPECT_EQ(list->GetSelectedIndex(), -1);
     EXPECT_EQ(list->GetHoveredIndex(), -1);
     list->AddLine(u"New");
-    EXPECT_EQ(LineColor(*list, 0), Color16()) << "a new line keeps the label's own colour until a refresh";
+    EXPECT_EQ(LineColor(*list, 0), kNormal) << "a new line takes the template's colour at once";
     list->SetSelectedIndex(0, false);
     EXPECT_EQ(LineColor(*list, 0), kSelected);
     list->SetSelectedIndex(7, true);
@@ -297,6 +299,49 @@ TEST_F(ListDraw, SelectedLineIsFilledOverTheBackground)
         for (int y = 0; y < 10; ++y)
             textInSelectedColour = textInSelectedColour || At(x, y) == kGreen;
     EXPECT_TRUE(textInSelectedColour);
+}
+// Filled as the game's dialogs fill a list: cleared, the lines added one by one and the selection
+// set between them. Every line is drawn in its state's colour from the template, also the lines
+// added after the selection.
+TEST_F(ListDraw, LinesAddedOneByOneAreDrawnInTheTemplatesColours)
+{
+    GuiXml xml(
+        "<list_widget list_template=\"drawn\" list_height=\"3\"/>",
+        std::string(kTemplates) +
+            "<list_template id=\"drawn\" font=\"block\" background=\"tile30\" justification=\"left top\" "
+            "scroll_template=\"s\" "
+            "color_text_normal=\"#255 255 0 0\" color_text_selected=\"#255 0 255 0\" "
+            "color_selection=\"#255 255 255 0\"/>");
+    RefPtr<CListWidget> list = new CListWidget();
+    list->Load(xml.Element(), xml.Templates());
+    Add(list, 0, 0);
+    list->SetSize(60, 30);
+    list->Clear();
+    list->AddLine(u"AB");
+    list->SetSelectedIndex(0, false);
+    list->AddLine(u"CD");
+    list->AddLine(u"EF");
+    Frame();
+    // The colours found in each line's band left of x 30: its two letters, clear of the bar.
+    auto coloursOfLine = [&](int line)
+    {
+        std::set<std::uint32_t> found;
+        for (int y = line * 10; y < line * 10 + 10; ++y)
+            for (int x = 0; x < 30; ++x)
+                found.insert(At(x, y));
+        return found;
+    };
+    const std::set<std::uint32_t> selected = coloursOfLine(0);
+    EXPECT_TRUE(selected.count(kGreen)) << "the selected text";
+    EXPECT_TRUE(selected.count(kYellow)) << "over the selection fill";
+    for (int line : {1, 2})
+    {
+        SCOPED_TRACE(line);
+        const std::set<std::uint32_t> normal = coloursOfLine(line);
+        EXPECT_TRUE(normal.count(kRed)) << "the normal text colour";
+        EXPECT_FALSE(normal.count(0xFFFFFFFFu)) << "no white text";
+        EXPECT_FALSE(normal.count(kGreen));
+    }
 }
 } // namespace
 } // namespace hx::test
