@@ -99,48 +99,56 @@ protected:
             << error;
     }
 
-    // Where the button's art draws: the pixels that change when the button (without its caption)
-    // is drawn over what lies under it, as rows of the button's rectangle.
-    static std::vector<std::vector<bool>> ArtOf(gui::CButtonWidget& button, const Rect& r)
+    // Where each button's art draws: the pixels that change when the buttons (without their
+    // captions) are drawn over what lies under them, as rows of each button's rectangle.
+    using Art = std::vector<std::vector<bool>>;
+    static std::vector<Art> ArtOf(const std::vector<gui::CButtonWidget*>& buttons)
     {
         std::vector<gui::CWidget*> captions;
-        for (const RefPtr<gui::CWidget>& child : button.GetChildren())
-            if (dynamic_cast<gui::CLabelWidget*>(child.Get()) != nullptr && Shown(*child))
-                captions.push_back(child.Get());
+        for (gui::CButtonWidget* button : buttons)
+            for (const RefPtr<gui::CWidget>& child : button->GetChildren())
+                if (dynamic_cast<gui::CLabelWidget*>(child.Get()) != nullptr && Shown(*child))
+                    captions.push_back(child.Get());
         for (gui::CWidget* caption : captions)
             caption->AddFlags(gui::widget_flags::Hidden);
-        const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
-        const int w = int(r.width), h = int(r.height);
         Frame(0);
-        const std::vector<std::uint32_t> with = DesignPixels(s_App->GetGuiManager(), x, y, w, h);
-        button.AddFlags(gui::widget_flags::Hidden);
+        const std::vector<std::uint32_t> with = DesignPixels(s_App->GetGuiManager(), 0, 0, 1280, 800);
+        for (gui::CButtonWidget* button : buttons)
+            button->AddFlags(gui::widget_flags::Hidden);
         Frame(0);
-        const std::vector<std::uint32_t> without = DesignPixels(s_App->GetGuiManager(), x, y, w, h);
-        button.RemoveFlags(gui::widget_flags::Hidden);
+        const std::vector<std::uint32_t> without = DesignPixels(s_App->GetGuiManager(), 0, 0, 1280, 800);
+        for (gui::CButtonWidget* button : buttons)
+            button->RemoveFlags(gui::widget_flags::Hidden);
         for (gui::CWidget* caption : captions)
             caption->RemoveFlags(gui::widget_flags::Hidden);
         Frame(0);
-        std::vector<std::vector<bool>> art(std::size_t(h), std::vector<bool>(std::size_t(w), false));
-        for (int row = 0; row < h; ++row)
-            for (int column = 0; column < w; ++column)
-            {
-                const std::uint32_t a = with[std::size_t(row * w + column)];
-                const std::uint32_t b = without[std::size_t(row * w + column)];
-                int most = 0;
-                for (int shift = 0; shift < 24; shift += 8)
-                    most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-                art[std::size_t(row)][std::size_t(column)] = most > 24;
-            }
-        return art;
+        std::vector<Art> arts;
+        for (const gui::CButtonWidget* button : buttons)
+        {
+            const Rect r = RectOf(*button);
+            const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+            Art art(std::size_t(r.height), std::vector<bool>(std::size_t(r.width), false));
+            for (int row = 0; row < int(art.size()); ++row)
+                for (int column = 0; column < int(art[0].size()); ++column)
+                {
+                    const std::size_t at = std::size_t((y + row) * 1280 + x + column);
+                    int most = 0;
+                    for (int shift = 0; shift < 24; shift += 8)
+                        most = std::max(most, std::abs(int((with[at] >> shift) & 0xFF) -
+                                                       int((without[at] >> shift) & 0xFF)));
+                    art[std::size_t(row)][std::size_t(column)] = most > 24;
+                }
+            arts.push_back(std::move(art));
+        }
+        return arts;
     }
 
     // A button drawn whole shows its plate across its rectangle with its two ends mirror images of
     // each other, row by row: a plate cut square on one side, or a strip of the wrong part of its
     // picture, is not.
-    static void ExpectDrawnWhole(gui::CButtonWidget& button, const std::string& where)
+    static void ExpectDrawnWhole(const gui::CButtonWidget& button, const Art& art, const std::string& where)
     {
         const Rect r = RectOf(button);
-        const std::vector<std::vector<bool>> art = ArtOf(button, r);
         int left = int(r.width), right = -1, rows = 0, worst = 0, worstRow = 0;
         // The bottom rows hold the plate's shadow, which shows only on a light background.
         for (std::size_t row = 0; row < art.size() * 9 / 10; ++row)
@@ -172,8 +180,9 @@ protected:
     // every control inside it, every button drawn whole.
     void ExpectWhole(const char* name)
     {
+        // Long enough for the buttons' fades (150 ms) to end.
         Send(platform::msg::MouseMove, 0, platform::MakeLParam(ToWindow(2, 2).x, ToWindow(2, 2).y));
-        Frames(40);
+        Frames(16);
         RefPtr<gui::CBaseWindow> window = s_App->GetActiveWindow();
         ASSERT_NE(window.Get(), nullptr) << name;
         EXPECT_EQ(IdOf(*window), name);
@@ -184,8 +193,9 @@ protected:
         std::vector<gui::CButtonWidget*> buttons;
         ExpectInside(*window, w, name, buttons);
         EXPECT_FALSE(window->GetChildren().empty()) << name;
-        for (gui::CButtonWidget* button : buttons)
-            ExpectDrawnWhole(*button, std::string(name) + " \"" + IdOf(*button) + "\"");
+        const std::vector<Art> arts = ArtOf(buttons);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            ExpectDrawnWhole(*buttons[i], arts[i], std::string(name) + " \"" + IdOf(*buttons[i]) + "\"");
     }
     void Show(const RefPtr<gui::CBaseWindow>& window, const char* name)
     {
@@ -210,7 +220,8 @@ TEST_F(GameMenu, EveryMenuWindowHoldsItsControlsAndDrawsEachButtonWhole)
     ExpectWhole("authors_window");
     {
         // The credits are the film's names on its night sky, not a plate over them.
-        Frames(90);
+        // The first names have scrolled up into the middle a second into the film.
+        Frames(60);
         int dark = 0, light = 0;
         const std::vector<std::uint32_t> film = DesignPixels(s_App->GetGuiManager(), 290, 100, 700, 600);
         for (const std::uint32_t pixel : film)
