@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
+#include "tools/content/ClipBoundsCheck.h"
 #include "tools/content/MediaValues.h"
 #include "tools/content/OutputFile.h"
 
@@ -242,6 +243,13 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
     if (kindOfRule == "cover")
     {
         ApplyCover(rule);
+        return;
+    }
+    if (kindOfRule == "clip_bounds")
+    {
+        core::CSettingsGroup clips;
+        if (Load(rule.GetAttribute("file"), clips, true))
+            CClipBoundsCheck::Check(clips, rule.GetAttribute("file"), m_Problems);
         return;
     }
     if (kindOfRule != "rule")

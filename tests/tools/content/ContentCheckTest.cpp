@@ -123,6 +123,18 @@ TEST_F(ContentCheck, APictureMissingFromItsPackFailsNamingTheImage)
                        "\"rooms/workshop/obj_brass_key.png\"\n");
 }
 
+// The build's check follows every clip's pictures (the cases are in the clip bounds test).
+TEST_F(ContentCheck, AClipWhosePicturesLeaveItsRectangleFailsNamingTheClip)
+{
+    Replace("copy/content/properties/clips.xml", "<Clip id=\"hint_glow\" x=\"-80\" y=\"-80\"",
+            "<Clip id=\"hint_glow\"");
+    const hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "hx_content: properties/clips.xml: clip \"hint_glow\": image \"hint_glow_image\" covers x "
+              "-80..80, y -80..80, outside the clip's rectangle x 0..160, y 0..160\n");
+}
+
 TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)
 {
     fs::remove("copy/content/properties/sounds.xml");
