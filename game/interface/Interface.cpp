@@ -246,8 +246,11 @@ void CInterface::Render(CRenderer& renderer)
         m_Arrows.Render(renderer);
         break;
     case kModeNotepad:
-        m_SayBox.Render(renderer);
+        // The portrait's line takes every press in this mode, the notepad's cross included: it is
+        // drawn over the notepad so the player sees what to press away.
+        m_SayBox.RenderLines(renderer);
         m_Notepad.Render(renderer);
+        m_SayBox.RenderPortraitLine(renderer);
         if (m_Tutorial.IsShowingBox())
         {
             m_Tutorial.Render(renderer);
