@@ -274,8 +274,11 @@ void CHintButton::Update()
         }
         else
         {
-            const FloatPoint centre = inventory.GetCellCenter(m_HintedCell);
-            m_CellGlow.SetPosition(centre.x, centre.y);
+            if (inventory.IsCellVisible(m_HintedCell))
+            {
+                const FloatPoint centre = inventory.GetCellCenter(m_HintedCell);
+                m_CellGlow.SetPosition(centre.x, centre.y);
+            }
             m_CellGlow.Update();
         }
     }
@@ -314,7 +317,9 @@ void CHintButton::Render(CRenderer& renderer)
     }
     if (m_Target != nullptr)
         m_TargetGlow.Render(renderer);
-    if (m_HintedItem != nullptr && m_CellGlow.GetPosition().x > 0.0f)
+    // Scrolled out of the window, the hinted item's glow waits for it rather than light another.
+    if (m_HintedItem != nullptr && m_CellGlow.GetPosition().x > 0.0f &&
+        (m_Hud == nullptr || m_Hud->GetInventory().IsCellVisible(m_HintedCell)))
         m_CellGlow.Render(renderer);
 }
 

@@ -198,6 +198,45 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
     }
 }
 
+// The hinted item scrolled out of the inventory's window: no other item takes its glow, and it
+// glows again once scrolled back.
+TEST_F(HintSearch, AHintedItemScrolledOutOfTheWindowLendsItsGlowToNoOther)
+{
+    Goto("use");
+    CInventoryPanel& inventory = Hud().GetInventory();
+    ASSERT_TRUE(inventory.AddItem(Object("use/key"), 0, false));
+    for (const char* other : {"here/bell", "way/gate", "far/chime", "box/dial", "HOG_Drovosek/imgTake1",
+                              "HOG_Drovosek/areaPut1", "MG_HogPlot2/lens"})
+        ASSERT_TRUE(inventory.AddItem(Object(other), 0, false)) << other;
+    ASSERT_EQ(inventory.GetCount(), CInventoryPanel::kVisibleCells + 1);
+    Frame(60);
+    Click(kPressX, kPressY);
+    ASSERT_EQ(Button().GetHintedCell(), 0);
+    Frame(60);
+    const auto glowingCells = [&]
+    {
+        std::vector<std::int32_t> lit;
+        for (std::int32_t i = 0; i < CInventoryPanel::kVisibleCells; ++i)
+        {
+            const FloatPoint centre = inventory.GetCellCenter(inventory.GetFirstVisible() + i);
+            if (GlowsAt(centre.x, centre.y))
+                lit.push_back(inventory.GetFirstVisible() + i);
+        }
+        return lit;
+    };
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{0});
+    const FloatRect right = inventory.GetRightArrowRect();
+    Click(int(right.x + right.width / 2), int(right.y + right.height / 2));
+    Frame();
+    ASSERT_EQ(inventory.GetFirstVisible(), 1);
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{}) << "the key is out of the window";
+    const FloatRect left = inventory.GetLeftArrowRect();
+    Click(int(left.x + left.width / 2), int(left.y + left.height / 2));
+    Frame();
+    ASSERT_EQ(inventory.GetFirstVisible(), 0);
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{0});
+}
+
 TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
 {
     Frame(10);
