@@ -11,6 +11,7 @@
 #include "engine/platform/window/Message.h"
 #include "engine/video/Video.h"
 #include "game/commands/GameCommands.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/interface/HintTargets.h"
 #include "game/interface/Interface.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -309,14 +310,39 @@ TEST_F(HintSearch, PressesThatAreRefusedOrPassedOn)
     Hud().PopMode();
     EXPECT_TRUE(Button().IsEnabled());
 
-    // A hidden-object scene's own minigame takes the press on: the button stays ready.
+    // A hidden-object scene's own minigame takes the press on and lights its own target: the button
+    // stays ready and puts no glow of its own on what its search finds there.
     m_Store->SetDifficulty(0);
     Goto("MG_HogPlot2");
     Hud().PushMode(CInterface::kModeMinigame);
     EXPECT_FALSE(Hud().OnMouseDown(kPressX, kPressY));
     EXPECT_TRUE(Button().IsReady());
-    EXPECT_EQ(Button().GetTarget(), Object("MG_HogPlot2/lens"));
+    EXPECT_EQ(Button().GetTarget(), nullptr);
+    Frame();
+    EXPECT_FALSE(GlowsAt(430, 230)) << "no glow on the lens";
     Hud().PopMode();
+}
+
+// The hidden-object scenes that answer the button's passed-on press ask the game window where the
+// button is drawn: all of it counts, not only their corner.
+TEST_F(HintSearch, AHiddenObjectScenesHintPressIsAnywhereOnTheDrawnButton)
+{
+    const struct
+    {
+        int x, y;
+        bool onButton;
+    } cases[] = {
+        {kButtonCornerX, kButtonCornerY, true}, // the button's upper left, outside every corner
+        {kButtonX, kButtonY, true},
+        {kPressX, kPressY, true},
+        {1041, 700, false},
+        {1100, 600, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(hog::IsHintPress(float(c.x), float(c.y)), c.onButton) << c.x << "," << c.y;
+        EXPECT_EQ(hog::IsWideHintPress(float(c.x), float(c.y)), c.onButton) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(HintSearch, AHeldObjectIsPutDownOrShownItsPlace)
