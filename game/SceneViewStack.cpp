@@ -263,6 +263,10 @@ void CSceneViewStack::UpdateZoom()
         }
         StepZoomGeometry(float(m_Elapsed) / float(m_Duration));
     }
+    if (m_Count > 0 && m_HelpFrameShown)
+    {
+        m_HelpFrame.Update();
+    }
     GetTopView()->Update();
 }
 
@@ -329,6 +333,11 @@ void CSceneViewStack::Draw(CRenderer& renderer)
         }
         renderer.PopColor();
         renderer.PopTransform();
+    }
+    // Drawn exactly while it takes presses, so its cross and box are never pressed unseen.
+    if (m_HelpFrameShown)
+    {
+        m_HelpFrame.Render(renderer);
     }
 }
 

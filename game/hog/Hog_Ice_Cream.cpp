@@ -192,7 +192,7 @@ bool CHog_Ice_Cream::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (hog::InHintCorner(x, y) && !m_Hints.IsEmpty())
+    if (hog::IsHintPress(x, y) && !m_Hints.IsEmpty())
     {
         DropMissed();
         return m_Hints.ShowRandom();

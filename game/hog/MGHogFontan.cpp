@@ -155,7 +155,7 @@ bool CMGHogFontan::OnLButtonDown(std::int32_t x, std::int32_t y)
             CMinigameHud::Get().PlaySound("click");
         }
     }
-    if (hog::InWideHintCorner(float(x), float(y)) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     return false;
 }

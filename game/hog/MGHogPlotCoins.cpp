@@ -116,7 +116,7 @@ bool CMGHogPlotCoins::OnLButtonDown(std::int32_t x, std::int32_t y)
             CMinigameHud::Get().PlaySound("click");
         }
     }
-    if (hog::InWideHintCorner(float(x), float(y)) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     return false;
 }

@@ -357,7 +357,7 @@ bool CMGHogPlotUtka::OnLButtonDown(std::int32_t x, std::int32_t y)
         return Drop();
     if (m_State == hog::kTakePlaying && Pick(float(x), float(y)))
         return true;
-    if (hog::InWideHintCorner(float(x), float(y)) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     return false;
 }

@@ -335,7 +335,7 @@ bool CMGHogShkaff::OnLButtonDown(std::int32_t x, std::int32_t y)
     }
     if (x >= 276 && x < 1004 && y >= 677 && y < 800)
         result = true;
-    if (hog::InWideHintCorner(float(x), float(y)) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     return result;
 }

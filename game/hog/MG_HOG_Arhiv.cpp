@@ -85,7 +85,7 @@ bool CMG_HOG_Arhiv::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (hog::InWideHintCorner(x, y) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(x, y) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     switch (m_State)
     {

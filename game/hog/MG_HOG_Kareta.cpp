@@ -418,7 +418,7 @@ bool CMG_HOG_Kareta::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (hog::InWideHintCorner(x, y) && !m_Hints.IsEmpty())
+    if (hog::IsWideHintPress(x, y) && !m_Hints.IsEmpty())
         return ClickHintCorner();
     if (m_Action != kIdle)
         return false;

@@ -98,7 +98,7 @@ bool CMG_HOG_Ulica::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (hog::InHintCorner(x, y) && !m_Hints.IsEmpty())
+    if (hog::IsHintPress(x, y) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
     if (m_State == kIdle)
         return ClickIdle(x, y);

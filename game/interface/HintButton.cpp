@@ -274,8 +274,11 @@ void CHintButton::Update()
         }
         else
         {
-            const FloatPoint centre = inventory.GetCellCenter(m_HintedCell);
-            m_CellGlow.SetPosition(centre.x, centre.y);
+            if (inventory.IsCellVisible(m_HintedCell))
+            {
+                const FloatPoint centre = inventory.GetCellCenter(m_HintedCell);
+                m_CellGlow.SetPosition(centre.x, centre.y);
+            }
             m_CellGlow.Update();
         }
     }
@@ -314,7 +317,9 @@ void CHintButton::Render(CRenderer& renderer)
     }
     if (m_Target != nullptr)
         m_TargetGlow.Render(renderer);
-    if (m_HintedItem != nullptr && m_CellGlow.GetPosition().x > 0.0f)
+    // Scrolled out of the window, the hinted item's glow waits for it rather than light another.
+    if (m_HintedItem != nullptr && m_CellGlow.GetPosition().x > 0.0f &&
+        (m_Hud == nullptr || m_Hud->GetInventory().IsCellVisible(m_HintedCell)))
         m_CellGlow.Render(renderer);
 }
 
@@ -327,7 +332,7 @@ bool CHintButton::OnMouseDown(std::int32_t x, std::int32_t y)
 {
     if (m_Hud == nullptr || IsRefusedInMinigame() || m_Hud->IsScriptRunning() || !m_Enabled)
         return false;
-    if (!m_CharacterRect.Contains(x, y) && !m_ButtonRect.Contains(x, y))
+    if (!IsOver(x, y))
         return false;
     if (m_State != kReady)
         return true;
@@ -478,24 +483,25 @@ bool CHintButton::UseHint()
         if (view == nullptr || view->GetScene() == nullptr || view->GetScene() == scene)
             return false;
     }
+    const std::int32_t mode = m_Hud->GetMode();
+    const bool passOn = (mode == CInterface::kModeMinigame || mode == CInterface::kModeMinigameInventory) &&
+                        InPassOnScene(startScene);
+    // These scenes light one of their own targets on the press the button passes on; what the
+    // search finds in them is their backdrop, and a glow on it would only mark the screen.
+    if (passOn && view->GetScene()->GetId().View() == startScene.View())
+        return false;
     const FloatPoint point = view->SceneToScreen(TargetPoint(*found, transition, nearest));
     m_Target = found;
     ShowGlow(m_TargetGlow, point.x, point.y);
     hud::PlaySound("hint_use");
-    if (transition)
-        return false;
-    const std::int32_t mode = m_Hud->GetMode();
-    if ((mode == CInterface::kModeMinigame || mode == CInterface::kModeMinigameInventory) &&
-        InPassOnScene(startScene))
-        return false;
-    return true;
+    return !transition && !passOn;
 }
 
 bool CHintButton::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     if (!m_Enabled)
         return false;
-    if (!m_CharacterRect.Contains(x, y) && !m_ButtonRect.Contains(x, y))
+    if (!IsOver(x, y))
         return false;
     hud::SetCursor(hud::kHandCursor);
     return true;

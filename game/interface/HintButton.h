@@ -102,6 +102,12 @@ public:
     void Update();
     void Render(CRenderer& renderer);
     bool OnMouseDown(std::int32_t x, std::int32_t y);
+    // Whether the point lies on the character or the button as they are drawn: the press a
+    // hidden-object scene answers with its own hint once the button has passed it on.
+    bool IsOver(std::int32_t x, std::int32_t y) const
+    {
+        return m_CharacterRect.Contains(x, y) || m_ButtonRect.Contains(x, y);
+    }
     bool OnMouseMove(std::int32_t x, std::int32_t y);
 
     std::uint32_t GetStateSize() const { return kStateSize; }

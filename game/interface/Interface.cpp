@@ -68,17 +68,23 @@ void CInterface::PushMode(std::int32_t mode)
 
 void CInterface::PopModeWithHint(bool hintEnabled)
 {
-    m_HintButton.SetEnabled(hintEnabled);
+    const auto isMinigameMode = [](std::int32_t mode)
+    { return mode == kModeMinigame || mode == kModeMinigameInventory; };
+    const bool poppedMinigame = isMinigameMode(GetMode());
     if (m_Top > 0)
     {
         --m_Top;
     }
-    const std::int32_t mode = GetMode();
-    if ((mode == kModeMinigame || mode == kModeMinigameInventory) &&
-        (m_Host == nullptr || !m_Host->IsTopSceneInMinigame()))
+    if (isMinigameMode(GetMode()) && (m_Host == nullptr || !m_Host->IsTopSceneInMinigame()))
     {
         m_Top = 0;
         m_Modes[0] = kModePlay;
+    }
+    // A popup or dialog closed inside a running minigame leaves the button as the minigame set it:
+    // only the minigame's own end switches it on again.
+    if (poppedMinigame || !isMinigameMode(GetMode()))
+    {
+        m_HintButton.SetEnabled(hintEnabled);
     }
 }
 
@@ -246,8 +252,11 @@ void CInterface::Render(CRenderer& renderer)
         m_Arrows.Render(renderer);
         break;
     case kModeNotepad:
-        m_SayBox.Render(renderer);
+        // The portrait's line takes every press in this mode, the notepad's cross included: it is
+        // drawn over the notepad so the player sees what to press away.
+        m_SayBox.RenderLines(renderer);
         m_Notepad.Render(renderer);
+        m_SayBox.RenderPortraitLine(renderer);
         if (m_Tutorial.IsShowingBox())
         {
             m_Tutorial.Render(renderer);

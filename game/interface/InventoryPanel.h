@@ -89,6 +89,12 @@ public:
     const Cell& GetCell(std::int32_t index) const { return m_Cells[std::size_t(index)]; }
     FloatPoint RevealCell(std::int32_t index);
     FloatPoint GetCellCenter(std::int32_t index) const;
+    // Whether the cell of that item index lies in the scrolled window; a centre asked for any other
+    // is only the nearest edge cell's.
+    bool IsCellVisible(std::int32_t index) const
+    {
+        return index >= m_FirstVisible && index < m_FirstVisible + kVisibleCells;
+    }
     void Open(bool keepOpen);
     void Close();
     bool ConsumeRemovalMark();

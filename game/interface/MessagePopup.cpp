@@ -54,6 +54,15 @@ void CMessagePopup::SetClips(const char* glowClip, const char* underClip)
     }
 }
 
+void CMessagePopup::SetAlpha(std::int16_t alpha)
+{
+    m_Colour.a = std::clamp<std::int16_t>(alpha, 0, 255);
+    if (m_UnderLoaded)
+    {
+        m_UnderClip.SetColor(Color16{255, 255, 255, m_Colour.a});
+    }
+}
+
 bool CMessagePopup::Inside(std::int32_t x, std::int32_t y) const
 {
     return m_ButtonRect.Contains(x, y);
@@ -87,7 +96,7 @@ void CMessagePopup::Update()
     }
     if (m_GlowLoaded)
     {
-        m_GlowClip.SetColor(Color16{255, 255, 255, std::int16_t(m_GlowTime * 255 / kGlowMs)});
+        m_GlowClip.SetColor(Color16{255, 255, 255, std::int16_t(m_GlowTime * m_Colour.a / kGlowMs)});
         m_GlowClip.SetPosition(centreX, centreY);
         m_GlowClip.Update();
     }
@@ -111,7 +120,7 @@ void CMessagePopup::Render(CRenderer& renderer)
     }
     else
     {
-        const Color16 grey{160, 160, 160, 255};
+        const Color16 grey{160, 160, 160, m_Colour.a};
         const FloatRect& r = m_ButtonRect;
         renderer.FillQuad({r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
                           {r.x, r.y + r.height}, &grey);

@@ -41,6 +41,10 @@ public:
     void SetClips(const char* glowClip, const char* underClip);
     void SetCaption(const WChar* caption) { m_Caption = caption; }
     void SetShown(bool shown) { m_Shown = shown; }
+    // The opacity of the whole button, its caption and its clips (the glow still follows the pointer
+    // within it), so it fades with the box it stands on.
+    void SetAlpha(std::int16_t alpha);
+    std::int16_t GetAlpha() const { return m_Colour.a; }
     bool IsShown() const { return m_Shown; }
 
     void Update();

@@ -62,7 +62,8 @@ void CMinigamePanel::Init(CInterface& hud)
 void CMinigamePanel::SetTitle(std::int32_t textId)
 {
     m_TitleId = textId;
-    m_TitleText = hud::String(textId);
+    // A negative id is a bar without a title, as the quiet activation opens it.
+    m_TitleText = textId >= 0 ? hud::String(textId) : nullptr;
     m_Running = false;
 }
 
@@ -204,7 +205,8 @@ void CMinigamePanel::Render(CRenderer& renderer)
         if (const WChar* tip = hud::String(m_TipId))
         {
             const Color16 yellow{251, 236, 93, 255};
-            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1, -1);
+            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1,
+                              -1);
         }
     }
 }

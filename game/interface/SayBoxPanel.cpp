@@ -95,8 +95,8 @@ void CSayBoxPanel::SetText(WStringView text)
     m_SayBandRect = {0.0f, 0.0f, float(kDesignWidth), float(height + 20)};
 }
 
-void CSayBoxPanel::ShowBox(std::int32_t centreX, std::int32_t centreY, std::int32_t width, std::int32_t height,
-                           const std::string& fontName, std::int32_t textId, float angle)
+void CSayBoxPanel::ShowBox(std::int32_t centreX, std::int32_t centreY, std::int32_t width,
+                           std::int32_t height, const std::string& fontName, std::int32_t textId, float angle)
 {
     m_BoxRect = {centreX - width / 2, centreY - height / 2, width, height};
     m_BoxShown = 1;
@@ -146,16 +146,26 @@ bool CSayBoxPanel::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CSayBoxPanel::Render(CRenderer& renderer)
 {
-    if (m_ReplicaShown != 0)
-        RenderPortrait(renderer);
-    else if (m_BoxShown != 0)
+    RenderPortraitLine(renderer);
+    RenderLines(renderer);
+}
+
+void CSayBoxPanel::RenderLines(CRenderer& renderer)
+{
+    if (m_ReplicaShown == 0 && m_BoxShown != 0)
         RenderBox(renderer);
     if (!m_SayText.Empty())
     {
         renderer.DrawImageFrameTiled(m_BandImage, m_SayBandRect, 0, &kWhite);
-        renderer.DrawText(m_SayFont, m_SayText.c_str(), m_SayTextRect, kSayFlags, 0, &kWhite, nullptr, nullptr,
-                          nullptr, -1, -1);
+        renderer.DrawText(m_SayFont, m_SayText.c_str(), m_SayTextRect, kSayFlags, 0, &kWhite, nullptr,
+                          nullptr, nullptr, -1, -1);
     }
+}
+
+void CSayBoxPanel::RenderPortraitLine(CRenderer& renderer)
+{
+    if (m_ReplicaShown != 0)
+        RenderPortrait(renderer);
 }
 
 void CSayBoxPanel::RenderPortrait(CRenderer& renderer)
@@ -197,9 +207,10 @@ void CSayBoxPanel::RenderBox(CRenderer& renderer)
     Matrix3x3::RotationAbout(turn, m_BoxAngle, centreX, centreY);
     renderer.PushTransform();
     renderer.MultiplyTransform(turn);
-    const IntRect textRect{std::int32_t(centreX) + 15 - w / 2, std::int32_t(centreY) + 15 - h / 2, w - 40, h - 40};
-    renderer.DrawText(m_BoxFont, String(m_BoxTextId), textRect, kBoxFlags, 0, &kWhite, nullptr, nullptr, nullptr,
-                      -1, -1);
+    const IntRect textRect{std::int32_t(centreX) + 15 - w / 2, std::int32_t(centreY) + 15 - h / 2, w - 40,
+                           h - 40};
+    renderer.DrawText(m_BoxFont, String(m_BoxTextId), textRect, kBoxFlags, 0, &kWhite, nullptr, nullptr,
+                      nullptr, -1, -1);
     renderer.PopTransform();
 }
 } // namespace hx::game

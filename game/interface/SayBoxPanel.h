@@ -17,7 +17,7 @@ namespace graphics
 {
 class CFont;
 class CTextRender;
-}
+} // namespace graphics
 } // namespace hx
 
 namespace hx::game
@@ -50,6 +50,10 @@ public:
     // True while the portrait shows: it takes the pointer then.
     bool OnMouseMove(std::int32_t x, std::int32_t y);
     void Render(CRenderer& renderer);
+    // Render in two halves, for a screen drawn between them: the band and the placed text, then the
+    // portrait with its line, which takes every press and so must stay on top of what it blocks.
+    void RenderLines(CRenderer& renderer);
+    void RenderPortraitLine(CRenderer& renderer);
 
     // What the band shows (empty when nothing), and the id it came from (-1 before any).
     WStringView GetSayText() const { return m_SayText.View(); }

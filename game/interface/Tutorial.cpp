@@ -65,6 +65,7 @@ void CTutorial::Init(CInterface& hud)
     m_EyeletImage = take("gui_gui_velmoria_eyelet", "EyeFon");
     m_DarkImage = take("gui_gui_velmoria_dark", "DarkFon");
     m_ArrowLoaded = m_Arrow.Load("Strelka", true);
+    m_Particles.Load();
     m_Visible = false;
     if (!available)
     {
@@ -103,6 +104,7 @@ void CTutorial::Show(float boxX, float boxY, float targetX, float targetY, std::
     m_TextRect = {m_BoxRect.x + 45.0f, m_BoxRect.y - 3.0f, m_BoxRect.width - 90.0f, m_BoxRect.height};
     m_Target = {targetX, targetY};
     m_Text = hud::String(textId);
+    m_Particles.Start(m_BoxCentre, m_Target);
 
     // A target on the box centre has no direction: the arrow then stands on the target.
     const float dx = boxX - targetX;
@@ -188,9 +190,13 @@ void CTutorial::Update()
     {
         m_FadeColour.a = std::int16_t(std::clamp(m_FadeTime * 255 / m_FadeLength, 0, 255));
         m_Arrow.SetColor(m_FadeColour);
+        m_Particles.SetColour(m_FadeColour);
     }
+    m_Accept.SetAlpha(m_FadeColour.a);
+    m_Decline.SetAlpha(m_FadeColour.a);
     m_Accept.Update();
     m_Decline.Update();
+    m_Particles.Update(delta);
     if (m_ArrowLoaded)
     {
         m_Arrow.Update();
@@ -220,6 +226,10 @@ void CTutorial::Render(CRenderer& renderer)
         if (m_ArrowLoaded)
         {
             m_Arrow.Render(renderer);
+        }
+        if (m_ParticlesShown)
+        {
+            m_Particles.Render(renderer);
         }
     }
     if (m_BoxImage != nullptr)

@@ -5,6 +5,7 @@
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/interface/MessagePopup.h"
+#include "game/interface/TutorialComet.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +31,9 @@ namespace hx::game
 class CInterface;
 
 // Explanation boxes over the game: a framed text, an arrow towards the point it talks about and a
-// darkened screen with a clear window around that point; or a question whose two buttons keep the
-// tutorial on or turn it off. Boxes fade in, stay until a press and fade out. Main thread only.
+// darkened screen with a clear window around that point, where bursts of sparks go off; or a question
+// whose two buttons keep the tutorial on or turn it off. Boxes fade in, stay until a press and fade out. Main
+// thread only.
 class CTutorial
 {
 public:
@@ -67,6 +69,8 @@ public:
     float GetArrowRotation() const { return m_ArrowRotation; }
     const CMessagePopup& GetAcceptButton() const { return m_Accept; }
     const CMessagePopup& GetDeclineButton() const { return m_Decline; }
+    const CTutorialComet& GetParticles() const { return m_Particles; }
+    bool AreParticlesShown() const { return m_ParticlesShown; }
 
     void Update();
     void Render(CRenderer& renderer);
@@ -118,6 +122,7 @@ private:
     float m_ArrowRotation = 0.0f;
     bool m_Ask = false;
     std::int32_t m_BoxState = kBoxGone;
+    CTutorialComet m_Particles;
     bool m_ParticlesShown = false;
     CMessagePopup m_Accept;
     CMessagePopup m_Decline;

@@ -65,6 +65,16 @@ void CMG_Stolica::Init()
     m_Solved = false;
 }
 
+void CMG_Stolica::Skip()
+{
+    if (m_Solved)
+        return;
+    // The manager drops a completed puzzle without deactivating it: the mode goes back here.
+    PopHudMode();
+    m_Solved = true;
+    Complete();
+}
+
 void CMG_Stolica::Activate(qe::CSceneView* view)
 {
     ViewOnlyActivate(view);

@@ -32,7 +32,7 @@ public:
 
     void Init() override;
     qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
-    void Skip() override { SkipByCompletion(); }
+    void Skip() override;
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override;
     void Render(CRenderer& renderer) override;

@@ -38,6 +38,10 @@ void CMG_Taynik::Init()
 
 void CMG_Taynik::Skip()
 {
+    if (m_Solved)
+        return;
+    // The manager drops a completed puzzle without deactivating it: the mode goes back here.
+    PopHudMode();
     m_Solved = true;
     Complete();
 }

@@ -25,6 +25,11 @@ public:
         CGameWindow* window = CGameWindow::Instance();
         return window != nullptr && window->GetInterface().GetHintButton().OnMouseDown(x, y);
     }
+    bool IsOverHintButton(std::int32_t x, std::int32_t y) const override
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        return window != nullptr && window->GetInterface().GetHintButton().IsOver(x, y);
+    }
     bool AddToInventory(qe::CSceneObject* object) override
     {
         if (CGameWindow* window = CGameWindow::Instance())

@@ -29,6 +29,8 @@ public:
     virtual void SetInputBlocked(bool blocked) = 0;
     // The hint button's own press handling; true when it took the press.
     virtual bool PressHintButton(std::int32_t x, std::int32_t y) = 0;
+    // Whether the screen point lies on the hint button as the HUD draws it; false without a HUD.
+    virtual bool IsOverHintButton(std::int32_t, std::int32_t) const { return false; }
     // Into the first free inventory cell, flying from the object's place; false when refused.
     virtual bool AddToInventory(qe::CSceneObject* object) = 0;
     virtual void OpenScene(const NameKey& sceneId) = 0;

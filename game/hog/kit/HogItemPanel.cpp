@@ -162,7 +162,7 @@ bool HogItemPanel::HitsSlot(const Slot& slot, float x, float y) const
 
 bool HogItemPanel::OnClick(float x, float y)
 {
-    if (hog::InHintCorner(x, y))
+    if (hog::IsHintPress(x, y))
         return m_Hints.ShowRandom();
     if (m_Busy)
         return false;

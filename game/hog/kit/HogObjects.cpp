@@ -2,11 +2,14 @@
 
 #include "engine/graphics/StringTable.h"
 #include "engine/misc/anim/ClipInstance.h"
+#include "game/hog/kit/HogHud.h"
+#include "game/minigames/kit/MinigameHud.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/SceneObject.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace hx::game::hog
@@ -79,6 +82,26 @@ bool InWideHintCorner(float x, float y)
 {
     return (x >= 1100.0f && x < 1280.0f && y >= 620.0f && y < 800.0f) ||
            (x >= 1040.0f && x < 1280.0f && y >= 732.0f && y < 800.0f);
+}
+
+namespace
+{
+bool OnDrawnHintButton(float x, float y)
+{
+    const FloatPoint screen = CMinigameHud::Get().SceneToScreen({x, y});
+    return CHogHud::Get().IsOverHintButton(std::int32_t(std::floor(screen.x)),
+                                           std::int32_t(std::floor(screen.y)));
+}
+} // namespace
+
+bool IsHintPress(float x, float y)
+{
+    return InHintCorner(x, y) || OnDrawnHintButton(x, y);
+}
+
+bool IsWideHintPress(float x, float y)
+{
+    return InWideHintCorner(x, y) || OnDrawnHintButton(x, y);
 }
 
 void RestartClip(misc::anim::CClipInstance& clip)

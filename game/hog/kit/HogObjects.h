@@ -44,6 +44,11 @@ bool InHintCorner(float x, float y);
 // The wider corner some scenes use: 1100..1280 x 620..800 and the strip 1040..1280 x 732..800.
 bool InWideHintCorner(float x, float y);
 
+// The press a hint-answering scene takes as a hint request: its corner, or anywhere on the hint
+// button as the HUD draws it (the button passes such presses on in these scenes). Scene points.
+bool IsHintPress(float x, float y);
+bool IsWideHintPress(float x, float y);
+
 // From the start, playing.
 void RestartClip(misc::anim::CClipInstance& clip);
 } // namespace hx::game::hog

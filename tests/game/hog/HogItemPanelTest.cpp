@@ -200,10 +200,12 @@ TEST_P(ItemPanel, TheHintCornerGlowsAnUnfoundItemAndNeverFindsOne)
     m_Hud.hintReady = true;
     m_Hud.difficulty = 1;
     EXPECT_FALSE(m_Panel->OnClick(1200, 720));
-    // The corner is half-open: x 1130 is in it, y 800 is not reached.
+    // The corner is half-open (x 1130 is in it, y 800 is not reached), and the drawn button beside
+    // it counts too, from its left edge at 1042.
     m_Hud.difficulty = 0;
     EXPECT_TRUE(m_Panel->OnClick(1130, 650));
-    EXPECT_FALSE(m_Panel->OnClick(1129, 700));
+    EXPECT_TRUE(m_Panel->OnClick(1042, 700));
+    EXPECT_FALSE(m_Panel->OnClick(1041, 700));
 }
 
 TEST_P(ItemPanel, AnItemWithoutAPictureIsLeftOutAndTheHintsStayInStep)

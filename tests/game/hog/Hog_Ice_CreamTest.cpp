@@ -379,6 +379,14 @@ TEST_F(IceCream, TheHintCornerDropsTheHeldObjectFirst)
     EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kClothClip);
 }
 
+TEST_F(IceCream, APressAnywhereOnTheDrawnHintButtonAsksForTheHint)
+{
+    StartScene();
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY));
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
+}
+
 TEST_F(IceCream, TheHintCornerUndoesADipInProgress)
 {
     StartScene();

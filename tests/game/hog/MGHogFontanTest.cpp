@@ -154,7 +154,10 @@ TEST_F(FontanTest, TheHintNamesUntakenItemsAndTheCornerGlowsOne)
     EXPECT_TRUE(Down(1200, 700)) << "the hint corner answers with a glow";
     EXPECT_EQ(Scene()->GetHintTargets().GetGlowing(), 14);
     EXPECT_EQ(m_Hud.hintUses, 1);
-    EXPECT_FALSE(Down(1060, 700)) << "outside both parts of the corner";
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY))
+        << "on the drawn button, outside both parts of the corner";
+    EXPECT_EQ(m_Hud.hintUses, 2);
+    EXPECT_FALSE(Down(1030, 700)) << "beside the button and the corner";
     Click(TakeAt(14).x, TakeAt(14).y);
     EXPECT_EQ(Scene()->GetHintObject(""), nullptr);
     EXPECT_FALSE(Down(1200, 700)) << "nothing left to glow";

@@ -128,6 +128,7 @@ TEST_F(CoinsTest, AClickTakesTheCoinUnderThePointersLastMoveAndTheCornerGlows)
     EXPECT_FALSE(Scene()->IsTaken(3));
     EXPECT_EQ(Scene()->GetCollected(), 1);
     EXPECT_STREQ(Scene()->GetHintObject("")->GetId().c_str(), "fon_celyi");
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY)) << "anywhere on the drawn button";
     EXPECT_TRUE(Down(1100, 620)) << "the corner's inclusive edge";
     EXPECT_NE(Scene()->GetHintTargets().GetGlowing(), 2) << "the taken coin has no glow";
     EXPECT_NE(Scene()->GetHintTargets().GetGlowing(), -1);

@@ -237,6 +237,8 @@ TEST_F(UtkaTest, TheHintCornerGlowsAnUnplacedPicture)
     EXPECT_TRUE(Down(1279, 799));
     EXPECT_EQ(Scene()->GetHintTargets().GetGlowing(), Utka::kRowCount - 1) << "the one left of the row";
     EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY)) << "anywhere on the drawn button";
+    EXPECT_EQ(m_Hud.hintUses, 2);
 }
 
 TEST_F(UtkaTest, LeavingAndComingBackKeepsTheStageInTheTitle)

@@ -232,6 +232,7 @@ TEST_F(Shkaff, CommentsTheBandAndTheHintCorner)
         {"the bottom band", {640, 690}, {}, true},
         {"just left of the band", {275, 690}, {}, false},
         {"the hint corner", {1200, 700}, {}, true},
+        {"the drawn hint button left of the corner", {kOnHintButtonX, kOnHintButtonY}, {}, true},
     };
     for (const Case& c : cases)
     {

@@ -159,6 +159,14 @@ TEST_F(Arhiv, ALastClickDuringAnItemsRemovalEndsNothing)
     EXPECT_TRUE(ChildHidden("superhog_2", "tkart_c"));
 }
 
+TEST_F(Arhiv, APressAnywhereOnTheDrawnHintButtonAsksForTheHint)
+{
+    StartScene();
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY));
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
+}
+
 TEST_F(Arhiv, TheHintCornerLightsAnActionWhileOneIsUnfinished)
 {
     StartScene();
@@ -170,8 +178,8 @@ TEST_F(Arhiv, TheHintCornerLightsAnActionWhileOneIsUnfinished)
     EXPECT_LT(glowing, 3);
     EXPECT_TRUE(Press({1110, 630}));
     EXPECT_EQ(m_Hud.hintUses, 2);
-    // Outside both parts of the corner the press goes on to the panel, which finds nothing there.
-    EXPECT_FALSE(Press({1050, 700}));
+    // Beside the corner and the drawn button the press goes on to the panel, which finds nothing there.
+    EXPECT_FALSE(Press({1030, 700}));
     EXPECT_EQ(m_Hud.hintUses, 2);
 }
 

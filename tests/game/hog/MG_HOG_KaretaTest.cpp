@@ -290,6 +290,14 @@ TEST_F(KaretaTest, APickIsNotTakenAndTheNextPressIsItsDropWhateverItHits)
     EXPECT_EQ(Scene()->GetPicked(), 5);
 }
 
+TEST_F(KaretaTest, APressAnywhereOnTheDrawnHintButtonAsksForTheHint)
+{
+    StartScene();
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY));
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
+}
+
 TEST_F(KaretaTest, TheHintCornerLightsTheCarriesFirstThenTheNextItemsCell)
 {
     StartScene();
@@ -304,9 +312,9 @@ TEST_F(KaretaTest, TheHintCornerLightsTheCarriesFirstThenTheNextItemsCell)
     EXPECT_TRUE(Press({1110, 630}));
     EXPECT_EQ(hints.GetGlowing(), 3);
     testing::internal::GetCapturedStdout();
-    // Outside both parts of the corner nothing glows.
+    // Beside the corner and the drawn button nothing glows.
     Wait(5100);
-    EXPECT_FALSE(Press({1050, 700}));
+    EXPECT_FALSE(Press({1030, 700}));
     EXPECT_EQ(m_Hud.hintUses, 2);
 }
 

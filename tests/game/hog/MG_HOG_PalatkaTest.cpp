@@ -144,6 +144,8 @@ TEST_F(Palatka, TheHintCornerIsTakenWhenAGlowShows)
     StartTent();
     EXPECT_TRUE(Click(1200, 700));
     EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_TRUE(Click(kOnHintButtonX, kOnHintButtonY)) << "anywhere on the drawn button";
+    EXPECT_EQ(m_Hud.hintUses, 2);
     m_Hud.hintReady = false;
     EXPECT_FALSE(Click(1200, 700));
 }

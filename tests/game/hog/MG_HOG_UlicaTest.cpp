@@ -179,6 +179,14 @@ TEST_F(Ulica, TheHintCornerServesTheActionsFirst)
     EXPECT_TRUE(glowing == 0 || glowing == 1) << glowing;
 }
 
+TEST_F(Ulica, APressAnywhereOnTheDrawnHintButtonAsksForTheHint)
+{
+    StartScene();
+    EXPECT_TRUE(Down(kOnHintButtonX, kOnHintButtonY));
+    EXPECT_EQ(m_Hud.hintUses, 1);
+    EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
+}
+
 TEST_F(Ulica, LeavingGivesTheModeBackAndComingBackGoesOn)
 {
     StartScene();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The hidden-object scenes' extra HUD as a test sees it: input blocking, the hint button's
-// readiness, presses and search, the inventory's takes, the scenes opened, the cursor switch and the
+// readiness, presses, search and place, the inventory's takes, the scenes opened, the cursor switch and the
 // object held on the pointer.
 
 #include "game/hog/kit/HogHud.h"
@@ -12,6 +12,10 @@
 
 namespace hx::game::test
 {
+// On the drawn button, left of both hint corners: the press the button passes on to the scene.
+constexpr int kOnHintButtonX = 1060;
+constexpr int kOnHintButtonY = 690;
+
 class CRecordingHogHud : public CHogHud
 {
 public:
@@ -30,6 +34,13 @@ public:
     {
         inventory.push_back(object != nullptr ? object->GetId().c_str() : "");
         return true;
+    }
+    // The button as the sample's art draws it: its face and the character beside it.
+    bool IsOverHintButton(std::int32_t x, std::int32_t y) const override
+    {
+        const auto in = [&](int left, int top, int width, int height)
+        { return x >= left && x < left + width && y >= top && y < top + height; };
+        return in(1042, 650, 150, 150) || in(1111, 637, 168, 163);
     }
     void OpenScene(const NameKey& id) override { opened.push_back(id.c_str()); }
     void SetCursorSwitch(bool on) override { cursorSwitch = on; }

@@ -1,12 +1,13 @@
 // The tip frame in the running game window: where it sits beside its pointer in each quarter of the
 // screen, what its cross, its box and a press outside it do to the press and to the frame, that it is
-// drawn (pixels read back) only while it can be closed, and that its saved record comes back whole
-// and refuses a short one.
+// drawn (pixels read back) only while it can be closed, the scene-view stack's tip over a miniscene
+// alike, and that its saved record comes back whole and refuses a short one.
 
 #include "game/interface/HelpFrame.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
+#include "game/SceneViewStack.h"
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
@@ -190,6 +191,27 @@ TEST_F(HelpFrame, TheBoxTurnsTipsOffForEveryFrameAndAnUnseenFrameEatsNoPress)
     CHelpFrame other;
     other.OpenAt(1000, 600, 2206, true);
     EXPECT_FALSE(other.IsShown()) << "no frame opens while tips are off";
+}
+
+// The scene-view stack's own tip over a miniscene: seen wherever it can be pressed, its box pressed
+// on purpose only.
+TEST_F(HelpFrame, TheMiniscenesTipIsDrawnWhileItTakesPressesAndNotAfter)
+{
+    CSceneViewStack& stack = m_Window->GetSceneStack();
+    CHelpFrame& tip = stack.GetHelpFrame();
+    ASSERT_TRUE(tip.IsShown());
+    const FloatRect f = tip.GetFrameRect();
+    const FloatRect box = Centre(tip.GetBoxRect());
+    EXPECT_NE(Pixel(int(f.x + 8), int(f.y + 8)), Rgb(kFrameColour)) << "no miniscene, no tip";
+    stack.OpenSceneByName(NameKey("drawer"));
+    Frame(40);
+    ASSERT_EQ(TopScene(), "drawer");
+    EXPECT_EQ(Pixel(int(f.x + 8), int(f.y + 8)), Rgb(kFrameColour)) << "the tip that takes the press is seen";
+    EXPECT_NEAR(int(Pixel(int(box.x), int(box.y)) >> 8 & 0xFFu), 215, 2) << "with its box";
+    Click(int(box.x), int(box.y));
+    EXPECT_FALSE(CHelpFrame::AreTipsOn());
+    EXPECT_EQ(TopScene(), "drawer") << "the box took the press";
+    EXPECT_NE(Pixel(int(f.x + 8), int(f.y + 8)), Rgb(kFrameColour)) << "tips off: neither drawn nor pressed";
 }
 
 TEST_F(HelpFrame, TheSavedRecordComesBackAndAShortOrBrokenOneIsHandled)

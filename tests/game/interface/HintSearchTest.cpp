@@ -11,6 +11,7 @@
 #include "engine/platform/window/Message.h"
 #include "engine/video/Video.h"
 #include "game/commands/GameCommands.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/interface/HintTargets.h"
 #include "game/interface/Interface.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -198,6 +199,45 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
     }
 }
 
+// The hinted item scrolled out of the inventory's window: no other item takes its glow, and it
+// glows again once scrolled back.
+TEST_F(HintSearch, AHintedItemScrolledOutOfTheWindowLendsItsGlowToNoOther)
+{
+    Goto("use");
+    CInventoryPanel& inventory = Hud().GetInventory();
+    ASSERT_TRUE(inventory.AddItem(Object("use/key"), 0, false));
+    for (const char* other : {"here/bell", "way/gate", "far/chime", "box/dial", "HOG_Drovosek/imgTake1",
+                              "HOG_Drovosek/areaPut1", "MG_HogPlot2/lens"})
+        ASSERT_TRUE(inventory.AddItem(Object(other), 0, false)) << other;
+    ASSERT_EQ(inventory.GetCount(), CInventoryPanel::kVisibleCells + 1);
+    Frame(60);
+    Click(kPressX, kPressY);
+    ASSERT_EQ(Button().GetHintedCell(), 0);
+    Frame(60);
+    const auto glowingCells = [&]
+    {
+        std::vector<std::int32_t> lit;
+        for (std::int32_t i = 0; i < CInventoryPanel::kVisibleCells; ++i)
+        {
+            const FloatPoint centre = inventory.GetCellCenter(inventory.GetFirstVisible() + i);
+            if (GlowsAt(centre.x, centre.y))
+                lit.push_back(inventory.GetFirstVisible() + i);
+        }
+        return lit;
+    };
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{0});
+    const FloatRect right = inventory.GetRightArrowRect();
+    Click(int(right.x + right.width / 2), int(right.y + right.height / 2));
+    Frame();
+    ASSERT_EQ(inventory.GetFirstVisible(), 1);
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{}) << "the key is out of the window";
+    const FloatRect left = inventory.GetLeftArrowRect();
+    Click(int(left.x + left.width / 2), int(left.y + left.height / 2));
+    Frame();
+    ASSERT_EQ(inventory.GetFirstVisible(), 0);
+    EXPECT_EQ(glowingCells(), std::vector<std::int32_t>{0});
+}
+
 TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
 {
     Frame(10);
@@ -270,14 +310,39 @@ TEST_F(HintSearch, PressesThatAreRefusedOrPassedOn)
     Hud().PopMode();
     EXPECT_TRUE(Button().IsEnabled());
 
-    // A hidden-object scene's own minigame takes the press on: the button stays ready.
+    // A hidden-object scene's own minigame takes the press on and lights its own target: the button
+    // stays ready and puts no glow of its own on what its search finds there.
     m_Store->SetDifficulty(0);
     Goto("MG_HogPlot2");
     Hud().PushMode(CInterface::kModeMinigame);
     EXPECT_FALSE(Hud().OnMouseDown(kPressX, kPressY));
     EXPECT_TRUE(Button().IsReady());
-    EXPECT_EQ(Button().GetTarget(), Object("MG_HogPlot2/lens"));
+    EXPECT_EQ(Button().GetTarget(), nullptr);
+    Frame();
+    EXPECT_FALSE(GlowsAt(430, 230)) << "no glow on the lens";
     Hud().PopMode();
+}
+
+// The hidden-object scenes that answer the button's passed-on press ask the game window where the
+// button is drawn: all of it counts, not only their corner.
+TEST_F(HintSearch, AHiddenObjectScenesHintPressIsAnywhereOnTheDrawnButton)
+{
+    const struct
+    {
+        int x, y;
+        bool onButton;
+    } cases[] = {
+        {kButtonCornerX, kButtonCornerY, true}, // the button's upper left, outside every corner
+        {kButtonX, kButtonY, true},
+        {kPressX, kPressY, true},
+        {1041, 700, false},
+        {1100, 600, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(hog::IsHintPress(float(c.x), float(c.y)), c.onButton) << c.x << "," << c.y;
+        EXPECT_EQ(hog::IsWideHintPress(float(c.x), float(c.y)), c.onButton) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(HintSearch, AHeldObjectIsPutDownOrShownItsPlace)

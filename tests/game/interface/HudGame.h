@@ -3,7 +3,8 @@
 // A game for HUD tests: the game's fixture quest replaced by one hall ("hall0" of "Block_0") with a
 // key the script hands over through the take-item popup, a chest that wants the key, a lamp that
 // only remarks on it, twenty-one small items in a row along the top (the last taken straight into
-// the inventory by a click), an area and a bag (a group shown by its "__inv" child); the HUD's
+// the inventory by a click), an area and a bag (a group shown by its "__inv" child), and an empty
+// framed miniscene ("drawer") to open over the hall; the HUD's
 // images as solid colours of their own, so a frame read back tells which part drew where.
 
 #include "game/commands/GameCommands.h"
@@ -116,7 +117,8 @@ inline std::string HudQuest()
         Action("new_task", "A9", "<sequence><print_hog text=\"2410\"/><sleep ms=\"1000\"/></sequence>");
     const std::string structure =
         "<Structure><level id=\"Block_0\"><scene id=\"hall0\" guid=\"S1\" flags=\"1\" "
-        "size=\"1280 800\"/></level></Structure>\n";
+        "size=\"1280 800\"/><scene id=\"drawer\" guid=\"S2\" flags=\"2\" size=\"400 "
+        "300\"/></level></Structure>\n";
     return qe::test::QuestXml(structure + "<scene_content guid=\"S1\"><objects>" + objects +
                               "</objects><scripts>" + scripts + "</scripts></scene_content>\n");
 }

@@ -147,6 +147,37 @@ TEST(InterfaceModes, APopEnablesTheHintButtonUnlessTheNotepadSaysOtherwise)
     EXPECT_FALSE(hud.GetHintButton().IsEnabled());
 }
 
+// A take popup or a person dialog opened and closed inside a running puzzle gives back the hint
+// button as that puzzle left it; only the puzzle's own end switches it on again.
+TEST(InterfaceModes, APopIntoARunningMinigameKeepsTheHintItSet)
+{
+    WriteLocalScenes(ScenesXml("<scenes id=\"scenes\"/>"));
+    for (std::int32_t mode : {CInterface::kModeMinigame, CInterface::kModeMinigameInventory})
+    {
+        for (std::int32_t over : {CInterface::kModeTakePopup, CInterface::kModePersonDialog})
+        {
+            for (bool puzzleHint : {false, true})
+            {
+                SCOPED_TRACE(std::to_string(mode) + " under " + std::to_string(over) +
+                             (puzzleHint ? ", hint on" : ", hint off"));
+                CFakeHost host;
+                host.minigame = true;
+                CInterface hud;
+                hud.Init(host);
+                hud.PushMode(mode);
+                hud.GetHintButton().SetEnabled(puzzleHint);
+                hud.PushMode(over);
+                hud.PopMode();
+                ASSERT_EQ(hud.GetMode(), mode);
+                EXPECT_EQ(hud.GetHintButton().IsEnabled(), puzzleHint);
+                hud.PopMode();
+                ASSERT_EQ(hud.GetMode(), CInterface::kModePlay);
+                EXPECT_TRUE(hud.GetHintButton().IsEnabled()) << "the puzzle's end";
+            }
+        }
+    }
+}
+
 TEST(InterfaceLocalScenes, TheListComesFromItsFileAndABadFileOnlyTellsTheAuthor)
 {
     platform::ForceDialogHeadless(true);

@@ -31,6 +31,7 @@ protected:
     {
         if (g_ExtraImages.empty())
             g_ExtraImages.push_back({"gui_gui_velmoria_real_hog", kBarWidth, kBarHeight, 0xFF404040});
+        g_ExtraFonts = {"interface"}; // the title's
         GameAppWorld::SetUp();
         fs::remove(SavePath());
     }
@@ -88,6 +89,25 @@ TEST_F(MinigamePanel, TheSkipReadiesAfterAMinuteOfMinigameTimeAndCompletesItsMin
     EXPECT_EQ(Hud().GetMode(), CInterface::kModeMinigame);
     Frame(10);
     EXPECT_EQ(Shown(), std::vector<std::string>{});
+}
+
+// A puzzle that opens the bar without a title (the id -1) gets a bar without one, not the string
+// table's "not found" line.
+TEST_F(MinigamePanel, ABarOpenedWithoutATitleDrawsNone)
+{
+    Play(1);
+    const auto titleInk = [&]
+    {
+        Frame();
+        int ink = 0;
+        for (std::uint32_t colour : Pixels(430, 690, 490, 90))
+            ink += colour != 0x404040u ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(titleInk(), 0) << "a title is drawn in its band";
+    Panel().SetTitle(-1);
+    EXPECT_EQ(titleInk(), 0);
+    EXPECT_EQ(Panel().GetTitle(), -1) << "and saved as none";
 }
 
 TEST_F(MinigamePanel, NoSkipCompletesAMinigameWhereNoneIsShown)

@@ -33,6 +33,8 @@ constexpr std::uint32_t kThumbnail = 0xFFFF00FF;
 constexpr std::uint32_t kClosedFrame = 0xFF00FFFF;
 constexpr std::uint32_t kPath = 0xFFC0FFC0;
 constexpr std::uint32_t kMapCross = 0xFFFF8000;
+constexpr std::uint32_t kPortrait = 0xFFA03020;
+constexpr std::uint32_t kReplicaFrame = 0xFF20A040;
 // The marker of each display state: closed, open, here with something to do, here with nothing,
 // open with something to do.
 constexpr std::uint32_t kMarkers[] = {0xFF101010, 0xFF303030, 0xFF505050, 0xFF707070, 0xFF909090};
@@ -84,6 +86,8 @@ void DeclareNotepadImages()
         g_ExtraImages.push_back({m + "realnost_icons_locations_2", 100, 80, kThumbnail});
         g_ExtraImages.push_back({m + "ramka_podpis", 100, 60, kClosedFrame});
         g_ExtraImages.push_back({m + "realnost_strelki_1_3", 60, 20, kPath}); // at (305, 520)
+        g_ExtraImages.push_back({"personazhi_lena", 40, 30, kPortrait});
+        g_ExtraImages.push_back({"screens_game_hero_dialog", 16, 16, kReplicaFrame});
         return true;
     }();
     (void)added;
@@ -245,6 +249,27 @@ void PutInt(std::vector<unsigned char>& bytes, std::size_t at, std::int32_t valu
 {
     ASSERT_LE(at + 4, bytes.size());
     std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// A character's line put up while the notepad is open takes every press, so it must be seen over
+// the notepad; pressed away, the notepad's cross works again.
+TEST_F(NotepadPlay, ALinePutUpOverTheNotepadIsSeenAndPressedAway)
+{
+    Click(kDiaryX, kDiaryY);
+    ASSERT_TRUE(Book().IsOpen());
+    Hud().GetSayBox().ShowPortrait("lena", 11, 12);
+    Frame();
+    EXPECT_EQ(Pixel(270, 15), Rgb(kPortrait)) << "the portrait over the notepad";
+    // The line's middle: the replica centre (640, 320) moved by a tenth and a fifteenth of the screen.
+    constexpr int kLineX = 640 + 128, kLineY = 320 + 53;
+    EXPECT_EQ(Pixel(kLineX, kLineY - 20), Rgb(kReplicaFrame)) << "the line's frame over the notepad";
+    Click(1160, 120);
+    EXPECT_TRUE(Book().IsOpen()) << "the line took the press on the cross";
+    Move(kLineX, kLineY); // the line lights under the pointer, and a press there takes it away
+    Click(kLineX, kLineY);
+    EXPECT_FALSE(Hud().GetSayBox().IsPortraitShown());
+    Click(1160, 120);
+    EXPECT_FALSE(Book().IsOpen());
 }
 
 TEST_F(NotepadPlay, TheDiaryShowsItsPairsInOpeningOrderAndPagesThroughThem)

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/anim/ParticleLibrary.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
 #include "game/interface/HudAssets.h"
@@ -28,6 +29,14 @@ namespace msg = platform::msg;
 constexpr std::uint32_t kBoxColour = 0xFF204060;
 constexpr std::uint32_t kDarkColour = 0xFF000010;
 constexpr std::uint32_t kEyeletColour = 0xFF406020;
+constexpr std::uint32_t kButtonColour = 0xFF305030;
+// The target's bursts: forty sparks at a time, flying out from the target for half a second or so.
+constexpr const char* kBurstParticles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<particles><particle id=\"part_contur\" "
+    "tex_id=\"test_spark\" direction=\"0\" spread=\"6.28\" start_speed_min=\"20\" "
+    "start_speed_max=\"70\" life_time_min=\"400\" life_time_max=\"800\" max_life_particles=\"120\" "
+    "emission=\"40\" flags=\"4096\" size=\"0.5 0.5 0.5 0 0\" spin=\"0 0 0 0 0\" start_color=\"-1\" "
+    "mid_color=\"-1\" end_color=\"-1\" var_color=\"0\" base_var_color=\"0\"/></particles>\n";
 constexpr int kQuestionX = 300;
 constexpr int kBoxX = 400;
 // Action blocks run once: a second question and a second box have their own squares.
@@ -63,15 +72,23 @@ protected:
             g_ExtraImages.push_back({"gui_gui_velmoria_tutorial_window", 500, 200, kBoxColour});
             g_ExtraImages.push_back({"gui_gui_velmoria_eyelet", 200, 200, kEyeletColour});
             g_ExtraImages.push_back({"gui_gui_velmoria_dark", 64, 64, kDarkColour});
+            g_ExtraImages.push_back({"test_spark", 16, 16, 0xFFFFFFFF});
             return true;
         }();
         (void)added;
         GameAppWorld::SetUp();
+        std::ofstream("properties/particle.xml", std::ios::binary | std::ios::trunc) << kBurstParticles;
+        misc::anim::CParticleLibrary::Instance().Load();
         RegisterGameCommands();
         GetSceneData().Free();
         qe::GetScriptData().Free();
         WriteQuest(TutorialQuest());
         OpenFresh();
+    }
+    void TearDown() override
+    {
+        HudAppWorld::TearDown();
+        misc::anim::CParticleLibrary::Instance().Release();
     }
     CTutorial& Tutorial() { return m_Window->GetInterface().GetTutorial(); }
     void Run(int ms)
@@ -241,6 +258,57 @@ TEST_F(TutorialPlay, TheArrowStandsBetweenTheBoxAndItsTarget)
     }
     Tutorial().Show(640.0f, 400.0f, 640.0f, 100.0f, 2602, true);
     EXPECT_NEAR(std::abs(Tutorial().GetArrowRotation()), float(std::numbers::pi), 0.001f) << "pointing up";
+}
+
+// The unseen point needs |target - box centre| / 200 seconds to reach the target; then a burst goes
+// off there, inside the clear window, and the point starts again.
+TEST_F(TutorialPlay, APlainBoxsTargetIsMarkedByABurstOfSparksEachTimeThePointArrives)
+{
+    Tutorial().SetAsking(false);
+    Tutorial().Show(640.0f, 400.0f, 1030.0f, 630.0f, 2602, true);
+    ASSERT_TRUE(Tutorial().AreParticlesShown());
+    const auto sparksDrawn = [&]
+    {
+        int lit = 0;
+        for (std::uint32_t colour : Pixels(1030 - 60, 630 - 60, 120, 120))
+            lit += colour != Rgb(kEyeletColour) ? 1 : 0;
+        return lit;
+    };
+    const double travelMs = std::hypot(1030.0 - 640.0, 630.0 - 400.0) / 200.0 * 1000.0;
+    Run(int(travelMs) - 300);
+    EXPECT_EQ(Tutorial().GetParticles().GetBurst().GetParticleCount(), 0) << "not arrived yet";
+    EXPECT_EQ(sparksDrawn(), 0);
+    Run(400);
+    EXPECT_EQ(Tutorial().GetParticles().GetBurst().GetParticleCount(), 40);
+    EXPECT_GT(sparksDrawn(), 0) << "the burst is drawn over the clear window";
+    Run(1000);
+    EXPECT_EQ(Tutorial().GetParticles().GetBurst().GetParticleCount(), 0) << "each burst dies down";
+    Run(int(travelMs) - 950); // from the first arrival, one more journey and a little
+    EXPECT_GT(Tutorial().GetParticles().GetBurst().GetParticleCount(), 0) << "the next arrival bursts again";
+
+    // A question's box, or a box asked without particles, draws none.
+    Tutorial().Show(640.0f, 400.0f, 1030.0f, 630.0f, 2602, false);
+    Run(int(travelMs) + 100);
+    EXPECT_EQ(sparksDrawn(), 0);
+}
+
+// The answer buttons stand on the box and fade in and out with it.
+TEST_F(TutorialPlay, TheQuestionsButtonsFadeWithTheirBox)
+{
+    Click(kQuestionX + 30, kStartY + 30);
+    Run(250);
+    const FloatRect r = Tutorial().GetAcceptButton().GetButtonRect();
+    const int cornerX = int(r.x) + 4;
+    const int cornerY = int(r.y) + 4;
+    const auto green = [&] { return int(Pixel(cornerX, cornerY) >> 8 & 0xFFu); };
+    ASSERT_FALSE(Tutorial().IsBoxShown());
+    EXPECT_LT(green(), 0x50 - 8) << "half faded in";
+    EXPECT_GT(green(), 0x10) << "but drawn";
+    Run(CTutorial::kFadeMs);
+    ASSERT_TRUE(Tutorial().IsBoxShown());
+    EXPECT_EQ(Pixel(cornerX, cornerY), Rgb(kButtonColour));
+    PressButton(Tutorial().GetAcceptButton());
+    EXPECT_NE(Pixel(cornerX, cornerY), Rgb(kButtonColour)) << "gone with its box";
 }
 
 TEST_F(TutorialPlay, TheRecordRoundTripsAndDamagedOnesAreRefused)

@@ -183,8 +183,11 @@ TEST_F(Flags, TheBlocksDirectExecutionCompletesIt)
 {
     Start("MG_Stolica", FlagsScene());
     Get<CMG_Stolica>()->Skip();
+    EXPECT_TRUE(m_Hud.modes.empty()) << "the mode its activation pushed goes with it";
     Step();
     EXPECT_TRUE(PrizeShown());
+    Show("hall");
+    EXPECT_EQ(m_Hud.pops, 1) << "and only once";
 }
 } // namespace
 } // namespace hx::game::test

@@ -115,8 +115,11 @@ TEST_F(GrowthSlots, TheBlocksDirectExecutionCompletesItAsItStands)
     Get<CMG_Taynik>()->Skip();
     EXPECT_TRUE(Get<CMG_Taynik>()->IsSolved());
     EXPECT_EQ(Pictures(), (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_TRUE(m_Hud.modes.empty()) << "the mode its activation pushed goes with it";
     Step();
     EXPECT_TRUE(PrizeShown());
+    Show("hall");
+    EXPECT_EQ(m_Hud.pops, 1) << "and only once";
 }
 
 TEST_F(GrowthSlots, AMissingAreaIsReportedAndItsSlotNeverTurns)

@@ -4,42 +4,42 @@
 // puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "game/minigames/MG_Sovi.h"
+#include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Taynik.h"
 #include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/CellarKeysSolver.h"
+#include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
-#include "tests/game/minigames/JigsawSolver.h"
+#include "tests/game/minigames/FishSortingSolver.h"
+#include "tests/game/minigames/FiveStripsSolver.h"
 #include "tests/game/minigames/GlassPanesScene.h"
+#include "tests/game/minigames/JigsawSolver.h"
 #include "tests/game/minigames/JournalScene.h"
-#include "tests/game/minigames/WorkshopScenes.h"
-#include "tests/game/minigames/MarkRowsSolver.h"
-#include "tests/game/minigames/MusicBoxSolver.h"
-#include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/KnightSwapSolver.h"
 #include "tests/game/minigames/LatheScene.h"
-#include "tests/game/minigames/MirrorTilesScene.h"
-#include "tests/game/minigames/PipeScene.h"
 #include "tests/game/minigames/MarkRowsSolver.h"
 #include "tests/game/minigames/MatchingHalvesSolver.h"
 #include "tests/game/minigames/MiceSolver.h"
 #include "tests/game/minigames/MirrorMazeSolver.h"
+#include "tests/game/minigames/MirrorTilesScene.h"
 #include "tests/game/minigames/MusicBoxSolver.h"
+#include "tests/game/minigames/NinePiecesSolver.h"
+#include "tests/game/minigames/PicturePairsSolver.h"
+#include "tests/game/minigames/PipeScene.h"
 #include "tests/game/minigames/PlanetScene.h"
-#include "tests/game/minigames/TriangleBoardScene.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/ShiftingLinesSolver.h"
-#include "tests/game/minigames/ToyScenes.h"
-#include "tests/game/minigames/YarnBallsSolver.h"
-#include "tests/game/minigames/ColourPipetteSolver.h"
-#include "tests/game/minigames/FishSortingSolver.h"
-#include "tests/game/minigames/FiveStripsSolver.h"
-#include "tests/game/minigames/KnightSwapSolver.h"
-#include "tests/game/minigames/NinePiecesSolver.h"
-#include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/minigames/ThreeRibbonsSolver.h"
+#include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/TriangleBoardScene.h"
+#include "tests/game/minigames/WorkshopScenes.h"
+#include "tests/game/minigames/YarnBallsSolver.h"
 
 #include <functional>
 
@@ -113,6 +113,9 @@ const PuzzleRow kPuzzles[] = {
     {"MIPiterP", [] { return SevenPiecesScene(); }, 302, false, 28},
     {"MG_Yacheyki", [] { return KeyCellsScene(); }, 1566, false},
     {"MG_Vedro_Roz", [] { return PaintBucketsScene(); }, 1695, false},
+    {"MG_Sovi", [] { return OwlScene(); }, CMG_Sovi::kTitleId, false},
+    {"MG_Stolica", [] { return FlagsScene(); }, CMG_Stolica::kTitleId, false, 0, true},
+    {"MG_Taynik", [] { return GrowthSlotsScene(); }, CMG_Taynik::kTitleId, false, 0, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
