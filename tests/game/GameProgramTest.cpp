@@ -11,6 +11,7 @@
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Window.h"
+#include "game/ContentFolder.h"
 #include "game/GameApplication.h"
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
@@ -24,9 +25,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,6 +359,112 @@ TEST(GameProgram, QuitsOnSigtermWithItsProfilesWrittenAndASecondStartLeavesAtOnc
     EXPECT_EQ(WaitFor(first, std::chrono::seconds(30)), 0);
     EXPECT_TRUE(fs::exists(saves / "settings.xml")) << "quitting writes the settings";
     EXPECT_EQ(CountFiles(saves, ".prf"), 1);
+}
+struct ProgramRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program run to its end with these arguments, its output and errors caught in files.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& xdg)
+{
+    const fs::path out = fs::absolute("program.out");
+    const fs::path err = fs::absolute("program.err");
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kProgram.c_str(), argv.data());
+        ::_exit(127);
+    }
+    CChild guard{pid};
+    ProgramRun run;
+    run.status = WaitFor(pid, std::chrono::seconds(30));
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+}
+
+bool IsEmptyOrMissing(const fs::path& folder)
+{
+    std::error_code error;
+    return !fs::exists(folder) || fs::is_empty(folder, error);
+}
+
+TEST(GameProgram, HelpPrintsTheUsageAndAWrongContentFolderEndsWithoutWritingAnything)
+{
+    const fs::path xdg = fs::absolute("xdg-wrong");
+    fs::remove_all(xdg);
+    const ProgramRun help = RunProgram({"--help"}, xdg);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: hxgame [CONTENT_FOLDER]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("XDG_DATA_HOME"), std::string::npos) << "where the log and the saves go";
+    EXPECT_TRUE(help.err.empty()) << help.err;
+    EXPECT_TRUE(IsEmptyOrMissing(xdg));
+
+    const fs::path empty = fs::absolute("content-empty");
+    const fs::path identityOnly = fs::absolute("content-identity-only");
+    const fs::path plainFile = fs::absolute("content-file");
+    fs::create_directories(empty);
+    fs::create_directories(identityOnly);
+    std::ofstream(identityOnly / "game.xml") << "<settings company=\"Test\" product=\"Wrong\"/>\n";
+    std::ofstream(plainFile) << "not a folder\n";
+    const struct
+    {
+        const char* what;
+        fs::path folder;
+    } cases[] = {
+        {"a missing folder", fs::absolute("content-missing")},
+        {"an empty folder", empty},
+        {"a folder without the game's pack", identityOnly},
+        {"a file", plainFile},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = RunProgram({c.folder.string()}, xdg);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("No game to play in the content folder \"" + c.folder.string() + "\""),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(IsEmptyOrMissing(xdg)) << "nothing is written to the user folder";
+    }
+
+    const ProgramRun stray = RunProgram({"--fullscreen"}, xdg);
+    EXPECT_EQ(stray.status, 2);
+    EXPECT_NE(stray.err.find("Usage: hxgame"), std::string::npos) << stray.err;
+}
+
+TEST(GameProgram, AFolderWithoutAGameIsShownInTheEnginesMessageBox)
+{
+    EXPECT_TRUE(CContentFolder(kContent).HoldsGame());
+    SetMessageBoxSilent(false);
+    platform::ForceDialogHeadless(true);
+    platform::TakeShownDialogs();
+    CContentFolder(fs::absolute("content-missing")).ReportNoGame();
+    const auto shown = platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_NE(shown[0].text.find("content-missing\": it needs game.xml and game.pack"), std::string::npos)
+        << shown[0].text;
+    platform::ForceDialogHeadless(false);
+    SetMessageBoxSilent(true);
 }
 } // namespace
 } // namespace hx::game
