@@ -290,13 +290,24 @@ TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndPro
     SetMessageBoxSilent(true);
 }
 
-pid_t Start(const fs::path& xdg, const fs::path& runtime)
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program on the sample game, its standard error caught in errors when given.
+pid_t Start(const fs::path& xdg, const fs::path& runtime, const fs::path& errors = {})
 {
     const pid_t pid = ::fork();
     if (pid == 0)
     {
         ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (!errors.empty())
+            ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         ::execl(kProgram.c_str(), kProgram.c_str(), kContent.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -338,7 +349,8 @@ TEST(GameProgram, QuitsOnSigtermWithItsProfilesWrittenAndASecondStartLeavesAtOnc
     const fs::path runtime = fs::absolute("run-process");
     fs::remove_all(xdg);
     fs::create_directories(runtime);
-    const pid_t first = Start(xdg, runtime);
+    const fs::path errors = fs::absolute("first-start.err");
+    const pid_t first = Start(xdg, runtime, errors);
     ASSERT_GT(first, 0);
     CChild firstGuard{first};
     // The first start holds the instance lock once its profile store has made the saves folder.
@@ -357,6 +369,7 @@ TEST(GameProgram, QuitsOnSigtermWithItsProfilesWrittenAndASecondStartLeavesAtOnc
 
     ASSERT_EQ(::kill(first, SIGTERM), 0);
     EXPECT_EQ(WaitFor(first, std::chrono::seconds(30)), 0);
+    EXPECT_EQ(ReadAll(errors).find("device not closed"), std::string::npos) << "the sound device is closed at exit";
     EXPECT_TRUE(fs::exists(saves / "settings.xml")) << "quitting writes the settings";
     EXPECT_EQ(CountFiles(saves, ".prf"), 1);
 }
@@ -366,14 +379,6 @@ struct ProgramRun
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The program run to its end with these arguments, its output and errors caught in files.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& xdg)
