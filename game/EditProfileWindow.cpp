@@ -1,5 +1,6 @@
 #include "game/EditProfileWindow.h"
 
+#include "engine/core/GuiManager.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/gui/ButtonWidget.h"
@@ -163,6 +164,18 @@ bool CEditProfileWindow::OnChar(std::uint16_t character, int modifiers, std::uin
         return true;
     }
     return CBaseGameWindow::OnChar(character, modifiers, keyData, pass);
+}
+
+bool CEditProfileWindow::OnKeyDown(int keyCode, int modifiers, std::uint32_t keyData, bool pass)
+{
+    // Players end a typed name with Enter by habit; the single-line edit would only swallow it.
+    // While the name-taken notice is open the key is the notice's.
+    if (keyCode == gui::key::Enter && !GetModalWindow())
+    {
+        Confirm();
+        return true;
+    }
+    return CBaseGameWindow::OnKeyDown(keyCode, modifiers, keyData, pass);
 }
 
 void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)

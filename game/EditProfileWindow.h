@@ -18,7 +18,7 @@ class ProfileSlot;
 // compared without case) with a notice and stays open; otherwise the name is kept, the profile
 // becomes current and the profiles window hears of it. Until it is named the store holds back its
 // file, so a program ended meanwhile keeps only the other profiles. Blanks typed are swallowed and
-// "$" is stored as "S". Main thread only.
+// "$" is stored as "S". Enter confirms as OK does. Main thread only.
 class CEditProfileWindow : public CBaseGameWindow
 {
 public:
@@ -33,6 +33,7 @@ public:
     void OnShow() override;
     void OnEvent(const char* name, gui::CWidget* sender) override;
     bool OnChar(std::uint16_t character, int modifiers, std::uint32_t keyData, bool pass) override;
+    bool OnKeyDown(int keyCode, int modifiers, std::uint32_t keyData, bool pass) override;
 
     // The profile being named; null when the store was full.
     ProfileSlot* GetProfile() const { return m_Profile; }

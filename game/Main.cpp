@@ -1,37 +1,69 @@
 // The game's entry: the content folder becomes the working folder (the first argument, else the
-// sample game built beside the program), then the application is built, run and shut down.
+// sample game built beside the program), then the application is built, run and shut down. A
+// folder without a game ends the program before anything is written to the user folder.
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/diag/CrashHandler.h"
+#include "game/ContentFolder.h"
 #include "game/GameApplication.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace
 {
-std::filesystem::path ContentFolder(int argc, char** argv)
+constexpr int kExitNoGame = 1;
+constexpr int kExitUsage = 2;
+
+void PrintUsage(std::FILE* out)
 {
-    if (argc > 1)
-        return argv[1];
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return program.parent_path().parent_path() / "content" / "sample";
+    std::fputs("Usage: hxgame [CONTENT_FOLDER]\n"
+               "Plays the game in CONTENT_FOLDER, a built game folder with game.xml and game.pack;\n"
+               "without it, the sample game built beside the program (../content/sample).\n"
+               "\n"
+               "The log (log.hxlog), the settings (saves/settings.xml), the profiles and the saves\n"
+               "(saves/) go to $XDG_DATA_HOME/<company>/<product>, or ~/.local/share/<company>/<product>\n"
+               "when XDG_DATA_HOME is not set, with the company and product the game's game.xml names.\n"
+               "\n"
+               "  -h, --help  print this text and exit\n",
+               out);
+}
+
+bool IsHelp(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     hx::InstallCrashHandler();
-    const std::filesystem::path content = ContentFolder(argc, argv);
+    if (argc > 1 && IsHelp(argv[1]))
+    {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (argc > 2 || (argc > 1 && argv[1][0] == '-'))
+    {
+        std::fprintf(stderr, "hxgame: unexpected argument '%s'\n", argv[argc > 2 ? 2 : 1]);
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const hx::game::CContentFolder content =
+        argc > 1 ? hx::game::CContentFolder(argv[1]) : hx::game::CContentFolder::BesideProgram();
+    if (!content.HoldsGame())
+    {
+        content.ReportNoGame();
+        return kExitNoGame;
+    }
     std::error_code error;
-    if (!content.empty())
-        std::filesystem::current_path(content, error);
-    if (content.empty() || error)
-        std::fprintf(stderr, "hxgame: cannot enter the content folder '%s'; using the current folder\n",
-                     content.string().c_str());
+    std::filesystem::current_path(content.GetPath(), error);
+    if (error)
+    {
+        content.ReportNoGame();
+        return kExitNoGame;
+    }
     hx::core::CStandaloneApplicationWindows system(false);
     hx::game::CGameApplication application(system);
     if (application.Init())

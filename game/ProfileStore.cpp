@@ -125,6 +125,7 @@ void CProfileStore::Load()
     if (!FolderUsable())
     {
         ApplyScreenMode();
+        SetKeepAspect(true);
         return;
     }
     std::vector<WString> files;
@@ -163,7 +164,10 @@ void CProfileStore::Load()
     }
     else
     {
+        // The first start is full screen on a display of any shape: a stretched picture would
+        // distort every scene there, so the picture keeps its shape until the player says otherwise.
         ApplyScreenMode();
+        SetKeepAspect(true);
     }
     root.Destruct();
 }

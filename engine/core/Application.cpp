@@ -251,6 +251,9 @@ void CApplication::OnSize(std::uintptr_t kind)
         if (m_MediaPaused && m_Active && !m_SessionLocked)
             PauseMedia(false);
     }
+    // Input that follows this message must already map through the new size.
+    if (!minimised)
+        m_Renderer->FollowWindowSize();
     UpdateActivity();
 }
 
@@ -372,7 +375,10 @@ void CApplication::Tick()
 void CApplication::Draw()
 {
     if (!m_Minimised)
+    {
         m_Renderer->ApplyPendingDisplayChange();
+        m_Renderer->FollowWindowSize();
+    }
     if ((m_ShutDown || !m_Running) && !m_ForceDraw)
         return;
     m_ForceDraw = false;

@@ -230,6 +230,25 @@ void CRenderer::ApplyPendingDisplayChange()
     }
 }
 
+void CRenderer::FollowWindowSize()
+{
+    if (m_DeviceLost != 0 || CRenderDevice::Instance().GetDevice() == nullptr)
+    {
+        return;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // A minimised window reports no size; it keeps the one it comes back with.
+    if (!GetWindowClientSize(GetMainWindow(), width, height) || width == 0 || height == 0 ||
+        (width == m_Width && height == m_Height))
+    {
+        return;
+    }
+    m_Width = width;
+    m_Height = height;
+    InitGraphics();
+}
+
 bool CRenderer::CheckDevice()
 {
     CRenderDevice& holder = CRenderDevice::Instance();

@@ -79,6 +79,11 @@ public:
     bool InitGraphics();
     void ReleaseGraphics(bool keepDevice);
     void ApplyPendingDisplayChange();
+    // The window's drawable need not have the size of the mode last applied: a window manager
+    // sizes it, the player drags its frame, a full-screen mode the display lacks gives another
+    // one. When it differs, the back buffer, the letterbox and the mouse mapping are made anew
+    // for the size it really has. Called by the draw step before every frame.
+    void FollowWindowSize();
     // From the window layer: the desktop display changed; acted on at the next draw step.
     void RequestDisplayRefresh(bool colour32);
     bool BeginFrame();

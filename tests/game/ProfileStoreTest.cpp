@@ -474,6 +474,37 @@ TEST_F(ProfileStoreScreen, ScreenModeTwoIsAWindowAndIsWrittenBack)
               std::string::npos);
 }
 
+// The game switches letterboxing off before the store loads; only the player's own settings may
+// leave it off.
+TEST_F(ProfileStoreScreen, TheFirstStartKeepsThePictureShapeAndStoredSettingsDecide)
+{
+    const struct
+    {
+        const char* name;
+        const char* settings; // null: no settings file
+        bool keepAspect;
+    } cases[] = {
+        {"first start", nullptr, true},
+        {"cut short", "<GameSettings screen_mode=\"0\" preserve_aspect", true},
+        {"kept", "<GameSettings screen_mode=\"0\" preserve_aspect_ratio=\"true\" />", true},
+        {"stretched", "<GameSettings screen_mode=\"0\" preserve_aspect_ratio=\"false\" />", false},
+        {"not stored", "<GameSettings screen_mode=\"0\" />", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(m_Folder);
+        fs::remove(m_Folder / "settings.xml");
+        if (c.settings != nullptr)
+            WriteText(m_Folder / "settings.xml",
+                      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + c.settings);
+        m_App->GetRenderer().SetKeepAspect(0);
+        auto store = LoadedStore();
+        EXPECT_EQ(store->GetKeepAspect(), c.keepAspect);
+        EXPECT_EQ(m_App->GetRenderer().GetKeepAspect() != 0, c.keepAspect);
+    }
+}
+
 TEST_F(ProfileStoreScreen, MalformedOrMissingSettingsNeverStopTheStart)
 {
     fs::create_directories(m_Folder);

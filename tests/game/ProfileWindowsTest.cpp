@@ -170,6 +170,36 @@ TEST_F(ProfileWindows, ANewProfileIsNamedSelectedAndListed)
     EXPECT_EQ(SavesFiles().size(), 3u) << "two profile files and the settings";
 }
 
+// Enter confirms as OK does: a free name closes the editor, a taken one opens the notice, whose
+// own Enter the editor leaves alone, and an empty one does nothing.
+TEST_F(ProfileWindows, EnterConfirmsTheTypedName)
+{
+    OpenProfiles({"Anna"});
+    CEditProfileWindow* edit = OpenEdit();
+    ASSERT_NE(edit, nullptr);
+    const auto enter = [this] { Send(platform::msg::KeyDown, platform::vk::Return, 1); };
+    Backspace();
+    enter();
+    Frame(16);
+    EXPECT_EQ(Active(), edit) << "an empty name stays in the editor";
+    Type(u"anna");
+    enter();
+    auto* notice = ActiveAs<CGenericDialog>();
+    ASSERT_NE(notice, nullptr) << "a taken name opens the notice";
+    enter();
+    EXPECT_EQ(ActiveAs<CGenericDialog>(), notice) << "the editor did not confirm again behind its notice";
+    ClickId("ok_button");
+    Frame(16);
+    ASSERT_EQ(Active(), edit);
+    edit->GetEdit()->SetSelection(0, 12);
+    Backspace();
+    Type(u"Cleo");
+    enter();
+    Frame(16);
+    EXPECT_EQ(Active(), m_Profiles);
+    EXPECT_EQ(Store().GetCurrentProfile()->GetName().View(), Wide("Cleo"));
+}
+
 TEST_F(ProfileWindows, AnEmptyNameCannotBeConfirmed)
 {
     OpenProfiles({"Anna"});

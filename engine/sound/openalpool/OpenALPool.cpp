@@ -235,7 +235,7 @@ bool COpenALPool::Init(bool create)
         // The pool lives until the process ends; only its thread is stopped at exit.
         g_pool = new COpenALPool();
         g_pool->m_thread = std::thread(&COpenALPool::StreamThread);
-        std::atexit(&COpenALPool::StopStreamingAtExit);
+        std::atexit(&COpenALPool::ShutDownAtExit);
         DeviceChangeNotifier& notifier = DeviceChangeNotifier::Instance();
         notifier.SetCallback(&COpenALPool::OnDefaultDeviceChanged);
         notifier.Register();
@@ -256,15 +256,32 @@ void COpenALPool::StreamThread()
 }
 
 // Neither a device change nor the streaming thread may be inside OpenAL while the library shuts
-// down at exit.
-void COpenALPool::StopStreamingAtExit()
+// down at exit. The device is closed here too: the library complains of every device left open,
+// and a sound object torn down later finds no device and touches nothing.
+void COpenALPool::ShutDownAtExit()
 {
     DeviceChangeNotifier::Instance().Unregister();
     COpenALPool* pool = Pool();
-    if (pool == nullptr || !pool->m_thread.joinable())
+    if (pool == nullptr)
         return;
-    pool->m_stop = true;
-    pool->m_thread.join();
+    if (pool->m_thread.joinable())
+    {
+        pool->m_stop = true;
+        pool->m_thread.join();
+    }
+    std::lock_guard poolLock(pool->m_lock);
+    for (Slot& slot : pool->m_slots)
+    {
+        std::lock_guard slotLock(slot.m_lock);
+        slot.DeleteSource();
+    }
+    ALCdevice* device = g_device.exchange(nullptr);
+    ALCcontext* context = g_context.exchange(nullptr);
+    alcMakeContextCurrent(nullptr);
+    if (context != nullptr)
+        alcDestroyContext(context);
+    if (device != nullptr)
+        alcCloseDevice(device);
 }
 
 // --- slot operations ---------------------------------------------------------------------------

@@ -114,7 +114,7 @@ private:
     COpenALPool();
     static COpenALPool* Pool();
     static void StreamThread();
-    static void StopStreamingAtExit();
+    static void ShutDownAtExit();
 
     static Slot* FindFreeSlot();
     static size_t FillBuffer(Slot& slot, void* destination, size_t maxBytes);
