@@ -161,6 +161,22 @@ void CScene::Build(const SceneRecord& record, CLevel* level, const hx::CTimerGro
     }
 }
 
+bool CScene::GetBuiltDepth(const CSceneObject& object, float& depth) const
+{
+    // The live objects are clones of the as-loaded ones and share their records.
+    if (object.GetRecord() == nullptr)
+        return false;
+    for (std::size_t i = 0; i < m_AsLoaded.size(); ++i)
+    {
+        if (m_AsLoaded[i]->GetRecord() == object.GetRecord())
+        {
+            depth = -float(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CScene::IsInFront(const CSceneObject& a, const CSceneObject& b)
 {
     if (std::fabs(a.GetDepth() - b.GetDepth()) >= kDepthEpsilon)

@@ -123,6 +123,9 @@ public:
     bool TryGetArea(const hx::NameKey& id, CAreaObject*& area) const;
     // A copy of the as-loaded object, owned by the caller and in no scene.
     std::unique_ptr<CSceneObject> CloneObject(const hx::NameKey& id) const;
+    // The depth one of the scene's own objects had when the scene was built; false for an object
+    // the scene was not built with (a group's member, the level's placeholder).
+    bool GetBuiltDepth(const CSceneObject& object, float& depth) const;
 
     const hx::NameKey& GetId() const { return m_Id; }
     std::uint64_t GetGuid() const { return m_Guid; }
@@ -134,6 +137,8 @@ public:
     scripts::CSceneScript* GetScript() const { return m_Script; }
     const std::vector<std::unique_ptr<CSceneObject>>& GetObjects() const { return m_DrawList; }
     void SetDepthSorting(bool on) { m_DepthSorting = on; }
+    // The draw list put in depth order, front first, as a load leaves it.
+    void SortByDepth();
 
     std::uint32_t GetStateSize() const;
     void SaveState(CStateWriter& writer);
@@ -147,7 +152,6 @@ public:
     static std::uint32_t ObjectStateSize(const CSceneObject& object);
 
 private:
-    void SortByDepth();
     template <typename Fn> void ForEachVideo(Fn fn);
     CSceneObject* FindTyped(const hx::NameKey& id, int type, const char* typeName) const;
     void RebuildIndex() const;

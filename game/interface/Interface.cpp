@@ -291,7 +291,7 @@ std::uint32_t CInterface::GetSectionLength() const
 void CInterface::SaveState(qe::CStateWriter& writer) const
 {
     m_Inventory.SaveState(writer);
-    writer.WriteInt(m_MinigamePanel.GetSkipElapsed());
+    writer.WriteInt(m_MinigamePanel.GetTitle());
     m_HintButton.SaveState(writer);
     m_Notepad.SaveState(writer);
     m_SidePanel.SaveState(writer);
@@ -306,12 +306,13 @@ bool CInterface::ReadParts(qe::CStateReader& reader, qe::CLevel& level)
     {
         return false;
     }
-    const std::int32_t skip = reader.ReadInt();
-    if (reader.HasFailed() || skip < 0)
+    const std::int32_t title = reader.ReadInt();
+    if (reader.HasFailed())
     {
         return false;
     }
-    m_MinigamePanel.SetSkipElapsed(skip);
+    // No string has a negative id: any such record is a panel without a title.
+    m_MinigamePanel.SetTitle(title < 0 ? -1 : title);
     return m_HintButton.LoadState(reader) && m_Notepad.LoadState(reader) && m_SidePanel.LoadState(reader) &&
            m_ActiveObject.LoadState(reader, level) && m_HelpFrame.LoadState(reader) &&
            m_Tutorial.LoadState(reader) && !reader.HasFailed();

@@ -27,7 +27,7 @@ class CMinigame;
 class CMinigamePanel
 {
 public:
-    // The figure the interface counts for the skip time it saves.
+    // The figure the interface counts for the title id it saves.
     static constexpr std::uint32_t kStateSize = 4;
     static constexpr std::int32_t kArmedSkipMs = 60000;
     static constexpr std::int32_t kSkipCaptionText = 898;

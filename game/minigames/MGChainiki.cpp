@@ -85,14 +85,8 @@ void CMGChainiki::Deactivate()
     {
         return;
     }
+    // A completion still pending waits for the player's return: it runs in the first frame there.
     PopHudMode();
-    // Solved but not yet completed: the completion would pop the mode a second time.
-    if (m_State == kAllCorrect)
-    {
-        m_State = kDone;
-        Complete();
-        m_Solved = true;
-    }
 }
 
 void CMGChainiki::CompleteNow()

@@ -121,9 +121,9 @@ void CMGRakushki::Init()
     NameKey error;
     ReadArguments(prefix, selection, success, error);
     qe::CClipObject* const templates[3] = {
-        scene != nullptr ? scene->GetClip(selection) : nullptr,
-        scene != nullptr ? scene->GetClip(success) : nullptr,
-        scene != nullptr ? scene->GetClip(error) : nullptr,
+        kit::RequireClip(scene, selection),
+        kit::RequireClip(scene, success),
+        kit::RequireClip(scene, error),
     };
     for (std::int32_t i = 0; i < m_Count; i += 2)
     {

@@ -55,7 +55,7 @@ void CMGShkatulka::Init()
     for (std::size_t i = 0; i < m_Buttons.size(); ++i)
     {
         m_Buttons[i].light = kit::RequireImage(scene, kit::ObjectName("lightbtn", i));
-        m_Buttons[i].area = scene != nullptr ? scene->GetArea(kit::ObjectName("area_btn", i)) : nullptr;
+        m_Buttons[i].area = kit::RequireArea(scene, kit::ObjectName("area_btn", i));
     }
     m_Reset = kit::RequireImage(scene, NameKey("btnreset"));
     for (std::size_t i = 0; i < m_Gears.size(); ++i)

@@ -64,8 +64,8 @@ void CMGSunduk::Init()
 {
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey("iconRing"));
-    m_Areas[0] = scene != nullptr ? scene->GetArea(NameKey("Area0")) : nullptr;
-    m_Areas[1] = scene != nullptr ? scene->GetArea(NameKey("Area1")) : nullptr;
+    m_Areas[0] = kit::RequireArea(scene, NameKey("Area0"));
+    m_Areas[1] = kit::RequireArea(scene, NameKey("Area1"));
     for (std::int32_t i = 0; i < kBlockCount; ++i)
     {
         Block& block = m_Blocks[std::size_t(i)];

@@ -22,7 +22,7 @@ void CMG_Avtomat9::Init()
     m_Right = kit::RequireImage(scene, NameKey("right"));
     m_State = kAtRest;
     m_Position = 0;
-    m_Clip = scene != nullptr ? scene->GetClip(NameKey("clip")) : nullptr;
+    m_Clip = kit::RequireClip(scene, NameKey("clip"));
     // A clip with nothing to play reports -1: the half is then 0 and every turn ends at once.
     m_HalfLength = m_Clip != nullptr ? m_Clip->GetDuration() / 2 : 0;
     m_ClipTime = 0;

@@ -62,7 +62,7 @@ void CMG_Color::Init()
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey(""));
     std::int32_t glassAreas = 0;
-    if (qe::CGroupObject* group = scene != nullptr ? scene->GetGroup(NameKey("color")) : nullptr)
+    if (qe::CGroupObject* group = kit::RequireGroup(scene, NameKey("color")))
     {
         for (const auto& child : group->GetChildren())
         {

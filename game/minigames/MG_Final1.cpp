@@ -41,8 +41,8 @@ void CMG_Final1::Init()
     m_MainObject = kit::FindObject(scene, NameKey("Object1"));
     for (std::int32_t i = 0; i < kCardCount; ++i)
     {
-        qe::CImageObject* image = scene != nullptr ? scene->GetImage(kit::ObjectName("img", i)) : nullptr;
-        qe::CAreaObject* area = scene != nullptr ? scene->GetArea(kit::ObjectName("area", i)) : nullptr;
+        qe::CImageObject* image = kit::RequireImage(scene, kit::ObjectName("img", i));
+        qe::CAreaObject* area = kit::RequireArea(scene, kit::ObjectName("area", i));
         AddCard(image, area);
     }
     for (std::int32_t i = 0; i < m_CardCount; ++i)

@@ -26,13 +26,13 @@ void CMG_Final2::Init()
         {
             continue;
         }
-        ribbon.image = scene->GetImage(kit::ObjectName("lenta_", kLetters[k]));
-        ribbon.up = scene->GetImage(kit::ObjectName("bu", k, "0"));
-        ribbon.upPressed = scene->GetImage(kit::ObjectName("bu", k, "1"));
-        ribbon.down = scene->GetImage(kit::ObjectName("bd", k, "0"));
-        ribbon.downPressed = scene->GetImage(kit::ObjectName("bd", k, "1"));
-        ribbon.check = scene->GetImage(kit::ObjectName("check", k));
-        ribbon.line = scene->GetArea(kit::ObjectName("aLine", kLetters[k]));
+        ribbon.image = kit::RequireImage(scene, kit::ObjectName("lenta_", kLetters[k]));
+        ribbon.up = kit::RequireImage(scene, kit::ObjectName("bu", k, "0"));
+        ribbon.upPressed = kit::RequireImage(scene, kit::ObjectName("bu", k, "1"));
+        ribbon.down = kit::RequireImage(scene, kit::ObjectName("bd", k, "0"));
+        ribbon.downPressed = kit::RequireImage(scene, kit::ObjectName("bd", k, "1"));
+        ribbon.check = kit::RequireImage(scene, kit::ObjectName("check", k));
+        ribbon.line = kit::RequireArea(scene, kit::ObjectName("aLine", kLetters[k]));
     }
     m_State = 1;
 }

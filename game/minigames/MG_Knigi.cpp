@@ -25,9 +25,9 @@ void CMG_Knigi::Init()
         row.done = kit::RequireImage(scene, kit::ObjectName("tok", i));
         kit::Hide(row.done);
         const qe::CGroupObject* normal =
-            scene != nullptr ? scene->GetGroup(kit::ObjectName("pc", i)) : nullptr;
+            kit::RequireGroup(scene, kit::ObjectName("pc", i));
         const qe::CGroupObject* selected =
-            scene != nullptr ? scene->GetGroup(kit::ObjectName("po", i)) : nullptr;
+            kit::RequireGroup(scene, kit::ObjectName("po", i));
         for (std::int32_t j = 0; j < kMarkCounts[std::size_t(i)]; ++j)
         {
             if (normal != nullptr)

@@ -91,12 +91,12 @@ void CMG_Kolokolchiki::Init()
     const qe::CScene* scene = GetScene();
     m_Solved = false;
     m_MainObject = kit::FindObject(scene, NameKey("kolokolchili_fon"));
-    m_Drops = scene != nullptr ? scene->GetClip(NameKey("Clip_Caply")) : nullptr;
+    m_Drops = kit::RequireClip(scene, NameKey("Clip_Caply"));
     CTextureManager& textures = CTextureManager::Instance();
     m_Straight = textures.GetImage("block_4_mg_kolokolchiki_trubochka");
     m_Corner = textures.GetImage("block_4_mg_kolokolchiki_ugol");
-    m_PlayArea = scene != nullptr ? scene->GetArea(NameKey("Area_Play")) : nullptr;
-    m_Reset = scene != nullptr ? scene->GetArea(NameKey("Area_Reset")) : nullptr;
+    m_PlayArea = kit::RequireArea(scene, NameKey("Area_Play"));
+    m_Reset = kit::RequireArea(scene, NameKey("Area_Reset"));
     // A scene without these clips is the author's mistake: shown once, then the puzzle plays on.
     m_Grass = FindClip(scene, "Clip_Trava");
     m_LeftGlass = FindClip(scene, "Clip_FullLeftRumka");

@@ -109,11 +109,13 @@ bool CMG_Krugi::OnMouseMove(std::int32_t x, std::int32_t y)
 bool CMG_Krugi::IsAtZero(float angle)
 {
     const float degrees = angle / kHalfTurnDegrees * 180.0f;
-    if (!std::isfinite(degrees))
+    // Only whole values in -360..360 can answer true; any other (a save's angle may be any float)
+    // would not fit the integer it is cut to.
+    if (!(std::fabs(degrees) < 361.0f))
     {
         return false;
     }
-    const std::int64_t whole = std::int64_t(degrees);
+    const std::int32_t whole = std::int32_t(degrees);
     return whole == 0 || whole == 360 || whole == -360;
 }
 

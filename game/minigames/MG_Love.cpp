@@ -223,7 +223,7 @@ void CMG_Love::Init()
     {
         m_Images[std::size_t(i)] = kit::RequireImage(scene, kit::ObjectName("t", i));
     }
-    m_Clear = scene != nullptr ? scene->GetArea(NameKey("areaClear")) : nullptr;
+    m_Clear = kit::RequireArea(scene, NameKey("areaClear"));
     const std::array<CBaseTriangle*, 5> pieces = {&m_One, &m_Two, &m_Three, &m_Four, &m_Six};
     for (CBaseTriangle* piece : pieces)
     {

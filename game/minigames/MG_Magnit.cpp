@@ -20,13 +20,13 @@ void CMG_Magnit::Init()
     for (std::int32_t i = 0; i < kPieceCount && scene != nullptr; ++i)
     {
         Piece& piece = m_Pieces[std::size_t(i)];
-        piece.image = scene->GetImage(kit::ObjectName("imgTake", i));
+        piece.image = kit::RequireImage(scene, kit::ObjectName("imgTake", i));
         piece.start = piece.image != nullptr ? piece.image->GetPosition() : FloatPoint{};
-        piece.place = scene->GetArea(kit::ObjectName("areaPut", i));
+        piece.place = kit::RequireArea(scene, kit::ObjectName("areaPut", i));
         piece.placeAt = piece.place != nullptr ? piece.place->GetPosition() : FloatPoint{};
         piece.placed = false;
     }
-    m_Contour = scene != nullptr ? scene->GetImage(NameKey("Texture_Contur")) : nullptr;
+    m_Contour = kit::RequireImage(scene, NameKey("Texture_Contur"));
     m_Held = -1;
     m_State = kIdle;
 }

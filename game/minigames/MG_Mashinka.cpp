@@ -21,11 +21,11 @@ void CMG_Mashinka::Init()
 {
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey("Texture_Fon"));
-    m_ClickArea = scene != nullptr ? scene->GetArea(NameKey("Area_Click")) : nullptr;
+    m_ClickArea = kit::RequireArea(scene, NameKey("Area_Click"));
     for (std::int32_t i = 0; i < kStripCount; ++i)
     {
         Strip& strip = m_Strips[std::size_t(i)];
-        strip.image = scene != nullptr ? scene->GetImage(kit::ObjectName("Texture_M", i + 1)) : nullptr;
+        strip.image = kit::RequireImage(scene, kit::ObjectName("Texture_M", i + 1));
         strip.start = strip.image != nullptr ? strip.image->GetPosition() : FloatPoint{};
         strip.step = strip.image != nullptr ? strip.image->GetSize().y * 0.25f : 0.0f;
         strip.counter = kStartCounters[i];

@@ -40,7 +40,7 @@ CMG_Photo::CMG_Photo() : m_Ring(kRingEmitters) {}
 void CMG_Photo::BindButton(ArrowButton& button, const char* area, const char* pressed, const char* normal)
 {
     qe::CScene* scene = GetScene();
-    button.area = scene != nullptr ? scene->GetArea(NameKey(area)) : nullptr;
+    button.area = kit::RequireArea(scene, NameKey(area));
     button.pressed = kit::RequireImage(scene, NameKey(pressed));
     button.normal = kit::RequireImage(scene, NameKey(normal));
     kit::Show(button.normal);
@@ -78,7 +78,7 @@ void CMG_Photo::Init()
 void CMG_Photo::BuildFilm()
 {
     const qe::CScene* scene = GetScene();
-    const qe::CGroupObject* photo = scene != nullptr ? scene->GetGroup(NameKey("photo")) : nullptr;
+    const qe::CGroupObject* photo = kit::RequireGroup(scene, NameKey("photo"));
     std::int32_t f = 0;
     std::int32_t t = 0;
     std::int32_t g = 0;

@@ -52,10 +52,10 @@ void CMG_Polotno::Init()
     {
         Difference& difference = m_Differences[i];
         difference = Difference{};
-        difference.left = scene->GetArea(kit::ObjectName("l_area", i));
-        difference.right = scene->GetArea(kit::ObjectName("r_area", i));
-        difference.leftMark = scene->GetClip(kit::ObjectName("l_check", i));
-        difference.rightMark = scene->GetClip(kit::ObjectName("r_check", i));
+        difference.left = kit::RequireArea(scene, kit::ObjectName("l_area", i));
+        difference.right = kit::RequireArea(scene, kit::ObjectName("r_area", i));
+        difference.leftMark = kit::RequireClip(scene, kit::ObjectName("l_check", i));
+        difference.rightMark = kit::RequireClip(scene, kit::ObjectName("r_check", i));
     }
     for (std::size_t i = 0; i < m_Pieces.size(); ++i)
     {
@@ -63,9 +63,9 @@ void CMG_Polotno::Init()
         piece = Piece{};
         piece.image = kit::RequireImage(scene, kit::ObjectName("imgTake", i));
         kit::Hide(piece.image);
-        piece.take = scene->GetArea(kit::ObjectName("areaTake", i));
-        piece.clip = scene->GetClip(kit::ObjectName("clip_", i));
-        piece.place = scene->GetArea(kit::ObjectName("r_area", kPlaceAreas[i]));
+        piece.take = kit::RequireArea(scene, kit::ObjectName("areaTake", i));
+        piece.clip = kit::RequireClip(scene, kit::ObjectName("clip_", i));
+        piece.place = kit::RequireArea(scene, kit::ObjectName("r_area", kPlaceAreas[i]));
         piece.duration = 500 + 250 * std::int32_t(i);
         if (piece.image != nullptr)
         {
@@ -78,7 +78,7 @@ void CMG_Polotno::Init()
     for (std::size_t i = 0; i < m_Misses.size(); ++i)
     {
         m_Misses[i] = Miss{};
-        m_Misses[i].clip = scene->GetClip(kit::ObjectName("error", i));
+        m_Misses[i].clip = kit::RequireClip(scene, kit::ObjectName("error", i));
     }
 }
 

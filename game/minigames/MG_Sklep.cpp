@@ -22,10 +22,10 @@ void CMG_Sklep::Init()
     m_MainObject = kit::FindObject(scene, NameKey("TextureFon"));
     for (std::size_t i = 0; i < m_Spots.size(); ++i)
     {
-        m_Spots[i].area = scene != nullptr ? scene->GetArea(kit::ObjectName("a", i)) : nullptr;
+        m_Spots[i].area = kit::RequireArea(scene, kit::ObjectName("a", i));
         m_Spots[i].marked = false;
     }
-    m_Dust = scene != nullptr ? scene->GetClip(NameKey("Clip_Dust")) : nullptr;
+    m_Dust = kit::RequireClip(scene, NameKey("Clip_Dust"));
     m_Key = kit::RequireImage(scene, NameKey("TextureKeyTen"));
     m_State = kWaiting;
     m_Progress = 0;

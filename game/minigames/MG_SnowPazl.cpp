@@ -74,13 +74,13 @@ void CMG_SnowPazl::Init()
     m_SeamHorizontal = kit::RequireImage(scene, NameKey("TextureLG"));
     m_SeamVertical = kit::RequireImage(scene, NameKey("TextureLV"));
     m_ResetMark = kit::RequireImage(scene, NameKey("KeyReset"));
-    m_Reset = scene != nullptr ? scene->GetArea(NameKey("AreaReset")) : nullptr;
+    m_Reset = kit::RequireArea(scene, NameKey("AreaReset"));
     const std::array<const char*, 4> buttons = {"KeyUp", "KeyDown", "KeyRight", "KeyLeft"};
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
         m_Buttons[i] = kit::RequireImage(scene, NameKey(buttons[i]));
     }
-    const qe::CGroupObject* group = scene != nullptr ? scene->GetGroup(NameKey("TexrurePazl")) : nullptr;
+    const qe::CGroupObject* group = kit::RequireGroup(scene, NameKey("TexrurePazl"));
     for (std::int32_t column = 0; column < kSize; ++column)
     {
         for (std::int32_t row = 0; row < kSize; ++row)

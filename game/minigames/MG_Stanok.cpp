@@ -40,12 +40,12 @@ qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
 
 qe::CAreaObject* Area(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->GetArea(name) : nullptr;
+    return kit::RequireArea(scene, name);
 }
 
 qe::CImageObject* Image(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->GetImage(name) : nullptr;
+    return kit::RequireImage(scene, name);
 }
 } // namespace
 
@@ -66,7 +66,7 @@ void CMG_Stanok::Init()
     m_LeftLog = Image(scene, NameKey("tbrevno_left"));
     m_RightLog = Image(scene, NameKey("tbrevno_right"));
     m_Stool = Image(scene, NameKey("tstul"));
-    m_Clip = scene != nullptr ? scene->GetClip(NameKey("cl")) : nullptr;
+    m_Clip = kit::RequireClip(scene, NameKey("cl"));
     for (CSparkleRing& ring : m_Rings)
     {
         ring.Load("sova_merge_a", "sovi_particle_a");
@@ -85,7 +85,7 @@ void CMG_Stanok::Init()
 void CMG_Stanok::BindFigures()
 {
     const qe::CScene* scene = GetScene();
-    const qe::CGroupObject* group = scene != nullptr ? scene->GetGroup(NameKey("g_figur")) : nullptr;
+    const qe::CGroupObject* group = kit::RequireGroup(scene, NameKey("g_figur"));
     for (std::int32_t i = 0; i < kFigureCount; ++i)
     {
         Figure& f = m_Figures[Index(i)];
@@ -110,7 +110,7 @@ void CMG_Stanok::BindFigures()
 void CMG_Stanok::BindCutters()
 {
     const qe::CScene* scene = GetScene();
-    const qe::CGroupObject* group = scene != nullptr ? scene->GetGroup(NameKey("g_rezack")) : nullptr;
+    const qe::CGroupObject* group = kit::RequireGroup(scene, NameKey("g_rezack"));
     for (std::int32_t k = 0; k < kCutterCount; ++k)
     {
         Cutter& c = m_Cutters[Index(k)];

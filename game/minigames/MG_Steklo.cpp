@@ -75,7 +75,7 @@ void CMG_Steklo::Init()
     {
         Piece& piece = m_Pieces[std::size_t(i)];
         const qe::CGroupObject* group =
-            scene != nullptr ? scene->GetGroup(kit::ObjectName("gg", i)) : nullptr;
+            kit::RequireGroup(scene, kit::ObjectName("gg", i));
         piece = Piece{};
         if (group != nullptr)
         {
@@ -109,7 +109,7 @@ void CMG_Steklo::Init()
     {
         Slot& slot = m_Slots[std::size_t(i)];
         slot = Slot{};
-        const qe::CGroupObject* group = scene != nullptr ? scene->GetGroup(kit::ObjectName("c", i)) : nullptr;
+        const qe::CGroupObject* group = kit::RequireGroup(scene, kit::ObjectName("c", i));
         if (group == nullptr)
         {
             continue;

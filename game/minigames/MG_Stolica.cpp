@@ -19,7 +19,7 @@ constexpr float kShadowOffset = 10.0f;
 
 const qe::CGroupObject* GroupOf(const qe::CScene* scene, const char* id)
 {
-    return scene != nullptr ? scene->GetGroup(NameKey(id)) : nullptr;
+    return kit::RequireGroup(scene, NameKey(id));
 }
 } // namespace
 

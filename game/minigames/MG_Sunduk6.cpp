@@ -44,7 +44,7 @@ void CMG_Sunduk6::Init()
             kit::Show(picture);
             SetAlpha(picture, j == 0 ? 255 : 0);
         }
-        button.area = scene != nullptr ? scene->GetArea(NameKey(kAreaNames[std::size_t(b)])) : nullptr;
+        button.area = kit::RequireArea(scene, NameKey(kAreaNames[std::size_t(b)]));
     }
     m_State = kWaiting;
     m_Fading = 0;

@@ -5,6 +5,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
+#include "game/minigames/kit/SceneBinding.h"
 #include "qe/AreaObject.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
@@ -30,7 +31,7 @@ void CMG_Taynik::Init()
     for (std::int32_t s = 0; s < kSlotCount; ++s)
     {
         Slot& slot = m_Slots[std::size_t(s)];
-        slot.area = scene != nullptr ? scene->GetArea(NameKey(kAreaNames[std::size_t(s)])) : nullptr;
+        slot.area = kit::RequireArea(scene, NameKey(kAreaNames[std::size_t(s)]));
         slot.picture = kStartPictures[std::size_t(s)];
         slot.point = slot.area != nullptr ? slot.area->GetPosition() : FloatPoint{};
     }

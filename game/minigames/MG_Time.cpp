@@ -61,7 +61,8 @@ void CMG_Time::Init()
         }
         m_LegDone[std::size_t(leg)] = false;
         m_Areas[std::size_t(leg)] =
-            scene != nullptr ? scene->GetArea(NameKey(kAreaNames[std::size_t(leg)])) : nullptr;
+            kit::RequireArea(scene, NameKey(kAreaNames[std::size_t(leg)]));
+        m_HourMarks[std::size_t(leg)] = kit::RequireObject(scene, NameKey(kHourNames[std::size_t(leg)]));
     }
     // The first segments of the upper right and lower left legs turn up only, the others down only.
     m_Joints[0].minSteps = -kLimitSteps;
@@ -151,7 +152,7 @@ void CMG_Time::Update()
         {
             m_Joints[std::size_t(3 * leg + segment)].locked = true;
         }
-        kit::Show(kit::RequireObject(GetScene(), NameKey(kHourNames[std::size_t(leg)])));
+        kit::Show(m_HourMarks[std::size_t(leg)]);
     }
     bool all = true;
     for (bool done : m_LegDone)

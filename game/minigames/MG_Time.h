@@ -82,6 +82,7 @@ private:
 
     std::array<Joint, kJointCount> m_Joints;
     std::array<qe::CAreaObject*, kLegCount> m_Areas = {}; // the scene's
+    std::array<qe::CSceneObject*, kLegCount> m_HourMarks = {}; // the scene's
     std::array<bool, kLegCount> m_LegDone = {};
 };
 } // namespace hx::game

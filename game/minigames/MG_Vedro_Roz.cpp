@@ -47,8 +47,8 @@ void CMG_Vedro_Roz::Init()
     m_RightArea = kit::RequireArea(scene, NameKey("area_right"));
     m_ResetArea = kit::RequireArea(scene, NameKey("area_reset"));
     ResetPaint();
-    m_RightClip = scene != nullptr ? scene->GetClip(NameKey("clip_right")) : nullptr;
-    m_LeftClip = scene != nullptr ? scene->GetClip(NameKey("clip_left")) : nullptr;
+    m_RightClip = kit::RequireClip(scene, NameKey("clip_right"));
+    m_LeftClip = kit::RequireClip(scene, NameKey("clip_left"));
     SetStateWord(m_RightClip, qe::CSceneObject::kHidden);
 }
 

@@ -30,8 +30,8 @@ void CMG_Yacheyki::Init()
     m_KeyArea = kit::RequireArea(scene, NameKey("Area_Key"));
     m_Key = kit::RequireImage(scene, NameKey("Texture_Key"));
     m_KeyHome = m_Key != nullptr ? m_Key->GetPosition() : FloatPoint{};
-    m_RightClip = scene != nullptr ? scene->GetClip(NameKey("Clip_True")) : nullptr;
-    m_WrongClip = scene != nullptr ? scene->GetClip(NameKey("Clip_False")) : nullptr;
+    m_RightClip = kit::RequireClip(scene, NameKey("Clip_True"));
+    m_WrongClip = kit::RequireClip(scene, NameKey("Clip_False"));
     for (std::int32_t i = 0; i < kCells; ++i)
     {
         m_Cells[std::size_t(i)] = kit::RequireArea(scene, kit::ObjectName("Area_", i + 1));

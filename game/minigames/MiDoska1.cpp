@@ -59,7 +59,7 @@ void CMiDoska1::Init()
     m_Solved = false;
     const qe::CScene* scene = GetScene();
     m_HintObject = kit::FindObject(scene, NameKey("NewFon"));
-    m_Reset = scene != nullptr ? scene->GetArea(NameKey("ArrReset")) : nullptr;
+    m_Reset = kit::RequireArea(scene, NameKey("ArrReset"));
     CTextureManager& textures = CTextureManager::Instance();
     m_Kruk = textures.GetImage("block_2_mg_doska_moneta_kruk");
     m_Vavevo = textures.GetImage("block_2_mg_doska_moneta_vavevo");

@@ -74,7 +74,7 @@ void CPiterGame::Init()
     for (std::int32_t k = 0; k < kCount; ++k)
     {
         qe::CClipObject* light =
-            scene != nullptr ? scene->GetClip(kit::ObjectName("part_light", k)) : nullptr;
+            kit::RequireClip(scene, kit::ObjectName("part_light", k));
         m_Lights[std::size_t(k)] = light;
         kit::Show(light);
         if (light != nullptr)
@@ -293,14 +293,17 @@ bool CPiterGame::LoadState(qe::CStateReader& reader)
         occupants[std::size_t(k)] = occupant;
     }
     std::fflush(stdout);
+    // The pieces start from the scene as it was made, so a piece on a place is put there as the
+    // player's drop puts it: its loose image hidden, its placed image shown on the place.
     for (std::int32_t k = 0; k < kCount; ++k)
     {
-        Place& place = m_Places[std::size_t(k)];
-        place.occupant = occupants[std::size_t(k)];
-        if (place.occupant >= 0)
+        m_Places[std::size_t(k)].occupant = -1;
+    }
+    for (std::int32_t k = 0; k < kCount; ++k)
+    {
+        if (occupants[std::size_t(k)] >= 0)
         {
-            const Piece& piece = m_Pieces[std::size_t(place.occupant)];
-            kit::Place(piece.placed, place.point.x, place.point.y);
+            PutOn(k, occupants[std::size_t(k)]);
         }
     }
     return true;

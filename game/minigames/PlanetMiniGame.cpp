@@ -98,20 +98,20 @@ void CPlanetMiniGame::BindBoard()
     {
         return;
     }
-    m_HintObject = scene->FindObject(NameKey("Reset"));
-    m_Reset = scene->GetArea(NameKey("Reset"));
-    m_Mask = scene->GetImage(NameKey("Maska"));
+    m_HintObject = kit::FindObject(scene, NameKey("Reset"));
+    m_Reset = kit::RequireArea(scene, NameKey("Reset"));
+    m_Mask = kit::RequireImage(scene, NameKey("Maska"));
     for (std::int32_t row = 0; row < kSize; ++row)
     {
         for (std::int32_t column = 0; column < kSize; ++column)
         {
             Cell& cell = m_Cells[std::size_t(CellIndex(row, column))];
-            cell.area = scene->GetArea(kit::ObjectName("Arr", row + 1, column + 1));
-            cell.image = scene->GetImage(kit::ObjectName("Point", row + 1, column + 1));
+            cell.area = kit::RequireArea(scene, kit::ObjectName("Arr", row + 1, column + 1));
+            cell.image = kit::RequireImage(scene, kit::ObjectName("Point", row + 1, column + 1));
         }
     }
-    m_Rocket = scene->GetImage(NameKey("Rocket"));
-    const qe::CGroupObject* vertical = scene->GetGroup(NameKey("VVV"));
+    m_Rocket = kit::RequireImage(scene, NameKey("Rocket"));
+    const qe::CGroupObject* vertical = kit::RequireGroup(scene, NameKey("VVV"));
     for (std::int32_t gap = 0; gap < kSize - 1; ++gap)
     {
         for (std::int32_t column = 0; column < kSize; ++column)
@@ -120,7 +120,7 @@ void CPlanetMiniGame::BindBoard()
                 GroupImage(vertical, kit::ObjectName("Vert", gap + 1, column + 1));
         }
     }
-    const qe::CGroupObject* horizontal = scene->GetGroup(NameKey("HHH"));
+    const qe::CGroupObject* horizontal = kit::RequireGroup(scene, NameKey("HHH"));
     for (std::int32_t row = 0; row < kSize; ++row)
     {
         for (std::int32_t gap = 0; gap < kSize - 1; ++gap)

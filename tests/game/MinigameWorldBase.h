@@ -17,7 +17,11 @@
 #include "game/Minigame.h"
 #include "game/MinigameManager.h"
 #include "game/MinigameRegistration.h"
+#include "qe/GroupObject.h"
+#include "qe/Scene.h"
 #include "qe/SceneView.h"
+#include "qe/StateReader.h"
+#include "qe/StateWriter.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 #include "tests/engine/platform/gpu/GpuTestWindow.h"
 #include "tests/game/minigames/PuzzleInput.h"
@@ -26,8 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +154,65 @@ public:
     {
         qe::CStateReader reader(bytes.data(), std::uint32_t(bytes.size()));
         return m_Manager->LoadState(reader);
+    }
+
+    // The level's own saved state (its scenes' objects and its script), as the game window writes it.
+    std::vector<std::uint8_t> SaveLevel() const
+    {
+        qe::CStateWriter writer;
+        writer.Allocate(m_Level->GetStateSize());
+        m_Level->SaveState(writer);
+        return std::vector<std::uint8_t>(writer.GetData(), writer.GetData() + writer.GetPosition());
+    }
+    // The level "town" made again from a save, in the game window's order: the level's objects
+    // and script first, then the script started (making its ready minigames), then the minigames'
+    // own records; scene is shown after.
+    bool LoadLevelShowing(const std::vector<std::uint8_t>& level, const std::vector<std::uint8_t>& minigames,
+                          const char* scene)
+    {
+        m_View.SetScene(nullptr);
+        m_Manager = std::make_unique<CMinigameManager>(m_Hud.panel, m_Captures);
+        m_Level.reset();
+        m_Hud.modes.clear();
+        m_Level = Create("town");
+        if (!m_Level->LoadState(level.data(), std::uint32_t(level.size())))
+            return false;
+        m_Level->StartScript();
+        if (!LoadMinigames(minigames))
+            return false;
+        Show(scene);
+        Step();
+        return true;
+    }
+    // Every object of the scene, members of groups too ("group/member"), by name: its state word
+    // (shown, hidden, inert) and its depth, which orders the drawing.
+    struct ObjectLook
+    {
+        std::string id;
+        std::uint16_t state;
+        float depth;
+        bool operator==(const ObjectLook&) const = default;
+        friend void PrintTo(const ObjectLook& look, std::ostream* out)
+        {
+            *out << look.id << ":" << look.state << "@" << look.depth;
+        }
+    };
+    std::vector<ObjectLook> SceneLook(const char* scene) const
+    {
+        std::vector<ObjectLook> look;
+        const auto add = [&look](const auto& self, const std::string& path, const qe::CSceneObject& object) -> void
+        {
+            const std::string id = path + std::string(object.GetId().View());
+            look.push_back({id, object.GetState(), object.GetDepth()});
+            if (object.GetType() == qe::CSceneObject::kTypeGroup)
+                for (const auto& child : static_cast<const qe::CGroupObject&>(object).GetChildren())
+                    self(self, id + "/", *child);
+        };
+        for (const auto& object : m_Level->FindScene(NameKey(scene))->GetObjects())
+            add(add, "", *object);
+        std::stable_sort(look.begin(), look.end(),
+                         [](const ObjectLook& a, const ObjectLook& b) { return a.id < b.id; });
+        return look;
     }
 
     static std::vector<platform::ShownDialog> Boxes() { return platform::TakeShownDialogs(); }

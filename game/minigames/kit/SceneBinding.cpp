@@ -1,7 +1,9 @@
 #include "game/minigames/kit/SceneBinding.h"
 
 #include "engine/core/Log.h"
+#include "game/minigames/kit/FreshBinding.h"
 #include "qe/AreaObject.h"
+#include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
 #include "qe/Level.h"
@@ -10,9 +12,18 @@
 
 namespace hx::game::kit
 {
+namespace
+{
+template <typename Object> Object* Bound(const qe::CScene* scene, Object* object)
+{
+    CFreshBinding::Restore(scene, object);
+    return object;
+}
+} // namespace
+
 qe::CSceneObject* FindObject(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->FindObject(name) : nullptr;
+    return Bound(scene, scene != nullptr ? scene->FindObject(name) : nullptr);
 }
 
 qe::CSceneObject* RequireObject(const qe::CScene* scene, const NameKey& name)
@@ -30,16 +41,21 @@ qe::CSceneObject* RequireObject(const qe::CScene* scene, const NameKey& name)
 
 qe::CImageObject* RequireImage(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->GetImage(name) : nullptr;
+    return Bound(scene, scene != nullptr ? scene->GetImage(name) : nullptr);
 }
 
 qe::CAreaObject* RequireArea(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->GetArea(name) : nullptr;
+    return Bound(scene, scene != nullptr ? scene->GetArea(name) : nullptr);
 }
 
 qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name)
 {
-    return scene != nullptr ? scene->GetGroup(name) : nullptr;
+    return Bound(scene, scene != nullptr ? scene->GetGroup(name) : nullptr);
+}
+
+qe::CClipObject* RequireClip(const qe::CScene* scene, const NameKey& name)
+{
+    return Bound(scene, scene != nullptr ? scene->GetClip(name) : nullptr);
 }
 } // namespace hx::game::kit

@@ -14,6 +14,7 @@
 namespace qe
 {
 class CAreaObject;
+class CClipObject;
 class CGroupObject;
 class CImageObject;
 class CScene;
@@ -52,4 +53,5 @@ qe::CSceneObject* RequireObject(const qe::CScene* scene, const NameKey& name);
 qe::CImageObject* RequireImage(const qe::CScene* scene, const NameKey& name);
 qe::CAreaObject* RequireArea(const qe::CScene* scene, const NameKey& name);
 qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name);
+qe::CClipObject* RequireClip(const qe::CScene* scene, const NameKey& name);
 } // namespace hx::game::kit

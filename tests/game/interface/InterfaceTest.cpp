@@ -324,6 +324,7 @@ TEST_F(HudGame, TheSectionHasThePartsRecordsInOrderAtAnyInventory)
         EXPECT_EQ(IntAt(bytes, tail), CInventoryPanel::kClosed);
         EXPECT_EQ(IntAt(bytes, tail + 4), 0) << "keep-open";
         EXPECT_EQ(IntAt(bytes, tail + 8), 0) << "pinned";
+        EXPECT_EQ(IntAt(bytes, tail + 12), -1) << "the minigame panel, never titled";
         const std::size_t hint = tail + 12 + 4;
         EXPECT_EQ(IntAt(bytes, hint + 4), 2) << "hint button skin";
         const std::size_t notepad = hint + 16;
@@ -361,6 +362,29 @@ TEST_F(HudGame, TwentyItemsAndEveryDiaryPageMakeTheLongestSection)
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(HudGame, TheMinigamePanelsRecordIsItsTitleAndComesBack)
+{
+    const std::size_t title = 12 + 12;
+    const struct
+    {
+        std::int32_t saved;
+        std::int32_t loaded;
+    } cases[] = {{917, 917}, {-1, -1}, {0, 0}, {-5, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        Hud().GetMinigamePanel().SetTitle(311);
+        Hud().GetMinigamePanel().SetSkipElapsed(4000);
+        std::vector<unsigned char> bytes = Section();
+        EXPECT_EQ(IntAt(bytes, title), 311) << "the title id, not the skip time";
+        PutInt(bytes, title, c.saved);
+        Hud().GetMinigamePanel().SetTitle(1000);
+        ASSERT_TRUE(Load(bytes));
+        EXPECT_EQ(Hud().GetMinigamePanel().GetTitle(), c.loaded);
+        EXPECT_FALSE(Hud().GetMinigamePanel().IsRunning());
+    }
+}
+
 TEST_F(HudGame, ADamagedSectionIsRefusedAndTheHudKeepsWhatItHad)
 {
     Fill(3);
@@ -383,7 +407,6 @@ TEST_F(HudGame, ADamagedSectionIsRefusedAndTheHudKeepsWhatItHad)
         {"an item key longer than its room", [](auto& b) { b[12] = 200; }},
         {"a slide state of no meaning", [tail](auto& b) { PutInt(b, tail, 4); }},
         {"a keep-open flag of 2", [tail](auto& b) { PutInt(b, tail + 4, 2); }},
-        {"a negative skip time", [tail](auto& b) { PutInt(b, tail + 12, -5); }},
         {"a hint skin of no world", [hint](auto& b) { PutInt(b, hint + 4, 0); }},
         {"a hint state of no meaning", [hint](auto& b) { PutInt(b, hint + 8, 3); }},
         {"more diary entries than pairs", [notepad](auto& b) { PutInt(b, notepad + 20, 63); }},

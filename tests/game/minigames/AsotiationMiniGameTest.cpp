@@ -166,6 +166,37 @@ TEST_F(AssociationFolders, AFreshPuzzleStartsWithEveryFolderClosed)
     EXPECT_EQ(Puzzle().GetOpenCount(), 0);
 }
 
+TEST_F(AssociationFolders, AfterALoadAMatchedPairAndAnOpenFolderAreClosedAndPlayAgain)
+{
+    StartFolders();
+    const int first = FindFolder(1, 0);
+    const int second = FindFolder(1, 1);
+    const int open = FindFolder(2, 0);
+    Press(first);
+    Press(second);
+    Press(open);
+    Wait(500);
+    ASSERT_TRUE(Puzzle().IsOpen(open));
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
+    for (const int folder : {first, second, open})
+    {
+        SCOPED_TRACE(folder);
+        EXPECT_TRUE(kit::IsHidden(Picture("OPENS", 'P', folder)));
+        EXPECT_FALSE(kit::IsHidden(Picture("CLOSES", 'C', folder)));
+        EXPECT_FALSE(Puzzle().IsOpen(folder));
+    }
+    EXPECT_EQ(Puzzle().GetOpenCount(), 0);
+    Press(first);
+    EXPECT_TRUE(Puzzle().IsOpen(first)) << "the pair is there to be matched again";
+    EXPECT_FALSE(kit::IsHidden(Picture("OPENS", 'P', first)));
+}
+
+TEST_F(AssociationFolders, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    StartFolders();
+    ExpectALoadToBeAFreshStart();
+}
+
 TEST_F(AssociationFolders, TheSolverMatchesEveryPair)
 {
     StartFolders();

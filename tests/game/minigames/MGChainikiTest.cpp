@@ -194,7 +194,7 @@ TEST_F(TeapotChains, TheSolverBringsEveryTeapotToItsHeightAndTheBlockCompletesOn
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 
-TEST_F(TeapotChains, LeavingWithTheCompletionPendingGivesTheModeBackOnce)
+TEST_F(TeapotChains, LeftWithTheCompletionPendingItCompletesOnTheReturn)
 {
     // One drag of teapot 1 from its height.
     TeapotLayout layout = {{200, 340, 480, 620, 760, 900}, 160, 80, {5, 2, 3, 1, 4, 0}};
@@ -209,8 +209,16 @@ TEST_F(TeapotChains, LeavingWithTheCompletionPendingGivesTheModeBackOnce)
     EXPECT_EQ(m_Hud.pops, 1);
     Step();
     Step();
+    EXPECT_FALSE(PrizeShown()) << "nothing completes while the player is away";
+    EXPECT_EQ(puzzle.GetState(), CMGChainiki::kAllCorrect);
+    Show("puzzle");
+    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+    Step();
+    EXPECT_TRUE(puzzle.IsSolved());
+    EXPECT_TRUE(m_Hud.modes.empty()) << "the completion gives back the mode of the return";
+    Step();
     EXPECT_TRUE(PrizeShown());
-    EXPECT_EQ(m_Hud.pops, 1);
+    EXPECT_EQ(m_Hud.pops, 2);
     EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 } // namespace

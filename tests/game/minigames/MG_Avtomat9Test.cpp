@@ -174,5 +174,25 @@ TEST_F(Machine, AMissingClipIsReportedAndTheMachineStillTurns)
     Step();
     EXPECT_EQ(m_Hud.said, (std::vector<std::int32_t>{1677}));
 }
+TEST_F(Machine, AfterALoadMidTurnNoArrowIsLitAndTheMachineTurnsFromTheStart)
+{
+    Start("MG_Avtomat9", MachineScene());
+    ASSERT_TRUE(Right());
+    Wait(100);
+    ASSERT_TRUE(Arrow("right"));
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
+    EXPECT_FALSE(Arrow("right")) << "the arrow of a turn that is gone";
+    EXPECT_FALSE(Arrow("left"));
+    EXPECT_EQ(Puzzle().GetPosition(), 0);
+    EXPECT_FALSE(Left()) << "at the start it cannot turn left";
+    EXPECT_TRUE(Right());
+    EXPECT_TRUE(Arrow("right"));
+}
+
+TEST_F(Machine, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Avtomat9", MachineScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

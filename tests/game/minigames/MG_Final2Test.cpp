@@ -48,6 +48,20 @@ TEST_F(ThreeRibbons, AButtonMovesItsRibbonNinetyNinePixelsWithAnEaseOut)
     EXPECT_FALSE(Move(640, 400));
 }
 
+TEST_F(ThreeRibbons, AButtonPressedAtTheSaveIsShownAfterALoadAndMovesItsRibbon)
+{
+    Start("MG_Final2", ThreeRibbonsScene());
+    ASSERT_TRUE(Click(RibbonX(1), kRibbonUpY));
+    Wait(200);
+    ASSERT_TRUE(Hidden(*m_Level, "puzzle/bu10"));
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
+    EXPECT_FALSE(Hidden(*m_Level, "puzzle/bu10")) << "not an invisible button that can be clicked";
+    EXPECT_TRUE(Hidden(*m_Level, "puzzle/bu11"));
+    EXPECT_EQ(Puzzle().GetMoveState(1), CMG_Final2::kResting);
+    ASSERT_TRUE(Click(RibbonX(1), kRibbonUpY));
+    EXPECT_EQ(Puzzle().GetMoveState(1), CMG_Final2::kMovingUp);
+}
+
 TEST_F(ThreeRibbons, RibbonsStopAtTheLimitsAndOnlyARestingRibbonInTheWindowIsCorrect)
 {
     Start("MG_Final2", ThreeRibbonsScene(200.0f, 600.0f, 427.0f));

@@ -65,6 +65,20 @@ TEST_F(MarkRows, AWrongMarkIsSelectedAndClearedAndASelectionMovedOntoTheRightMar
     EXPECT_FALSE(Click(640, 40)) << "between the rows";
 }
 
+TEST_F(MarkRows, AMarkSelectedAtTheSaveIsShownUnselectedAfterALoad)
+{
+    Start("MG_Knigi", MarkRowsScene());
+    ASSERT_TRUE(ClickMark(0, 2));
+    ASSERT_FALSE(Shown("pc0/tc2"));
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
+    EXPECT_EQ(Puzzle().GetSelected(0), -1);
+    EXPECT_TRUE(Shown("pc0/tc2")) << "not an invisible mark that can be clicked";
+    EXPECT_FALSE(Shown("po0/to2"));
+    ASSERT_TRUE(ClickMark(0, 2));
+    EXPECT_EQ(Puzzle().GetSelected(0), 2);
+    EXPECT_TRUE(Shown("po0/to2"));
+}
+
 TEST_F(MarkRows, ClicksOnALockedRowReachTheRowsAfterIt)
 {
     Start("MG_Knigi", MarkRowsScene(true));

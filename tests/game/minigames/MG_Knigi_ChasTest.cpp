@@ -158,6 +158,19 @@ TEST_F(BookShelves, AllTenOnTheLeftFinishItAtThePutDown)
     EXPECT_TRUE(PrizeShown());
 }
 
+TEST_F(BookShelves, ABookHeldAtTheSaveIsOnItsShelfAfterALoadAndIsTakenAgain)
+{
+    Start("MG_Knigi_Chas", BookShelfScene());
+    ASSERT_TRUE(Click(StartX(5), StartY(5)));
+    ASSERT_TRUE(kit::IsHidden(Puzzle().GetBook(5).image));
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
+    EXPECT_EQ(Puzzle().GetHeld(), -1);
+    EXPECT_FALSE(kit::IsHidden(Puzzle().GetBook(5).image)) << "not an invisible book that can be clicked";
+    EXPECT_EQ(Puzzle().CountOn(1), 10);
+    ASSERT_TRUE(Click(StartX(5), StartY(5)));
+    EXPECT_EQ(Puzzle().GetHeld(), 5);
+}
+
 TEST_F(BookShelves, TheSolverPlaysItFromTheStart)
 {
     Start("MG_Knigi_Chas", BookShelfScene());

@@ -242,5 +242,26 @@ TEST_F(SixRings, DamagedRecordsAreRefusedAndLeaveTheRingsAsTheyWere)
     Wait(1100);
     EXPECT_TRUE(Puzzle().IsLocked(0));
 }
+
+TEST_F(SixRings, ASavedAngleFarOutsideATurnIsNeverZero)
+{
+    StartRings();
+    const std::vector<std::uint8_t> bytes = SaveMinigames();
+    for (const float angle : {1.0e30f, -3.0e38f, 4.0e9f, -6.29f * 400.0f, 6.4f})
+    {
+        SCOPED_TRACE(angle);
+        std::vector<std::uint8_t> far = bytes;
+        std::memcpy(far.data() + 4 + 16 * 2 + 12, &angle, 4);
+        NewLevel();
+        ASSERT_TRUE(LoadMinigames(far));
+        Step();
+        Step();
+        EXPECT_FALSE(Puzzle().IsLit(2)) << "only an angle within a turn of zero can be zero";
+        EXPECT_TRUE(Take(2, 1.0f)) << "the ring can still be taken";
+        Click(10, 10);
+        Step();
+        EXPECT_FALSE(Puzzle().IsLit(2));
+    }
+}
 } // namespace
 } // namespace hx::game::test

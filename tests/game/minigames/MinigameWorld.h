@@ -7,12 +7,14 @@
 // the manager's input routes as the game window does. Solving completes the puzzle's block,
 // whose output shows the scene's "prize".
 
+#include "game/minigames/kit/ObjectOps.h"
 #include "tests/game/MinigameWorldBase.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,62 @@ public:
     qe::CSceneObject* Object(const char* id) const
     {
         return m_Level->FindScene(NameKey("puzzle"))->FindObject(NameKey(id));
+    }
+
+    // Presses and releases on the middle of every shown object of the puzzle's scene, in drawing
+    // order, with a few frames after each, and after() after each while the puzzle still runs. Not
+    // a solution: it opens, takes, selects and lights what a player's first clicks would.
+    void PokeEveryObject(std::size_t limit, const std::function<void()>& after = [] {})
+    {
+        std::vector<FloatPoint> points;
+        for (const auto& object : m_Level->FindScene(NameKey("puzzle"))->GetObjects())
+            if (!kit::IsHidden(object.get()) && object->GetId().View() != "prize")
+                points.push_back(kit::PositionOf(object.get()));
+        for (std::size_t i = 0; i < points.size() && i < limit && m_Manager->GetHeldCount() > 0; ++i)
+        {
+            Click(points[i].x, points[i].y);
+            Wait(64);
+            if (m_Manager->GetHeldCount() > 0)
+                after();
+        }
+    }
+
+    // The running puzzle played a little, the level saved and loaded as Continue does: the puzzle's
+    // objects are shown, hidden, ordered and drawn as at a new game's start given the puzzle's own
+    // record, and the same next clicks do the same. drawsAtRandom: part of the picture flickers,
+    // so only the objects are compared.
+    void ExpectALoadToBeAFreshStart(bool drawsAtRandom = false)
+    {
+        // The last save while the puzzle still ran: the clicks may happen to solve it.
+        std::vector<std::uint8_t> level;
+        std::vector<std::uint8_t> minigames;
+        PokeEveryObject(1000,
+                        [&]
+                        {
+                            level = SaveLevel();
+                            minigames = SaveMinigames();
+                        });
+        ASSERT_FALSE(level.empty()) << "the first click solved it";
+
+        NewLevel();
+        ASSERT_TRUE(LoadMinigames(minigames));
+        Step();
+        const std::vector<ObjectLook> fresh = SceneLook("puzzle");
+        const std::vector<std::uint32_t> freshFrame = DrawFrame();
+        PokeEveryObject(6);
+        const std::vector<ObjectLook> freshAfter = SceneLook("puzzle");
+        const std::vector<std::uint32_t> freshAfterFrame = DrawFrame();
+
+        ASSERT_TRUE(LoadLevelShowing(level, minigames, "puzzle"));
+        ASSERT_EQ(m_Manager->GetHeldCount(), 1u);
+        Step();
+        EXPECT_EQ(SceneLook("puzzle"), fresh) << "shown, hidden and ordered as at a fresh start";
+        const bool sameFrame = DrawFrame() == freshFrame;
+        EXPECT_TRUE(sameFrame || drawsAtRandom) << "the same picture";
+        PokeEveryObject(6);
+        EXPECT_EQ(SceneLook("puzzle"), freshAfter) << "the same clicks do the same";
+        const bool sameFrameAfter = DrawFrame() == freshAfterFrame;
+        EXPECT_TRUE(sameFrameAfter || drawsAtRandom) << "the same picture after them";
     }
 
     // The minigame block's <arguments> element, when the puzzle reads any.

@@ -1,7 +1,8 @@
 // What every puzzle of this set shares, played through the manager on a real level: how it takes
 // the HUD (title, mode, skip at each difficulty), leaving its scene and coming back, the panel's
 // skip, a direct execution of its block, and saving in the middle of play (a load gives each
-// puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
+// puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused;
+// after a load of the whole level it looks and plays as a fresh start of its own record does).
 
 #include "game/Minigame.h"
 #include "game/minigames/MG_Sovi.h"
@@ -63,6 +64,8 @@ struct PuzzleRow
     std::int32_t mode = 3;
     // The panel stays hidden at every difficulty (its skip still works at difficulty 0).
     bool panelHidden = false;
+    // Part of its picture flickers at random (frames of two runs differ).
+    bool drawsAtRandom = false;
 };
 
 const PuzzleRow kPuzzles[] = {
@@ -101,7 +104,7 @@ const PuzzleRow kPuzzles[] = {
     {"MG_Pazl", [] { return JigsawScene(); }, 476, false},
     {"MG_Photo", [] { return FilmScene(); }, 1584, false},
     {"MGFishki", [] { return FishSortingScene(); }, 310, false},
-    {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false},
+    {"MG_ChessHorse", [] { return KnightSwapScene(); }, 1051, false, 0, false, "", 3, false, true},
     {"MG_Color", [] { return ColourPipetteScene(); }, 1578, false},
     {"MG_Final1", [] { return PicturePairsScene(); }, 1568, false},
     {"MG_Final2", [] { return ThreeRibbonsScene(); }, 1697, false},
@@ -225,6 +228,12 @@ TEST_P(PuzzleContract, ASaveInPlayLoadsBackAndDamagedBytesAreRefused)
     EXPECT_FALSE(LoadMinigames(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 2)));
     EXPECT_FALSE(LoadMinigames({}));
     EXPECT_EQ(m_Manager->GetHeldCount(), 1u) << "a refused load leaves the puzzle as it was";
+}
+
+TEST_P(PuzzleContract, AfterALoadThePuzzleLooksAndPlaysAsAFreshStartOfItsSave)
+{
+    StartPuzzle();
+    ExpectALoadToBeAFreshStart(GetParam().drawsAtRandom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PuzzleContract, ::testing::ValuesIn(kPuzzles),
