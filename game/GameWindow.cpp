@@ -266,9 +266,14 @@ void CGameWindow::Update()
     }
     else
     {
+        // A room entered without any script action since is a safe point of its own.
+        if (m_ScenePending && IsAtRest() && SaveState())
+        {
+            m_ScenePending = false;
+        }
         if (m_AutosaveCountdown <= 0)
         {
-            WriteSaveFile();
+            WriteFreshSave();
             m_AutosaveCountdown = kAutosaveIntervalMs;
         }
         if (m_ScriptWasBusy)
@@ -574,6 +579,7 @@ void CGameWindow::OnEvent(const char* name, gui::CWidget* sender)
 
 void CGameWindow::OnTopSceneChanged()
 {
+    m_ScenePending = true;
     m_Interface.DropHint();
     qe::CSceneView* top = m_SceneStack.GetTopView();
     m_GameCursor.Refresh(top);
@@ -727,14 +733,17 @@ bool CGameWindow::StartLevel(const qe::LevelRecord& record)
         return false;
     }
     m_SaveImage.Allocate(GetSaveSize());
-    m_SceneStack.OpenScene(start);
+    OpenSavedScene(start);
     // The script's first refresh runs now rather than in the next tick, so the first capture holds
     // the minigames it makes: a load makes them in that same refresh and refuses a save without them.
     m_Level->StartScript();
-    if (m_Level->RequestSave())
+    // Taken even while the level's opening (intro, cut-scene, sleep) runs: leaving during it must
+    // continue in this level. The opening's block is not done yet, so a load plays it again.
+    if (Capture(true))
     {
         WriteSaveFile();
     }
+    m_ScenePending = false;
     m_BackgroundSounds.Load(kBackgroundSoundsFile, m_Level->GetName(), start);
     // Only a level started behind the popup keeps its sounds paused; closing the popup resumes them.
     if (m_PauseSoundsAfterStart && m_PopupOpen)
@@ -881,7 +890,12 @@ bool CGameWindow::SavePath(WString& path) const
 
 bool CGameWindow::SaveState()
 {
-    if (m_Level == nullptr || m_Level->IsScriptBusy() || m_LevelCompleted)
+    return Capture(false);
+}
+
+bool CGameWindow::Capture(bool evenWhileBusy)
+{
+    if (m_Level == nullptr || (!evenWhileBusy && m_Level->IsScriptBusy()) || m_LevelCompleted)
     {
         return false;
     }
@@ -925,6 +939,21 @@ bool CGameWindow::SaveState()
     capture(m_SaveImage);
     m_CaptureTaken = true;
     return true;
+}
+
+bool CGameWindow::IsAtRest() const
+{
+    return m_Level != nullptr && !m_Level->IsScriptBusy() && !m_LevelCompleted && !m_GameFinished &&
+           !m_CutscenePlayer.IsPlaying();
+}
+
+void CGameWindow::WriteFreshSave()
+{
+    if (IsAtRest())
+    {
+        SaveState();
+    }
+    WriteSaveFile();
 }
 
 void CGameWindow::WriteSaveFile()
@@ -1041,6 +1070,28 @@ void CGameWindow::AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const Name
     m_SaveImage.Allocate(GetSaveSize());
     qe::CScene* scene = m_Level->FindScene(sceneId);
     m_BackgroundSounds.Load(kBackgroundSoundsFile, m_Level->GetName(), scene);
+    OpenSavedScene(scene);
+    // The scene a load opens is the one the save holds: no new safe point yet.
+    m_ScenePending = false;
+}
+
+void CGameWindow::OpenSavedScene(qe::CScene* scene)
+{
+    // A miniscene opens over a main scene: without one the main view is empty, and a capture has
+    // no scene to name.
+    constexpr std::uint32_t mini = CSceneViewStack::kMinisceneFlag;
+    if (scene != nullptr && scene->HasFlag(mini))
+    {
+        qe::CScene* under = m_Level->GetStartScene();
+        for (std::int32_t i = 0; (under == nullptr || under->HasFlag(mini)) && i < m_Level->GetSceneCount(); ++i)
+        {
+            under = m_Level->GetScene(i);
+        }
+        if (under != nullptr && !under->HasFlag(mini))
+        {
+            m_SceneStack.OpenScene(under);
+        }
+    }
     m_SceneStack.OpenScene(scene);
 }
 

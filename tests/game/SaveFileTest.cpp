@@ -290,6 +290,65 @@ TEST_F(SaveFile, NothingIsWrittenBeforeAFirstCapture)
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+TEST_F(SaveFile, ARoomEnteredIsWhatTheAutosaveAndTheQuitWrite)
+{
+    Open();
+    Frame();
+    Press(50, 50);
+    ASSERT_TRUE(Hidden("hall0/door"));
+    // A room entered without any script action: only a capture at rest keeps it.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("yard0"));
+    Frame();
+    EXPECT_EQ(qe::test::KeyAt(Image(), 96), "yard0") << "the room entry is a safe point";
+    m_Window->WriteSaveFile();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0");
+
+    // Back in the hall, then a write at once, as the quit hook does before any frame ran.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("hall0"));
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "hall0") << "the quit takes a capture at rest";
+
+    // The autosave too, while the lamp's action runs only the last safe point is written.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("yard0"));
+    Frame(16, 990);
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0") << "the autosave after the entry";
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("hall0"));
+    Press(250, 50);
+    ASSERT_TRUE(Level().IsScriptBusy());
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0") << "no capture while a script runs";
+    m_Window.Reset();
+    Open();
+    EXPECT_EQ(m_Window->GetSceneStack().GetMainView().GetScene(), Level().FindScene(NameKey("yard0")));
+    EXPECT_TRUE(Hidden("hall0/door"));
+}
+
+TEST_F(SaveFile, ASaveNamingAMinisceneOpensItOverTheStartSceneAndSavesAgain)
+{
+    std::string xml = QuestXml(3);
+    const std::string yard = "guid=\"L0S2\"";
+    xml.replace(xml.find(yard), yard.size(), yard + " flags=\"2\"");
+    WriteQuest(xml);
+    Open();
+    Frame();
+    Press(50, 50);
+    m_Window->WriteFreshSave();
+    std::vector<unsigned char> file = ReadFile(SavePath());
+    m_Window.Reset();
+    PutKey(file, 96, "yard0");
+    WriteFile(SavePath(), file);
+    Open();
+    ASSERT_TRUE(Shown().empty());
+    ASSERT_FALSE(m_Window->IsPopupOpen());
+    const qe::CScene* main = m_Window->GetSceneStack().GetMainView().GetScene();
+    EXPECT_EQ(main, Level().FindScene(NameKey("hall0"))) << "the start scene under it";
+    ASSERT_NE(m_Window->GetTopView(), nullptr);
+    EXPECT_EQ(m_Window->GetTopView()->GetScene(), Level().FindScene(NameKey("yard0")));
+    EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_TRUE(m_Window->SaveState()) << "captures go on";
+    EXPECT_EQ(qe::test::KeyAt(Image(), 96), "hall0");
+}
+
 // A save that loads, as a quit in the middle of the first level leaves it.
 class DamagedSave : public SaveFile
 {
