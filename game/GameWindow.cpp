@@ -990,6 +990,18 @@ bool CGameWindow::LoadGame()
     const unsigned char* data = MapWholeFileW(path, size);
     if (data == nullptr)
     {
+        // An empty file, or a folder in its place, maps to nothing but is no missing save: left
+        // there it would fail every Play and never be replaced.
+        std::error_code error;
+        const std::filesystem::path file(WideToUtf8(path));
+        const std::filesystem::file_status status = std::filesystem::status(file, error);
+        if (std::filesystem::is_directory(status) ||
+            (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, error) == 0))
+        {
+            ReleaseLevel();
+            SetAsideBadSave(path);
+            m_PopupOpen = true;
+        }
         return false;
     }
     // A save replaces whatever runs; the minigames and the HUD must not meet two levels at once.
@@ -1097,10 +1109,16 @@ void CGameWindow::OpenSavedScene(qe::CScene* scene)
 
 void CGameWindow::SetAsideBadSave(const WString& path)
 {
-    const std::string from = WideToUtf8(path);
-    std::error_code error;
-    std::filesystem::rename(from, from + ".bad", error);
-    CLog::Instance().Write("game", kLogWarning, "The save %s does not load; kept as %s.bad%s", from.c_str(),
-                           from.c_str(), error ? " (rename failed)" : "");
+    const std::string kept = SetPathAside(path);
+    if (kept.empty())
+    {
+        CLog::Instance().Write("game", kLogWarning, "The save %s does not load and could not be set aside",
+                               WideToUtf8(path).c_str());
+    }
+    else
+    {
+        CLog::Instance().Write("game", kLogWarning, "The save %s does not load; kept as %s",
+                               WideToUtf8(path).c_str(), kept.c_str());
+    }
 }
 } // namespace hx::game

@@ -14,9 +14,7 @@
 #include "engine/sound/AudioManager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace hx::game
 {
@@ -37,16 +35,15 @@ void SetGroupVolume(const char* group, std::uint16_t value)
     AudioManager::Instance().SetGroupVolume(NameKey(group), float(value));
 }
 
-// The file is kept for the player under another name, out of the "*.prf" listing.
+// The file is kept for the player under a name of its own, out of the "*.prf" listing.
 void SetAside(const WString& path)
 {
-    // Listings spell the folder with "\"; the standard library wants the system's separator.
-    std::string from = WideToUtf8(path);
-    std::replace(from.begin(), from.end(), '\\', '/');
-    std::error_code error;
-    std::filesystem::rename(from, from + ".bad", error);
-    CLog::Instance().Write("game", kLogWarning, "Damaged profile kept as %s.bad%s", from.c_str(),
-                           error ? " (rename failed)" : "");
+    const std::string kept = SetPathAside(path);
+    if (kept.empty())
+        CLog::Instance().Write("game", kLogWarning, "Damaged profile %s could not be set aside",
+                               WideToUtf8(path).c_str());
+    else
+        CLog::Instance().Write("game", kLogWarning, "Damaged profile kept as %s", kept.c_str());
 }
 
 std::string FileNameOf(const WString& path)

@@ -235,6 +235,22 @@ TEST_F(ProfileStore, DamagedFilesAreKeptAsideAndTheirSavesStay)
     }
 }
 
+TEST_F(ProfileStore, EachDamagedProfileIsKeptUnderANameOfItsOwn)
+{
+    fs::create_directories(m_Folder);
+    const std::string texts[] = {"<Profile", "<Profile uid=", "<Profile uid=\"x\""};
+    for (const std::string& text : texts)
+    {
+        WriteText(m_Folder / "x1.prf", text);
+        LoadedStore();
+    }
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"x1.prf.2.bad", "x1.prf.3.bad", "x1.prf.bad"}));
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.bad"), texts[0]) << "the first one is never overwritten";
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.2.bad"), texts[1]);
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.3.bad"), texts[2]);
+    EXPECT_NE(LogText().find("kept as " + (m_Folder / "x1.prf.3.bad").string()), std::string::npos);
+}
+
 TEST_F(ProfileStore, TenProfilesAtMostAndTheRestStayOnDisk)
 {
     fs::create_directories(m_Folder);

@@ -469,6 +469,50 @@ TEST_F(DamagedSave, EachDamageIsRefusedKeptAsBadAndANewGameGoesOn)
     }
 }
 
+TEST_F(DamagedSave, EverySaveSetAsideKeepsANameOfItsOwnAndEmptyOrFolderSavesAreSetAsideToo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* kept;
+    };
+    const fs::path save = SavePath();
+    std::vector<unsigned char> shorter = m_Good;
+    shorter.pop_back();
+    const Case cases[] = {
+        {"a damaged save", [&] { WriteFile(save, shorter); }, ".save.bad"},
+        {"a second one", [&] { WriteFile(save, {1, 2, 3}); }, ".save.2.bad"},
+        {"an empty file", [&] { WriteFile(save, {}); }, ".save.3.bad"},
+        {"a folder in its place",
+         [&]
+         {
+             fs::create_directories(save / "inside");
+             WriteFile(save / "inside" / "x", {7});
+         },
+         ".save.4.bad"},
+    };
+    const std::string uid = Profile().GetUid();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Window.Reset();
+        fs::remove_all(save);
+        c.make();
+        Open();
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."});
+        EXPECT_TRUE(m_Window->IsPopupOpen());
+        EXPECT_TRUE(fs::exists(m_Saves / (uid + c.kept)));
+        ASSERT_NE(m_Window->GetLevel(), nullptr) << "a new game goes on";
+        EXPECT_TRUE(fs::is_regular_file(save)) << "and writes its save in the file's place";
+    }
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.bad")), shorter) << "the first one kept as it was";
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.2.bad")), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.4.bad") / "inside" / "x"), std::vector<unsigned char>{7});
+    for (const char* kept : {".save.bad", ".save.2.bad", ".save.3.bad", ".save.4.bad"})
+        fs::remove_all(m_Saves / (uid + kept));
+}
+
 TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
 {
     Open();
@@ -479,10 +523,9 @@ TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
                   std::vector<unsigned char>(m_Good.begin(), m_Good.begin() + std::ptrdiff_t(size)));
         fs::remove(BadPath());
         ASSERT_FALSE(m_Window->LoadGame()) << size;
-        // An empty file maps to nothing: it is missing rather than damaged, and is simply replaced.
-        ASSERT_EQ(fs::exists(BadPath()), size > 0) << size;
-        ASSERT_EQ(m_Window->GetLevel() == nullptr, size > 0) << "a refused save leaves no level: " << size;
-        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), size > 0 ? 0u : 1u);
+        ASSERT_TRUE(fs::exists(BadPath())) << size;
+        ASSERT_EQ(m_Window->GetLevel(), nullptr) << "a refused save leaves no level: " << size;
+        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 0u);
     }
     WriteFile(SavePath(), m_Good);
     ASSERT_TRUE(m_Window->LoadGame()) << "the same window takes the whole save afterwards";
