@@ -969,6 +969,11 @@ void CGameWindow::WriteSaveFile()
     {
         return;
     }
+    // A first play killed before any clean quit must still find its profile at the next start.
+    if (CProfileStore* store = CProfileStore::Instance(); store != nullptr && store->GetCurrentProfile() != nullptr)
+    {
+        store->KeepProfileOfSave(*store->GetCurrentProfile());
+    }
     CXmlWriter file(false);
     file.Append(reinterpret_cast<const char*>(m_SaveImage.GetData()),
                 std::ptrdiff_t(m_SaveImage.GetCapacity()));

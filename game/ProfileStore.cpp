@@ -226,6 +226,17 @@ void CProfileStore::SaveProfileFile(const ProfileSlot& profile)
     }
 }
 
+void CProfileStore::KeepProfileOfSave(const ProfileSlot& profile)
+{
+    if (!FolderUsable() || !IsHeld(&profile) || !ProfileSlot::IsValidUid(profile.GetUid()) ||
+        PathExists(FilePath(std::string(profile.GetUid()) + ".prf")))
+    {
+        return;
+    }
+    SaveProfileFile(profile);
+    SaveScreenSettings();
+}
+
 void CProfileStore::SaveScreenSettings()
 {
     CXmlWriter writer(true);

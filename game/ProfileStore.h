@@ -64,6 +64,9 @@ public:
     // the profile clears it too.
     void SetHeldBackProfile(const ProfileSlot* profile) { m_HeldBack = profile; }
     const ProfileSlot* GetHeldBackProfile() const { return m_HeldBack; }
+    // Writes the profile's file, and the settings that make it current, when its file is not
+    // there yet: a save must never be left without the profile that finds it.
+    void KeepProfileOfSave(const ProfileSlot& profile);
     // Deletes the profile and save files named by a valid uid.
     void DeleteProfileFiles(const char* uid);
 

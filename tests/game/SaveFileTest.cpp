@@ -290,6 +290,28 @@ TEST_F(SaveFile, NothingIsWrittenBeforeAFirstCapture)
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+TEST_F(SaveFile, AFirstPlayWritesItsProfileBeforeItsFirstSave)
+{
+    const std::string uid = Profile().GetUid();
+    fs::remove(m_Saves / (uid + ".prf"));
+    fs::remove(m_Saves / "settings.xml");
+    Open();
+    ASSERT_TRUE(fs::exists(SavePath()));
+    ASSERT_TRUE(fs::exists(m_Saves / (uid + ".prf"))) << "a kill now must not orphan the save";
+    // The next start, as after a kill: the same profile, current, finds its save.
+    CProfileStore next(WStringView(Utf8ToWide(m_Saves.string())));
+    next.Load();
+    ASSERT_NE(next.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(std::string(next.GetCurrentProfile()->GetUid()), uid);
+    EXPECT_EQ(next.GetCurrentProfile()->GetName().View(), Profile().GetName().View());
+    // Written once: a later write leaves the profile file to the quit.
+    const auto written = fs::last_write_time(m_Saves / (uid + ".prf"));
+    fs::remove(m_Saves / "settings.xml");
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(fs::last_write_time(m_Saves / (uid + ".prf")), written);
+    EXPECT_FALSE(fs::exists(m_Saves / "settings.xml"));
+}
+
 TEST_F(SaveFile, ARoomEnteredIsWhatTheAutosaveAndTheQuitWrite)
 {
     Open();
