@@ -970,7 +970,8 @@ void CGameWindow::WriteSaveFile()
         return;
     }
     // A first play killed before any clean quit must still find its profile at the next start.
-    if (CProfileStore* store = CProfileStore::Instance(); store != nullptr && store->GetCurrentProfile() != nullptr)
+    if (CProfileStore* store = CProfileStore::Instance();
+        store != nullptr && store->GetCurrentProfile() != nullptr)
     {
         store->KeepProfileOfSave(*store->GetCurrentProfile());
     }
@@ -1100,7 +1101,8 @@ void CGameWindow::OpenSavedScene(qe::CScene* scene)
     if (scene != nullptr && scene->HasFlag(mini))
     {
         qe::CScene* under = m_Level->GetStartScene();
-        for (std::int32_t i = 0; (under == nullptr || under->HasFlag(mini)) && i < m_Level->GetSceneCount(); ++i)
+        for (std::int32_t i = 0; (under == nullptr || under->HasFlag(mini)) && i < m_Level->GetSceneCount();
+             ++i)
         {
             under = m_Level->GetScene(i);
         }

@@ -115,6 +115,7 @@ void CProfileStore::Load()
     m_Count = 0;
     m_HeldBack = nullptr;
     m_DamagedNames.clear();
+    m_LoadedFrom = {};
     for (ProfileSlot& slot : m_Slots)
     {
         slot.Reset();
@@ -190,14 +191,31 @@ void CProfileStore::LoadProfileFile(const WString& path)
         slot->Reset();
         return;
     }
-    // A copied profile file would share the other's save; the first one listed keeps the uid.
-    if (UidInUse(slot->GetUid(), &*slot))
+    // A copied profile file would share the other's save: the file named after the uid keeps it,
+    // whatever the listing order, and the copy is set aside once rather than met at every start.
+    const auto other = std::find_if(m_Slots.begin(), m_Slots.end(),
+                                    [&](const ProfileSlot& s) {
+                                        return &s != &*slot && !s.IsFree() &&
+                                               FixedCString::Equals(s.GetUid(), slot->GetUid());
+                                    });
+    const std::string fileName = FileNameOf(path);
+    if (other != m_Slots.end())
     {
-        CLog::Instance().Write("game", kLogWarning, "Profile %s repeats the uid %s; not loaded",
-                               FileNameOf(path).c_str(), slot->GetUid());
+        const bool named = fileName == std::string(slot->GetUid()) + ".prf";
+        const WString& copy = named ? m_LoadedFrom[std::size_t(other - m_Slots.begin())] : path;
+        CLog::Instance().Write("game", kLogWarning, "Profile %s repeats the uid %s; set aside",
+                               FileNameOf(copy).c_str(), slot->GetUid());
+        SetPathAside(copy);
+        if (named)
+        {
+            *other = *slot;
+            other->SetFree(false);
+            m_LoadedFrom[std::size_t(other - m_Slots.begin())] = path;
+        }
         slot->Reset();
         return;
     }
+    m_LoadedFrom[std::size_t(slot - m_Slots.begin())] = path;
     slot->SetFree(false);
     ++m_Count;
 }

@@ -106,5 +106,7 @@ private:
     bool m_SuspendProfileWrites = false;
     const ProfileSlot* m_HeldBack = nullptr;
     std::vector<ShortWideKey> m_DamagedNames;
+    // While loading: the file each slot was read from.
+    std::array<WString, kMaxProfiles> m_LoadedFrom;
 };
 } // namespace hx::game

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <system_error>
 #include <mutex>
+#include <system_error>
 
 namespace hx
 {

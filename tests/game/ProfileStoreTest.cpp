@@ -272,15 +272,39 @@ TEST_F(ProfileStore, TenProfilesAtMostAndTheRestStayOnDisk)
     EXPECT_TRUE(fs::exists(m_Folder / "prof00k0.prf"));
 }
 
-TEST_F(ProfileStore, ACopiedProfileIsNotLoadedTwice)
+TEST_F(ProfileStore, ACopiedProfileFileNeverTakesOverTheOneNamedAfterItsUid)
 {
-    fs::create_directories(m_Folder);
-    WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"one\" uid=\"abcd1234\""));
-    WriteText(m_Folder / "copy.prf", ProfileXml("name=\"two\" uid=\"abcd1234\""));
-    auto store = LoadedStore();
-    ASSERT_EQ(store->GetProfileCount(), 1);
-    EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name("one").View());
-    EXPECT_TRUE(fs::exists(m_Folder / "copy.prf"));
+    struct Case
+    {
+        const char* what;
+        std::string copy;
+    };
+    // A file manager's copy lists before the original, another name after it.
+    const Case cases[] = {{"listed first", "abcd1234 (copy).prf"}, {"listed after", "copy.prf"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"one\" uid=\"abcd1234\" difficulty=\"1\""));
+        WriteText(m_Folder / c.copy, ProfileXml("name=\"two\" uid=\"abcd1234\" difficulty=\"3\""));
+        auto store = LoadedStore();
+        ASSERT_EQ(store->GetProfileCount(), 1);
+        EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name("one").View());
+        EXPECT_EQ(store->GetProfile(0)->GetOptions().difficulty, 1);
+        store->SelectProfile(store->GetProfile(0));
+        store->SaveSettings();
+        EXPECT_NE(ReadText(m_Folder / "abcd1234.prf").find("name=\"one\""), std::string::npos)
+            << "the original is written back as it was";
+        EXPECT_EQ(ReadText(m_Folder / (c.copy + ".bad")),
+                  ProfileXml("name=\"two\" uid=\"abcd1234\" difficulty=\"3\""))
+            << "the copy is kept aside, not lost";
+        const std::string before = LogText();
+        auto again = LoadedStore();
+        EXPECT_EQ(again->GetProfileCount(), 1);
+        EXPECT_EQ(LogText().substr(before.size()).find("repeats the uid"), std::string::npos)
+            << "logged once, not at every start";
+    }
 }
 
 TEST_F(ProfileStore, SettingsNamingNoProfileLeaveNoneCurrent)
