@@ -20,6 +20,7 @@
 #include "engine/misc/XmlWriter.h"
 #include "engine/sound/AudioManager.h"
 #include "game/GameMenuWindow.h"
+#include "game/GenericDialog.h"
 #include "game/MainMenuHandOff.h"
 #include "game/ProfileStore.h"
 #include "game/SceneData.h"
@@ -51,6 +52,7 @@ constexpr float kPopupButtonX = 690.0f;
 constexpr float kPopupButtonY = 490.0f;
 constexpr int kPopupCaptionText = 490;
 constexpr int kPopupMessageText = 503;
+constexpr int kUnsavableText = 142;
 constexpr std::uint32_t kPopupTextFlags = 0x48;
 constexpr std::size_t kSavePathCapacity = 512;
 constexpr const char* kBackgroundSoundsFile = "properties/background_sounds.xml";
@@ -282,7 +284,20 @@ void CGameWindow::Update()
         }
     }
     m_ScriptWasBusy = busy;
+    ShowUnsavableNotice();
     gui::CBaseWindow::Update();
+}
+
+void CGameWindow::ShowUnsavableNotice()
+{
+    CProfileStore* store = CProfileStore::Instance();
+    if (store == nullptr || GetModalWindow() || !store->TakeUnsavableNotice())
+    {
+        return;
+    }
+    RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
+    notice->SetMessage(kUnsavableText);
+    ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
 }
 
 void CGameWindow::Draw(CRenderer& renderer)
@@ -982,6 +997,10 @@ void CGameWindow::WriteSaveFile()
     {
         CLog::Instance().Write("game", kLogError,
                                "The save file could not be written; the previous one is kept");
+        if (CProfileStore* store = CProfileStore::Instance())
+        {
+            store->NoteWriteFailed();
+        }
     }
 }
 

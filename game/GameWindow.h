@@ -161,6 +161,8 @@ private:
     bool RunLevelCompletion();
     void EndGame();
     bool IsBusy() const;
+    // Once, when progress could not be kept: the game's own dialog says so.
+    void ShowUnsavableNotice();
     // No script action, cut-scene or level end under way: the game may be captured as it is.
     bool IsAtRest() const;
     // The capture; evenWhileBusy takes it while the script runs (a level's opening).

@@ -69,24 +69,44 @@ CProfileStore* CProfileStore::Instance()
 
 CProfileStore::CProfileStore(WStringView savesFolder) : m_SavesFolder(savesFolder)
 {
-    if (savesFolder.size() >= PathKey::kCapacity)
+    // A path that does not fit is never cut: a cut one names some other folder.
+    if (!FolderUsable())
     {
-        CLog::Instance().Write("game", kLogError, "Saves folder path too long; profiles are not kept");
+        CLog::Instance().Write("game", kLogError,
+                               "Saves folder path too long (%zu characters); progress is not kept",
+                               m_SavesFolder.size());
+        m_Unsavable = true;
+        return;
     }
-    if (CheckFileAccessW(m_SavesFolder.View(), 0) != 0)
+    if (CheckFileAccessW(m_SavesFolder, 0) != 0)
     {
-        CreateDirectoryTree(m_SavesFolder.View());
+        CreateDirectoryTree(m_SavesFolder);
     }
 }
 
 bool CProfileStore::FolderUsable() const
 {
-    return m_SavesFolder.Length() <= kMaxFolderLength;
+    return m_SavesFolder.size() <= kMaxFolderLength;
+}
+
+void CProfileStore::NoteWriteFailed()
+{
+    m_Unsavable = true;
+}
+
+bool CProfileStore::TakeUnsavableNotice()
+{
+    if (!m_Unsavable || m_UnsavableTold)
+    {
+        return false;
+    }
+    m_UnsavableTold = true;
+    return true;
 }
 
 WString CProfileStore::FilePath(std::string_view name) const
 {
-    WString path(m_SavesFolder.View());
+    WString path(m_SavesFolder);
     if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
     {
         path.push_back(u'/');
@@ -240,7 +260,10 @@ void CProfileStore::SaveProfileFile(const ProfileSlot& profile)
 {
     if (!m_SuspendProfileWrites && &profile != m_HeldBack && ProfileSlot::IsValidUid(profile.GetUid()))
     {
-        profile.Save(FilePath(std::string(profile.GetUid()) + ".prf"));
+        if (!profile.Save(FilePath(std::string(profile.GetUid()) + ".prf")))
+        {
+            NoteWriteFailed();
+        }
     }
 }
 
@@ -266,7 +289,10 @@ void CProfileStore::SaveScreenSettings()
         element.WriteAttribute("current_profile_uid", m_Current->GetUid());
     }
     element.Close();
-    writer.SaveToFile(FilePath("settings.xml"));
+    if (!writer.SaveToFile(FilePath("settings.xml")))
+    {
+        NoteWriteFailed();
+    }
 }
 
 ShortWideKey CProfileStore::TakeDamagedProfileName()
@@ -282,7 +308,7 @@ ShortWideKey CProfileStore::TakeDamagedProfileName()
 
 bool CProfileStore::GetSavePath(const ProfileSlot& profile, WChar* buffer, std::size_t capacity) const
 {
-    if (buffer == nullptr || m_SavesFolder.Length() + 14u >= capacity ||
+    if (buffer == nullptr || !FolderUsable() || m_SavesFolder.size() + 14u >= capacity ||
         !ProfileSlot::IsValidUid(profile.GetUid()))
     {
         return false;

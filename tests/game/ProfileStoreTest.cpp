@@ -409,21 +409,51 @@ TEST_F(ProfileStore, SavePathNeedsRoomForTheFileName)
     EXPECT_TRUE(store->GetSavePath(*profile, buffer.data(), folder + 15));
 }
 
-TEST_F(ProfileStore, AFolderPathTooLongIsNeverUsed)
+TEST_F(ProfileStore, AFolderPathTooLongIsNeverCutNorUsedAndThePlayerIsToldOnce)
 {
-    fs::path deep = m_Folder;
-    while (deep.string().size() <= CProfileStore::kMaxFolderLength)
+    // Just past the limit, and far past the 255 characters a cut would keep.
+    for (const std::size_t length : {CProfileStore::kMaxFolderLength + 9, std::size_t(300)})
     {
-        deep /= "dddddddddddddddddddd";
+        SCOPED_TRACE(length);
+        fs::remove_all(m_Folder);
+        fs::path deep = m_Folder;
+        while (deep.string().size() < length - 21)
+            deep /= "dddddddddddddddddddd";
+        deep /= std::string(length - deep.string().size() - 1, 'e');
+        ASSERT_EQ(deep.string().size(), length);
+        fs::create_directories(deep.parent_path());
+        CProfileStore store(WStringView(Utf8ToWide(deep.string())));
+        EXPECT_FALSE(fs::exists(deep)) << "no folder is made for a path that cannot be used";
+        std::size_t made = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Folder))
+            made += entry.path().filename().string().find("eee") != std::string::npos;
+        EXPECT_EQ(made, 0u) << "nor any cut one";
+        store.Load();
+        EXPECT_EQ(store.GetProfileCount(), 0);
+        ProfileSlot* profile = store.AddProfile(Name("a"));
+        store.SelectProfile(profile);
+        std::vector<WChar> buffer(512);
+        EXPECT_FALSE(store.GetSavePath(*profile, buffer.data(), buffer.size())) << "no save without its profile";
+        store.SaveSettings();
+        store.KeepProfileOfSave(*profile);
+        EXPECT_FALSE(fs::exists(deep));
+        EXPECT_TRUE(store.TakeUnsavableNotice()) << "the player is told";
+        EXPECT_FALSE(store.TakeUnsavableNotice()) << "once";
     }
-    fs::create_directories(deep);
-    WriteText(deep / "abcd1234.prf", ProfileXml("uid=\"abcd1234\""));
-    CProfileStore store(WStringView(Utf8ToWide(deep.string())));
-    store.Load();
-    EXPECT_EQ(store.GetProfileCount(), 0);
-    store.SelectProfile(store.AddProfile(Name("a")));
-    store.SaveSettings();
-    EXPECT_FALSE(fs::exists(deep / "settings.xml"));
+}
+
+TEST_F(ProfileStore, AFolderThatCannotBeWrittenIsToldOnce)
+{
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("a")));
+    store->SaveSettings();
+    EXPECT_FALSE(store->TakeUnsavableNotice()) << "nothing to tell while writes land";
+    // The temporary file cannot be made while a folder holds its name, as on a full or read-only disk.
+    fs::create_directories(m_Folder / "settings.xml.tmp");
+    store->SaveSettings();
+    EXPECT_TRUE(store->TakeUnsavableNotice());
+    store->SaveSettings();
+    EXPECT_FALSE(store->TakeUnsavableNotice());
 }
 
 TEST_F(ProfileStore, AWriterKilledAtAnyMomentLeavesAProfileThatLoads)

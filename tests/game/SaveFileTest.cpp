@@ -3,6 +3,7 @@
 // damaged saves of every kind refused, kept as ".bad" and replaced by a new game that goes on; and
 // a writer killed at random moments always leaves a save that loads.
 
+#include "game/GenericDialog.h"
 #include "tests/game/GameWorld.h"
 
 #include <chrono>
@@ -275,8 +276,19 @@ TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave)
     ASSERT_TRUE(m_Window->SaveState());
     // The temporary file cannot be made while a folder holds its name.
     fs::create_directories(SavePath().string() + ".tmp");
+    ASSERT_EQ(m_Window->GetModalWindow(), nullptr);
     m_Window->WriteSaveFile();
     EXPECT_EQ(ReadFile(SavePath()), kept);
+    // The player is told, once for the program's run, in the game's own dialog.
+    Frame();
+    RefPtr<gui::CBaseWindow> notice = m_Window->GetModalWindow();
+    ASSERT_NE(dynamic_cast<CGenericDialog*>(notice.Get()), nullptr);
+    notice->AddFlags(gui::widget_flags::Removed);
+    Frame(2);
+    m_Window->WriteSaveFile();
+    Frame(2);
+    EXPECT_EQ(m_Window->GetModalWindow(), nullptr) << "told once";
+    EXPECT_TRUE(Shown().empty()) << "no system box";
     fs::remove_all(SavePath().string() + ".tmp");
     m_Window->WriteSaveFile();
     EXPECT_EQ(ReadFile(SavePath()), Image());
