@@ -170,6 +170,41 @@ TEST_F(ProfileStore, HostileNamesRoundTripAndStayInTheFolder)
     }
 }
 
+TEST_F(ProfileStore, NamesAreNeverStringReferencesAndFilesStayWellFormed)
+{
+    struct Case
+    {
+        const char* what;
+        std::string inFile;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a string reference", "$100", "S100"},
+        {"a dollar inside", "a$b", "aSb"},
+        {"control characters as references", "a&#x01;b&#x1F;c", "abc"},
+        {"a tab", "a&#x09;b", "ab"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"" + c.inFile + "\" uid=\"abcd1234\""));
+        auto store = LoadedStore();
+        ASSERT_EQ(store->GetProfileCount(), 1);
+        EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name(c.read).View());
+    }
+    // A name held with control characters is written without them: "&#x01;" is not XML 1.0.
+    fs::remove_all(m_Folder);
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("x\x01y\x1Fz")));
+    store->SaveSettings();
+    const std::string text = ReadText(m_Folder / (std::string(store->GetProfile(0)->GetUid()) + ".prf"));
+    EXPECT_NE(text.find("name=\"xyz\""), std::string::npos) << text;
+    auto again = LoadedStore();
+    EXPECT_EQ(again->GetProfile(0)->GetName().View(), Name("xyz").View());
+}
+
 TEST_F(ProfileStore, ANameLongerThanTheFieldIsCutWhenRead)
 {
     fs::create_directories(m_Folder);
