@@ -147,8 +147,10 @@ void CProfileStore::Load()
     }
     std::vector<WString> files;
     ListMatchingFiles(files, FilePath("*.prf"));
-    for (const WString& file : files)
+    for (WString& file : files)
     {
+        // Listings spell the folder with "\"; every later use and log line wants "/".
+        std::replace(file.begin(), file.end(), u'\\', u'/');
         if (m_Count == kMaxProfiles)
         {
             CLog::Instance().Write("game", kLogWarning,
@@ -159,7 +161,9 @@ void CProfileStore::Load()
     }
 
     core::CSettingsGroup root;
-    if (CSettings::LoadXml(root, FilePath("settings.xml")))
+    // A first start has no settings yet: nothing to report.
+    const WString settingsPath = FilePath("settings.xml");
+    if (PathExists(settingsPath) && CSettings::LoadXml(root, settingsPath))
     {
         const core::CSettingsGroup& settings = root.GetFirstChild();
         // A malformed number is logged by the settings tree and reads as 0, a window.

@@ -107,6 +107,20 @@ TEST_F(ProfileStore, CreatesItsFolderAndWritesNothingWithoutProfiles)
     EXPECT_TRUE(FolderFiles().empty());
 }
 
+TEST_F(ProfileStore, AFirstStartAndAListedProfileLogNoNoise)
+{
+    const std::size_t before = LogText().size();
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("a")));
+    fs::create_directories(m_Folder);
+    WriteText(m_Folder / "x1.prf", "<Profile");
+    auto again = LoadedStore();
+    const std::string log = LogText().substr(before);
+    EXPECT_EQ(log.find("settings.xml"), std::string::npos) << "no settings yet is no error: " << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << "paths are written with \"/\": " << log;
+    EXPECT_NE(log.find((m_Folder / "x1.prf").string()), std::string::npos) << log;
+}
+
 TEST_F(ProfileStore, WritesTheExactFileTextAndReadsItBack)
 {
     auto store = LoadedStore();

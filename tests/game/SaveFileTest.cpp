@@ -302,6 +302,19 @@ TEST_F(SaveFile, NothingIsWrittenBeforeAFirstCapture)
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+TEST_F(SaveFile, AGameStartedBeforeItsWindowIsShownLogsNoError)
+{
+    const fs::path log = fs::current_path() / "start.hxlog";
+    CLog::Instance().Open(Utf8ToWide(log.string()));
+    m_Window = new CGameWindow;
+    m_Window->ContinueOrNewGame();
+    Frame();
+    CLog::Instance().Close();
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("cannot be fitted"), std::string::npos) << text;
+}
+
 TEST_F(SaveFile, AFirstPlayWritesItsProfileBeforeItsFirstSave)
 {
     const std::string uid = Profile().GetUid();
