@@ -92,7 +92,7 @@ bool CGameApplication::Init()
 void CGameApplication::OnQuit()
 {
     if (auto* game = dynamic_cast<CGameWindow*>(GetCurrentWindow().Get()))
-        game->WriteSaveFile();
+        game->WriteFreshSave();
     if (CProfileStore* store = CProfileStore::Instance())
         store->SaveSettings();
 }

@@ -20,6 +20,7 @@
 #include "engine/misc/XmlWriter.h"
 #include "engine/sound/AudioManager.h"
 #include "game/GameMenuWindow.h"
+#include "game/GenericDialog.h"
 #include "game/MainMenuHandOff.h"
 #include "game/ProfileStore.h"
 #include "game/SceneData.h"
@@ -51,6 +52,7 @@ constexpr float kPopupButtonX = 690.0f;
 constexpr float kPopupButtonY = 490.0f;
 constexpr int kPopupCaptionText = 490;
 constexpr int kPopupMessageText = 503;
+constexpr int kUnsavableText = 142;
 constexpr std::uint32_t kPopupTextFlags = 0x48;
 constexpr std::size_t kSavePathCapacity = 512;
 constexpr const char* kBackgroundSoundsFile = "properties/background_sounds.xml";
@@ -266,9 +268,14 @@ void CGameWindow::Update()
     }
     else
     {
+        // A room entered without any script action since is a safe point of its own.
+        if (m_ScenePending && IsAtRest() && SaveState())
+        {
+            m_ScenePending = false;
+        }
         if (m_AutosaveCountdown <= 0)
         {
-            WriteSaveFile();
+            WriteFreshSave();
             m_AutosaveCountdown = kAutosaveIntervalMs;
         }
         if (m_ScriptWasBusy)
@@ -277,7 +284,20 @@ void CGameWindow::Update()
         }
     }
     m_ScriptWasBusy = busy;
+    ShowUnsavableNotice();
     gui::CBaseWindow::Update();
+}
+
+void CGameWindow::ShowUnsavableNotice()
+{
+    CProfileStore* store = CProfileStore::Instance();
+    if (store == nullptr || GetModalWindow() || !store->TakeUnsavableNotice())
+    {
+        return;
+    }
+    RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
+    notice->SetMessage(kUnsavableText);
+    ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
 }
 
 void CGameWindow::Draw(CRenderer& renderer)
@@ -574,6 +594,7 @@ void CGameWindow::OnEvent(const char* name, gui::CWidget* sender)
 
 void CGameWindow::OnTopSceneChanged()
 {
+    m_ScenePending = true;
     m_Interface.DropHint();
     qe::CSceneView* top = m_SceneStack.GetTopView();
     m_GameCursor.Refresh(top);
@@ -727,14 +748,17 @@ bool CGameWindow::StartLevel(const qe::LevelRecord& record)
         return false;
     }
     m_SaveImage.Allocate(GetSaveSize());
-    m_SceneStack.OpenScene(start);
+    OpenSavedScene(start);
     // The script's first refresh runs now rather than in the next tick, so the first capture holds
     // the minigames it makes: a load makes them in that same refresh and refuses a save without them.
     m_Level->StartScript();
-    if (m_Level->RequestSave())
+    // Taken even while the level's opening (intro, cut-scene, sleep) runs: leaving during it must
+    // continue in this level. The opening's block is not done yet, so a load plays it again.
+    if (Capture(true))
     {
         WriteSaveFile();
     }
+    m_ScenePending = false;
     m_BackgroundSounds.Load(kBackgroundSoundsFile, m_Level->GetName(), start);
     // Only a level started behind the popup keeps its sounds paused; closing the popup resumes them.
     if (m_PauseSoundsAfterStart && m_PopupOpen)
@@ -881,7 +905,12 @@ bool CGameWindow::SavePath(WString& path) const
 
 bool CGameWindow::SaveState()
 {
-    if (m_Level == nullptr || m_Level->IsScriptBusy() || m_LevelCompleted)
+    return Capture(false);
+}
+
+bool CGameWindow::Capture(bool evenWhileBusy)
+{
+    if (m_Level == nullptr || (!evenWhileBusy && m_Level->IsScriptBusy()) || m_LevelCompleted)
     {
         return false;
     }
@@ -927,6 +956,21 @@ bool CGameWindow::SaveState()
     return true;
 }
 
+bool CGameWindow::IsAtRest() const
+{
+    return m_Level != nullptr && !m_Level->IsScriptBusy() && !m_LevelCompleted && !m_GameFinished &&
+           !m_CutscenePlayer.IsPlaying();
+}
+
+void CGameWindow::WriteFreshSave()
+{
+    if (IsAtRest())
+    {
+        SaveState();
+    }
+    WriteSaveFile();
+}
+
 void CGameWindow::WriteSaveFile()
 {
     // After the last level the save is gone for good; nothing may bring it back.
@@ -940,6 +984,12 @@ void CGameWindow::WriteSaveFile()
     {
         return;
     }
+    // A first play killed before any clean quit must still find its profile at the next start.
+    if (CProfileStore* store = CProfileStore::Instance();
+        store != nullptr && store->GetCurrentProfile() != nullptr)
+    {
+        store->KeepProfileOfSave(*store->GetCurrentProfile());
+    }
     CXmlWriter file(false);
     file.Append(reinterpret_cast<const char*>(m_SaveImage.GetData()),
                 std::ptrdiff_t(m_SaveImage.GetCapacity()));
@@ -947,6 +997,10 @@ void CGameWindow::WriteSaveFile()
     {
         CLog::Instance().Write("game", kLogError,
                                "The save file could not be written; the previous one is kept");
+        if (CProfileStore* store = CProfileStore::Instance())
+        {
+            store->NoteWriteFailed();
+        }
     }
 }
 
@@ -961,6 +1015,18 @@ bool CGameWindow::LoadGame()
     const unsigned char* data = MapWholeFileW(path, size);
     if (data == nullptr)
     {
+        // An empty file, or a folder in its place, maps to nothing but is no missing save: left
+        // there it would fail every Play and never be replaced.
+        std::error_code error;
+        const std::filesystem::path file(WideToUtf8(path));
+        const std::filesystem::file_status status = std::filesystem::status(file, error);
+        if (std::filesystem::is_directory(status) ||
+            (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, error) == 0))
+        {
+            ReleaseLevel();
+            SetAsideBadSave(path);
+            m_PopupOpen = true;
+        }
         return false;
     }
     // A save replaces whatever runs; the minigames and the HUD must not meet two levels at once.
@@ -1041,15 +1107,44 @@ void CGameWindow::AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const Name
     m_SaveImage.Allocate(GetSaveSize());
     qe::CScene* scene = m_Level->FindScene(sceneId);
     m_BackgroundSounds.Load(kBackgroundSoundsFile, m_Level->GetName(), scene);
+    OpenSavedScene(scene);
+    // The scene a load opens is the one the save holds: no new safe point yet.
+    m_ScenePending = false;
+}
+
+void CGameWindow::OpenSavedScene(qe::CScene* scene)
+{
+    // A miniscene opens over a main scene: without one the main view is empty, and a capture has
+    // no scene to name.
+    constexpr std::uint32_t mini = CSceneViewStack::kMinisceneFlag;
+    if (scene != nullptr && scene->HasFlag(mini))
+    {
+        qe::CScene* under = m_Level->GetStartScene();
+        for (std::int32_t i = 0; (under == nullptr || under->HasFlag(mini)) && i < m_Level->GetSceneCount();
+             ++i)
+        {
+            under = m_Level->GetScene(i);
+        }
+        if (under != nullptr && !under->HasFlag(mini))
+        {
+            m_SceneStack.OpenScene(under);
+        }
+    }
     m_SceneStack.OpenScene(scene);
 }
 
 void CGameWindow::SetAsideBadSave(const WString& path)
 {
-    const std::string from = WideToUtf8(path);
-    std::error_code error;
-    std::filesystem::rename(from, from + ".bad", error);
-    CLog::Instance().Write("game", kLogWarning, "The save %s does not load; kept as %s.bad%s", from.c_str(),
-                           from.c_str(), error ? " (rename failed)" : "");
+    const std::string kept = SetPathAside(path);
+    if (kept.empty())
+    {
+        CLog::Instance().Write("game", kLogWarning, "The save %s does not load and could not be set aside",
+                               WideToUtf8(path).c_str());
+    }
+    else
+    {
+        CLog::Instance().Write("game", kLogWarning, "The save %s does not load; kept as %s",
+                               WideToUtf8(path).c_str(), kept.c_str());
+    }
 }
 } // namespace hx::game

@@ -121,6 +121,9 @@ public:
     // The capture; false, with the image and the flag as they were, when there is no level, a
     // script runs, the level is over, a part reports no state, or the capture does not fit.
     bool SaveState() override;
+    // A fresh capture when the game is at rest, then the write: the autosave's and the quit's, so
+    // that a room entered or an item found since the last script action is not lost.
+    void WriteFreshSave();
     // The last capture to the current profile's ".save", through a temporary file renamed over
     // the old one; nothing before a first capture, without a profile, or once the game is over.
     // A failed write keeps the old file and is logged.
@@ -158,6 +161,14 @@ private:
     bool RunLevelCompletion();
     void EndGame();
     bool IsBusy() const;
+    // Once, when progress could not be kept: the game's own dialog says so.
+    void ShowUnsavableNotice();
+    // No script action, cut-scene or level end under way: the game may be captured as it is.
+    bool IsAtRest() const;
+    // The capture; evenWhileBusy takes it while the script runs (a level's opening).
+    bool Capture(bool evenWhileBusy);
+    // The scene, and a main scene under it when it is a miniscene.
+    void OpenSavedScene(qe::CScene* scene);
     bool HandleDeveloperKey(int keyCode);
     void ClosePopup();
     void DrawPopup(CRenderer& renderer);
@@ -186,6 +197,8 @@ private:
     std::int32_t m_AutosaveCountdown = kAutosaveIntervalMs;
     bool m_LevelCompleted = false;
     bool m_ScriptWasBusy = false;
+    // The top scene changed since the last capture: capture at the next rest.
+    bool m_ScenePending = false;
     bool m_OverlayOn = false;
     bool m_Paused = false;
     bool m_PauseSoundsAfterStart = false;

@@ -20,6 +20,7 @@ namespace hx::game
 namespace
 {
 constexpr int kQuitQuestion = 525;
+constexpr int kUnsavableText = 142;
 
 void QuitConfirmed(CGenericDialog&, void*)
 {
@@ -83,6 +84,12 @@ void CMainMenuWindow::RefreshProfile()
     else if (store != nullptr && store->HasDamagedProfile() && !GetModalWindow())
     {
         ShowModal(RefPtr<gui::CBaseWindow>(new CDamageWindow(store->TakeDamagedProfileName())));
+    }
+    else if (store != nullptr && !GetModalWindow() && store->TakeUnsavableNotice())
+    {
+        RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
+        notice->SetMessage(kUnsavableText);
+        ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
     }
     if (!m_WelcomeLabel)
     {

@@ -95,7 +95,11 @@ bool ProfileSlot::Load(WStringView path)
         return false;
     }
     const core::CSettingsGroup& element = root.GetFirstChild();
-    const WString name = Utf8ToWide(element.GetAttribute("name"));
+    WString name = Utf8ToWide(element.GetAttribute("name"));
+    // As the edit window stores a name: a label reads "$" as a string reference, and control
+    // characters are no text to show or to write back.
+    std::replace(name.begin(), name.end(), u'$', u'S');
+    name.erase(std::remove_if(name.begin(), name.end(), [](WChar c) { return c < 32; }), name.end());
     if (name.size() >= ShortWideKey::kCapacity)
     {
         CLog::Instance().Write("game", kLogWarning, "Profile name cut to %d characters: %s",

@@ -14,9 +14,7 @@
 #include "engine/sound/AudioManager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace hx::game
 {
@@ -37,16 +35,15 @@ void SetGroupVolume(const char* group, std::uint16_t value)
     AudioManager::Instance().SetGroupVolume(NameKey(group), float(value));
 }
 
-// The file is kept for the player under another name, out of the "*.prf" listing.
+// The file is kept for the player under a name of its own, out of the "*.prf" listing.
 void SetAside(const WString& path)
 {
-    // Listings spell the folder with "\"; the standard library wants the system's separator.
-    std::string from = WideToUtf8(path);
-    std::replace(from.begin(), from.end(), '\\', '/');
-    std::error_code error;
-    std::filesystem::rename(from, from + ".bad", error);
-    CLog::Instance().Write("game", kLogWarning, "Damaged profile kept as %s.bad%s", from.c_str(),
-                           error ? " (rename failed)" : "");
+    const std::string kept = SetPathAside(path);
+    if (kept.empty())
+        CLog::Instance().Write("game", kLogWarning, "Damaged profile %s could not be set aside",
+                               WideToUtf8(path).c_str());
+    else
+        CLog::Instance().Write("game", kLogWarning, "Damaged profile kept as %s", kept.c_str());
 }
 
 std::string FileNameOf(const WString& path)
@@ -72,24 +69,44 @@ CProfileStore* CProfileStore::Instance()
 
 CProfileStore::CProfileStore(WStringView savesFolder) : m_SavesFolder(savesFolder)
 {
-    if (savesFolder.size() >= PathKey::kCapacity)
+    // A path that does not fit is never cut: a cut one names some other folder.
+    if (!FolderUsable())
     {
-        CLog::Instance().Write("game", kLogError, "Saves folder path too long; profiles are not kept");
+        CLog::Instance().Write("game", kLogError,
+                               "Saves folder path too long (%zu characters); progress is not kept",
+                               m_SavesFolder.size());
+        m_Unsavable = true;
+        return;
     }
-    if (CheckFileAccessW(m_SavesFolder.View(), 0) != 0)
+    if (CheckFileAccessW(m_SavesFolder, 0) != 0)
     {
-        CreateDirectoryTree(m_SavesFolder.View());
+        CreateDirectoryTree(m_SavesFolder);
     }
 }
 
 bool CProfileStore::FolderUsable() const
 {
-    return m_SavesFolder.Length() <= kMaxFolderLength;
+    return m_SavesFolder.size() <= kMaxFolderLength;
+}
+
+void CProfileStore::NoteWriteFailed()
+{
+    m_Unsavable = true;
+}
+
+bool CProfileStore::TakeUnsavableNotice()
+{
+    if (!m_Unsavable || m_UnsavableTold)
+    {
+        return false;
+    }
+    m_UnsavableTold = true;
+    return true;
 }
 
 WString CProfileStore::FilePath(std::string_view name) const
 {
-    WString path(m_SavesFolder.View());
+    WString path(m_SavesFolder);
     if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
     {
         path.push_back(u'/');
@@ -118,6 +135,7 @@ void CProfileStore::Load()
     m_Count = 0;
     m_HeldBack = nullptr;
     m_DamagedNames.clear();
+    m_LoadedFrom = {};
     for (ProfileSlot& slot : m_Slots)
     {
         slot.Reset();
@@ -130,8 +148,10 @@ void CProfileStore::Load()
     }
     std::vector<WString> files;
     ListMatchingFiles(files, FilePath("*.prf"));
-    for (const WString& file : files)
+    for (WString& file : files)
     {
+        // Listings spell the folder with "\"; every later use and log line wants "/".
+        std::replace(file.begin(), file.end(), u'\\', u'/');
         if (m_Count == kMaxProfiles)
         {
             CLog::Instance().Write("game", kLogWarning,
@@ -142,7 +162,9 @@ void CProfileStore::Load()
     }
 
     core::CSettingsGroup root;
-    if (CSettings::LoadXml(root, FilePath("settings.xml")))
+    // A first start has no settings yet: nothing to report.
+    const WString settingsPath = FilePath("settings.xml");
+    if (PathExists(settingsPath) && CSettings::LoadXml(root, settingsPath))
     {
         const core::CSettingsGroup& settings = root.GetFirstChild();
         // A malformed number is logged by the settings tree and reads as 0, a window.
@@ -197,14 +219,31 @@ void CProfileStore::LoadProfileFile(const WString& path)
         slot->Reset();
         return;
     }
-    // A copied profile file would share the other's save; the first one listed keeps the uid.
-    if (UidInUse(slot->GetUid(), &*slot))
+    // A copied profile file would share the other's save: the file named after the uid keeps it,
+    // whatever the listing order, and the copy is set aside once rather than met at every start.
+    const auto other = std::find_if(m_Slots.begin(), m_Slots.end(),
+                                    [&](const ProfileSlot& s) {
+                                        return &s != &*slot && !s.IsFree() &&
+                                               FixedCString::Equals(s.GetUid(), slot->GetUid());
+                                    });
+    const std::string fileName = FileNameOf(path);
+    if (other != m_Slots.end())
     {
-        CLog::Instance().Write("game", kLogWarning, "Profile %s repeats the uid %s; not loaded",
-                               FileNameOf(path).c_str(), slot->GetUid());
+        const bool named = fileName == std::string(slot->GetUid()) + ".prf";
+        const WString& copy = named ? m_LoadedFrom[std::size_t(other - m_Slots.begin())] : path;
+        CLog::Instance().Write("game", kLogWarning, "Profile %s repeats the uid %s; set aside",
+                               FileNameOf(copy).c_str(), slot->GetUid());
+        SetPathAside(copy);
+        if (named)
+        {
+            *other = *slot;
+            other->SetFree(false);
+            m_LoadedFrom[std::size_t(other - m_Slots.begin())] = path;
+        }
         slot->Reset();
         return;
     }
+    m_LoadedFrom[std::size_t(slot - m_Slots.begin())] = path;
     slot->SetFree(false);
     ++m_Count;
 }
@@ -229,8 +268,22 @@ void CProfileStore::SaveProfileFile(const ProfileSlot& profile)
 {
     if (!m_SuspendProfileWrites && &profile != m_HeldBack && ProfileSlot::IsValidUid(profile.GetUid()))
     {
-        profile.Save(FilePath(std::string(profile.GetUid()) + ".prf"));
+        if (!profile.Save(FilePath(std::string(profile.GetUid()) + ".prf")))
+        {
+            NoteWriteFailed();
+        }
     }
+}
+
+void CProfileStore::KeepProfileOfSave(const ProfileSlot& profile)
+{
+    if (!FolderUsable() || !IsHeld(&profile) || !ProfileSlot::IsValidUid(profile.GetUid()) ||
+        PathExists(FilePath(std::string(profile.GetUid()) + ".prf")))
+    {
+        return;
+    }
+    SaveProfileFile(profile);
+    SaveScreenSettings();
 }
 
 void CProfileStore::SaveScreenSettings()
@@ -244,7 +297,10 @@ void CProfileStore::SaveScreenSettings()
         element.WriteAttribute("current_profile_uid", m_Current->GetUid());
     }
     element.Close();
-    writer.SaveToFile(FilePath("settings.xml"));
+    if (!writer.SaveToFile(FilePath("settings.xml")))
+    {
+        NoteWriteFailed();
+    }
 }
 
 ShortWideKey CProfileStore::TakeDamagedProfileName()
@@ -260,7 +316,7 @@ ShortWideKey CProfileStore::TakeDamagedProfileName()
 
 bool CProfileStore::GetSavePath(const ProfileSlot& profile, WChar* buffer, std::size_t capacity) const
 {
-    if (buffer == nullptr || m_SavesFolder.Length() + 14u >= capacity ||
+    if (buffer == nullptr || !FolderUsable() || m_SavesFolder.size() + 14u >= capacity ||
         !ProfileSlot::IsValidUid(profile.GetUid()))
     {
         return false;

@@ -57,6 +57,12 @@ public:
     bool HasDamagedProfile() const { return !m_DamagedNames.empty(); }
     ShortWideKey TakeDamagedProfileName();
 
+    // A write of the saves folder failed (read-only, full): progress is not being kept.
+    void NoteWriteFailed();
+    // True once, the first time it is asked after progress could not be kept (a write failed, or
+    // the folder path is too long to be used): the player is told so one time only.
+    bool TakeUnsavableNotice();
+
     // While set, profile files are not written.
     void SetSuspendProfileWrites(bool suspend) { m_SuspendProfileWrites = suspend; }
     // While set, that one profile's file is not written: a profile still being named is not kept
@@ -64,6 +70,9 @@ public:
     // the profile clears it too.
     void SetHeldBackProfile(const ProfileSlot* profile) { m_HeldBack = profile; }
     const ProfileSlot* GetHeldBackProfile() const { return m_HeldBack; }
+    // Writes the profile's file, and the settings that make it current, when its file is not
+    // there yet: a save must never be left without the profile that finds it.
+    void KeepProfileOfSave(const ProfileSlot& profile);
     // Deletes the profile and save files named by a valid uid.
     void DeleteProfileFiles(const char* uid);
 
@@ -95,13 +104,18 @@ private:
     void SaveProfileFile(const ProfileSlot& profile);
     void SaveScreenSettings();
 
-    PathKey m_SavesFolder;
+    // Whole, never cut.
+    WString m_SavesFolder;
     int m_ScreenMode = 1;
     std::array<ProfileSlot, kMaxProfiles> m_Slots;
     int m_Count = 0;
     ProfileSlot* m_Current = nullptr;
     bool m_SuspendProfileWrites = false;
+    bool m_Unsavable = false;
+    bool m_UnsavableTold = false;
     const ProfileSlot* m_HeldBack = nullptr;
     std::vector<ShortWideKey> m_DamagedNames;
+    // While loading: the file each slot was read from.
+    std::array<WString, kMaxProfiles> m_LoadedFrom;
 };
 } // namespace hx::game

@@ -55,6 +55,8 @@ CSceneViewStack::CSceneViewStack(CSayBoxPanel& sayBox) : m_SayBox(sayBox)
         view = std::make_unique<CMinisceneView>();
     }
     m_MainView.SetFitMode(qe::CSceneView::kFitStretch);
+    // Sized before any scene opens in it: a game is started before its window is first shown.
+    m_MainView.SetViewSize(std::int32_t(kDesignWidth), std::int32_t(kDesignHeight));
     m_HelpFrame.OpenAt(kHelpX, kHelpY, kHelpTextId, true);
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace hx
 {
@@ -199,6 +201,23 @@ bool CreateDirectoryTree(WStringView path)
 bool PathExists(WStringView path)
 {
     return platform::GetPathKind(platform::ResolveLoosePath(WideToUtf8(path))) != platform::PathKind::Missing;
+}
+
+std::string SetPathAside(WStringView path)
+{
+    std::string from = WideToUtf8(path);
+    std::replace(from.begin(), from.end(), '\\', '/');
+    constexpr int kMostAside = 1000;
+    for (int n = 1; n <= kMostAside; ++n)
+    {
+        const std::string to = n == 1 ? from + ".bad" : from + "." + std::to_string(n) + ".bad";
+        std::error_code error;
+        if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::rename(from, to, error);
+        return error ? std::string() : to;
+    }
+    return std::string();
 }
 
 bool IsRelativePath(WStringView path)

@@ -46,6 +46,10 @@ WString JoinPath(WStringView a, WStringView b);
 bool CreateDirectoryTree(WStringView path);
 // A file or folder is there.
 bool PathExists(WStringView path);
+// Renames the file or folder to "<path>.bad", or to "<path>.2.bad", "<path>.3.bad" ... when that
+// is taken, so that nothing set aside before is overwritten. The name it is kept under (UTF-8,
+// "/" separators), or "" when it could not be renamed.
+std::string SetPathAside(WStringView path);
 // Neither starts at the root nor with a separator.
 bool IsRelativePath(WStringView path);
 

@@ -165,7 +165,12 @@ std::string XmlEscape(std::string_view text)
             out += "&apos;";
             break;
         default:
-            if (byte < 32)
+            // XML 1.0 has no other control characters, not even as references: they are dropped
+            // so that every file written stays well-formed.
+            if (byte < 32 && byte != '\t' && byte != '\n' && byte != '\r')
+            {
+            }
+            else if (byte < 32)
             {
                 out += "&#x";
                 out += kHex[byte >> 4];

@@ -10,6 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace hx
 {
 namespace
@@ -21,6 +24,16 @@ std::string NativePath(WStringView path)
     std::string native = WideToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
+}
+// The rename itself is kept only once the folder's entry is on disk too.
+void SyncFolderOf(const std::string& file)
+{
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
 }
 } // namespace
 
@@ -68,11 +81,17 @@ bool CXmlWriter::SaveToFile(WStringView path) const
         const std::size_t bytes = i + 1 == m_Chunks.size() ? m_LastFill : kChunkSize;
         ok = std::fwrite(m_Chunks[i].get(), 1, bytes, file) == bytes;
     }
+    // On disk before the rename: after a power loss the new name must not stand for an empty file.
     ok = std::fflush(file) == 0 && ok;
+    ok = ok && ::fsync(::fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     std::error_code error;
     if (ok)
+    {
         std::filesystem::rename(temporary, target, error);
+        if (!error)
+            SyncFolderOf(target);
+    }
     if (!ok || error)
     {
         std::filesystem::remove(temporary, error);

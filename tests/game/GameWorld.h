@@ -292,7 +292,7 @@ protected:
         fs::create_directories(m_Saves);
         for (const auto& entry : fs::directory_iterator(m_Saves))
             if (entry.path().extension() != ".prf")
-                fs::remove(entry.path());
+                fs::remove_all(entry.path());
         if (m_Store->GetCurrentProfile() == nullptr)
             m_Store->SelectProfile(m_Store->AddProfile(ShortWideKey(u"Tester")));
         Profile().SetCompleted(false);

@@ -258,6 +258,44 @@ TEST_F(LevelFlow, AQuitRightAfterTheNextLevelStartedContinuesThatLevel)
     EXPECT_EQ(Probe()->tag, 2);
 }
 
+TEST_F(LevelFlow, ALevelLeftDuringItsOpeningContinuesInThatLevel)
+{
+    // The second level opens with a five-second action of its own.
+    std::string xml = QuestXml(3);
+    const std::string scripts = "<scripts><action_block id=\"door\" guid=\"L1A1\"";
+    xml.replace(xml.find(scripts), scripts.size(),
+                "<scripts><auto_action_block id=\"opening\" guid=\"L1B1\"><commands><sleep ms=\"5000\"/>"
+                "</commands></auto_action_block><action_block id=\"door\" guid=\"L1A1\"");
+    WriteQuest(xml);
+    OpenAsRoot();
+    Shown();
+    Frame();
+    Click(450, 50);
+    ASSERT_EQ(LevelName(), "Block_1");
+    ASSERT_TRUE(Level().IsScriptBusy()) << "the opening runs";
+    EXPECT_EQ(SavedLevel(SavePath()), "Block_1") << "the level start is saved before its opening";
+    Frame(10);
+    m_Window->WriteFreshSave();
+    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+    m_Window.Reset();
+    Frame();
+    OpenAsRoot();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(m_Window->IsPopupOpen());
+    EXPECT_EQ(LevelName(), "Block_1");
+    EXPECT_TRUE(Level().IsScriptBusy()) << "the opening plays again";
+    ASSERT_NE(Probe(), nullptr);
+    EXPECT_EQ(Probe()->tag, 2);
+    Frame(40, 200);
+    EXPECT_FALSE(Level().IsScriptBusy());
+    m_Window->ExitToMainMenu();
+    Frame();
+    m_Window.Reset();
+    Frame();
+    OpenAsRoot();
+    EXPECT_FALSE(Level().IsScriptBusy()) << "a finished opening is not played again";
+}
+
 TEST_F(LevelFlow, ANextLevelThatCannotStartLeavesForTheMainMenuWithTheLastSave)
 {
     // The second level has no start scene.

@@ -107,6 +107,20 @@ TEST_F(ProfileStore, CreatesItsFolderAndWritesNothingWithoutProfiles)
     EXPECT_TRUE(FolderFiles().empty());
 }
 
+TEST_F(ProfileStore, AFirstStartAndAListedProfileLogNoNoise)
+{
+    const std::size_t before = LogText().size();
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("a")));
+    fs::create_directories(m_Folder);
+    WriteText(m_Folder / "x1.prf", "<Profile");
+    auto again = LoadedStore();
+    const std::string log = LogText().substr(before);
+    EXPECT_EQ(log.find("settings.xml"), std::string::npos) << "no settings yet is no error: " << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << "paths are written with \"/\": " << log;
+    EXPECT_NE(log.find((m_Folder / "x1.prf").string()), std::string::npos) << log;
+}
+
 TEST_F(ProfileStore, WritesTheExactFileTextAndReadsItBack)
 {
     auto store = LoadedStore();
@@ -168,6 +182,41 @@ TEST_F(ProfileStore, HostileNamesRoundTripAndStayInTheFolder)
         EXPECT_EQ(again->GetProfile(0)->GetName().View(), profile->GetName().View());
         EXPECT_LE(again->GetProfile(0)->GetName().Length(), 12);
     }
+}
+
+TEST_F(ProfileStore, NamesAreNeverStringReferencesAndFilesStayWellFormed)
+{
+    struct Case
+    {
+        const char* what;
+        std::string inFile;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a string reference", "$100", "S100"},
+        {"a dollar inside", "a$b", "aSb"},
+        {"control characters as references", "a&#x01;b&#x1F;c", "abc"},
+        {"a tab", "a&#x09;b", "ab"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"" + c.inFile + "\" uid=\"abcd1234\""));
+        auto store = LoadedStore();
+        ASSERT_EQ(store->GetProfileCount(), 1);
+        EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name(c.read).View());
+    }
+    // A name held with control characters is written without them: "&#x01;" is not XML 1.0.
+    fs::remove_all(m_Folder);
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("x\x01y\x1Fz")));
+    store->SaveSettings();
+    const std::string text = ReadText(m_Folder / (std::string(store->GetProfile(0)->GetUid()) + ".prf"));
+    EXPECT_NE(text.find("name=\"xyz\""), std::string::npos) << text;
+    auto again = LoadedStore();
+    EXPECT_EQ(again->GetProfile(0)->GetName().View(), Name("xyz").View());
 }
 
 TEST_F(ProfileStore, ANameLongerThanTheFieldIsCutWhenRead)
@@ -235,6 +284,22 @@ TEST_F(ProfileStore, DamagedFilesAreKeptAsideAndTheirSavesStay)
     }
 }
 
+TEST_F(ProfileStore, EachDamagedProfileIsKeptUnderANameOfItsOwn)
+{
+    fs::create_directories(m_Folder);
+    const std::string texts[] = {"<Profile", "<Profile uid=", "<Profile uid=\"x\""};
+    for (const std::string& text : texts)
+    {
+        WriteText(m_Folder / "x1.prf", text);
+        LoadedStore();
+    }
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"x1.prf.2.bad", "x1.prf.3.bad", "x1.prf.bad"}));
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.bad"), texts[0]) << "the first one is never overwritten";
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.2.bad"), texts[1]);
+    EXPECT_EQ(ReadText(m_Folder / "x1.prf.3.bad"), texts[2]);
+    EXPECT_NE(LogText().find("kept as " + (m_Folder / "x1.prf.3.bad").string()), std::string::npos);
+}
+
 TEST_F(ProfileStore, TenProfilesAtMostAndTheRestStayOnDisk)
 {
     fs::create_directories(m_Folder);
@@ -256,15 +321,39 @@ TEST_F(ProfileStore, TenProfilesAtMostAndTheRestStayOnDisk)
     EXPECT_TRUE(fs::exists(m_Folder / "prof00k0.prf"));
 }
 
-TEST_F(ProfileStore, ACopiedProfileIsNotLoadedTwice)
+TEST_F(ProfileStore, ACopiedProfileFileNeverTakesOverTheOneNamedAfterItsUid)
 {
-    fs::create_directories(m_Folder);
-    WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"one\" uid=\"abcd1234\""));
-    WriteText(m_Folder / "copy.prf", ProfileXml("name=\"two\" uid=\"abcd1234\""));
-    auto store = LoadedStore();
-    ASSERT_EQ(store->GetProfileCount(), 1);
-    EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name("one").View());
-    EXPECT_TRUE(fs::exists(m_Folder / "copy.prf"));
+    struct Case
+    {
+        const char* what;
+        std::string copy;
+    };
+    // A file manager's copy lists before the original, another name after it.
+    const Case cases[] = {{"listed first", "abcd1234 (copy).prf"}, {"listed after", "copy.prf"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        WriteText(m_Folder / "abcd1234.prf", ProfileXml("name=\"one\" uid=\"abcd1234\" difficulty=\"1\""));
+        WriteText(m_Folder / c.copy, ProfileXml("name=\"two\" uid=\"abcd1234\" difficulty=\"3\""));
+        auto store = LoadedStore();
+        ASSERT_EQ(store->GetProfileCount(), 1);
+        EXPECT_EQ(store->GetProfile(0)->GetName().View(), Name("one").View());
+        EXPECT_EQ(store->GetProfile(0)->GetOptions().difficulty, 1);
+        store->SelectProfile(store->GetProfile(0));
+        store->SaveSettings();
+        EXPECT_NE(ReadText(m_Folder / "abcd1234.prf").find("name=\"one\""), std::string::npos)
+            << "the original is written back as it was";
+        EXPECT_EQ(ReadText(m_Folder / (c.copy + ".bad")),
+                  ProfileXml("name=\"two\" uid=\"abcd1234\" difficulty=\"3\""))
+            << "the copy is kept aside, not lost";
+        const std::string before = LogText();
+        auto again = LoadedStore();
+        EXPECT_EQ(again->GetProfileCount(), 1);
+        EXPECT_EQ(LogText().substr(before.size()).find("repeats the uid"), std::string::npos)
+            << "logged once, not at every start";
+    }
 }
 
 TEST_F(ProfileStore, SettingsNamingNoProfileLeaveNoneCurrent)
@@ -369,21 +458,51 @@ TEST_F(ProfileStore, SavePathNeedsRoomForTheFileName)
     EXPECT_TRUE(store->GetSavePath(*profile, buffer.data(), folder + 15));
 }
 
-TEST_F(ProfileStore, AFolderPathTooLongIsNeverUsed)
+TEST_F(ProfileStore, AFolderPathTooLongIsNeverCutNorUsedAndThePlayerIsToldOnce)
 {
-    fs::path deep = m_Folder;
-    while (deep.string().size() <= CProfileStore::kMaxFolderLength)
+    // Just past the limit, and far past the 255 characters a cut would keep.
+    for (const std::size_t length : {CProfileStore::kMaxFolderLength + 9, std::size_t(300)})
     {
-        deep /= "dddddddddddddddddddd";
+        SCOPED_TRACE(length);
+        fs::remove_all(m_Folder);
+        fs::path deep = m_Folder;
+        while (deep.string().size() < length - 21)
+            deep /= "dddddddddddddddddddd";
+        deep /= std::string(length - deep.string().size() - 1, 'e');
+        ASSERT_EQ(deep.string().size(), length);
+        fs::create_directories(deep.parent_path());
+        CProfileStore store(WStringView(Utf8ToWide(deep.string())));
+        EXPECT_FALSE(fs::exists(deep)) << "no folder is made for a path that cannot be used";
+        std::size_t made = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Folder))
+            made += entry.path().filename().string().find("eee") != std::string::npos;
+        EXPECT_EQ(made, 0u) << "nor any cut one";
+        store.Load();
+        EXPECT_EQ(store.GetProfileCount(), 0);
+        ProfileSlot* profile = store.AddProfile(Name("a"));
+        store.SelectProfile(profile);
+        std::vector<WChar> buffer(512);
+        EXPECT_FALSE(store.GetSavePath(*profile, buffer.data(), buffer.size())) << "no save without its profile";
+        store.SaveSettings();
+        store.KeepProfileOfSave(*profile);
+        EXPECT_FALSE(fs::exists(deep));
+        EXPECT_TRUE(store.TakeUnsavableNotice()) << "the player is told";
+        EXPECT_FALSE(store.TakeUnsavableNotice()) << "once";
     }
-    fs::create_directories(deep);
-    WriteText(deep / "abcd1234.prf", ProfileXml("uid=\"abcd1234\""));
-    CProfileStore store(WStringView(Utf8ToWide(deep.string())));
-    store.Load();
-    EXPECT_EQ(store.GetProfileCount(), 0);
-    store.SelectProfile(store.AddProfile(Name("a")));
-    store.SaveSettings();
-    EXPECT_FALSE(fs::exists(deep / "settings.xml"));
+}
+
+TEST_F(ProfileStore, AFolderThatCannotBeWrittenIsToldOnce)
+{
+    auto store = LoadedStore();
+    store->SelectProfile(store->AddProfile(Name("a")));
+    store->SaveSettings();
+    EXPECT_FALSE(store->TakeUnsavableNotice()) << "nothing to tell while writes land";
+    // The temporary file cannot be made while a folder holds its name, as on a full or read-only disk.
+    fs::create_directories(m_Folder / "settings.xml.tmp");
+    store->SaveSettings();
+    EXPECT_TRUE(store->TakeUnsavableNotice());
+    store->SaveSettings();
+    EXPECT_FALSE(store->TakeUnsavableNotice());
 }
 
 TEST_F(ProfileStore, AWriterKilledAtAnyMomentLeavesAProfileThatLoads)

@@ -3,6 +3,7 @@
 // damaged saves of every kind refused, kept as ".bad" and replaced by a new game that goes on; and
 // a writer killed at random moments always leaves a save that loads.
 
+#include "game/GenericDialog.h"
 #include "tests/game/GameWorld.h"
 
 #include <chrono>
@@ -275,8 +276,19 @@ TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave)
     ASSERT_TRUE(m_Window->SaveState());
     // The temporary file cannot be made while a folder holds its name.
     fs::create_directories(SavePath().string() + ".tmp");
+    ASSERT_EQ(m_Window->GetModalWindow(), nullptr);
     m_Window->WriteSaveFile();
     EXPECT_EQ(ReadFile(SavePath()), kept);
+    // The player is told, once for the program's run, in the game's own dialog.
+    Frame();
+    RefPtr<gui::CBaseWindow> notice = m_Window->GetModalWindow();
+    ASSERT_NE(dynamic_cast<CGenericDialog*>(notice.Get()), nullptr);
+    notice->AddFlags(gui::widget_flags::Removed);
+    Frame(2);
+    m_Window->WriteSaveFile();
+    Frame(2);
+    EXPECT_EQ(m_Window->GetModalWindow(), nullptr) << "told once";
+    EXPECT_TRUE(Shown().empty()) << "no system box";
     fs::remove_all(SavePath().string() + ".tmp");
     m_Window->WriteSaveFile();
     EXPECT_EQ(ReadFile(SavePath()), Image());
@@ -288,6 +300,100 @@ TEST_F(SaveFile, NothingIsWrittenBeforeAFirstCapture)
     m_Window->WriteSaveFile();
     m_Window.Reset();
     EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+TEST_F(SaveFile, AGameStartedBeforeItsWindowIsShownLogsNoError)
+{
+    const fs::path log = fs::current_path() / "start.hxlog";
+    CLog::Instance().Open(Utf8ToWide(log.string()));
+    m_Window = new CGameWindow;
+    m_Window->ContinueOrNewGame();
+    Frame();
+    CLog::Instance().Close();
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("cannot be fitted"), std::string::npos) << text;
+}
+
+TEST_F(SaveFile, AFirstPlayWritesItsProfileBeforeItsFirstSave)
+{
+    const std::string uid = Profile().GetUid();
+    fs::remove(m_Saves / (uid + ".prf"));
+    fs::remove(m_Saves / "settings.xml");
+    Open();
+    ASSERT_TRUE(fs::exists(SavePath()));
+    ASSERT_TRUE(fs::exists(m_Saves / (uid + ".prf"))) << "a kill now must not orphan the save";
+    // The next start, as after a kill: the same profile, current, finds its save.
+    CProfileStore next(WStringView(Utf8ToWide(m_Saves.string())));
+    next.Load();
+    ASSERT_NE(next.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(std::string(next.GetCurrentProfile()->GetUid()), uid);
+    EXPECT_EQ(next.GetCurrentProfile()->GetName().View(), Profile().GetName().View());
+    // Written once: a later write leaves the profile file to the quit.
+    const auto written = fs::last_write_time(m_Saves / (uid + ".prf"));
+    fs::remove(m_Saves / "settings.xml");
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(fs::last_write_time(m_Saves / (uid + ".prf")), written);
+    EXPECT_FALSE(fs::exists(m_Saves / "settings.xml"));
+}
+
+TEST_F(SaveFile, ARoomEnteredIsWhatTheAutosaveAndTheQuitWrite)
+{
+    Open();
+    Frame();
+    Press(50, 50);
+    ASSERT_TRUE(Hidden("hall0/door"));
+    // A room entered without any script action: only a capture at rest keeps it.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("yard0"));
+    Frame();
+    EXPECT_EQ(qe::test::KeyAt(Image(), 96), "yard0") << "the room entry is a safe point";
+    m_Window->WriteSaveFile();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0");
+
+    // Back in the hall, then a write at once, as the quit hook does before any frame ran.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("hall0"));
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "hall0") << "the quit takes a capture at rest";
+
+    // The autosave too, while the lamp's action runs only the last safe point is written.
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("yard0"));
+    Frame(16, 990);
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0") << "the autosave after the entry";
+    m_Window->GetSceneStack().OpenSceneByName(NameKey("hall0"));
+    Press(250, 50);
+    ASSERT_TRUE(Level().IsScriptBusy());
+    m_Window->WriteFreshSave();
+    EXPECT_EQ(qe::test::KeyAt(ReadFile(SavePath()), 96), "yard0") << "no capture while a script runs";
+    m_Window.Reset();
+    Open();
+    EXPECT_EQ(m_Window->GetSceneStack().GetMainView().GetScene(), Level().FindScene(NameKey("yard0")));
+    EXPECT_TRUE(Hidden("hall0/door"));
+}
+
+TEST_F(SaveFile, ASaveNamingAMinisceneOpensItOverTheStartSceneAndSavesAgain)
+{
+    std::string xml = QuestXml(3);
+    const std::string yard = "guid=\"L0S2\"";
+    xml.replace(xml.find(yard), yard.size(), yard + " flags=\"2\"");
+    WriteQuest(xml);
+    Open();
+    Frame();
+    Press(50, 50);
+    m_Window->WriteFreshSave();
+    std::vector<unsigned char> file = ReadFile(SavePath());
+    m_Window.Reset();
+    PutKey(file, 96, "yard0");
+    WriteFile(SavePath(), file);
+    Open();
+    ASSERT_TRUE(Shown().empty());
+    ASSERT_FALSE(m_Window->IsPopupOpen());
+    const qe::CScene* main = m_Window->GetSceneStack().GetMainView().GetScene();
+    EXPECT_EQ(main, Level().FindScene(NameKey("hall0"))) << "the start scene under it";
+    ASSERT_NE(m_Window->GetTopView(), nullptr);
+    EXPECT_EQ(m_Window->GetTopView()->GetScene(), Level().FindScene(NameKey("yard0")));
+    EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_TRUE(m_Window->SaveState()) << "captures go on";
+    EXPECT_EQ(qe::test::KeyAt(Image(), 96), "hall0");
 }
 
 // A save that loads, as a quit in the middle of the first level leaves it.
@@ -410,6 +516,50 @@ TEST_F(DamagedSave, EachDamageIsRefusedKeptAsBadAndANewGameGoesOn)
     }
 }
 
+TEST_F(DamagedSave, EverySaveSetAsideKeepsANameOfItsOwnAndEmptyOrFolderSavesAreSetAsideToo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* kept;
+    };
+    const fs::path save = SavePath();
+    std::vector<unsigned char> shorter = m_Good;
+    shorter.pop_back();
+    const Case cases[] = {
+        {"a damaged save", [&] { WriteFile(save, shorter); }, ".save.bad"},
+        {"a second one", [&] { WriteFile(save, {1, 2, 3}); }, ".save.2.bad"},
+        {"an empty file", [&] { WriteFile(save, {}); }, ".save.3.bad"},
+        {"a folder in its place",
+         [&]
+         {
+             fs::create_directories(save / "inside");
+             WriteFile(save / "inside" / "x", {7});
+         },
+         ".save.4.bad"},
+    };
+    const std::string uid = Profile().GetUid();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Window.Reset();
+        fs::remove_all(save);
+        c.make();
+        Open();
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Error: Cannot load the game."});
+        EXPECT_TRUE(m_Window->IsPopupOpen());
+        EXPECT_TRUE(fs::exists(m_Saves / (uid + c.kept)));
+        ASSERT_NE(m_Window->GetLevel(), nullptr) << "a new game goes on";
+        EXPECT_TRUE(fs::is_regular_file(save)) << "and writes its save in the file's place";
+    }
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.bad")), shorter) << "the first one kept as it was";
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.2.bad")), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.4.bad") / "inside" / "x"), std::vector<unsigned char>{7});
+    for (const char* kept : {".save.bad", ".save.2.bad", ".save.3.bad", ".save.4.bad"})
+        fs::remove_all(m_Saves / (uid + kept));
+}
+
 TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
 {
     Open();
@@ -420,10 +570,9 @@ TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)
                   std::vector<unsigned char>(m_Good.begin(), m_Good.begin() + std::ptrdiff_t(size)));
         fs::remove(BadPath());
         ASSERT_FALSE(m_Window->LoadGame()) << size;
-        // An empty file maps to nothing: it is missing rather than damaged, and is simply replaced.
-        ASSERT_EQ(fs::exists(BadPath()), size > 0) << size;
-        ASSERT_EQ(m_Window->GetLevel() == nullptr, size > 0) << "a refused save leaves no level: " << size;
-        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), size > 0 ? 0u : 1u);
+        ASSERT_TRUE(fs::exists(BadPath())) << size;
+        ASSERT_EQ(m_Window->GetLevel(), nullptr) << "a refused save leaves no level: " << size;
+        ASSERT_EQ(m_Window->GetMinigameManager().GetHeldCount(), 0u);
     }
     WriteFile(SavePath(), m_Good);
     ASSERT_TRUE(m_Window->LoadGame()) << "the same window takes the whole save afterwards";

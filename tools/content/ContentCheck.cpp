@@ -31,6 +31,8 @@ std::string Normalised(std::string path)
 }
 
 const char* const kLanguageFolder = "!langs";
+// The game holds at most this many minigames of a level; a further one is never made.
+constexpr int kMostMinigamesOfALevel = 30;
 } // namespace
 
 CContentCheck::CContentCheck(std::vector<std::string> roots) : m_Roots(std::move(roots)) {}
@@ -315,6 +317,51 @@ void CContentCheck::ApplyCover(const core::CSettingsGroup& rule)
                                  kind + " \"" + id + "\"");
 }
 
+void CContentCheck::CheckMinigameLimit()
+{
+    const std::string file = "properties/quest.xml";
+    core::CSettingsGroup root;
+    if (!Load(file, root, false))
+        return;
+    // The structure names each level's scenes by guid; each scene's content holds its blocks.
+    std::map<std::string, std::string> levelOfScene;
+    std::map<std::string, int> count;
+    std::vector<std::string> order;
+    Walk(root,
+         [&](const core::CSettingsGroup& level)
+         {
+             if (KeyText(level.GetName()) != "level")
+                 return;
+             order.push_back(level.GetAttribute("id"));
+             Walk(level,
+                  [&](const core::CSettingsGroup& scene)
+                  {
+                      if (KeyText(scene.GetName()) == "scene" && scene.HasAttribute("guid"))
+                          levelOfScene[scene.GetAttribute("guid")] = level.GetAttribute("id");
+                  });
+         });
+    Walk(root,
+         [&](const core::CSettingsGroup& content)
+         {
+             if (KeyText(content.GetName()) != "scene_content")
+                 return;
+             const auto level = levelOfScene.find(content.GetAttribute("guid"));
+             if (level == levelOfScene.end())
+                 return;
+             Walk(content,
+                  [&](const core::CSettingsGroup& block)
+                  {
+                      if (KeyText(block.GetName()) == "minigame_block")
+                          ++count[level->second];
+                  });
+         });
+    for (const std::string& level : order)
+        if (count[level] > kMostMinigamesOfALevel)
+            m_Problems.push_back(file + ": level \"" + level + "\" has " + std::to_string(count[level]) +
+                                 " minigames; the game holds at most " +
+                                 std::to_string(kMostMinigamesOfALevel));
+}
+
 bool CContentCheck::Run(const std::string& rulesPath)
 {
     std::string bytes, error;
@@ -331,6 +378,7 @@ bool CContentCheck::Run(const std::string& rulesPath)
     for (const core::CSettingsGroup* rule = top.GetFirstChildOrNull(); rule != nullptr;
          rule = rule->GetNextSibling())
         ApplyRule(*rule);
+    CheckMinigameLimit();
     return m_Problems.empty();
 }
 } // namespace hx::tools

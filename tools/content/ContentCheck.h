@@ -44,6 +44,8 @@ private:
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
                         const std::string& kind, const std::string& value);
     bool Declared(const std::string& kind, const std::string& id) const;
+    // No level may have more minigames than the game holds.
+    void CheckMinigameLimit();
 
     std::vector<std::string> m_Roots;
     std::map<std::string, std::set<std::string>> m_Declared;

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace hx::platform
 {
@@ -36,6 +41,68 @@ bool NoDisplayCanShow()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
 }
+// A box on screen must not outlive a request to end: a logout or shutdown would otherwise kill
+// the program before it writes what it keeps at quit. The handler notes the signal and hands it on
+// to the one it replaced, which tells the program to end once the box has given way.
+volatile std::sig_atomic_t g_EndRequested = 0;
+struct sigaction g_Replaced = {};
+
+extern "C" void OnEndWhileBoxShows(int signal)
+{
+    g_EndRequested = 1;
+    if ((g_Replaced.sa_flags & SA_SIGINFO) == 0 && g_Replaced.sa_handler != SIG_DFL &&
+        g_Replaced.sa_handler != SIG_IGN && g_Replaced.sa_handler != nullptr)
+    {
+        g_Replaced.sa_handler(signal);
+    }
+}
+
+struct BoxState
+{
+    std::string caption;
+    std::string text;
+    std::atomic<bool> done{false};
+    std::atomic<bool> shown{false};
+};
+
+// The box runs on a thread of its own while this one waits for its answer or for the end.
+bool ShowBoxGivingWay(const std::string& caption, const std::string& text)
+{
+    auto state = std::make_shared<BoxState>();
+    state->caption = caption;
+    state->text = text;
+    struct sigaction mine = {};
+    mine.sa_handler = OnEndWhileBoxShows;
+    sigemptyset(&mine.sa_mask);
+    g_EndRequested = 0;
+    sigaction(SIGTERM, &mine, &g_Replaced);
+    std::thread box(
+        [state]
+        {
+            state->shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, state->caption.c_str(),
+                                                    state->text.c_str(), nullptr) == 0;
+            state->done = true;
+        });
+    while (!state->done && g_EndRequested == 0)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool gaveWay = !state->done;
+    sigaction(SIGTERM, &g_Replaced, nullptr);
+    if (gaveWay && (g_Replaced.sa_flags & SA_SIGINFO) == 0 && g_Replaced.sa_handler == SIG_DFL)
+    {
+        // Nobody else listens: the signal ends the program as it would have without the box.
+        std::raise(SIGTERM);
+    }
+    if (gaveWay)
+    {
+        // The box stays until the program ends; its thread holds its own copy of the texts.
+        box.detach();
+        return true;
+    }
+    box.join();
+    return state->shown;
+}
 } // namespace
 
 bool IsDialogHeadless()
@@ -56,8 +123,7 @@ DialogAnswer ShowMessageDialog(const std::string& caption, const std::string& te
     ShownDialog shown{caption, text, false};
     if (!g_ForcedHeadless && !NoDisplayCanShow())
     {
-        shown.displayed =
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) == 0;
+        shown.displayed = ShowBoxGivingWay(caption, text);
     }
     // The record serves tests; a long session keeps only the latest boxes.
     if (g_Shown.size() >= kKeptDialogs)

@@ -59,9 +59,10 @@ TEST(TextConversion, LongTextsAreConvertedWhole)
 TEST(TextConversion, XmlEscape)
 {
     EXPECT_EQ(XmlEscape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
-    EXPECT_EQ(XmlEscape("\t\n\r\x1F"), "&#x09;&#x0A;&#x0D;&#x1F;");
+    EXPECT_EQ(XmlEscape("\t\n\r\x1F"), "&#x09;&#x0A;&#x0D;") << "XML 1.0 allows no other control character";
+    EXPECT_EQ(XmlEscape("a\x01" "b\x08" "c\x0B\x0C"), "abc");
     EXPECT_EQ(XmlEscape("caf\xC3\xA9 ~"), "caf\xC3\xA9 ~");
-    EXPECT_EQ(XmlEscape(std::string("\0", 1)), "&#x00;");
+    EXPECT_EQ(XmlEscape(std::string("\0", 1)), "");
     EXPECT_EQ(WideToXmlText(u"<\u00e9>"), "&lt;\xC3\xA9&gt;");
 }
 } // namespace

@@ -4,6 +4,9 @@
 // clicked away leaves him in his idle look, the script goes on, and a second click on him gets
 // only a remark.
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/StringTable.h"
+#include "engine/gui/LabelWidget.h"
+#include "game/DamageWindow.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "game/interface/PersonDialog.h"
 #include "game/interface/SayBoxPanel.h"
@@ -92,6 +95,22 @@ TEST_F(Dialog, TheLamplighterTalksTurnByTurnToTheEnd)
     SettleScript();
     EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay) << "once is enough for him";
     EXPECT_EQ(Hud().GetSayBox().GetLastTextId(), 2701);
+}
+// The damaged-profile notice of the sample's own description: the player's name and, apart from
+// it, what happened to the file; setting the name must not wipe the explanation.
+TEST_F(Dialog, TheDamagedProfileNoticeShowsTheNameAndTheExplanation)
+{
+    RefPtr<CDamageWindow> notice = new CDamageWindow(ShortWideKey(u"Zed"));
+    auto* name = dynamic_cast<gui::CLabelWidget*>(notice->FindChild("lebel_profile", true).Get());
+    auto* text = dynamic_cast<gui::CLabelWidget*>(notice->FindChild("damage_text", true).Get());
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(name->GetText(), u"Zed");
+    const WChar* explanation = CStringTable::Instance().GetString(140);
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_EQ(text->GetText(), WString(explanation));
+    EXPECT_GT(text->GetLocalPosition().y, name->GetLocalPosition().y + name->GetSize().height - 1)
+        << "the explanation stands below the name";
 }
 } // namespace
 } // namespace hx::game::test

@@ -114,6 +114,47 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
     }
 }
 
+TEST_F(ContentCheck, ALevelWithMoreMinigamesThanTheGameHoldsFails)
+{
+    const fs::path quest = "copy/content/properties/quest.xml";
+    // Extra blocks in the scripts of Block_1's first scene.
+    const auto addBlocks = [&](int extra)
+    {
+        std::string text = ReadText(quest);
+        const std::size_t level = text.find("<level id=\"Block_1\">");
+        ASSERT_NE(level, std::string::npos);
+        const std::size_t guidAt = text.find("guid=\"", level) + 6;
+        const std::string guid = text.substr(guidAt, text.find('"', guidAt) - guidAt);
+        const std::size_t content = text.find("<scene_content guid=\"" + guid + "\"");
+        ASSERT_NE(content, std::string::npos) << guid;
+        const std::size_t scripts = text.find("<scripts>", content);
+        ASSERT_NE(scripts, std::string::npos);
+        std::string blocks;
+        for (int i = 0; i < extra; ++i)
+            blocks += "<minigame_block id=\"extra" + std::to_string(i) + "\" guid=\"XMG" + std::to_string(i) +
+                      "\" minigame=\"extra\"/>";
+        text.insert(scripts + 9, blocks);
+        std::ofstream(quest, std::ios::binary) << text;
+    };
+    addBlocks(40);
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string head = "properties/quest.xml: level \"Block_1\" has ";
+    const std::size_t at = run.err.find(head);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const int held = std::stoi(run.err.substr(at + head.size())) - 40;
+    ASSERT_GE(held, 1) << "the sample's own minigames of the level";
+    ASSERT_LE(held, 30);
+    EXPECT_NE(run.err.find(head + std::to_string(held + 40) + " minigames; the game holds at most 30"),
+              std::string::npos)
+        << run.err;
+
+    SetUp();
+    addBlocks(30 - held);
+    run = Check();
+    EXPECT_EQ(run.exitCode, 0) << "thirty is allowed: " << run.err;
+}
+
 TEST_F(ContentCheck, APictureMissingFromItsPackFailsNamingTheImage)
 {
     fs::remove("copy/game0/rooms/workshop/obj_brass_key.png");

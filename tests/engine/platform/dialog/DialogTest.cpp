@@ -2,14 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace hx::platform
 {
 namespace
 {
+volatile std::sig_atomic_t g_Ended = 0;
+extern "C" void NoteEnd(int)
+{
+    g_Ended = 1;
+}
+
+// A real box on a display server: SIGTERM while it waits must not be lost, and the box must let
+// the program go on to its quit-time writes. Needs a display (run under xvfb-run); skipped without.
+TEST(Dialog, AnOpenBoxGivesWayToTheEndOfTheSession)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no display server to show a real box";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ForceDialogHeadless(false);
+        std::signal(SIGTERM, NoteEnd);
+        ShowMessageDialog("Error", "Cannot load the game.");
+        const auto shown = TakeShownDialogs();
+        _exit(g_Ended != 0 && shown.size() == 1 && shown[0].displayed ? 7 : 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    kill(child, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 300 && done == 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        done = waitpid(child, &status, WNOHANG);
+    }
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_EQ(done, child) << "the box kept the program from ending";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "the program saw the signal, after a box that was on screen";
+}
+
 TEST(Dialog, HeadlessBoxesAreRecordedAndAnsweredAtOnce)
 {
     ASSERT_TRUE(IsDialogHeadless()) << "tests run on SDL's offscreen driver";
