@@ -32,6 +32,10 @@ CLevel::~CLevel()
     // Blocks hold pointers into scenes and placeholders: the script goes first.
     m_Script.reset();
     m_Placeholders.Clear();
+    // The scenes' images read the group's frame time: they go before it. A level a player starts
+    // again and again must not leave a group behind each time.
+    m_Scenes.reset();
+    hx::CTimeSystem::Instance().DestroyGroup(m_Timers);
 }
 
 void CLevel::Build(const LevelRecord& record, void* context, CSavableState* owner)

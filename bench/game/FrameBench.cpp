@@ -68,6 +68,25 @@ public:
         return top != nullptr && top->GetScene() != nullptr && top->GetScene()->GetId().View() == scene;
     }
 
+    // The game left for the main menu and continued from its save, as a player does; false when
+    // the menu or the game window does not come.
+    bool RoundTripToTheMenu()
+    {
+        CGameWindow* window = CGameWindow::Instance();
+        if (window == nullptr)
+            return false;
+        window->ExitToMainMenu();
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get());
+        if (menu == nullptr)
+            return false;
+        menu->StartGame();
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        return CGameWindow::Instance() != nullptr;
+    }
+
 private:
     CRunningGame()
     {
@@ -141,4 +160,23 @@ void BM_FrameRunningMinigame(benchmark::State& state)
     RunFrames(state, 1, "fountain");
 }
 BENCHMARK(BM_FrameRunningMinigame)->Unit(benchmark::kMicrosecond);
+
+// The workshop again after ten trips to the main menu and back: a game continued many times in one
+// run must cost what it did at first. Last, so the trips do not touch the figures above.
+void BM_FrameBusiestSceneAfterTenMenuRoundTrips(benchmark::State& state)
+{
+    CRunningGame* game = CRunningGame::Get();
+    bool ready = game != nullptr && game->Show(0, "workshop");
+    for (int trip = 0; trip < 10 && ready; ++trip)
+        ready = game->RoundTripToTheMenu();
+    if (!ready || !game->Show(0, "workshop"))
+    {
+        state.SkipWithError("the sample game, its menu or its scene is not there");
+        return;
+    }
+    for (auto _ : state)
+        game->Frame();
+    state.counters["peak_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_FrameBusiestSceneAfterTenMenuRoundTrips)->Unit(benchmark::kMicrosecond);
 } // namespace

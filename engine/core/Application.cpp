@@ -23,6 +23,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/diag/CrashHandler.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/WidgetFactory.h"
@@ -212,6 +213,9 @@ void CApplication::Shutdown()
     CLog::Instance().Write(kLogCategory, kLogDetail, "shutdown...");
     m_GuiManager->ReleaseWindows();
     m_Renderer->ReleaseGraphics(false);
+    // Both live as long as the process; the next application in it fills them again.
+    CTextureManager::Instance().ReleaseTextureInfo();
+    CResourcesTable::Instance().Release();
     if (m_SystemIntegration != nullptr)
         m_SystemIntegration->DestroyMainWindow();
     CFramePacer::Stop();

@@ -11,7 +11,7 @@ namespace
 {
 // Read by the sound device-change thread.
 std::atomic<std::uint32_t> g_PublishedTime{0};
-}
+} // namespace
 
 CTimeSystem& CTimeSystem::Instance()
 {
@@ -66,6 +66,26 @@ CTimerGroup* CTimeSystem::CreateGroup(const char* name, CTimerGroup* parent)
         parent->m_Children.insert(raw);
     }
     return raw;
+}
+
+bool CTimeSystem::HoldsGroup(const CTimerGroup* group) const
+{
+    return m_Groups.find(group) != m_Groups.end();
+}
+
+bool CTimeSystem::DestroyGroup(CTimerGroup* group)
+{
+    auto found = m_Groups.find(group);
+    if (group == m_Root || found == m_Groups.end() || !group->m_Timers.empty() || !group->m_Children.empty())
+    {
+        return false;
+    }
+    if (group->m_Parent != nullptr)
+    {
+        group->m_Parent->m_Children.erase(group);
+    }
+    m_Groups.erase(found);
+    return true;
 }
 
 CTimer* CTimeSystem::CreateTimer(CTimerGroup* group)

@@ -43,6 +43,10 @@ public:
 
     // A new group under parent (the root when null).
     CTimerGroup* CreateGroup(const char* name, CTimerGroup* parent = nullptr);
+    // Frees a group of this clock that holds no timers and no groups (a level's, when the level
+    // goes): false, and nothing changes, for the root, a group it does not hold or one still in use.
+    bool DestroyGroup(CTimerGroup* group);
+    bool HoldsGroup(const CTimerGroup* group) const;
     // A new timer (elapsed 0, speed 1, not paused) in group (the root when null).
     CTimer* CreateTimer(CTimerGroup* group = nullptr);
     // Frees a timer of this clock; a pointer it does not hold is ignored.

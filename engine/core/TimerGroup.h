@@ -12,7 +12,7 @@ class CTimer;
 
 // A node of the clock's tree: it advances by its parent's delta times its speed unless paused, and
 // so do its timers and child groups (a paused group stops its whole subtree; speeds multiply along
-// the tree). Created by CTimeSystem, never removed. Main thread only.
+// the tree). Created and freed by CTimeSystem. Main thread only.
 class CTimerGroup
 {
 public:

@@ -100,6 +100,8 @@ void CTextureManager::CreateTextureInfo(const CResourcesTable& table)
     }
 
     const uint32_t images = table.GetImageCount();
+    // In place when the count fits: a second application in the process gets the handles the first
+    // had, so nothing that outlived it points at freed memory.
     m_Images.assign(images, CImage());
     for (uint32_t k = 0; k < images; ++k)
     {
@@ -126,6 +128,28 @@ void CTextureManager::CreateTextureInfo(const CResourcesTable& table)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     CLog::Instance().Write("texman", kLogDetail, "Texture information created in %dms", int(ms.count()));
+}
+
+void CTextureManager::ReleaseTextureInfo()
+{
+    for (CImage& handle : m_Images)
+    {
+        handle.SetTexture(nullptr);
+        handle.SetSharedInfo(nullptr);
+    }
+    // A surface texture still held past its handles (a copy of one) keeps its object but not its
+    // record, which goes with the table.
+    m_List.Textures().remove_if([](const CTexture& texture)
+                                { return texture.GetSurface() != nullptr && texture.GetUseCount() == 0; });
+    for (CTexture& texture : m_List.Textures())
+        if (texture.GetSurface() != nullptr)
+        {
+            texture.Unload();
+            texture.SetSurface(nullptr);
+        }
+    m_DecodeScratch.Clear();
+    m_Table = nullptr;
+    m_InfoCreated = false;
 }
 
 CImage* CTextureManager::GetImage(const char* name)

@@ -30,7 +30,7 @@ public:
     static constexpr uint32_t kHighMark = 134217728; // 128 MiB
     static constexpr uint32_t kLowMark = 100663296;  // 96 MiB
 
-    // Created on first use, never destroyed.
+    // Created on first use, never destroyed: it outlives every application of the process.
     static CTextureManager& Instance();
 
     CTextureManager();
@@ -40,6 +40,10 @@ public:
 
     void SetOnDemand(uint8_t onDemand) { m_OnDemand = onDemand; }
     void CreateTextureInfo(const CResourcesTable& table);
+    // Lets the table go before it is released (an application's shutdown): the handles stay where
+    // they are, emptied, so whatever still points at one draws nothing rather than reading a former
+    // table, and the next CreateTextureInfo fills the same handles again. The surfaces' textures go.
+    void ReleaseTextureInfo();
     bool IsInfoCreated() const { return m_InfoCreated; }
     CImage* GetImage(const char* name);
     CTexture* CreateTexture(uint32_t width, uint32_t height);

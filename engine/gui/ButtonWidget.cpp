@@ -77,6 +77,17 @@ bool CButtonWidget::CreateStateImages(const CSprite& sprite)
         return false;
     const UVRect uv = image->GetFirstFrameUV();
     const CTexture* texture = image->GetTexture();
+    // A strip is cut in texture pixels: a frame that is no number or lies off the texture (a damaged
+    // record, or a handle emptied with its table) would give positions no texture has.
+    const auto inTexture = [](float a, float b)
+    { return std::isfinite(a) && std::isfinite(b) && 0.0f <= a && a <= b && b <= 1.0f; };
+    if (!inTexture(uv.left, uv.right) || !inTexture(uv.top, uv.bottom))
+    {
+        CLog::Instance().Write("gui", kLogError,
+                               "Button image \"%s\" has no frame on its texture; no state images",
+                               image->GetInfo() != nullptr ? image->GetInfo()->m_Id.c_str() : "");
+        return false;
+    }
     const float textureWidth = texture != nullptr ? float(texture->GetWidth()) : 0.0f;
     const float textureHeight = texture != nullptr ? float(texture->GetHeight()) : 0.0f;
     const int x0 = int(textureWidth * uv.left);

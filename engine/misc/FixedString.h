@@ -212,7 +212,9 @@ public:
     bool Empty() const { return Length() == 0; }
 
 private:
-    Ch m_Text[Cap];
+    // Zeroed before any text goes in: keys are written to cache files whole, and the bytes behind the
+    // text must not be whatever the memory held (an optimiser drops a memset before a placement new).
+    Ch m_Text[Cap] = {};
 };
 
 // The capacities in use. NameKey is the standard 96-byte key of every cache file.

@@ -79,6 +79,9 @@ void CTheoraTranslucentVideo::Seek(uint32_t time)
 {
     if (!m_open || time >= m_duration || time == m_time)
         return;
+    // The hint button seeks every frame, far more often than a film has pictures: only a picture
+    // not shown yet (or a surface made again) is converted and uploaded.
+    bool decoded = false;
     if (time < m_time)
     {
         for (CTheoraStream* stream : {&m_colour, &m_alpha})
@@ -86,16 +89,22 @@ void CTheoraTranslucentVideo::Seek(uint32_t time)
             stream->Rewind();
             stream->DecodeNext();
         }
+        decoded = true;
     }
     m_time = time;
     for (CTheoraStream* stream : {&m_colour, &m_alpha})
     {
         stream->ClearAtEnd();
         while (stream->GetDecodedTime() < time && !stream->IsAtEnd())
+        {
             stream->DecodeNext();
+            decoded = true;
+        }
     }
+    const bool made = !m_surface.Exists();
     EnsureSurface();
-    ConvertAndUpload();
+    if (decoded || made)
+        ConvertAndUpload();
 }
 
 bool CTheoraTranslucentVideo::CatchUp(CTheoraStream& stream)

@@ -1,11 +1,14 @@
 // The game program on the built sample game: the application starts in-process on the offscreen
 // driver, opens the main menu, keeps its picture and its clicks to every size the window is given,
 // plays the first level with no message box, and quitting writes the game's save and the
-// profiles; the real program started as a process quits on SIGTERM with its profiles written, and
-// a second start while it runs leaves at once.
+// profiles, and a second application in the same process draws the main menu the first did; the
+// real program started as a process quits on SIGTERM with its profiles written, and a second start
+// while it runs leaves at once.
 #include "engine/core/GuiManager.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
+#include "engine/core/TimeSource.h"
+#include "engine/core/TimeSystem.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/gui/Widget.h"
 #include "engine/platform/dialog/Dialog.h"
@@ -18,6 +21,7 @@
 #include "game/OptionsWindow.h"
 #include "game/ProfileStore.h"
 #include "qe/Level.h"
+#include "tests/game/WindowPixel.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -288,6 +292,54 @@ TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndPro
     EXPECT_TRUE(fs::exists(saves / "settings.xml"));
     EXPECT_EQ(CountFiles(saves, ".save"), 1) << "quitting during a game writes its save";
     SetMessageBoxSilent(true);
+}
+
+// The texture manager, the resources table and the clock live as long as the process; an
+// application lets go of what it filled them with, and the next one in the same process starts on
+// its own. Its main menu is the same picture as the first one's, drawn at the same clock time.
+TEST(GameProgram, ASecondApplicationInTheSameProcessDrawsTheMainMenuAsTheFirstDid)
+{
+    const fs::path xdg = fs::absolute("xdg-second-application");
+    fs::remove_all(xdg);
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    const fs::path work = fs::current_path();
+    fs::current_path(kContent);
+    SetMessageBoxSilent(false);
+    platform::ForceDialogHeadless(true);
+    platform::TakeShownDialogs();
+    static double now = 1000;
+    CTimeSystem::Instance().PauseAll(true);
+    CTimeSource::SetReader([] { return now; });
+    CTimeSystem::Instance().PauseAll(false);
+    std::vector<std::uint32_t> pictures[2];
+    for (std::vector<std::uint32_t>& picture : pictures)
+    {
+        core::CStandaloneApplicationWindows system(false);
+        CGameApplication application(system);
+        ASSERT_TRUE(application.Init());
+        for (int i = 0; i < 10; ++i)
+        {
+            now += 16;
+            application.Tick();
+            application.Draw();
+        }
+        ASSERT_NE(dynamic_cast<CMainMenuWindow*>(application.GetCurrentWindow().Get()), nullptr);
+        picture = test::DesignPixels(application.GetGuiManager(), 0, 0, 1280, 800);
+        for (const auto& shown : platform::TakeShownDialogs())
+            ADD_FAILURE() << shown.caption << ": " << shown.text;
+        application.Quit();
+        application.Shutdown();
+    }
+    CTimeSystem::Instance().PauseAll(true);
+    CTimeSource::SetReader(nullptr);
+    CTimeSystem::Instance().PauseAll(false);
+    fs::current_path(work);
+    SetMessageBoxSilent(true);
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        differing += pictures[0][i] != pictures[1][i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "of " << pictures[0].size() << " design points";
 }
 
 std::string ReadAll(const fs::path& path)

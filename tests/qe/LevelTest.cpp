@@ -421,6 +421,14 @@ TEST_F(LevelTest, EachLevelRunsOnAClockGroupOfItsOwn)
     const std::int32_t before = clock->Elapsed();
     hx::CTimeSystem::Instance().GetRootGroup()->Update(25);
     EXPECT_EQ(clock->Elapsed(), before + 25) << "it goes with the engine clock";
+
+    // A player who starts levels again and again leaves no group behind.
+    const std::size_t groups = hx::CTimeSystem::Instance().GetRootGroup()->Children().size();
+    first.reset();
+    EXPECT_FALSE(hx::CTimeSystem::Instance().HoldsGroup(clock));
+    EXPECT_EQ(hx::CTimeSystem::Instance().GetRootGroup()->Children().size(), groups - 1);
+    second.reset();
+    EXPECT_EQ(hx::CTimeSystem::Instance().GetRootGroup()->Children().size(), groups - 2);
 }
 } // namespace
 } // namespace qe

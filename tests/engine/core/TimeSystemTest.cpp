@@ -167,6 +167,33 @@ TEST_F(TimeSystemTest, CloneAndDestroy)
     Step(10); // the destroyed timer is no longer updated (ASan would catch a stale pointer)
 }
 
+TEST_F(TimeSystemTest, AnEmptyGroupIsFreedAndOneInUseStays)
+{
+    CTimerGroup* level = m_Clock->CreateGroup("level", nullptr);
+    CTimerGroup* inner = m_Clock->CreateGroup("inner", level);
+    CTimer* timer = m_Clock->CreateTimer(inner);
+    CTimerGroup foreign(*m_Clock, "foreign", nullptr);
+    struct Case
+    {
+        const char* what;
+        CTimerGroup* group;
+    };
+    for (const Case& c : {Case{"the root", m_Clock->GetRootGroup()}, Case{"a group with a group", level},
+                          Case{"a group with a timer", inner}, Case{"a group not of this clock", &foreign},
+                          Case{"no group", nullptr}})
+        EXPECT_FALSE(m_Clock->DestroyGroup(c.group)) << c.what;
+    EXPECT_TRUE(m_Clock->HoldsGroup(inner));
+
+    m_Clock->DestroyTimer(timer);
+    EXPECT_TRUE(m_Clock->DestroyGroup(inner));
+    EXPECT_FALSE(m_Clock->HoldsGroup(inner));
+    EXPECT_EQ(level->Children().count(inner), 0u);
+    EXPECT_FALSE(m_Clock->DestroyGroup(inner)) << "a second time: already gone";
+    EXPECT_TRUE(m_Clock->DestroyGroup(level));
+    EXPECT_TRUE(m_Clock->GetRootGroup()->Children().empty());
+    Step(10); // nothing freed is updated (ASan would catch a stale pointer)
+}
+
 TEST(TimeSystemInstance, FreeFunctionsUseTheInstance)
 {
     CTimer* timer = CreateTimer();

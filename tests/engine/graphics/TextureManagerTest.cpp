@@ -279,6 +279,45 @@ TEST_F(TextureManagerTest, ImagesAreFoundByNameOnlyOnceTheInformationExists)
               m_Table.ImageAt(*m_Table.FindImage(NameKey("img_a.png"))));
 }
 
+// An application's shutdown lets the table go; the manager outlives it. The handles stay where they
+// are, empty while there is no table, and the next table fills the same handles with its own
+// records and textures, while a texture made by code is left alone.
+TEST_F(TextureManagerTest, ReleasedInformationLeavesEmptyHandlesThatTheNextTableFillsInPlace)
+{
+    AddPng("a.png", 16, 16, 1);
+    AddPng("b.png", 16, 16, 2);
+    CTexture* made = m_Manager->CreateTexture(4, 4);
+    ASSERT_NE(made, nullptr);
+    BuildTable({"a.png", "b.png"}, "<image id=\"walk\" path=\"a.png\" cols=\"4\" rows=\"1\"/>");
+    CImage* walk = m_Manager->GetImage("walk");
+    ASSERT_NE(walk, nullptr);
+    ASSERT_NE(walk->GetTexture()->GetD3DTexture(), nullptr);
+    const UVRect second = walk->GetFrameUV(1);
+
+    m_Manager->ReleaseTextureInfo();
+    m_Table.Release();
+    EXPECT_FALSE(m_Manager->IsInfoCreated());
+    EXPECT_EQ(m_Manager->GetImage("walk"), nullptr);
+    EXPECT_EQ(walk->GetInfo(), nullptr);
+    EXPECT_EQ(walk->GetTexture(), nullptr);
+    const UVRect none = walk->GetFrameUV(1);
+    EXPECT_EQ(none.left, 0.0f);
+    EXPECT_EQ(none.right, 0.0f);
+    ASSERT_EQ(m_Manager->GetTextureList().Textures().size(), 1u) << "only the code's texture stays";
+    EXPECT_EQ(&m_Manager->GetTextureList().Textures().front(), made);
+    EXPECT_EQ(m_Manager->GetMemoryInUse(), made->GetMemorySize());
+
+    AddPng("a.png", 16, 16, 3);
+    BuildTable({"a.png", "b.png"}, "<image id=\"walk\" path=\"a.png\" cols=\"4\" rows=\"1\"/>");
+    EXPECT_EQ(m_Manager->GetImage("walk"), walk) << "the same handle, filled again";
+    EXPECT_EQ(walk->GetInfo(), m_Table.ImageAt(*m_Table.FindImage(NameKey("walk"))));
+    EXPECT_EQ(walk->GetFrameUV(1).left, second.left);
+    ASSERT_NE(walk->GetTexture(), nullptr);
+    EXPECT_EQ(walk->GetTexture()->GetUseCount(), 2) << "its own image and walk";
+    ASSERT_NE(walk->GetTexture()->GetD3DTexture(), nullptr);
+    EXPECT_EQ(DevicePixels(*walk->GetTexture()), Pattern(16, 16, 3)) << "the file as it is now";
+}
+
 TEST_F(TextureManagerTest, LocalizedSurfacesTakeTheFileSizeAndBecomeOneFrame)
 {
     AddPng("loc.png", 32, 16, 1);

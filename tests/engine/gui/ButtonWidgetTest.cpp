@@ -5,6 +5,8 @@
 #include "engine/gui/ButtonWidget.h"
 
 #include "engine/core/CursorManager.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/LabelWidget.h"
 #include "engine/gui/WidgetFactory.h"
@@ -13,6 +15,8 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <vector>
 
 namespace hx::test
 {
@@ -121,6 +125,49 @@ TEST_F(Button, StatesMaskChoosesTheColumns)
             EXPECT_EQ(src.x, c.x[state]) << c.mask << " state " << state;
             EXPECT_EQ(src.w, c.width) << c.mask;
         }
+    }
+}
+
+// A strip is cut in texture pixels: a first frame that is no number or lies off its texture (a
+// damaged record, a handle of a former table) gives no state images rather than wild positions.
+TEST_F(Button, AFrameOffItsTextureGivesNoStateImages)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        UVRect frame;
+        bool images;
+    } const cases[] = {
+        {"the whole texture", {0, 0, 1, 1}, true},
+        {"its left half", {0, 0, 0.5f, 1}, true},
+        {"no number on the left", {nan, 0, 1, 1}, false},
+        {"no number at the bottom", {0, 0, 1, nan}, false},
+        {"endless on the right", {0, 0, inf, 1}, false},
+        {"past the right edge", {0.5f, 0, 1.5f, 1}, false},
+        {"above the top", {0, -0.25f, 1, 1}, false},
+        {"left and right swapped", {0.75f, 0, 0.25f, 1}, false},
+    };
+    CImage* strip = CTextureManager::Instance().GetImage("strip4");
+    ASSERT_NE(strip, nullptr);
+    for (const Case& c : cases)
+    {
+        std::vector<std::uint8_t> record(ImageInfo::ByteSize(1), 0);
+        auto* info = reinterpret_cast<ImageInfo*>(record.data());
+        new (&info->m_Id) NameKey("broken");
+        info->m_Flags = kImageFlagShared;
+        info->m_Width = 48;
+        info->m_Height = 8;
+        info->m_FrameCount = 1;
+        info->Frames()[0] = c.frame;
+        CImage image;
+        image.SetTexture(strip->GetTexture());
+        image.SetSharedInfo(info);
+        const RefPtr<CButtonWidget> button =
+            new CButtonWidget(CSprite(&image), RefPtr<gui::CLabelWidget>(), "b", 0, 0);
+        for (std::int32_t state = 0; state < 4; ++state)
+            EXPECT_EQ(button->GetStateImage(state) != nullptr, c.images) << c.what << " state " << state;
     }
 }
 

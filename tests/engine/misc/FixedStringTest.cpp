@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/misc/DiagnosticsHook.h"
@@ -111,6 +114,39 @@ TEST(FixedStringWrite, AssignAppendAndClear)
     EXPECT_EQ(wide.View(), u"abc");
     wide.ClearWide();
     EXPECT_TRUE(wide.Empty());
+}
+
+// Keys go into cache files whole. Built over memory that held something else, every byte behind
+// the text must still come out zero, or a cache differs from build to build.
+TEST(FixedStringLayout, BytesBehindTheTextAreZeroWhateverTheMemoryHeld)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<FixedString*(void*)> make;
+        int width;
+    };
+    const std::vector<Case> cases = {
+        {"empty key", [](void* at) { return new (at) NameKey(); }, 1},
+        {"key from a text", [](void* at) { return new (at) NameKey("walk"); }, 1},
+        {"key from a view", [](void* at) { return new (at) NameKey(std::string_view("walk_cycle", 4)); }, 1},
+        {"copied key", [](void* at) { return new (at) NameKey(NameKey("walk")); }, 1},
+        {"wide key", [](void* at) { return new (at) PathKey(u"tex/a"); }, 2},
+    };
+    for (const Case& c : cases)
+    {
+        alignas(8) unsigned char memory[sizeof(PathKey)];
+        std::memset(memory, 0xA5, sizeof(memory));
+        const FixedString* key = c.make(memory);
+        const std::size_t textEnd = FixedString::kHeaderSize + std::size_t(key->Length()) * c.width;
+        const std::size_t size = key->ByteSize(c.width);
+        std::size_t dirty = 0;
+        for (std::size_t k = textEnd; k < size; ++k)
+            dirty += memory[k] != 0 ? 1 : 0;
+        EXPECT_EQ(dirty, 0u) << c.what << ": " << dirty << " of " << size - textEnd
+                             << " bytes behind the text";
+        EXPECT_EQ(key->Spare(), 0) << c.what;
+    }
 }
 
 TEST(FixedStringWrite, CopyCarriesTheHash)

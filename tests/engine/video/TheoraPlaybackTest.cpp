@@ -123,6 +123,14 @@ TEST(TheoraPlayback, TranslucentPairsTakeAlphaFromTheSecondFile)
     }
     video.Seek(450);
     EXPECT_EQ(hx::test::FallIndexFromAlpha(Centre(video.GetSurface())[3]), 4);
+    // Seeks many times a picture, as the hint button's are, and back: each shows the picture due.
+    for (uint32_t t : {460u, 470u, 500u, 501u, 530u, 120u, 130u, 199u, 1250u})
+    {
+        video.Seek(t);
+        const std::array<uint8_t, 4> pixel = Centre(video.GetSurface());
+        EXPECT_EQ(hx::test::RampIndexFromBgra(pixel.data()), DueFrame(t)) << "colour at " << t;
+        EXPECT_EQ(hx::test::FallIndexFromAlpha(pixel[3]), DueFrame(t)) << "alpha at " << t;
+    }
 }
 
 TEST(TheoraPlayback, APairOfTwoSizesOpensButIsNeverConverted)
