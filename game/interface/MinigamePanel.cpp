@@ -62,7 +62,8 @@ void CMinigamePanel::Init(CInterface& hud)
 void CMinigamePanel::SetTitle(std::int32_t textId)
 {
     m_TitleId = textId;
-    m_TitleText = hud::String(textId);
+    // -1 is "no title" (a puzzle that names itself elsewhere); its lookup would show the miss text.
+    m_TitleText = textId >= 0 ? hud::String(textId) : nullptr;
     m_Running = false;
 }
 
