@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace hx
@@ -70,6 +71,19 @@ struct GlyphVisit
     const FontGlyph* glyph = nullptr;
 };
 
+// A text as one draw put it on the target, for checks that read what a player reads.
+struct DrawnText
+{
+    const WChar* text = nullptr;
+    std::int32_t length = 0;
+    std::uint32_t color = 0; // ARGB as drawn: the text colour modulated by the context's and the font's
+    // The drawn glyph cells in target pixels; left >= right when nothing was drawn.
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 struct TextSize
 {
     std::int32_t w = 0;
@@ -117,6 +131,8 @@ public:
         std::uint32_t m_SelectedColor = 0;
         platform::gpu::CGpuTexture* m_Texture = nullptr;
         std::vector<RenderVertex> m_Vertices;
+        std::vector<RenderVertex> m_Emitted;
+        std::vector<std::uint32_t> m_EmittedCounts;
         std::int32_t m_Line = 0;
     };
 
@@ -237,6 +253,11 @@ public:
                  std::uint32_t length, FloatPoint point, bool exact, std::int32_t& index, bool& beforeMiddle,
                  bool& upperHalf);
 
+    // Sees every text draw before its glyphs go out (main thread); false leaves the glyphs out, so
+    // a check can read the pixels under a text. An empty observer removes it.
+    using DrawObserver = std::function<bool(const DrawnText&)>;
+    static void SetDrawObserver(DrawObserver observer);
+
     // Normalises flags and length (0, or a length past the terminator, means up to the terminator);
     // false (with a log line) for a null text or conflicting flags.
     static bool CheckArguments(const WChar* text, std::uint32_t& flags, std::uint32_t& length);
@@ -246,6 +267,7 @@ public:
     LineMeasure MeasureLine(std::int32_t start, std::int32_t end, bool wrap) const;
 
 private:
+    static DrawObserver& DrawObserverRef();
     bool Prepare(const CFont& font, const WChar* text, const IntRect& box, std::uint32_t flags,
                  std::uint32_t length);
     void Walk();

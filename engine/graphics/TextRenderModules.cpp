@@ -3,7 +3,9 @@
 #include "engine/graphics/TextRender.h"
 #include "engine/graphics/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace hx::graphics
 {
@@ -41,6 +43,17 @@ std::uint32_t PackedColor(const Color16& color, CRenderContext& context, const C
     return c.ToArgb();
 }
 } // namespace
+
+CTextRender::DrawObserver& CTextRender::DrawObserverRef()
+{
+    static DrawObserver observer;
+    return observer;
+}
+
+void CTextRender::SetDrawObserver(DrawObserver observer)
+{
+    DrawObserverRef() = std::move(observer);
+}
 
 // --- normal rendering
 
@@ -90,10 +103,11 @@ bool CTextRender::WalkModuleNormalRender::Glyph(TextWalkState& state, const Glyp
     return true;
 }
 
-bool CTextRender::WalkModuleNormalRender::End(TextWalkState&)
+bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
 {
-    CRenderBatch& batch = m_Renderer->GetBatch();
-    batch.SetBlendMode(m_Context->GetBlendMode());
+    m_Emitted.clear();
+    m_EmittedCounts.clear();
+    DrawnText drawn{state.text, state.length, m_TextColor, 0.0f, 0.0f, -1.0f, -1.0f};
     RenderVertex clipped[CRenderer::kLocalVertices];
     for (std::size_t at = 0; at + 6 <= m_Vertices.size(); at += 6)
     {
@@ -103,10 +117,32 @@ bool CTextRender::WalkModuleNormalRender::End(TextWalkState&)
         m_Context->EmitVertices(clipped, count, CRenderer::kLocalVertices);
         if (count < 3)
             continue;
-        batch.SetTexture(0, m_Texture);
-        batch.PushPrimitives(kTriangleList, clipped, count);
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const RenderVertex& v = clipped[k];
+            const bool first = drawn.left > drawn.right;
+            drawn.left = first ? v.x : std::min(drawn.left, v.x);
+            drawn.right = first ? v.x : std::max(drawn.right, v.x);
+            drawn.top = first ? v.y : std::min(drawn.top, v.y);
+            drawn.bottom = first ? v.y : std::max(drawn.bottom, v.y);
+        }
+        m_Emitted.insert(m_Emitted.end(), clipped, clipped + count);
+        m_EmittedCounts.push_back(count);
     }
     m_Vertices.clear();
+    const bool draw = !DrawObserverRef() || DrawObserverRef()(drawn);
+    if (draw)
+    {
+        CRenderBatch& batch = m_Renderer->GetBatch();
+        batch.SetBlendMode(m_Context->GetBlendMode());
+        std::size_t start = 0;
+        for (const std::uint32_t count : m_EmittedCounts)
+        {
+            batch.SetTexture(0, m_Texture);
+            batch.PushPrimitives(kTriangleList, m_Emitted.data() + start, count);
+            start += count;
+        }
+    }
     m_Texture = nullptr;
     return true;
 }

@@ -39,7 +39,8 @@ public:
     static constexpr float kCellSize = 70.0f;
     static constexpr float kFlightSpeed = 0.8f; // pixels per ms
     static constexpr std::int32_t kRefusedTextId = 10;
-    static constexpr std::int32_t kIntroTextId = 11;
+    // A text of its own: 11 names a first profile.
+    static constexpr std::int32_t kIntroTextId = 1098;
 
     enum Stage : std::int32_t
     {

@@ -274,6 +274,57 @@ TEST_F(TextDrawTest, RefusedFlagsDrawNothingAndContextColourTintsTheText)
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kBlue}}));
 }
 
+// What a check of the screen's texts relies on: every draw is seen with its text, its colour as
+// drawn and where its glyphs land, and a draw the observer holds back leaves the frame untouched.
+TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBack)
+{
+    const Color16 none{0, 0, 0, 0};
+    const CFont& font = *m_Fonts->FindFont("block");
+    std::vector<DrawnText> seen;
+    std::vector<std::u16string> texts;
+    bool draw = false;
+    CTextRender::SetDrawObserver(
+        [&](const DrawnText& drawn)
+        {
+            seen.push_back(drawn);
+            texts.emplace_back(drawn.text, std::size_t(drawn.length));
+            return draw;
+        });
+    s_Renderer->PushColor();
+    s_Renderer->SetColor(Color16{0, 0, 255, 255});
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    s_Renderer->PopColor();
+    EXPECT_EQ(Frame(), Expected({})) << "held back";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(texts[0], u"A");
+    EXPECT_EQ(seen[0].color, 0xFF0000FFu) << "the colour as drawn, tinted by the context";
+    // The glyph's cell (in pixel edges, which lie half a pixel before the centres) holds its
+    // pixels {4, 5, 6, 8} and stays near them.
+    EXPECT_LE(seen[0].left, 3.5f);
+    EXPECT_LE(seen[0].top, 4.5f);
+    EXPECT_GE(seen[0].right, 9.5f);
+    EXPECT_GE(seen[0].bottom, 12.5f);
+    EXPECT_LT(seen[0].right - seen[0].left, 20.0f);
+    EXPECT_LT(seen[0].bottom - seen[0].top, 20.0f);
+
+    // A text without a glyph to draw: seen, with nothing landing.
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u" ", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(texts[1], u" ");
+    EXPECT_GE(seen[1].left, seen[1].right) << "no glyph drawn";
+
+    draw = true;
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    CTextRender::SetDrawObserver(nullptr);
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {24, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    EXPECT_EQ(seen.size(), 3u) << "a removed observer sees nothing";
+    EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kWhite}, {24, 5, 6, 8, kWhite}}));
+}
+
 TEST_F(TextDrawTest, LatinAndCyrillicStringsDrawThroughABakedFont)
 {
     const std::string strings =

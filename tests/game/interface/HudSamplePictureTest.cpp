@@ -58,8 +58,8 @@ bool IsBetween(std::uint32_t pixel, std::uint32_t a, std::uint32_t b)
 constexpr std::uint32_t kPanelTop = 0x4b3a7a;
 constexpr std::uint32_t kPanelBottom = 0x221a44;
 constexpr std::uint32_t kSheet = 0xf4e8c8;
-constexpr std::uint32_t kParchmentTop = 0xf1e3bd;
-constexpr std::uint32_t kParchmentBottom = 0xd2b77f;
+constexpr std::uint32_t kParchmentTop = 0x3e2812;
+constexpr std::uint32_t kParchmentBottom = 0x1c1108;
 
 class HudSamplePicture : public ::testing::Test
 {
@@ -124,8 +124,8 @@ TEST_F(HudSamplePicture, TheHudShowsOverTheFirstRoomInEachMode)
     ASSERT_EQ(hud.GetMode(), CInterface::kModePlay);
     // The closed panel: its strip across the bottom and the task icon's sheet on it.
     const FloatRect task = hud.GetInventory().GetTaskRect();
-    const int sheetX = int(task.x) + 36;
-    const int sheetY = int(task.y) + 36;
+    const int sheetX = int(task.x) + 55;
+    const int sheetY = int(task.y) + 34;
     ExpectBetween(Pixel(640, 785), kPanelTop, kPanelBottom, "the inventory strip");
     ExpectBetween(Pixel(sheetX, sheetY), kSheet, kSheet, "the task icon");
 

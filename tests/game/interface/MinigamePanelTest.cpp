@@ -5,11 +5,17 @@
 // its place completes nothing; the bar swallows presses except in its top band, where only the
 // skip button's own place is taken.
 
+#include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/platform/window/Message.h"
 #include "game/MinigameManager.h"
 #include "game/interface/Interface.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/interface/HudAppWorld.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -148,6 +154,35 @@ TEST_F(MinigamePanel, TheBarSwallowsPressesBelowItsTopBand)
                    {640, 300, false}};
     for (const auto& p : presses)
         EXPECT_EQ(Hud().OnMouseDown(p.x, p.y), p.taken) << p.x << "," << p.y;
+}
+
+// A puzzle that shows the bar without a title of its own sets -1: the bar draws its plate and no
+// title, never the string table's miss text; a real title after it is drawn again.
+TEST_F(MinigamePanel, NoTitleDrawsNoTitleText)
+{
+    Play(1);
+    std::vector<std::u16string> drawn;
+    graphics::CTextRender::SetDrawObserver(
+        [&](const graphics::DrawnText& text)
+        {
+            drawn.emplace_back(text.text, std::size_t(text.length));
+            return true;
+        });
+    Panel().SetTitle(-1);
+    Frame();
+    // This world has no strings: what a lookup of -1 would give is the miss text of -1.
+    const std::u16string none = CStringTable::Instance().GetString(-1);
+    const std::u16string title = CStringTable::Instance().GetString(2401);
+    for (const std::u16string& text : drawn)
+    {
+        EXPECT_NE(text, none);
+        EXPECT_NE(text, title);
+    }
+    drawn.clear();
+    Panel().SetTitle(2401);
+    Frame();
+    graphics::CTextRender::SetDrawObserver(nullptr);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), title), drawn.end()) << "the title is drawn";
 }
 
 TEST_F(MinigamePanel, ADifferentMinigameStartsTheMinuteAgain)

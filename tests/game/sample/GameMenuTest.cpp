@@ -286,7 +286,8 @@ TEST_F(GameMenu, OpensCentredWithItsButtonsAndTakesEveryKeyUntilEscapeResumes)
     }
     EXPECT_TRUE(Window()->IsPaused());
 
-    // F3 would complete the level in the sample's debug build: the menu takes it first.
+    // F3 completes the level where the developer keys are on (not in the sample): the menu takes
+    // it first.
     Key(platform::vk::F1 + 2);
     Frames(3);
     EXPECT_FALSE(Window()->IsLevelCompleted());

@@ -19,7 +19,13 @@
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/gui/Widget.h"
+#include "engine/misc/TextConversion.h"
+#include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/dialog/Dialog.h"
 #include "engine/platform/window/Message.h"
 #include "game/GameApplication.h"
@@ -37,9 +43,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +80,7 @@ protected:
         clock.PauseAll(true);
         CTimeSource::SetReader([] { return s_Now; });
         clock.PauseAll(false);
+        graphics::CTextRender::SetDrawObserver(Observe);
         s_System = std::make_unique<core::CStandaloneApplicationWindows>(false);
         s_App = std::make_unique<CGameApplication>(*s_System);
         if (!s_App->Init())
@@ -92,6 +102,7 @@ protected:
         }
         s_App.reset();
         s_System.reset();
+        graphics::CTextRender::SetDrawObserver(nullptr);
         CTimeSystem::Instance().PauseAll(true);
         CTimeSource::SetReader(nullptr);
         CTimeSystem::Instance().PauseAll(false);
@@ -108,11 +119,17 @@ protected:
         platform::TakeShownDialogs();
     }
 
-    // Every message box shown since the last call must have been expected.
+    // Every message box shown since the last call must have been expected; no text drawn and no
+    // line logged may be the string table's miss text.
     void TearDown() override
     {
         for (const std::string& shown : Shown())
             ADD_FAILURE() << "unexpected message box: " << shown;
+        for (const std::string& miss : s_MissesDrawn)
+            ADD_FAILURE() << "drawn on screen: " << miss;
+        s_MissesDrawn.clear();
+        for (const std::string& line : NewMissLogLines())
+            ADD_FAILURE() << "logged: " << line;
     }
 
     // --- the game
@@ -371,6 +388,76 @@ protected:
         return texts;
     }
 
+    // --- what the player reads
+    // A text of the last TextsOnScreen frame and its contrast with the pixels under it.
+    struct ShownText
+    {
+        std::u16string text;
+        double contrast = 0.0;
+        FloatPoint middle; // of its glyph cells, in design space
+    };
+    // The texts of one frame as a player reads them: the frame is drawn once with its texts, to
+    // record where each lands, and once without, to read the pixels under them. A text's contrast
+    // (the ratio of relative luminances, 1 to 21) is the one that 95 in 100 of the pixels under its
+    // glyph cells reach against its colour, blended at its alpha; so a thin line of the art under a
+    // text does not count, a light patch does.
+    std::vector<ShownText> TextsOnScreen()
+    {
+        s_Recorded.clear();
+        s_Record = true;
+        s_Hide = true;
+        s_App->Draw();
+        s_Record = false;
+        s_Hide = false;
+        std::vector<std::uint32_t> frame;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+        std::vector<ShownText> texts;
+        for (const Recorded& text : s_Recorded)
+        {
+            std::vector<double> ratios;
+            const int x0 = std::max(0, int(std::floor(text.left)));
+            const int y0 = std::max(0, int(std::floor(text.top)));
+            const int x1 = std::min(int(width), int(std::ceil(text.right)));
+            const int y1 = std::min(int(height), int(std::ceil(text.bottom)));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    ratios.push_back(Contrast(text.color, frame[std::size_t(y) * width + std::size_t(x)]));
+            if (ratios.empty())
+                continue;
+            std::sort(ratios.begin(), ratios.end());
+            const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
+            const FloatPoint middle{((text.left + text.right) / 2 - view.x) * 1280.0f / view.width,
+                                    ((text.top + text.bottom) / 2 - view.y) * 800.0f / view.height};
+            texts.push_back({text.text, ratios[ratios.size() / 20], middle});
+        }
+        s_App->Draw();
+        return texts;
+    }
+    // Every text of the frame that contains part of the text, at least 4.5:1 against what lies
+    // under it; at least one such text is drawn.
+    void ExpectReadable(const std::u16string& part, const char* where)
+    {
+        int found = 0;
+        std::string drawn;
+        for (const ShownText& shown : TextsOnScreen())
+        {
+            drawn += " \"" + WideToUtf8(shown.text) + "\"";
+            if (shown.text.find(part) != std::u16string::npos)
+            {
+                ++found;
+                EXPECT_GE(shown.contrast, 4.5) << where << ": \"" << WideToUtf8(shown.text) << "\"";
+            }
+        }
+        EXPECT_GT(found, 0) << where << ": \"" << WideToUtf8(part) << "\" is drawn; drawn:" << drawn;
+    }
+    static std::u16string Text(std::int32_t id)
+    {
+        const WChar* text = CStringTable::Instance().GetString(id);
+        return text != nullptr ? std::u16string(text) : std::u16string();
+    }
+
     // --- input, in the top scene's coordinates
     void Step(double ms = 16) override { Frame(ms); }
     void Frames(int count)
@@ -423,6 +510,73 @@ protected:
         s_App->Tick();
         s_App->Draw();
     }
+
+    static bool Observe(const graphics::DrawnText& drawn)
+    {
+        if (drawn.text == nullptr)
+            return !s_Hide;
+        const std::u16string text(drawn.text, std::size_t(std::max(drawn.length, 0)));
+        if (text.find(u"! string ") != std::u16string::npos && text.find(u" is not found !") != std::u16string::npos)
+            s_MissesDrawn.push_back(WideToUtf8(text));
+        if (s_Record && drawn.left < drawn.right)
+            s_Recorded.push_back({text, drawn.color, drawn.left, drawn.top, drawn.right, drawn.bottom});
+        return !s_Hide;
+    }
+    // The relative luminance of an sRGB colour 0xRRGGBB.
+    static double Luminance(std::uint32_t rgb)
+    {
+        const auto channel = [](std::uint32_t c)
+        {
+            const double v = double(c & 0xFFu) / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+    }
+    // A text colour (ARGB) blended at its alpha over a background pixel, against that pixel.
+    static double Contrast(std::uint32_t argb, std::uint32_t under)
+    {
+        const double alpha = double(argb >> 24) / 255.0;
+        std::uint32_t blended = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+        {
+            const double t = double((argb >> shift) & 0xFFu);
+            const double b = double((under >> shift) & 0xFFu);
+            blended |= std::uint32_t(std::lround(t * alpha + b * (1.0 - alpha))) << shift;
+        }
+        const double a = Luminance(blended) + 0.05;
+        const double b = Luminance(under) + 0.05;
+        return std::max(a, b) / std::min(a, b);
+    }
+    // The log's lines with the miss text that no earlier call returned.
+    static std::vector<std::string> NewMissLogLines()
+    {
+        std::vector<std::string> lines;
+        if (s_App == nullptr)
+            return lines;
+        CLog::Instance().Flush();
+        std::ifstream log(std::filesystem::path(WideToUtf8(s_App->GetUserFolder())) / "log.hxlog");
+        std::string line;
+        for (std::size_t number = 0; std::getline(log, line); ++number)
+            if (number >= s_LogLinesRead)
+            {
+                s_LogLinesRead = number + 1;
+                if (line.find("is not found !") != std::string::npos)
+                    lines.push_back(line);
+            }
+        return lines;
+    }
+
+    struct Recorded
+    {
+        std::u16string text;
+        std::uint32_t color = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static inline std::vector<std::string> s_MissesDrawn;
+    static inline std::vector<Recorded> s_Recorded;
+    static inline bool s_Record = false;
+    static inline bool s_Hide = false;
+    static inline std::size_t s_LogLinesRead = 0;
 
     // Above the closed inventory panel's strip and its hover margin, in design pixels.
     static constexpr float kHudStripTop = 745.0f;

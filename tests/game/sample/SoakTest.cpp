@@ -1,5 +1,5 @@
 // The sample game fed random input: clicks, drags, right clicks, pointer moves and keys (the
-// developer keys of the sample's debug build included) in every scene of every level, for a
+// developer keys included, which a player's game ignores) in every scene of every level, for a
 // bounded time of wall clock: HX_SOAK_SECONDS (120 by default; scripts/soak.sh passes a longer
 // one), with the random sequence chosen by HX_SOAK_SEED. It must not crash, show no message box,
 // and its memory must not keep growing: every scene is visited once to fill the caches, then the
