@@ -1,10 +1,10 @@
 // The CPU cost of one game frame on the built sample game: the application's tick (clock, sound,
 // script, HUD, minigames) and draw (the scene views, the HUD, the minigames' own drawing) on the
-// main thread, in the busiest scene of the game and in a running minigame. The time reported as
-// CPU is the main thread's, so the wait for the GPU (and a software rasteriser's own threads) is
-// left out; the peak resident memory of the whole run is reported beside it. Pinned to one core,
-// Mesa's software rasteriser would draw on the calling thread; it is given a thread of its own, as
-// a GPU would be, unless the caller says otherwise.
+// main thread, in the idle main menu, in the busiest scene of the game and in a running minigame.
+// The time reported as CPU is the main thread's, so the wait for the GPU (and a software
+// rasteriser's own threads) is left out; the peak resident memory of the whole run is reported
+// beside it. Pinned to one core, Mesa's software rasteriser would draw on the calling thread; it is
+// given a thread of its own, as a GPU would be, unless the caller says otherwise.
 #include "bench/BenchTempFolder.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
@@ -13,6 +13,7 @@
 #include "engine/platform/dialog/Dialog.h"
 #include "game/GameApplication.h"
 #include "game/GameWindow.h"
+#include "game/MainMenuHandOff.h"
 #include "game/MainMenuWindow.h"
 #include "qe/Level.h"
 #include "qe/Scene.h"
@@ -50,9 +51,24 @@ public:
         m_App->Tick();
         m_App->Draw();
     }
+    // The main menu as the player leaves it, nothing pressed, settled.
+    bool ShowMainMenu()
+    {
+        if (dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()) == nullptr)
+            m_App->SwitchToWindow(hx::game::CreateMainMenuWindow(false).Get());
+        for (int i = 0; i < 200; ++i)
+            Frame();
+        return dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()) != nullptr;
+    }
     // The level running and the scene open on top, settled.
     bool Show(int level, const char* scene)
     {
+        if (auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()))
+        {
+            menu->StartGame();
+            for (int i = 0; i < 20; ++i)
+                Frame();
+        }
         CGameWindow* window = CGameWindow::Instance();
         if (window == nullptr)
             return false;
@@ -105,17 +121,15 @@ private:
         clock.PauseAll(true);
         hx::CTimeSource::SetReader([] { return s_Now; });
         clock.PauseAll(false);
+        // Past the logos, as a player is after a few seconds.
+        hx::game::CMainMenuWindow::SetSplashPending(false);
         m_System = std::make_unique<hx::core::CStandaloneApplicationWindows>(false);
         m_App = std::make_unique<hx::game::CGameApplication>(*m_System);
         if (!m_App->Init())
             return;
         for (int i = 0; i < 20; ++i)
             Frame();
-        if (auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()))
-            menu->StartGame();
-        for (int i = 0; i < 20; ++i)
-            Frame();
-        m_Started = CGameWindow::Instance() != nullptr;
+        m_Started = dynamic_cast<hx::game::CMainMenuWindow*>(m_App->GetCurrentWindow().Get()) != nullptr;
     }
 
     std::unique_ptr<hx::core::CStandaloneApplicationWindows> m_System;
@@ -146,6 +160,21 @@ void RunFrames(benchmark::State& state, int level, const char* scene)
         game->Frame();
     state.counters["peak_MiB"] = PeakResidentMiB();
 }
+
+// The main menu with nothing moving under the pointer: what a player waiting in it costs.
+void BM_FrameIdleMainMenu(benchmark::State& state)
+{
+    CRunningGame* game = CRunningGame::Get();
+    if (game == nullptr || !game->ShowMainMenu())
+    {
+        state.SkipWithError("the sample game or its main menu is not there");
+        return;
+    }
+    for (auto _ : state)
+        game->Frame();
+    state.counters["peak_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_FrameIdleMainMenu)->Unit(benchmark::kMicrosecond);
 
 // The workshop: the most objects, the pendulum clip, the HUD over it.
 void BM_FrameBusiestScene(benchmark::State& state)
