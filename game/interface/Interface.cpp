@@ -46,6 +46,18 @@ void CInterface::ResetLevel()
     m_HintButton.Reset();
     m_Inventory.Empty();
     m_PersonDialog.Reset();
+    // The minigames go with the level: a minigame mode left on the stack would send the new level's
+    // presses to a minigame that is not there (its opening note could not be closed).
+    std::int32_t kept = 0;
+    for (std::int32_t k = 0; k <= m_Top; ++k)
+    {
+        const std::int32_t mode = m_Modes[std::size_t(k)];
+        if (mode != kModeMinigame && mode != kModeMinigameInventory)
+            m_Modes[std::size_t(kept++)] = mode;
+    }
+    if (kept == 0)
+        m_Modes[std::size_t(kept++)] = kModePlay;
+    m_Top = kept - 1;
 }
 
 void CInterface::SetSkin(std::int32_t world)

@@ -93,7 +93,8 @@ public:
     // Once per game window, after construction: sets the parts up and reads the local scenes.
     void Init(IHost& host);
     void OnShow();
-    // Level start: the inventory lets the level's items go and the hint button is ready again.
+    // Level start: the inventory lets the level's items go, the hint button is ready again and the
+    // minigame modes leave the stack (the other modes keep their order; play when none is left).
     void ResetLevel();
     // 1 the real world, 2 the dream world: the inventory, the side panel and the hint button.
     void SetSkin(std::int32_t world);

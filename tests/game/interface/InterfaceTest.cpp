@@ -98,7 +98,7 @@ TEST(InterfaceModes, TheStackPushesPopsAndFallsBackFromAMinigameWithoutOne)
     {
         const char* name;
         bool minigameOnTop;
-        std::vector<int> steps; // a mode to push, 0 a pop
+        std::vector<int> steps; // a mode to push, 0 a pop, -1 a level start
         std::int32_t mode;
         std::int32_t depth;
     };
@@ -112,6 +112,10 @@ TEST(InterfaceModes, TheStackPushesPopsAndFallsBackFromAMinigameWithoutOne)
         {"the same with the inventory live", false, {7, 6, 0}, 1, 1},
         {"with its minigame on the top scene the mode stays", true, {5, 3, 6, 0}, 3, 3},
         {"a dialog over play pops back to play", false, {5, 6, 0}, 5, 2},
+        {"a level start drops a minigame mode", true, {3, -1}, 1, 1},
+        {"and the minigame inventory's", true, {3, 7, -1}, 1, 1},
+        {"a minigame under a dialog goes, the dialog stays", true, {3, 5, -1}, 5, 2},
+        {"a level start keeps the other modes", false, {5, 6, -1}, 6, 3},
     };
     for (const Case& c : cases)
     {
@@ -124,6 +128,8 @@ TEST(InterfaceModes, TheStackPushesPopsAndFallsBackFromAMinigameWithoutOne)
         {
             if (step == 0)
                 hud.PopMode();
+            else if (step < 0)
+                hud.ResetLevel();
             else
                 hud.PushMode(step);
         }

@@ -1,7 +1,10 @@
 // The in-game menu of the sample game over a running level: its three buttons from the
 // description, the settings over it, every key taken and Escape resuming, and leaving to the main
-// menu with the game saved, so that play continues the same level. Every menu window of the game,
-// drawn through the game window, holds its controls inside it and draws each button whole.
+// menu with the game saved, so that play continues the same level, as often as a player likes.
+// Every menu window of the game, drawn through the game window, holds its controls inside it and
+// draws each button whole.
+#include "engine/core/TimeSystem.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/LabelWidget.h"
 #include "engine/platform/window/VirtualKeys.h"
@@ -332,6 +335,34 @@ TEST_F(GameMenu, LeavingToTheMainMenuSavesAndPlayContinuesTheSameLevel)
     ASSERT_NE(Window()->GetLevel(), nullptr);
     EXPECT_EQ(std::string(Window()->GetLevel()->GetName().View()), "Block_1") << "the save was continued";
     EXPECT_EQ(TopScene(), scene);
+}
+
+// A player leaves to the menu and continues again and again in one run: each trip makes a game
+// window and a level, and lets the last ones go, so the clock's groups and timers, the textures and
+// the HUD's modes are where they were after the first trip.
+TEST_F(GameMenu, TenTripsToTheMainMenuAndBackLeaveNothingBehind)
+{
+    const CTimerGroup& root = *CTimeSystem::Instance().GetRootGroup();
+    const auto trip = [&]
+    {
+        Open();
+        ClickWidget("button_main_menu");
+        Frames(5);
+        ClickWidget("play_button");
+        Frames(10);
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
+        EXPECT_EQ(Window()->GetInterface().GetDepth(), 1);
+    };
+    trip();
+    const std::size_t groups = root.Children().size();
+    const std::size_t timers = root.Timers().size();
+    const std::size_t textures = CTextureManager::Instance().GetTextureList().Textures().size();
+    for (int k = 1; k < 10; ++k)
+        trip();
+    EXPECT_EQ(root.Children().size(), groups);
+    EXPECT_EQ(root.Timers().size(), timers);
+    EXPECT_EQ(CTextureManager::Instance().GetTextureList().Textures().size(), textures);
 }
 } // namespace
 } // namespace hx::game::test

@@ -41,6 +41,8 @@ public:
     {
         PlayLevel(0);
         ASSERT_TRUE(Window()->StartLevelByIndex(0));
+        // A minigame the last test left open goes with its level; the HUD does not stay in it.
+        ASSERT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
         Frames(10);
         SettleScript();
         // The opening's task note waits for a press: one on the bare wall of the workshop.
