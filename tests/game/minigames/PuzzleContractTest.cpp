@@ -4,6 +4,9 @@
 // puzzle back its own record, or starts it fresh when it keeps none; damaged bytes are refused).
 
 #include "game/Minigame.h"
+#include "game/minigames/MG_Sovi.h"
+#include "game/minigames/MG_Stolica.h"
+#include "game/minigames/MG_Taynik.h"
 #include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CanvasSolver.h"
@@ -113,6 +116,9 @@ const PuzzleRow kPuzzles[] = {
     {"MIPiterP", [] { return SevenPiecesScene(); }, 302, false, 28},
     {"MG_Yacheyki", [] { return KeyCellsScene(); }, 1566, false},
     {"MG_Vedro_Roz", [] { return PaintBucketsScene(); }, 1695, false},
+    {"MG_Sovi", [] { return OwlScene(); }, CMG_Sovi::kTitleId, false},
+    {"MG_Stolica", [] { return FlagsScene(); }, CMG_Stolica::kTitleId, false, 0, true},
+    {"MG_Taynik", [] { return GrowthSlotsScene(); }, CMG_Taynik::kTitleId, false, 0, true},
 };
 
 class PuzzleContract : public MinigameWorld, public ::testing::WithParamInterface<PuzzleRow>
