@@ -186,5 +186,11 @@ TEST_F(Flags, TheBlocksDirectExecutionCompletesIt)
     Step();
     EXPECT_TRUE(PrizeShown());
 }
+
+TEST_F(Flags, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Stolica", FlagsScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test
