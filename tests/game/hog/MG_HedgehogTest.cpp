@@ -112,5 +112,11 @@ TEST_F(HedgehogSearch, TheSolverFindsAllTwelve)
     PlayHedgehogSearch(*this);
     EXPECT_TRUE(PrizeShown());
 }
+
+TEST_F(HedgehogSearch, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Hedgehog", HedgehogSearchScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

@@ -123,5 +123,11 @@ TEST_F(CorridorButtons, TheSolverOpensIt)
     EXPECT_TRUE(m_Hud.modes.empty());
     EXPECT_EQ(m_Hud.pops, 0);
 }
+
+TEST_F(CorridorButtons, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    StartButtons();
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

@@ -143,5 +143,11 @@ TEST_F(CodeLock, ClicksAreTakenThroughTheSceneView)
     EXPECT_EQ(Puzzle().GetSymbolState(4), CMG_KodVagon::kFadingIn);
 }
 
+
+TEST_F(CodeLock, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("mg_kod_vagon", CodeLockScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

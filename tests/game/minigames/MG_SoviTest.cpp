@@ -192,5 +192,11 @@ TEST_F(OwlHalves, ThePiecesAreDrawnWhereTheyLieAndTheSelectionIsHighlighted)
     EXPECT_EQ(At(frame, RightX(4), PlaceY(4)), kGlow);
     EXPECT_EQ(At(frame, RightX(3), PlaceY(3)), kRight);
 }
+
+TEST_F(OwlHalves, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Sovi", OwlScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

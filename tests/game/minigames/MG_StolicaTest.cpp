@@ -189,5 +189,11 @@ TEST_F(Flags, TheBlocksDirectExecutionCompletesIt)
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1) << "and only once";
 }
+
+TEST_F(Flags, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Stolica", FlagsScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

@@ -142,5 +142,11 @@ TEST_F(ThreeButtons, TheSolverPlaysIt)
     PlayThreeButtons(*this);
     EXPECT_TRUE(puzzle.IsSolved());
 }
+
+TEST_F(ThreeButtons, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Sunduk6", ThreeButtonsScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

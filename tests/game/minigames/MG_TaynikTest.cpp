@@ -129,5 +129,11 @@ TEST_F(GrowthSlots, AMissingAreaIsReportedAndItsSlotNeverTurns)
     EXPECT_FALSE(Click(SlotX(0), kY));
     EXPECT_TRUE(Click(SlotX(1), kY));
 }
+
+TEST_F(GrowthSlots, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Taynik", GrowthSlotsScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

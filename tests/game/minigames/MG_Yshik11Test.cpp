@@ -89,5 +89,11 @@ TEST_F(Boxes, TheSolverPutsAllThreeAwayAndASecondLevelStartsAfresh)
     EXPECT_TRUE(Shown("yashik_a"));
     EXPECT_FALSE(Shown("na_meste_c"));
 }
+
+TEST_F(Boxes, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    Start("MG_Yshik11", BoxesScene());
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test

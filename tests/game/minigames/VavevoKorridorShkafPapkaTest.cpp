@@ -108,5 +108,11 @@ TEST_F(FolderCards, TheSolverSendsEveryCardHome)
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
 }
+
+TEST_F(FolderCards, AfterALoadItLooksAndPlaysAsAFreshStart)
+{
+    StartCards();
+    ExpectALoadToBeAFreshStart();
+}
 } // namespace
 } // namespace hx::game::test
