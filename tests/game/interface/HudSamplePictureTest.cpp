@@ -124,7 +124,7 @@ TEST_F(HudSamplePicture, TheHudShowsOverTheFirstRoomInEachMode)
     ASSERT_EQ(hud.GetMode(), CInterface::kModePlay);
     // The closed panel: its strip across the bottom and the task icon's sheet on it.
     const FloatRect task = hud.GetInventory().GetTaskRect();
-    const int sheetX = int(task.x) + 55;
+    const int sheetX = int(task.x) + 36;
     const int sheetY = int(task.y) + 34;
     ExpectBetween(Pixel(640, 785), kPanelTop, kPanelBottom, "the inventory strip");
     ExpectBetween(Pixel(sheetX, sheetY), kSheet, kSheet, "the task icon");
