@@ -219,9 +219,10 @@ void Resize(CGameApplication& application, SDL_Window* window, int width, int he
     }
 }
 
-TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndProfilesWritten)
+// As the program starts an application in-process: a user folder of the test's own, the content
+// folder as the working folder, message boxes recorded. Gives the folder to go back to.
+fs::path EnterSampleGame(const fs::path& xdg)
 {
-    const fs::path xdg = fs::absolute("xdg-in-process");
     fs::remove_all(xdg);
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     const fs::path work = fs::current_path();
@@ -229,6 +230,13 @@ TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndPro
     SetMessageBoxSilent(false);
     platform::ForceDialogHeadless(true);
     platform::TakeShownDialogs();
+    return work;
+}
+
+TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndProfilesWritten)
+{
+    const fs::path xdg = fs::absolute("xdg-in-process");
+    const fs::path work = EnterSampleGame(xdg);
     // The logos would take the clicks below.
     CMainMenuWindow::SetSplashPending(false);
     {
@@ -299,14 +307,7 @@ TEST(GameProgram, StartsOnTheMainMenuPlaysTheFirstLevelAndQuitsWithItsSaveAndPro
 // its own. Its main menu is the same picture as the first one's, drawn at the same clock time.
 TEST(GameProgram, ASecondApplicationInTheSameProcessDrawsTheMainMenuAsTheFirstDid)
 {
-    const fs::path xdg = fs::absolute("xdg-second-application");
-    fs::remove_all(xdg);
-    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    const fs::path work = fs::current_path();
-    fs::current_path(kContent);
-    SetMessageBoxSilent(false);
-    platform::ForceDialogHeadless(true);
-    platform::TakeShownDialogs();
+    const fs::path work = EnterSampleGame(fs::absolute("xdg-second-application"));
     static double now = 1000;
     CTimeSystem::Instance().PauseAll(true);
     CTimeSource::SetReader([] { return now; });

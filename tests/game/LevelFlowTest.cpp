@@ -139,6 +139,17 @@ protected:
         Send(msg::LButtonUp, 0, At(x, y));
         Frame();
     }
+    // The game window left for another and opened again from its save, as Continue does, with no
+    // message box and no popup.
+    void ContinueAfterLeaving()
+    {
+        m_App->SwitchToWindow(new gui::CBaseWindow("between"));
+        m_Window.Reset();
+        Frame();
+        OpenAsRoot();
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_FALSE(m_Window->IsPopupOpen());
+    }
     // "main_menu", "main_menu_credits" when it opens the credits, else the root's id.
     std::string RootId() const
     {
@@ -247,12 +258,7 @@ TEST_F(LevelFlow, AQuitRightAfterTheNextLevelStartedContinuesThatLevel)
     ASSERT_EQ(LevelName(), "Block_1");
     // The quit writes the last capture without a new one: the level start's.
     m_Window->WriteSaveFile();
-    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
-    m_Window.Reset();
-    Frame();
-    OpenAsRoot();
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_FALSE(m_Window->IsPopupOpen());
+    ContinueAfterLeaving();
     EXPECT_EQ(LevelName(), "Block_1");
     ASSERT_NE(Probe(), nullptr);
     EXPECT_EQ(Probe()->tag, 2);
@@ -276,12 +282,7 @@ TEST_F(LevelFlow, ALevelLeftDuringItsOpeningContinuesInThatLevel)
     EXPECT_EQ(SavedLevel(SavePath()), "Block_1") << "the level start is saved before its opening";
     Frame(10);
     m_Window->WriteFreshSave();
-    m_App->SwitchToWindow(new gui::CBaseWindow("between"));
-    m_Window.Reset();
-    Frame();
-    OpenAsRoot();
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_FALSE(m_Window->IsPopupOpen());
+    ContinueAfterLeaving();
     EXPECT_EQ(LevelName(), "Block_1");
     EXPECT_TRUE(Level().IsScriptBusy()) << "the opening plays again";
     ASSERT_NE(Probe(), nullptr);
