@@ -37,15 +37,17 @@ inline std::string LyreScene()
 inline std::string SevenPiecesScene()
 {
     using namespace pieces;
+    // PlaceX is named in full: the nine pieces' solver has one of its own in the enclosing
+    // namespace, and a file that includes both would find two.
     std::string xml = ImageXml("Fon", "white", 640, 780, 8, 8);
     for (int k = 0; k < 7; ++k)
     {
         const std::string n = std::to_string(k + 1);
         xml += ImageXml("Dt" + n, "block", HomeX(k), kHomeY, kPieceSize, kPieceSize) +
                ImageXml("Sh" + n, "tick", 0, 0, 120, 120, true) +
-               ImageXml("Cl" + n, "mark", PlaceX(k), kPlaceY, kPieceSize, kPieceSize, true) +
-               AreaXml("Ar" + n, PlaceX(k), kPlaceY, kPlaceSize, kPlaceSize) +
-               ClipObjectXml("part_light" + std::to_string(k), "light", PlaceX(k), kPlaceY - 80, 30, 30);
+               ImageXml("Cl" + n, "mark", pieces::PlaceX(k), kPlaceY, kPieceSize, kPieceSize, true) +
+               AreaXml("Ar" + n, pieces::PlaceX(k), kPlaceY, kPlaceSize, kPlaceSize) +
+               ClipObjectXml("part_light" + std::to_string(k), "light", pieces::PlaceX(k), kPlaceY - 80, 30, 30);
     }
     return xml;
 }
