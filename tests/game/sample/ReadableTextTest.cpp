@@ -1,8 +1,8 @@
 // The interface texts a player must read over the sample's own art, drawn through the game window:
 // the say band across the top, the task announcement, the take-item popup, the popup of a save that
 // could not be restored and the settings window. Each is at least 4.5:1 against the pixels under it
-// (the interface draws them white, so the art under them is dark). Built into the game menu's test
-// program, which already runs the sample game, rather than starting it once more.
+// (the interface draws them white, so the art under them is dark). A program of its own, so that the
+// first level's opening is read as a new player meets it.
 #include "engine/graphics/StringTable.h"
 #include "game/MainMenuWindow.h"
 #include "game/OptionsWindow.h"
