@@ -224,10 +224,11 @@ inline std::vector<ExtraImage> g_ExtraImages;
 inline std::vector<std::string> g_ExtraFonts;
 
 // The fonts the game window's parts look up, each the block font, declared once per program: a
-// game without them shows the content author a message box for each.
+// game without them shows the content author a message box for each. The resources table and the
+// texture handles go with each application's shutdown, so every test's application gets them again.
 inline void DeclareGameFonts()
 {
-    static const bool declared = []
+    static const std::string resources = []
     {
         fs::create_directories("fonts");
         const std::vector<std::uint8_t> png =
@@ -247,25 +248,26 @@ inline void DeclareGameFonts()
             surfaces += "<surface path=\"" + path + "\"/>";
             images += "<image id=\"" + image.id + "\" path=\"" + path + "\"/>";
         }
-        const std::string resources = "<?xml version=\"1.0\"?>\n<resources><surfaces>" + surfaces +
-                                      "</surfaces><group id=\"fonts\">" + images + "</group></resources>";
-        if (!CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
-                                                          resources.size(), "resources.xml"))
-            return false;
-        CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
-        static CDeclarationSet fonts;
+        return "<?xml version=\"1.0\"?>\n<resources><surfaces>" + surfaces + "</surfaces><group id=\"fonts\">" +
+               images + "</group></resources>";
+    }();
+    ASSERT_TRUE(CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
+                                                             resources.size(), "resources.xml"));
+    CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+    static CDeclarationSet fonts;
+    static const bool declared = []
+    {
         std::string declarations = "<?xml version=\"1.0\"?><fonts>";
         std::vector<std::string> names = {"font_14", "font_20", "font_24", "forum_22st"};
         names.insert(names.end(), g_ExtraFonts.begin(), g_ExtraFonts.end());
         for (const std::string& name : names)
             declarations += "<font id=\"" + name + "\" image=\"block_tex\" file=\"fonts/block.xml\"/>";
         declarations += "</fonts>";
-        if (!fonts.Parse(declarations.data(), declarations.size()))
-            return false;
-        core::CFontManager::Instance().LoadAll(fonts, nullptr);
-        return true;
+        return fonts.Parse(declarations.data(), declarations.size());
     }();
     ASSERT_TRUE(declared);
+    // The fonts draw from the texture handles just filled, as a game's start loads them.
+    core::CFontManager::Instance().LoadAll(fonts, nullptr);
 }
 
 class GameWorld : public ::testing::Test
