@@ -251,9 +251,14 @@ inline void DeclareGameFonts()
         return "<?xml version=\"1.0\"?>\n<resources><surfaces>" + surfaces + "</surfaces><group id=\"fonts\">" +
                images + "</group></resources>";
     }();
-    ASSERT_TRUE(CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
-                                                             resources.size(), "resources.xml"));
-    CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+    // Built again only once an application's shutdown has let it go: rebuilt under live texture
+    // handles, it would leave them pointing into the old one.
+    if (!CResourcesTable::Instance().IsLoaded())
+    {
+        ASSERT_TRUE(CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), resources.data(),
+                                                                 resources.size(), "resources.xml"));
+        CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+    }
     static CDeclarationSet fonts;
     static const bool declared = []
     {
