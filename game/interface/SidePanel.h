@@ -55,6 +55,7 @@ public:
     bool OnMouseDown(std::int32_t x, std::int32_t y);
     bool OnMouseMove(std::int32_t x, std::int32_t y);
 
+    const FloatRect& GetLeftBox() const { return m_LeftBox; }
     const FloatRect& GetDiaryBox() const { return m_DiaryBox; }
     const FloatRect& GetMenuBox() const { return m_MenuBox; }
     const FloatRect& GetCabinetBox() const { return m_CabinetBox; }

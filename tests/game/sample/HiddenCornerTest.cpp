@@ -108,9 +108,17 @@ TEST_F(HiddenCorner, EveryNameOnTheListIsDrawnFromItsFirstLetter)
     std::uint32_t height = 0;
     ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
     const std::int32_t lineHeight = hog->GetFont()->GetLineHeight();
-    // The side panel's menu button is drawn over the list's bottom-left corner; a name there is
-    // hidden by the interface, not cut by the list, and is left to the room's layout to move.
-    const FloatRect& menu = Window()->GetInterface().GetSidePanel().GetMenuBox();
+    // The side panel is drawn over the list's left column; a name there is hidden by the
+    // interface, not cut by the list, and is left to the room's layout to move.
+    const CSidePanel& panel = Window()->GetInterface().GetSidePanel();
+    const auto underPanel = [&panel](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+    {
+        for (const FloatRect* box : {&panel.GetLeftBox(), &panel.GetMenuBox(), &panel.GetCabinetBox()})
+            if (float(x + width) > box->x && float(x) < box->x + box->width && float(y + height) > box->y &&
+                float(y) < box->y + box->height)
+                return true;
+        return false;
+    };
     for (int k = 0; k < 12; ++k)
     {
         // The first letter's cell: from the name's left edge, one letter wide, one line high.
@@ -119,8 +127,7 @@ TEST_F(HiddenCorner, EveryNameOnTheListIsDrawnFromItsFirstLetter)
         const std::int32_t firstWidth = std::int32_t(hog->GetFont()->GetTextWidth(WStringView(name, 1)));
         const std::int32_t left = HogItemList::ColumnX(k) - nameWidth / 2;
         const std::int32_t top = HogItemList::RowY(k);
-        if (float(left + firstWidth) > menu.x && float(left) < menu.x + menu.width &&
-            float(top + lineHeight) > menu.y && float(top) < menu.y + menu.height)
+        if (underPanel(left, top, firstWidth, lineHeight))
             continue;
         int lit = 0;
         for (std::int32_t y = top; y < top + lineHeight; ++y)

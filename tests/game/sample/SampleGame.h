@@ -32,6 +32,7 @@
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "game/MinigameManager.h"
+#include "game/ProfileStore.h"
 #include "game/interface/Interface.h"
 #include "qe/GroupObject.h"
 #include "qe/Level.h"
@@ -88,6 +89,10 @@ protected:
             s_App.reset();
             return;
         }
+        // The rooms are laid out and checked on the whole screen: the picture fills it, as the
+        // options' "Stretch picture" does, rather than a first start's letterbox.
+        if (CProfileStore* store = CProfileStore::Instance())
+            store->SetKeepAspect(false);
         for (int i = 0; i < 20; ++i)
             Frame();
         s_Started = true;
