@@ -14,15 +14,18 @@ namespace hx::graphics
 namespace
 {
 // A VP8 key frame names its own picture size, which the decoder allocates and works over in full.
-// The track's size is checked and is all a player shows, so a key frame larger than it is damage:
-// decoding it would take seconds and hundreds of megabytes for a film of a few hundred bytes.
-bool IsKeyFrameLargerThan(const uint8_t* data, size_t size, int width, int height)
+// The track's size is checked and is what a player shows: a picture somewhat larger is cropped
+// into it, but one more than twice the track's sides is damage, whose decoding would take seconds
+// and hundreds of megabytes for a film of a few hundred bytes.
+constexpr int kMaxKeyFrameToTrack = 2;
+
+bool IsKeyFrameFarLargerThan(const uint8_t* data, size_t size, int width, int height)
 {
     if (size < 10 || (data[0] & 1) != 0 || data[3] != 0x9d || data[4] != 0x01 || data[5] != 0x2a)
         return false;
     const int frameWidth = (data[6] | data[7] << 8) & 0x3fff;
     const int frameHeight = (data[8] | data[9] << 8) & 0x3fff;
-    return frameWidth > width || frameHeight > height;
+    return frameWidth > kMaxKeyFrameToTrack * width || frameHeight > kMaxKeyFrameToTrack * height;
 }
 } // namespace
 
@@ -101,10 +104,10 @@ void CWebMDecoder::DecodeFrame(size_t index)
     // the old picture is let go first. A frame that fails leaves no new picture: what was converted
     // from the previous one stays on screen.
     m_picture = nullptr;
-    if (IsKeyFrameLargerThan(m_frameBuffer.data(), frame.size, GetWidth(), GetHeight()))
+    if (IsKeyFrameFarLargerThan(m_frameBuffer.data(), frame.size, GetWidth(), GetHeight()))
     {
         if (!m_oversizeLogged)
-            CLog::Instance().Write("video", kLogWarning, "WebM key frame larger than its track's %dx%d skipped",
+            CLog::Instance().Write("video", kLogWarning, "WebM key frame over twice its track's %dx%d skipped",
                                    GetWidth(), GetHeight());
         m_oversizeLogged = true;
         return;

@@ -133,7 +133,7 @@ TEST(WebMDecoder, BrokenFilesAreRefused)
     EXPECT_FALSE(missing.Open(std::string("no such file.webm")));
 }
 
-TEST(WebMDecoder, AKeyFrameLargerThanItsTrackIsSkippedAndTheNextOnePlays)
+TEST(WebMDecoder, AKeyFrameOverTwiceItsTracksSizeIsSkippedAndTheNextOnePlays)
 {
     // The first key frame claims 15045x12288 in a 64x48 track: decoding it would take seconds.
     std::vector<uint8_t> bytes = hx::test::ReadBytes(VideoFixture("ramp.webm"));
