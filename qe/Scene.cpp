@@ -27,6 +27,9 @@ std::map<std::string, CScene::CustomCreator>& CustomCreators()
     return creators;
 }
 
+// Depths are object counts (games cut them to whole numbers); a saved one beyond this is damage.
+constexpr float kMaxSavedDepth = 1.0e6f;
+
 // A custom creator must hand back an object of the record's class, or the loader cannot read it.
 template <typename T> std::unique_ptr<T> NewObject(CScene& scene, const hx::NameKey& ctype)
 {
@@ -468,7 +471,7 @@ bool CScene::LoadState(CStateReader& reader)
     {
         const std::uint64_t guid = reader.ReadInt64();
         const float depth = reader.ReadFloat();
-        depths.emplace(guid, depth);
+        depths.emplace(guid, std::fabs(depth) <= kMaxSavedDepth ? depth : 0.0f);
     }
     if (reader.HasFailed())
         return false;

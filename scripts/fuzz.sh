@@ -2,8 +2,8 @@
 # Builds the libFuzzer tree (clang, every library instrumented) in build/fuzz and runs every fuzz
 # target for the given number of seconds (default 60), half as many at once as there are cores,
 # each on a copy of its seed corpus in a fresh folder. Prints target, executions, coverage and
-# result (ok, or what was found and where the input that found it lies). HX_FUZZ_JOBS overrides how
-# many run at once.
+# result (ok; what was found and where the input that found it lies; or that the seed corpus never
+# ran, which fails the target too). HX_FUZZ_JOBS overrides how many run at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds="${1:-60}"
@@ -29,8 +29,9 @@ run_one() {
   mkdir -p "$dir/corpus"
   if [ -d "$corpus" ]; then cp -r "$corpus/." "$dir/corpus/"; fi
   local result=ok
+  # Absolute paths: a harness must not depend on the folder it is started in.
   if ! (cd "$dir" && "$program" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$dir/" corpus > "$dir/log" 2>&1); then
+        -artifact_prefix="$dir/" "$dir/corpus" > "$dir/log" 2>&1); then
     local artifact
     artifact=$(find "$dir" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
       -o -name 'oom-*' -o -name 'slow-unit-*' \) | head -n 1)
@@ -44,6 +45,11 @@ run_one() {
   # A run that stopped before its first stats line still gets its row.
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -n 1 || true)
   cov=$( (grep -o 'cov: [0-9]*' "$dir/log" || true) | tail -n 1 | cut -d' ' -f2)
+  # libFuzzer says INITED once it has run the whole seed corpus; a run that never got there (it
+  # found no input, or stopped at once) fuzzed nothing, whatever its exit status.
+  if [ "$result" = ok ] && { ! grep -q 'INITED' "$dir/log" || [ "${execs:-0}" -eq 0 ]; }; then
+    result="corpus not run, see $dir/log"
+  fi
   printf '%s\t%s\t%s\t%s\n' "$name" "${execs:--}" "${cov:--}" "$result" > "$dir/result"
 }
 

@@ -83,7 +83,11 @@ void CInputReplay::Feed(gui::CGuiManager& holder)
 {
     if (!m_Playing)
         return;
-    const auto elapsed = static_cast<std::int32_t>(static_cast<float>(CTimeSystem::Instance().GetRootTime()) - m_Start);
+    // The root time is 32 bits and wraps; the difference is taken the same way (a start the float
+    // rounded up is a few ms ahead), so it is never cut from a float it does not fit.
+    const std::uint32_t now = static_cast<std::uint32_t>(CTimeSystem::Instance().GetRootTime());
+    const auto start = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_Start));
+    const auto elapsed = static_cast<std::int32_t>(now - start);
     while (m_Next < m_Records.size() && m_Records[m_Next].time < elapsed)
         Play(m_Records[m_Next++], holder);
     if (m_Next >= m_Records.size())

@@ -1,5 +1,6 @@
 #include "engine/video/WebMDecoder.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/PackFileSystem.h"
 
 #include <algorithm>
@@ -10,6 +11,24 @@
 
 namespace hx::graphics
 {
+namespace
+{
+// A VP8 key frame names its own picture size, which the decoder allocates and works over in full.
+// The track's size is checked and is what a player shows: a picture somewhat larger is cropped
+// into it, but one more than twice the track's sides is damage, whose decoding would take seconds
+// and hundreds of megabytes for a film of a few hundred bytes.
+constexpr int kMaxKeyFrameToTrack = 2;
+
+bool IsKeyFrameFarLargerThan(const uint8_t* data, size_t size, int width, int height)
+{
+    if (size < 10 || (data[0] & 1) != 0 || data[3] != 0x9d || data[4] != 0x01 || data[5] != 0x2a)
+        return false;
+    const int frameWidth = (data[6] | data[7] << 8) & 0x3fff;
+    const int frameHeight = (data[8] | data[9] << 8) & 0x3fff;
+    return frameWidth > kMaxKeyFrameToTrack * width || frameHeight > kMaxKeyFrameToTrack * height;
+}
+} // namespace
+
 CWebMDecoder::~CWebMDecoder()
 {
     Close();
@@ -73,6 +92,7 @@ void CWebMDecoder::Close()
     m_codec = vpx_codec_ctx_t{};
     m_open = false;
     m_picture = nullptr;
+    m_oversizeLogged = false;
 }
 
 void CWebMDecoder::DecodeFrame(size_t index)
@@ -84,6 +104,14 @@ void CWebMDecoder::DecodeFrame(size_t index)
     // the old picture is let go first. A frame that fails leaves no new picture: what was converted
     // from the previous one stays on screen.
     m_picture = nullptr;
+    if (IsKeyFrameFarLargerThan(m_frameBuffer.data(), frame.size, GetWidth(), GetHeight()))
+    {
+        if (!m_oversizeLogged)
+            CLog::Instance().Write("video", kLogWarning, "WebM key frame over twice its track's %dx%d skipped",
+                                   GetWidth(), GetHeight());
+        m_oversizeLogged = true;
+        return;
+    }
     if (vpx_codec_decode(&m_codec, m_frameBuffer.data(), frame.size, nullptr, 1) != VPX_CODEC_OK)
         return;
     vpx_codec_iter_t iter = nullptr;

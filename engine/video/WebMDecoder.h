@@ -69,5 +69,6 @@ private:
     vpx_codec_ctx_t m_codec{};
     bool m_open = false;
     const vpx_image_t* m_picture = nullptr;
+    bool m_oversizeLogged = false;
 };
 } // namespace hx::graphics

@@ -5,59 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
-
-#include <stdlib.h>
 
 #include "engine/misc/anim/ParticleEmitter.h"
 #include "engine/misc/anim/ParticleLibrary.h"
 #include "engine/platform/dialog/Dialog.h"
-
-namespace
-{
-std::string s_Folder;
-std::filesystem::path s_StartFolder;
-
-void RemoveScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(s_Folder, ignored);
-}
-
-// Each run has a folder of its own: runs side by side must not rewrite a cache another one has
-// mapped (that ends in SIGBUS). The folder is entered only while an input runs: libFuzzer reads
-// and writes its corpus by paths relative to the folder it started in.
-void EnterScratchFolder()
-{
-    if (!s_Folder.empty())
-    {
-        std::filesystem::current_path(s_Folder);
-        return;
-    }
-    s_StartFolder = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "hx_fuzz_particle_cache.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    s_Folder = pattern;
-    std::atexit(RemoveScratchFolder);
-    std::filesystem::create_directories(std::filesystem::path(s_Folder) / "properties");
-    std::filesystem::current_path(s_Folder);
-    hx::platform::ForceDialogHeadless(true);
-}
-} // namespace
+#include "fuzz/FuzzInputPack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace hx::misc::anim;
-    EnterScratchFolder();
-    {
-        std::ofstream out("properties/particles.bindump", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    hx::platform::ForceDialogHeadless(true);
+    static hx::fuzz::CFuzzInputPack input("properties/particles.bindump");
+    input.Put(data, size);
     CParticleLibrary& library = CParticleLibrary::Instance();
     library.Load();
     hx::platform::TakeShownDialogs();
@@ -84,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)emitter.IsFinished();
     }
     library.Release();
-    std::filesystem::current_path(s_StartFolder);
     return 0;
 }

@@ -3,6 +3,7 @@
 // arrows are then updated, drawn nowhere and pressed at a grid of points, which must neither read
 // outside the placements nor take a passage that the scene does not offer.
 #include "engine/core/MessageBox.h"
+#include "fuzz/FuzzInputPack.h"
 #include "fuzz/game/GameWindowFuzzWorld.h"
 #include "game/GameWindow.h"
 #include "game/interface/Interface.h"
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -33,14 +33,8 @@ const char kQuest[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 hx::fuzz::GameWindowFuzzWorld& SetUp()
 {
-    static hx::fuzz::GameWindowFuzzWorld world = []
-    {
-        hx::fuzz::GameWindowFuzzWorld w =
-            hx::fuzz::MakeGameWindowFuzzWorld(kQuest, "/tmp/hx-arrows-fuzz-XXXXXX");
-        fs::create_directories(w.folder / "properties");
-        fs::current_path(w.folder);
-        return w;
-    }();
+    static hx::fuzz::GameWindowFuzzWorld world =
+        hx::fuzz::MakeGameWindowFuzzWorld(kQuest, "/tmp/hx-arrows-fuzz-XXXXXX");
     return world;
 }
 } // namespace
@@ -51,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hx::fuzz::GameWindowFuzzWorld& world = SetUp();
     std::error_code error;
     fs::remove(world.save, error);
-    std::ofstream("properties/navigation_arrows.xml", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static hx::fuzz::CFuzzInputPack input("properties/navigation_arrows.xml");
+    input.Put(data, size);
     hx::RefPtr<hx::game::CGameWindow> window(new hx::game::CGameWindow);
     window->ContinueOrNewGame();
     hx::game::CNavigationArrows& arrows = window->GetInterface().GetArrows();

@@ -38,6 +38,15 @@ float Finite(float value, float fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+// The frame's rectangles are cut to whole pixels when drawn; a saved place this far off any screen
+// is damage, and one further still would not fit the integer.
+constexpr float kMaxSavedPlace = 1.0e6f;
+
+float Placed(float value)
+{
+    return std::fabs(value) <= kMaxSavedPlace ? value : 0.0f;
+}
+
 void DrawPart(CRenderer& renderer, const CImage* image, const FloatRect& rect, const Color16& fallback)
 {
     if (image != nullptr)
@@ -336,17 +345,17 @@ bool CHelpFrame::LoadState(qe::CStateReader& reader)
     {
         return false;
     }
-    // Outside bytes: a frame is never placed at a non-number, nor bobs other than by one step.
+    // Outside bytes: a frame is never placed at a non-number or far off, nor bobs other than by one step.
     g_TipsOn = tipsOn;
     m_Shown = shown;
     m_DirectionX = directionX < 0.0f ? -1.0f : 1.0f;
     m_DirectionY = directionY < 0.0f ? -1.0f : 1.0f;
     m_TextId = textId;
     m_Text = hud::String(textId);
-    m_Pointer.x = Finite(pointerX, 0.0f);
-    m_Pointer.y = Finite(pointerY, 0.0f);
-    m_Frame.x = Finite(frameX, 0.0f);
-    m_Frame.y = Finite(frameY, 0.0f);
+    m_Pointer.x = Placed(pointerX);
+    m_Pointer.y = Placed(pointerY);
+    m_Frame.x = Placed(frameX);
+    m_Frame.y = Placed(frameY);
     m_PointerAngle = Finite(angle, 0.0f);
     PlaceParts();
     return true;

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace qe
@@ -280,6 +282,28 @@ TEST_F(SceneTest, SavedStateRestoresOpenCountDepthsAndObjects)
     EXPECT_EQ(fresh.GetObjects()[1]->GetDepth(), -5.0f);
     const auto& group = static_cast<CGroupObject&>(*fresh.GetObjects()[0]);
     EXPECT_EQ(group.GetChildren()[0]->GetState(), CSceneObject::kDisabled);
+}
+
+TEST_F(SceneTest, ASavedDepthThatIsNoNumberOrFarOffLoadsAsZero)
+{
+    // Games cut depths to whole numbers, so a damaged one must fit the integer.
+    const float damaged[] = {2.5e26f, -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (const float value : damaged)
+    {
+        Build({Square("a", 1), Square("b", 2)});
+        std::vector<std::uint8_t> saved = Capture(m_Scene);
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        for (int k = 0; k < 4; ++k)
+            saved[8 + 8 + std::size_t(k)] = std::uint8_t(bits >> (8 * k)); // the first depth
+        CStateReader reader(saved.data(), std::uint32_t(saved.size()));
+        ASSERT_TRUE(m_Scene.LoadState(reader)) << value;
+        for (const auto& object : m_Scene.GetObjects())
+            if (object->GetGuid() == 1u)
+                EXPECT_EQ(object->GetDepth(), 0.0f) << value;
+            else
+                EXPECT_EQ(object->GetDepth(), -2.0f) << value;
+    }
 }
 
 TEST_F(SceneTest, ForeignOrShortStatesFailTheLoad)

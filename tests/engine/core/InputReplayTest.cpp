@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace hx::test
 {
@@ -112,6 +114,20 @@ TEST_F(InputReplay, PlaysDueRecordsInFileOrderAndStopsAfterTheLast)
     const std::vector<std::string> seen = Play(3);
     EXPECT_EQ(seen[0], "down:1 ") << "a record at 0 plays once time has passed (strictly less)";
     EXPECT_EQ(seen[1], "up:1 key_down:10013 ");
+    EXPECT_FALSE(CInputReplay::Instance().IsPlaying());
+}
+
+TEST_F(InputReplay, APlaybackAcrossTheWrapOfTheRootTimePlaysOnInOrder)
+{
+    // Started 16 ms before the 32-bit root time wraps (the float start even rounds up to it).
+    const double root = CTimeSystem::Instance().GetRootTime();
+    Advance(double(std::numeric_limits<std::int32_t>::max()) - 15.0 - root);
+    WriteTextFile("replay", ReplayFile({{0, 0, 0, 1, 5, 5}, {20, 1, 0, 1, 5, 5}, {40, 5, 2, 10013, 0, 0}}));
+    ASSERT_TRUE(CInputReplay::Instance().Load(u"replay"));
+    std::string all;
+    for (const std::string& frame : Play(8))
+        all += frame;
+    EXPECT_EQ(all, "down:1 up:1 key_down:10013 ");
     EXPECT_FALSE(CInputReplay::Instance().IsPlaying());
 }
 

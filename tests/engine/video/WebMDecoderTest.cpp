@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 using hx::graphics::CWebMDecoder;
@@ -128,6 +131,29 @@ TEST(WebMDecoder, BrokenFilesAreRefused)
     }
     CWebMDecoder missing;
     EXPECT_FALSE(missing.Open(std::string("no such file.webm")));
+}
+
+TEST(WebMDecoder, AKeyFrameOverTwiceItsTracksSizeIsSkippedAndTheNextOnePlays)
+{
+    // The first key frame claims 15045x12288 in a 64x48 track: decoding it would take seconds.
+    std::vector<uint8_t> bytes = hx::test::ReadBytes(VideoFixture("ramp.webm"));
+    const uint8_t startCode[] = {0x9d, 0x01, 0x2a};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(startCode), std::end(startCode));
+    ASSERT_NE(at, bytes.end());
+    const size_t dims = size_t(at - bytes.begin()) + 3;
+    ASSERT_LE(dims + 4, bytes.size());
+    bytes[dims] = 0xc5;
+    bytes[dims + 1] = 0x3a;
+    bytes[dims + 2] = 0x00;
+    bytes[dims + 3] = 0x30;
+    hx::test::WriteBytes("oversized.webm", bytes);
+    CWebMDecoder decoder;
+    ASSERT_TRUE(decoder.Open(std::string("oversized.webm")));
+    decoder.DecodeNext();
+    EXPECT_EQ(decoder.GetFrame(), nullptr);
+    decoder.Seek(1999);
+    EXPECT_EQ(ShownIndex(decoder), 19);
+    EXPECT_EQ(int(decoder.GetFrame()->d_w), 64);
 }
 
 TEST(WebMDecoder, AFileCutShortPlaysTheFramesBeforeTheCut)

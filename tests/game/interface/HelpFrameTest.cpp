@@ -241,23 +241,28 @@ TEST_F(HelpFrame, TheSavedRecordComesBackAndAShortOrBrokenOneIsHandled)
     EXPECT_FALSE(copy.LoadState(off)) << "24 bytes are short";
     EXPECT_TRUE(CHelpFrame::AreTipsOn()) << "a short record changes nothing";
 
-    // Floats that are no numbers never place the frame.
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    qe::CStateWriter bad;
-    bad.Allocate(40);
-    bad.WriteInt(1);
-    bad.WriteInt(1);
-    for (int i = 0; i < 2; ++i)
-        bad.WriteFloat(nan);
-    bad.WriteInt(-7);
-    for (int i = 0; i < 5; ++i)
-        bad.WriteFloat(nan);
-    qe::CStateReader badReader(bad.GetData(), 40);
-    ASSERT_TRUE(copy.LoadState(badReader));
-    EXPECT_TRUE(std::isfinite(copy.GetFrameRect().x));
-    EXPECT_TRUE(std::isfinite(copy.GetPointerAngle()));
-    copy.Update();
-    EXPECT_TRUE(std::isfinite(copy.GetBobOffset()));
+    // Floats that are no numbers, or places too far off for the whole pixels the frame is drawn
+    // at, never place the frame.
+    const float damaged[] = {std::numeric_limits<float>::quiet_NaN(), 2.5e26f, -3.0e38f};
+    for (const float value : damaged)
+    {
+        qe::CStateWriter bad;
+        bad.Allocate(40);
+        bad.WriteInt(1);
+        bad.WriteInt(1);
+        for (int i = 0; i < 2; ++i)
+            bad.WriteFloat(value);
+        bad.WriteInt(-7);
+        for (int i = 0; i < 5; ++i)
+            bad.WriteFloat(value);
+        qe::CStateReader badReader(bad.GetData(), 40);
+        ASSERT_TRUE(copy.LoadState(badReader)) << value;
+        EXPECT_EQ(copy.GetFrameRect().x, 0.0f) << value;
+        EXPECT_EQ(copy.GetCrossRect().y, 16.0f) << value;
+        EXPECT_TRUE(std::isfinite(copy.GetPointerAngle())) << value;
+        copy.Update();
+        EXPECT_TRUE(std::isfinite(copy.GetBobOffset())) << value;
+    }
 }
 } // namespace
 } // namespace hx::game::test
