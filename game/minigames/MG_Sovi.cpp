@@ -87,13 +87,9 @@ void CMG_Sovi::Init()
     m_Mode = kNothingSelected;
     m_Solved = false;
     m_Ring.Load("sova_merge_a", "sovi_particle_a", kRingUsed);
+    // Every owl starts split, also one whose halves are laid out on one place: only a swap that
+    // brings two halves together makes an owl whole.
     m_Ring.SetRadius(kRingRadius);
-    // An owl laid out whole is whole from the start: it could never be made whole by a swap.
-    for (std::int32_t j = 0; j < kOwlCount; ++j)
-    {
-        MakeWhole(j, 0);
-    }
-    AllWholeCheck();
 }
 
 void CMG_Sovi::Activate(qe::CSceneView* view)

@@ -17,7 +17,8 @@ namespace hx::game
 {
 // Six owls cut into left and right halves, mixed over six places. Two left halves, or two right
 // halves, clicked one after the other swap places along curved paths with sparkle rings; an owl
-// whose halves meet in one place becomes whole for good. With all six whole, whole owls swap the
+// whose halves such a swap brings together in one place becomes whole for good (one laid out so
+// starts split). With all six whole, whole owls swap the
 // same way until each stands in its own place; then two rings spiral out for 3500 ms and the
 // puzzle completes when the second has died out. It draws every owl piece itself. No saved state.
 // Main thread only.
@@ -88,7 +89,8 @@ private:
     static bool Valid(std::int32_t owl) { return owl >= 0 && owl < kOwlCount; }
     // The piece a selection moves in the current mode.
     FloatRect& Piece(Owl& owl);
-    // Owls whose halves share a place become whole; burst 1 or 2 for the flight's pair, 0 none.
+    // The owl becomes whole when its halves share a place, with the merge burst of the flight's
+    // first (1) or second (2) selection.
     void MakeWhole(std::int32_t owl, std::int32_t burst);
     void AllWholeCheck();
     void Cancel();

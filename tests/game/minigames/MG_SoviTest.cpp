@@ -120,10 +120,44 @@ TEST_F(OwlHalves, AWholeOwlStaysWholeAndOutOfReachOfTheHalvesAndOneSwapCanMakeTw
     EXPECT_TRUE(puzzle.GetRing().IsMerge2Alive());
 }
 
+TEST_F(OwlHalves, HalvesLaidOutOnOnePlaceStartSplitAndASwapThatBringsThemBackMakesTheOwlWhole)
+{
+    // Owl 0's halves both on place 0, owl 5's left half on place 1.
+    const int lefts[6] = {0, 2, 3, 4, 5, 1};
+    Start("MG_Sovi", OwlScene(lefts));
+    CMG_Sovi& puzzle = Puzzle();
+    EXPECT_FALSE(puzzle.IsWhole(0)) << "whole only by a swap";
+    EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kNothingSelected);
+    auto frame = DrawFrame();
+    EXPECT_EQ(At(frame, LeftX(0), PlaceY(0)), 0xFFFF0000u) << "drawn as its two halves";
+    EXPECT_EQ(At(frame, RightX(0), PlaceY(0)), 0xFF0000FFu);
+
+    ASSERT_TRUE(Press(LeftX(0), PlaceY(0))) << "its left half can be taken";
+    EXPECT_EQ(puzzle.GetFirst(), 0);
+    EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kLeftSelected);
+    ASSERT_TRUE(Press(LeftX(1), PlaceY(1)));
+    Wait(1024);
+    EXPECT_NEAR(Centre(puzzle.GetLeftRect(0)).x, LeftX(1), 0.01f) << "split by the swap";
+    EXPECT_FALSE(puzzle.IsWhole(0));
+    EXPECT_FALSE(puzzle.IsWhole(5));
+
+    ASSERT_TRUE(Press(RightX(0), PlaceY(0))) << "and its right half too";
+    EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kRightSelected);
+    EXPECT_FALSE(Press(RightX(0), PlaceY(0)));
+
+    ASSERT_TRUE(Press(LeftX(0), PlaceY(0))); // owl 5's
+    ASSERT_TRUE(Press(LeftX(1), PlaceY(1))); // owl 0's
+    Wait(1024);
+    EXPECT_TRUE(puzzle.IsWhole(0)) << "the swap back brings its halves together";
+    EXPECT_TRUE(puzzle.GetRing().IsMerge2Alive()) << "owl 0 was the second selection";
+    EXPECT_FALSE(puzzle.IsWhole(5));
+    EXPECT_FALSE(Press(LeftX(0), PlaceY(0))) << "now it cannot be split";
+}
+
 TEST_F(OwlHalves, WholeOwlsSwapUntilEachStandsInItsOwnPlaceAndTheFinaleEndsIt)
 {
-    // Every owl whole from the start, owls 1 and 2 on each other's places.
-    int lefts[6] = {0, 2, 1, 3, 4, 5};
+    // Three swaps of left halves make every owl whole, owls 1 and 2 on each other's places.
+    const int lefts[6] = {3, 1, 2, 0, 5, 4};
     std::string scene = OwlScene(lefts);
     for (const char* swap : {"right1", "right2"})
     {
@@ -135,6 +169,12 @@ TEST_F(OwlHalves, WholeOwlsSwapUntilEachStandsInItsOwnPlaceAndTheFinaleEndsIt)
     }
     Start("MG_Sovi", scene);
     CMG_Sovi& puzzle = Puzzle();
+    for (const auto& [a, b] : {std::pair{3, 0}, std::pair{1, 2}, std::pair{5, 4}})
+    {
+        ASSERT_TRUE(Press(LeftX(a), PlaceY(a)));
+        ASSERT_TRUE(Press(LeftX(b), PlaceY(b)));
+        Wait(1024);
+    }
     for (int j = 0; j < 6; ++j)
         ASSERT_TRUE(puzzle.IsWhole(j)) << j;
     EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kAllWhole);
