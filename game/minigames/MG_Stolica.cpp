@@ -216,10 +216,10 @@ void CMG_Stolica::Render(CRenderer& renderer)
     {
         image->Render(renderer);
     }
-    // Only the pictures a right drop has shown: a hidden one would give its answer away.
+    // Every country's picture, hidden in the scene or not, each with its own fade alpha.
     for (Country& country : m_Countries)
     {
-        if (country.picture != nullptr && !kit::IsHidden(country.picture))
+        if (country.picture != nullptr)
         {
             country.picture->Render(renderer);
         }

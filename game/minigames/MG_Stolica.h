@@ -17,8 +17,9 @@ namespace hx::game
 // Nine flags carried onto a map of twelve countries: a press picks a flag up (it follows the
 // pointer over the map), the next press drops it on the country under it, or sends it home when
 // that country holds a flag already or no country is there. A flag dropped on its own country
-// shows the country's flag picture. Every flag on its own country solves it; three countries have
-// no flag. No saved state. Main thread only.
+// shows the country's flag picture. While a flag is carried it draws that flag and every country's
+// picture over the scene. Every flag on its own country solves it; three countries have no flag.
+// No saved state. Main thread only.
 class CMG_Stolica : public CPuzzleMinigame
 {
 public:

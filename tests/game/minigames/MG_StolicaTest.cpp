@@ -130,20 +130,38 @@ TEST_F(Flags, TheCarriedFlagFollowsThePointerOverTheMapOnly)
     EXPECT_EQ(Puzzle().GetFlagCountry(5), 5);
 }
 
-TEST_F(Flags, WhileAFlagIsCarriedOnlyThePicturesOfRightDropsAreDrawn)
+TEST_F(Flags, WhileAFlagIsCarriedItAndEveryCountrysPictureAreDrawnEachWithItsOwnFade)
 {
     constexpr std::uint32_t kPicture = 0xFF00FF00u;
     constexpr std::uint32_t kFlag = 0xFFFF0000u;
     Start("MG_Stolica", FlagsScene());
     CarryFlag(*this, 0, CountryCentre(0));
     Step();
+    // Pictures the scene keeps hidden, put where they can be seen: Brazil's plain, Japon's faded
+    // out, Canada's half faded.
+    Picture(1)->SetPosition(DropPoint(1).x, DropPoint(1).y);
+    Picture(10)->SetPosition(DropPoint(10).x, DropPoint(10).y);
+    Picture(10)->SetFade(0.0f);
+    Picture(11)->SetPosition(DropPoint(11).x, DropPoint(11).y);
+    Picture(11)->SetFade(0.5f);
+    auto frame = DrawFrame();
+    EXPECT_NE(At(frame, DropPoint(1).x, DropPoint(1).y), kPicture) << "nothing carried: nothing of its own";
+
     ASSERT_TRUE(Click(FlagHome(1).x, FlagHome(1).y));
     Move(700, 500);
-    const auto frame = DrawFrame();
+    frame = DrawFrame();
     EXPECT_EQ(At(frame, 700, 500), kFlag) << "the flag in hand";
     EXPECT_EQ(At(frame, DropPoint(0).x - 30, DropPoint(0).y), kPicture) << "Australia's, shown by its flag";
-    EXPECT_NE(At(frame, DropPoint(1).x, DropPoint(1).y), kPicture) << "Brazil's answer stays hidden";
-    EXPECT_NE(At(frame, DropPoint(10).x, DropPoint(10).y), kPicture);
+    EXPECT_EQ(At(frame, DropPoint(1).x, DropPoint(1).y), kPicture) << "hidden in the scene, drawn all the same";
+    EXPECT_TRUE(kit::IsHidden(Picture(1)));
+    EXPECT_NE(At(frame, DropPoint(10).x, DropPoint(10).y), kPicture) << "a fade of 0 draws nothing";
+    const std::uint32_t ground = At(frame, DropPoint(10).x, DropPoint(10).y);
+    const std::uint32_t half = At(frame, DropPoint(11).x, DropPoint(11).y);
+    for (const int shift : {0, 8, 16})
+    {
+        const double mixed = (double((kPicture >> shift) & 0xFFu) + double((ground >> shift) & 0xFFu)) / 2;
+        EXPECT_NEAR(double((half >> shift) & 0xFFu), mixed, 3.0) << "half faded, channel at bit " << shift;
+    }
 }
 
 TEST_F(Flags, EveryFlagOnItsCountrySolvesItOnce)
