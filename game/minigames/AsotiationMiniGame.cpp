@@ -137,9 +137,8 @@ void CAsotiationMiniGame::Activate(qe::CSceneView*)
 {
     CMinigameHud& hud = CMinigameHud::Get();
     hud.PushMode(CMinigameHud::kModeMinigame);
+    // The panel's skip is left as it stands: this puzzle neither arms nor hides it.
     hud.SetPanelTitle(kTitleId);
-    // This puzzle offers no skip: one left showing by the minigame before would complete that one.
-    hud.SetSkipShown(false);
 }
 
 void CAsotiationMiniGame::Deactivate()

@@ -46,17 +46,23 @@ public:
 const std::vector<std::string> kOpen = {"MiPapki_Hod"};
 const std::vector<std::string> kRefused = {"MiPapki_BadHod"};
 
-TEST_F(AssociationFolders, ItTakesTheModeAndTitleAndOffersNoSkip)
+TEST_F(AssociationFolders, ItTakesTheModeAndTitleAndLeavesTheSkipAsItStands)
 {
-    m_Hud.skipShown = true; // left so by the puzzle before
-    StartFolders();
-    EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
-    EXPECT_EQ(m_Hud.title, 917);
-    EXPECT_TRUE(m_Hud.hintEnabled) << "the hint button is left alone";
-    EXPECT_FALSE(m_Hud.skipShown);
-    EXPECT_EQ(Puzzle().GetHintObject(""), nullptr);
-    Show("hall");
-    EXPECT_TRUE(m_Hud.modes.empty());
+    for (const bool skipShown : {true, false})
+    {
+        SCOPED_TRACE(skipShown ? "a skip left shown" : "no skip shown");
+        m_Hud.skipShown = skipShown; // as the puzzle before left it
+        StartFolders();
+        EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+        EXPECT_EQ(m_Hud.title, 917);
+        EXPECT_TRUE(m_Hud.hintEnabled) << "the hint button is left alone";
+        EXPECT_EQ(m_Hud.skipShown, skipShown) << "neither hidden nor shown";
+        EXPECT_FALSE(m_Hud.armed) << "nor armed";
+        EXPECT_EQ(Puzzle().GetHintObject(""), nullptr);
+        Show("hall");
+        EXPECT_TRUE(m_Hud.modes.empty());
+        TearDown();
+    }
 }
 
 TEST_F(AssociationFolders, FoldersOpenMatchAndAreRefusedByTheRules)
