@@ -22,6 +22,8 @@ constexpr float kFullTurn = 6.283f;
 constexpr float kHalfTurnDegrees = 3.1415f;
 // The light's curve peaks a little past half its time and ends at about a third of full.
 constexpr float kLightCurve = 2.765f;
+// Float rounding of the grab offset, in steps.
+constexpr float kStepNoise = 0.001f;
 } // namespace
 
 void CMG_Krugi::Init()
@@ -102,7 +104,11 @@ bool CMG_Krugi::OnMouseMove(std::int32_t x, std::int32_t y)
     {
         d += kFullTurn;
     }
-    ring.circle->SetAngle(std::trunc(d / kStep) * kStep);
+    // Cut toward zero to whole steps; a quotient within a thousandth of a whole step is that step,
+    // so a ring brought back to where it was taken (the offset's rounding) keeps its step.
+    const float steps = d / kStep;
+    const float whole = std::round(steps);
+    ring.circle->SetAngle((std::fabs(steps - whole) < kStepNoise ? whole : std::trunc(steps)) * kStep);
     return false;
 }
 

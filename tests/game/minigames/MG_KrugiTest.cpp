@@ -93,6 +93,29 @@ TEST_F(SixRings, APressWithNoMoveBeforeItTakesTheRingWhereItIs)
     EXPECT_NEAR(Angle(2), 2.0f, CMG_Krugi::kStep);
 }
 
+TEST_F(SixRings, ARingTakenAgainAndBroughtBackWhereItWasTakenStaysOnItsStep)
+{
+    StartRings();
+    for (int ring = 0; ring < 6; ++ring)
+    {
+        SCOPED_TRACE(ring);
+        ASSERT_TRUE(Take(ring, 0.2f));
+        Point(ring, 0.2f);
+        Down(0, 0);
+        const float settled = Angle(ring);
+        for (int k = 0; k < 12; ++k)
+        {
+            const float theta = -3.0f + 0.53f * float(k);
+            SCOPED_TRACE(theta);
+            ASSERT_TRUE(Take(ring, theta));
+            Point(ring, theta + 0.3f);
+            Point(ring, theta);
+            EXPECT_EQ(Angle(ring), settled) << "back where it was taken";
+            Down(0, 0);
+        }
+    }
+}
+
 TEST_F(SixRings, ARingLocksOnlyWhenLetGoAtZero)
 {
     StartRings();
