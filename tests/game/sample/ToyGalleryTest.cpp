@@ -1,11 +1,13 @@
 // The toy gallery of the sample game through the game window: in from the garden, each puzzle's
 // room opened from its picture and played to its end by its solver (its mark then shows in the
-// gallery), the machine turned and left by its way back, and out to the garden again.
+// gallery), each ring taken by real presses on its own band and turned with the pointer, the
+// machine turned and left by its way back, and out to the garden again.
 
 #include "game/interface/Interface.h"
 #include "game/interface/InventoryPanel.h"
 #include "game/interface/SayBoxPanel.h"
 #include "game/minigames/MG_Avtomat9.h"
+#include "game/minigames/MG_Krugi.h"
 #include "tests/game/minigames/CorridorButtonsSolver.h"
 #include "tests/game/minigames/FolderCardsSolver.h"
 #include "tests/game/minigames/FolderPairsSolver.h"
@@ -20,14 +22,14 @@ namespace hx::game::test
 {
 namespace
 {
-// The rooms' own layouts, as their scene files place them.
+// The rooms' own layouts, as their scene files place them (the rings on whole 5-degree steps).
 constexpr RingLayout kRoomRings = {{
-    {640, 420, 0.9f, 310},
-    {640, 420, -1.4f, 265},
-    {640, 420, 2.6f, 220},
-    {640, 420, -2.2f, 175},
-    {640, 420, 1.7f, 130},
-    {640, 420, -0.6f, 85},
+    {640, 420, 0.8726389f, 310},
+    {640, 420, -1.3962222f, 265},
+    {640, 420, 2.6179167f, 220},
+    {640, 420, -2.1815972f, 175},
+    {640, 420, 1.6580139f, 130},
+    {640, 420, -0.6108472f, 85},
 }};
 constexpr TeapotLayout kRoomTeapots = {{200, 340, 480, 620, 760, 900}, 160, 80, {2, 4, 1, 3, 4, 5}};
 constexpr FolderGrid kRoomFolders = {185, 135, 130, 150};
@@ -83,6 +85,64 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
     ClickObject("to_garden");
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "garden"; }, 300));
+}
+
+// The rings' art: bands 40 wide around these radii, 5 apart, all about the room's centre.
+TEST_F(ToyGallery, EachRingIsTakenByAPressOnItsOwnBandAndTurnsWithThePointer)
+{
+    // The level afresh, whichever test played it before: the rings unsolved.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    EnterGallery();
+    ClickObject("pic_rings");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "toy_rings" && Settled(); }, 300));
+    Frames(4);
+    auto* rings = Running<CMG_Krugi>();
+    ASSERT_NE(rings, nullptr);
+    const auto press = [&](float r, float theta)
+    {
+        const int x = int(std::lround(640.0f + r * std::cos(theta)));
+        const int y = int(std::lround(420.0f + r * std::sin(theta)));
+        Move(x, y);
+        Down(x, y);
+        Up(x, y);
+        Frames(1);
+    };
+    const auto angle = [&](int ring) { return Object(("circle" + std::to_string(ring)).c_str())->GetAngle(); };
+    for (const float r : {30.0f, 107.5f, 152.5f, 197.5f, 242.5f, 287.5f})
+    {
+        SCOPED_TRACE(r);
+        press(r, -1.2f);
+        EXPECT_EQ(rings->GetHeldRing(), -1) << "between the bands, or in the middle";
+    }
+    // Innermost first: a ring further out, still free, would show a press it should not have had.
+    for (int ring = 5; ring >= 0; --ring)
+    {
+        // The first turn goes away from zero, the next back, the last away again.
+        float away = angle(ring) >= 0.0f ? 1.0f : -1.0f;
+        for (const float across : {-15.0f, 0.0f, 15.0f})
+        {
+            SCOPED_TRACE(std::to_string(ring) + " at " + std::to_string(across) + " across its band");
+            const float r = kRoomRings[std::size_t(ring)].grabAt + across;
+            const float from = away > 0.0f ? -2.4f : -0.7f;
+            press(r, from);
+            ASSERT_EQ(rings->GetHeldRing(), ring);
+            const float start = angle(ring);
+            float before = start;
+            for (int step = 1; step <= 10; ++step)
+            {
+                const float theta = from + away * 0.03f * float(step);
+                Move(int(std::lround(640.0f + r * std::cos(theta))), int(std::lround(420.0f + r * std::sin(theta))));
+                Frames(1);
+                EXPECT_GE(away * (angle(ring) - before), -1e-4f) << "never against the pointer, step " << step;
+                before = angle(ring);
+            }
+            EXPECT_NEAR(away * (angle(ring) - start), 0.3f, CMG_Krugi::kStep) << "as far as the pointer";
+            press(r, from + away * 0.3f);
+            EXPECT_EQ(rings->GetHeldRing(), -1) << "let go";
+            away = -away;
+        }
+    }
 }
 
 TEST_F(ToyGallery, TheMachineTurnsAndTheWayBackLeavesIt)
