@@ -145,6 +145,32 @@ TEST_F(ToyGallery, EachRingIsTakenByAPressOnItsOwnBandAndTurnsWithThePointer)
     }
 }
 
+TEST_F(ToyGallery, TheFoldersPanelTextReadsClearOfTheBarsCaptions)
+{
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    EnterGallery();
+    ClickObject("pic_folders");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "toy_folders" && Settled(); }, 300));
+    Frames(30); // the panel has slid in
+    const std::u16string panelText = u"Very strange string in source code.";
+    ExpectReadable(panelText, "the folders' panel");
+    ExpectReadable(Text(917), "the bar's title");
+    const Recorded* panel = nullptr;
+    for (const Recorded& text : s_Recorded)
+        if (text.text == panelText)
+            panel = &text;
+    ASSERT_NE(panel, nullptr);
+    for (const Recorded& other : s_Recorded)
+    {
+        if (&other == panel)
+            continue;
+        const bool apart = other.right <= panel->left || other.left >= panel->right ||
+                           other.bottom <= panel->top || other.top >= panel->bottom;
+        EXPECT_TRUE(apart) << "\"" << WideToUtf8(other.text) << "\" lies on the panel's text";
+    }
+}
+
 TEST_F(ToyGallery, TheMachineTurnsAndTheWayBackLeavesIt)
 {
     EnterGallery();
