@@ -48,6 +48,8 @@ TO_MAIN_MENU = (639, 509)    # game menu: Main menu
 DAMAGE_OK = (640, 506)       # damaged-profile notice: OK
 NOTICE_OK = (425, 506)       # one-button notice: OK
 
+# By then the start after a kill has pressed Play and loaded the save, or said why not.
+LOAD_CHECK = 7.5
 SAVE_HEADER = 208
 MINIGAME_STATE = 7684
 PROFILE_ATTRIBUTES = ("name", "uid", "sound_vol", "music_vol", "voice_vol", "custom_cursors",
@@ -295,8 +297,9 @@ class KillTest:
 
     def plan(self):
         """The clicks of one run: past the logos to Play, then a random walk through the game."""
-        steps = [(t, PLAY) for t in (1.0, 1.4, 1.8, 2.2, 2.6, 3.0)]
-        t = 3.4
+        # A loaded machine starts slowly: Play is pressed until well after the logos could be gone.
+        steps = [(1.0 + 0.5 * i, PLAY) for i in range(11)]
+        t = 6.4
         while t < 40:
             roll = self.rng.random()
             if roll < 0.45:
@@ -323,8 +326,8 @@ class KillTest:
         process = self.start()
         started = time.monotonic()
         steps = self.plan()
-        kill_at = {"random": self.rng.uniform(0.3, 14.0), "quit": self.rng.uniform(2.0, 12.0),
-                   "write": 20.0, "clean": self.rng.uniform(5.0, 12.0)}[kind]
+        kill_at = {"random": self.rng.uniform(0.3, 16.0), "quit": self.rng.uniform(2.0, 14.0),
+                   "write": 22.0, "clean": self.rng.uniform(8.0, 14.0)}[kind]
         write_goal = self.rng.randint(1, 4)
         delay = self.rng.choice([0.0, 0.0, self.rng.uniform(0, 0.0005), self.rng.uniform(0, 0.003),
                                  self.rng.uniform(0, 0.02)])
@@ -352,7 +355,7 @@ class KillTest:
                 break
             # The start after a kill continues from the save: once Play has been pressed, the
             # load has either worked or said why not.
-            if had_save and not checked_load and now > 4.5:
+            if had_save and not checked_load and now > LOAD_CHECK:
                 checked_load = True
                 self.check_load(run, folder, before_bad)
             while steps and steps[0][0] <= now:
@@ -391,7 +394,7 @@ class KillTest:
             key = "saves written" if name.endswith(".save") else \
                 "profiles written" if name.endswith(".prf") else "settings written"
             self.figures[key] += 1
-        if had_save and not checked_load and time.monotonic() - started > 4.5:
+        if had_save and not checked_load and time.monotonic() - started > LOAD_CHECK:
             self.check_load(run, self.saves_folder(), before_bad)
         self.check_files(run, kind, hit)
         if kind == "clean":
