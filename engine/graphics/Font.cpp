@@ -27,8 +27,14 @@ constexpr std::uint32_t kReplacementCode = 0xFFFD;
 // The box's size when the metrics give none.
 constexpr std::int32_t kFallbackBoxHeight = 8;
 
-bool IsHighSurrogate(std::uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
-bool IsLowSurrogate(std::uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+bool IsHighSurrogate(std::uint32_t code)
+{
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+bool IsLowSurrogate(std::uint32_t code)
+{
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
 
 // Characters that take no room in any font: controls (a stray carriage return or tab), zero-width
 // spaces and joiners, direction marks, invisible operators, variation selectors (they follow many
@@ -48,7 +54,10 @@ bool IsOtherSpace(std::uint32_t code)
            code == 0x3000;
 }
 
-bool HasPixels(const FontGlyph* glyph) { return glyph != nullptr && glyph->width > 0 && glyph->height > 0; }
+bool HasPixels(const FontGlyph* glyph)
+{
+    return glyph != nullptr && glyph->width > 0 && glyph->height > 0;
+}
 } // namespace
 
 void CFont::UseTable(const FontImageHeader* table)

@@ -37,8 +37,9 @@ void WriteGameFolder(const fs::path& folder)
     fs::create_directories(folder / "properties");
     WriteText(folder / "game.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<settings company=\"Pack Co\" product=\"Refused\" version=\"105\"/>\n");
-    WriteText(folder / "properties/strings.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings><string id=\"1\">Play</string></strings>\n");
+    WriteText(
+        folder / "properties/strings.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings><string id=\"1\">Play</string></strings>\n");
     WritePack(folder / "packs/level1.pack", {{"rooms/hall.png", "hall"}});
 }
 
@@ -94,7 +95,10 @@ TEST_F(ApplicationDamagedPack, IsToldInTheMessageBoxAndNothingIsWritten)
         {"an empty file", [] { WriteText("game.pack", ""); }},
         {"a folder by that name", [] { fs::create_directories("game.pack/gui"); }},
         // Pack names are exact: it would not be mounted, and the game would show no pictures.
-        {"its name in capitals", [] { WritePack("GAME.PACK", {{"gui/menu.png", "menu"}}); }},
+        {"its name in capitals",
+         [] {
+             WritePack("GAME.PACK", {{"gui/menu.png", "menu"}});
+         }},
     };
     for (const auto& c : cases)
     {

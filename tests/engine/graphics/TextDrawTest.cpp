@@ -57,7 +57,8 @@ protected:
         m_Files.Add("fonts/block.xml", Bytes(test::BlockFontXml()));
         // The block font with a "?" of its own.
         std::string question = test::BlockFontXml();
-        question.insert(question.find("</Font>"), "<Char Code=\"?\" Width=\"8\" TopOffset=\"1\" Rect=\"56 56 62 64\"/>\n");
+        question.insert(question.find("</Font>"),
+                        "<Char Code=\"?\" Width=\"8\" TopOffset=\"1\" Rect=\"56 56 62 64\"/>\n");
         m_Files.Add("fonts/question.xml", Bytes(question));
         const std::string resources =
             "<?xml version=\"1.0\"?>\n<resources><surfaces>"
@@ -338,7 +339,8 @@ TEST_F(TextDrawTest, CharactersTheFontLacksDrawAReplacementAndKnownGlyphsStayAsT
 {
     const Color16 none{0, 0, 0, 0};
     const Color16 green{0, 255, 0, 255};
-    const auto boxes = [](std::initializer_list<int> lefts, std::vector<Fill> more, std::uint32_t color = kWhite)
+    const auto boxes =
+        [](std::initializer_list<int> lefts, std::vector<Fill> more, std::uint32_t color = kWhite)
     {
         for (const int x : lefts)
         {
@@ -361,20 +363,28 @@ TEST_F(TextDrawTest, CharactersTheFontLacksDrawAReplacementAndKnownGlyphsStayAsT
         {"known glyphs", "block", u"AB", -1, {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}}, 16},
         {"a Hebrew name", "block", u"\u05E9\u05DC\u05D5\u05DD", -1, boxes({5, 11, 17, 23}, {}), 24},
         {"one emoji", "block", u"\U0001F600", -1, boxes({5}, {}), 6},
-        {"an emoji between letters",
+        {"an emoji between letters", "block", u"A\U0001F600B", -1,
+         boxes({13}, {{4, 5, 6, 8, kWhite}, {18, 5, 6, 8, kWhite}}), 22},
+        {"joiners and a carriage return take no room",
          "block",
-         u"A\U0001F600B",
+         u"A\u200D\rB\uFE0F",
          -1,
-         boxes({13}, {{4, 5, 6, 8, kWhite}, {18, 5, 6, 8, kWhite}}),
-         22},
-        {"joiners and a carriage return take no room", "block", u"A\u200D\rB\uFE0F", -1,
-         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}}, 16},
-        {"a no-break space is a space", "block", u"A\u00A0B", -1, {{4, 5, 6, 8, kWhite}, {20, 5, 6, 8, kWhite}},
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}},
+         16},
+        {"a no-break space is a space",
+         "block",
+         u"A\u00A0B",
+         -1,
+         {{4, 5, 6, 8, kWhite}, {20, 5, 6, 8, kWhite}},
          24},
         {"the font's colour", "green", u"\u05D0", -1, boxes({5}, {}, kGreen), 6},
         {"selected", "block", u"A\u05D0", 1, boxes({13}, {{4, 5, 6, 8, kWhite}}, kGreen), 14},
-        {"the font's own question mark", "question", u"\u05D0\U0001F600", -1,
-         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}}, 16},
+        {"the font's own question mark",
+         "question",
+         u"\u05D0\U0001F600",
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}},
+         16},
     };
     for (const Case& c : cases)
     {
@@ -401,8 +411,8 @@ TEST_F(TextDrawTest, CharactersTheFontLacksDrawAReplacementAndKnownGlyphsStayAsT
             seen.push_back(drawn);
             return false;
         });
-    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *m_Fonts->FindFont("block"), u"\u05D0",
-                                  {4, 4, 40, 30}, 0, 0, Color16{}, none, Color16{}, none, -1, -1));
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *m_Fonts->FindFont("block"),
+                                  u"\u05D0", {4, 4, 40, 30}, 0, 0, Color16{}, none, Color16{}, none, -1, -1));
     CTextRender::SetDrawObserver(nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_LE(seen[0].left, 4.5f);
