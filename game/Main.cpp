@@ -1,6 +1,7 @@
 // The game's entry: the content folder becomes the working folder (the first argument, else the
 // sample game built beside the program), then the application is built, run and shut down. A
-// folder without a game ends the program before anything is written to the user folder.
+// folder without a game, or one whose main pack is damaged, ends the program with status 1 before
+// anything is written to the user folder.
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/diag/CrashHandler.h"
 #include "game/ContentFolder.h"
@@ -69,5 +70,10 @@ int main(int argc, char** argv)
     if (application.Init())
         application.Run();
     application.Shutdown();
+    if (!application.GetRefusal().empty())
+    {
+        std::fprintf(stderr, "hxgame: %s\n", application.GetRefusal().c_str());
+        return kExitNoGame;
+    }
     return 0;
 }

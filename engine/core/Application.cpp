@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/CursorManager.h"
@@ -16,6 +18,8 @@
 #include "engine/platform/system/UserFolders.h"
 #include "engine/core/InputReplay.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/PackFileSystem.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
 #include "engine/core/SystemIntegration.h"
@@ -46,6 +50,23 @@ namespace msg = platform::msg;
 CApplication* s_Application = nullptr;
 
 constexpr const char* kLogCategory = "app";
+// The game's main pack: its interface pictures, sounds and fonts.
+constexpr const char* kGamePack = "game.pack";
+
+// A main pack that is there but could not be mounted (damaged, unreadable, not a file): without it
+// the game would start with no pictures at all. A missing one leaves loose files to serve.
+bool GamePackRefused()
+{
+    return !CPackFileSystem::Instance().IsPackMounted(kGamePack) && CheckFileAccess(kGamePack, 0) == 0;
+}
+
+std::string DamagedGameFilesMessage()
+{
+    std::error_code error;
+    const std::filesystem::path pack = std::filesystem::absolute(kGamePack, error);
+    return "The game's files are damaged: its main pack \"" + (error ? std::string(kGamePack) : pack.string()) +
+           "\" cannot be read.\nInstall the game again.";
+}
 } // namespace
 
 // What the system integration calls: kept apart so the application's own hooks stay as they are.
@@ -98,12 +119,20 @@ CApplication::CApplication()
     s_Application = this;
     // The first file access of the process: it creates the file system, which mounts the packs.
     CStringTable::Instance().Load();
+    const bool refused = GamePackRefused();
     CSettings::LoadXml(*m_Settings, "game.xml");
     ReadIdentity();
     misc::anim::CParticleEmitter::SetDebugLevel(m_Debug);
     std::string appData;
     platform::GetApplicationDataFolder(appData);
     m_UserFolder = JoinPath(JoinPath(Utf8ToWide(appData), m_Company), m_Product);
+    if (refused)
+    {
+        // The player is told, and nothing is written: Init refuses, so no log, no folder.
+        m_Refusal = DamagedGameFilesMessage();
+        ShowMessage("Error", m_Refusal.c_str());
+        return;
+    }
     if (!PathExists(m_UserFolder))
         CreateDirectoryTree(m_UserFolder);
     SetCrashDumpFolder(m_UserFolder);
@@ -172,6 +201,8 @@ void CApplication::SetSystemIntegration(CSystemIntegration* system)
 
 bool CApplication::Init()
 {
+    if (!m_Refusal.empty())
+        return false;
     if (m_SystemIntegration == nullptr || !m_SystemIntegration->CheckSingleInstance())
         return false;
     OpenLog();

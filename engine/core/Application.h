@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/GuiManager.h"
 #include "engine/gui/BaseWindow.h"
@@ -24,7 +25,9 @@ class CSystemIntegration;
 // and Shutdown. It holds the product identity from "game.xml", the user folder and the log, owns
 // the settings root, the declarations, the renderer and the GUI root holder, runs one frame as
 // Tick then Draw, tracks whether it runs (active, not minimised, session not locked) and changes
-// display modes. Everything here runs on the main thread.
+// display modes. A game folder whose main pack "game.pack" is there but cannot be mounted is
+// refused while the application is built: the player is told in the message box, and nothing is
+// written to the user folder (GetRefusal). Everything here runs on the main thread.
 class CApplication
 {
 public:
@@ -68,6 +71,11 @@ public:
     const WString& GetWindowTitle() const { return m_WindowTitle; }
     const WString& GetUserFolder() const { return m_UserFolder; }
     int GetDebugLevel() const { return m_Debug; }
+    // What the application told the player when it refused to start (its main pack is there but
+    // cannot be mounted), for the program to print before it ends with a failure; empty when it
+    // may start. A refusing application has written nothing to the user folder, and Init returns
+    // false at once.
+    const std::string& GetRefusal() const { return m_Refusal; }
 
     CSettingsGroup& GetSettings() { return *m_Settings; }
     CDeclarationSet& GetDeclarations() { return *m_Declarations; }
@@ -134,6 +142,7 @@ private:
     bool m_ShutDown = false;
     bool m_ForceDraw = false;
     WString m_UserFolder;
+    std::string m_Refusal;
     int m_WindowWidth = kDefaultWindowWidth;
     int m_WindowHeight = kDefaultWindowHeight;
 };

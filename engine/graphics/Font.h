@@ -13,6 +13,10 @@ namespace hx::graphics
 // A bitmap font: a glyph table (shared with every font of the same description, owned by the font
 // manager), the font's texture image and colour, and the table's metrics. Copied by value; lookups
 // are binary searches over the table's sorted records and allocate nothing. Main thread only.
+//
+// Text is laid out with GetShownGlyph, never showing a visible character as nothing: one the
+// table lacks is drawn with the table's replacement character (U+FFFD), else its "?", else a box
+// the text renderer draws from the font's metrics (IsReplacementBox).
 class CFont
 {
 public:
@@ -27,10 +31,21 @@ public:
     // the table's own back.
     void SetSymbolGap(std::int32_t gap) { m_SymbolGap = gap; }
 
+    // The table's own glyph, or null.
     const FontGlyph* FindGlyph(std::uint32_t code) const;
+    // The glyph a character is laid out and drawn with, after the character preceding: its own;
+    // for a white-space character the table lacks, the space; for any other visible character
+    // the table lacks, the replacement. Null (the character takes no room) without a table, for
+    // control and format characters (joiners, variation selectors, byte-order mark) and for the
+    // second half of a UTF-16 pair, whose first half shows the replacement for both.
+    const FontGlyph* GetShownGlyph(std::uint32_t code, std::uint32_t preceding) const;
+    // Whether the glyph is the drawn box: it has no texels in the font's texture.
+    bool IsReplacementBox(const FontGlyph& glyph) const { return &glyph == &m_Box; }
+    // The box's line width in pixels.
+    std::int32_t GetBoxStroke() const { return m_BoxStroke; }
     // The glyph's adjustment after preceding, or 0.
     std::int32_t GetKerning(const FontGlyph& glyph, std::uint32_t preceding) const;
-    // Kerning, advance and symbol gap of every character with a glyph. A sum below zero (strong
+    // Kerning, advance and symbol gap of every character's shown glyph. A sum below zero (strong
     // negative kerning) is 0, never a wrapped huge width.
     std::uint32_t GetTextWidth(WStringView text) const;
     // The glyph's texture coordinates on this font's own texture: a table shared with a font whose
@@ -58,8 +73,14 @@ public:
 
 private:
     const FontGlyph* Glyphs() const;
+    void ChooseReplacement();
 
     const FontImageHeader* m_Table = nullptr;
+    // Into the shared table (so a copy of the font may keep it), or null for the box.
+    const FontGlyph* m_Replacement = nullptr;
+    // Each font's own, so that IsReplacementBox tells it from every table glyph.
+    FontGlyph m_Box{};
+    std::int32_t m_BoxStroke = 1;
     NameKey m_Name;
     Color16 m_Color;
     CImage m_Image;

@@ -98,7 +98,7 @@ CTextRender::LineMeasure CTextRender::MeasureLine(std::int32_t start, std::int32
         const WChar c = text[i];
         if (c == u'\n')
             return {i - start + 1, Limited(std::max<std::int64_t>(width, 0)), spaces + 1, false};
-        if (const FontGlyph* glyph = font.FindGlyph(c))
+        if (const FontGlyph* glyph = font.GetShownGlyph(c, preceding))
         {
             width =
                 std::min(width + font.GetKerning(*glyph, preceding) + glyph->advance + font.GetSymbolGap(),
@@ -179,7 +179,7 @@ bool CTextRender::WalkLine(const LineMeasure& measure, std::int32_t start, std::
                 if (!m_Modules[std::size_t(m)]->Glyph(m_State, visit))
                     return false;
         }
-        else if (const FontGlyph* glyph = font.FindGlyph(c))
+        else if (const FontGlyph* glyph = font.GetShownGlyph(c, preceding))
         {
             x = Limited(x + font.GetKerning(*glyph, preceding));
             visit.x = std::int32_t(x);

@@ -60,8 +60,8 @@ struct TextWalkState
     float lineHeight = 0.0f; // padding top + pixel height + padding bottom
 };
 
-// One character with a glyph (or a newline), its cell relative to the box's top-left corner; y is
-// the top of its line.
+// One character with a shown glyph (CFont::GetShownGlyph) or a newline, its cell relative to the
+// box's top-left corner; y is the top of its line.
 struct GlyphVisit
 {
     std::uint32_t code = 0;
@@ -113,7 +113,8 @@ public:
         virtual bool End(TextWalkState&) { return true; }
     };
 
-    // Collects the glyph quads and sends them through the render context as one batch run.
+    // Collects the glyph quads and sends them through the render context as one batch run; the
+    // font's replacement box goes out untextured after them, in the same colours.
     class WalkModuleNormalRender : public WalkModule
     {
     public:
@@ -127,12 +128,24 @@ public:
         CRenderContext* m_Context = nullptr;
 
     private:
+        // Vertices of one clipped quad as they go to the batch.
+        struct EmittedQuad
+        {
+            std::uint32_t count = 0;
+            bool textured = false;
+        };
+
+        void AddBox(float left, float top, const FontGlyph& glyph, std::int32_t stroke, std::uint32_t color);
+        // Clips the quads (six vertices each) and records what goes out and where it lands.
+        void Emit(const std::vector<RenderVertex>& quads, bool textured, DrawnText& drawn);
+
         std::uint32_t m_TextColor = 0;
         std::uint32_t m_SelectedColor = 0;
         platform::gpu::CGpuTexture* m_Texture = nullptr;
         std::vector<RenderVertex> m_Vertices;
+        std::vector<RenderVertex> m_BoxVertices;
         std::vector<RenderVertex> m_Emitted;
-        std::vector<std::uint32_t> m_EmittedCounts;
+        std::vector<EmittedQuad> m_EmittedQuads;
         std::int32_t m_Line = 0;
     };
 

@@ -65,6 +65,7 @@ bool CTextRender::WalkModuleNormalRender::Begin(TextWalkState& state)
     m_Texture = texture != nullptr ? texture->GetD3DTexture() : nullptr;
     m_Vertices.clear();
     m_Vertices.reserve(std::size_t(state.length) * 6);
+    m_BoxVertices.clear();
     return true;
 }
 
@@ -91,6 +92,11 @@ bool CTextRender::WalkModuleNormalRender::Glyph(TextWalkState& state, const Glyp
     if (FirstTrimmedLine(state, m_Line))
         top += float(font.GetPaddingTop() - font.GetDescent());
     const float left = float(state.box.x + visit.x - font.GetPaddingLeft());
+    if (font.IsReplacementBox(glyph))
+    {
+        AddBox(left + float(glyph.x), top, glyph, font.GetBoxStroke(), color);
+        return true;
+    }
     const float right = left + float(glyph.width);
     const float bottom = top + float(glyph.height);
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -103,16 +109,40 @@ bool CTextRender::WalkModuleNormalRender::Glyph(TextWalkState& state, const Glyp
     return true;
 }
 
-bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
+void CTextRender::WalkModuleNormalRender::AddBox(float left, float top, const FontGlyph& glyph,
+                                                 std::int32_t stroke, std::uint32_t color)
 {
-    m_Emitted.clear();
-    m_EmittedCounts.clear();
-    DrawnText drawn{state.text, state.length, m_TextColor, 0.0f, 0.0f, -1.0f, -1.0f};
+    const float w = float(glyph.width);
+    const float h = float(glyph.height);
+    const float t = float(stroke);
+    const auto quad = [&](float x, float y, float qw, float qh)
+    {
+        const RenderVertex tl{x, y, 0.0f, 1.0f, color, 0, 0.0f, 0.0f};
+        const RenderVertex tr{x + qw, y, 0.0f, 1.0f, color, 0, 0.0f, 0.0f};
+        const RenderVertex bl{x, y + qh, 0.0f, 1.0f, color, 0, 0.0f, 0.0f};
+        const RenderVertex br{x + qw, y + qh, 0.0f, 1.0f, color, 0, 0.0f, 0.0f};
+        m_BoxVertices.insert(m_BoxVertices.end(), {tl, tr, bl, bl, tr, br});
+    };
+    // Too small for a hollow frame: a solid block still shows that something is there.
+    if (w <= 2.0f * t || h <= 2.0f * t)
+    {
+        quad(left, top, w, h);
+        return;
+    }
+    quad(left, top, w, t);
+    quad(left, top + h - t, w, t);
+    quad(left, top + t, t, h - 2.0f * t);
+    quad(left + w - t, top + t, t, h - 2.0f * t);
+}
+
+void CTextRender::WalkModuleNormalRender::Emit(const std::vector<RenderVertex>& quads, bool textured,
+                                               DrawnText& drawn)
+{
     RenderVertex clipped[CRenderer::kLocalVertices];
-    for (std::size_t at = 0; at + 6 <= m_Vertices.size(); at += 6)
+    for (std::size_t at = 0; at + 6 <= quads.size(); at += 6)
     {
         for (std::size_t k = 0; k < 6; ++k)
-            clipped[k] = m_Vertices[at + k];
+            clipped[k] = quads[at + k];
         std::uint32_t count = 6;
         m_Context->EmitVertices(clipped, count, CRenderer::kLocalVertices);
         if (count < 3)
@@ -127,20 +157,30 @@ bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
             drawn.bottom = first ? v.y : std::max(drawn.bottom, v.y);
         }
         m_Emitted.insert(m_Emitted.end(), clipped, clipped + count);
-        m_EmittedCounts.push_back(count);
+        m_EmittedQuads.push_back({count, textured});
     }
+}
+
+bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
+{
+    m_Emitted.clear();
+    m_EmittedQuads.clear();
+    DrawnText drawn{state.text, state.length, m_TextColor, 0.0f, 0.0f, -1.0f, -1.0f};
+    Emit(m_Vertices, true, drawn);
+    Emit(m_BoxVertices, false, drawn);
     m_Vertices.clear();
+    m_BoxVertices.clear();
     const bool draw = !DrawObserverRef() || DrawObserverRef()(drawn);
     if (draw)
     {
         CRenderBatch& batch = m_Renderer->GetBatch();
         batch.SetBlendMode(m_Context->GetBlendMode());
         std::size_t start = 0;
-        for (const std::uint32_t count : m_EmittedCounts)
+        for (const EmittedQuad& quad : m_EmittedQuads)
         {
-            batch.SetTexture(0, m_Texture);
-            batch.PushPrimitives(kTriangleList, m_Emitted.data() + start, count);
-            start += count;
+            batch.SetTexture(0, quad.textured ? m_Texture : nullptr);
+            batch.PushPrimitives(kTriangleList, m_Emitted.data() + start, quad.count);
+            start += quad.count;
         }
     }
     m_Texture = nullptr;

@@ -23,9 +23,9 @@ CEditLineLayout::Cell CEditLineLayout::Measure(const WString& text, std::int32_t
     Cell cell;
     const WChar c = text[std::size_t(index)];
     cell.lineBreak = c == kNewline || c == 0;
-    if (const graphics::FontGlyph* glyph = m_Font->FindGlyph(c))
+    const std::uint32_t preceding = index > 0 ? text[std::size_t(index - 1)] : 0u;
+    if (const graphics::FontGlyph* glyph = m_Font->GetShownGlyph(c, preceding))
     {
-        const std::uint32_t preceding = index > 0 ? text[std::size_t(index - 1)] : 0u;
         cell.glyph = true;
         cell.kerning = m_Font->GetKerning(*glyph, preceding);
         cell.advance = glyph->advance;

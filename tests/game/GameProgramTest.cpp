@@ -509,6 +509,36 @@ TEST(GameProgram, HelpPrintsTheUsageAndAWrongContentFolderEndsWithoutWritingAnyt
     EXPECT_NE(stray.err.find("Usage: hxgame"), std::string::npos) << stray.err;
 }
 
+// The built sample game in a folder of its own (its files linked, its main pack a copy), with
+// "game.pack" one byte short of its stored size: the player is told the game's files are damaged
+// and the program ends with status 1 before it writes anything.
+TEST(GameProgram, ADamagedGamePackIsToldToThePlayerAndTheProgramEndsWithoutWritingAnything)
+{
+    const fs::path folder = fs::absolute("content-damaged-pack");
+    const fs::path xdg = fs::absolute("xdg-damaged-pack");
+    fs::remove_all(folder);
+    fs::remove_all(xdg);
+    fs::create_directories(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kContent))
+    {
+        const fs::path name = entry.path().filename();
+        if (name == "game.pack")
+            fs::copy_file(entry.path(), folder / name);
+        else
+            fs::create_symlink(entry.path(), folder / name);
+    }
+    ASSERT_TRUE(CContentFolder(folder).HoldsGame());
+    fs::resize_file(folder / "game.pack", fs::file_size(folder / "game.pack") - 1);
+
+    const ProgramRun run = RunProgram({folder.string()}, xdg);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("hxgame: The game's files are damaged: its main pack \"" +
+                           (folder / "game.pack").string() + "\" cannot be read.\nInstall the game again.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(IsEmptyOrMissing(xdg)) << "nothing is written to the user folder";
+}
+
 TEST(GameProgram, AFolderWithoutAGameIsShownInTheEnginesMessageBox)
 {
     EXPECT_TRUE(CContentFolder(kContent).HoldsGame());

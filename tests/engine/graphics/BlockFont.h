@@ -5,7 +5,9 @@
 //   pixel height 10, baseline 8 (so the first-line trim raises by 2), line gap 2 (lines 12 apart),
 //   no padding, symbol gap 0, space advance 8, glyph top offset 1.
 //   'A'..'Z', 'a'..'z', '0'..'9', '.', '!' and '-'; '`' has advance 0 and no block.
-//   Kerning: "AV" -3, "VA" -2, and "~`" -2 ('~' itself has no glyph).
+//   Kerning: "AV" -3, "VA" -2, "~`" -2 ('~' itself has no glyph, so it shows the replacement box:
+//   advance 6, a 4 x 6 frame one pixel in, two pixels below its line's top), and -2 for '`' after
+//   U+200B (a zero-width space, which takes no room in any font).
 
 #include "engine/graphics/FontImage.h"
 
@@ -40,7 +42,7 @@ inline std::string BlockFontXml(const std::string& fontAttributes = "")
     }
     xml += "<Char Code=\"`\" Width=\"0\" Rect=\"0 0 0 0\"/>\n";
     xml += "<Pair Chars=\"AV\" Value=\"-3\"/><Pair Chars=\"VA\" Value=\"-2\"/><Pair Chars=\"~`\" "
-           "Value=\"-2\"/>\n";
+           "Value=\"-2\"/><Pair Chars=\"\xE2\x80\x8B`\" Value=\"-2\"/>\n";
     xml += "</Font>\n";
     return xml;
 }

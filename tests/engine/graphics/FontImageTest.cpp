@@ -134,16 +134,83 @@ TEST(FontImageTest, TextWidthAddsKerningAdvanceAndGapAndNeverWraps)
         std::uint32_t width;
     } cases[] = {
         {u"", 0},
-        {u"~~~", 0},         // no glyphs
+        {u"~~~", 3 * 6},     // no glyphs: three replacement boxes
         {u"AV", 8 + 8 - 3},  // kerning
         {u"AVA", 8 + 5 + 6}, // both pairs
-        {u"A~V", 8 + 8},     // the glyph-less '~' breaks the pair
-        {u"~`", 0},          // advance 0, kerning -2: clamped, not 4294967294
+        {u"A~V", 8 + 6 + 8}, // the glyph-less '~' breaks the pair
+        {u"~`", 6 - 2},      // the box, then advance 0 and kerning -2
+        {u"\u200B`", 0},     // advance 0, kerning -2: clamped, not 4294967294
         {u"A B", 24},
         {u"A\n", 8}, // the newline glyph has no advance
+        {u"\U0001F600", 6}, // one box for both halves of the pair
+        {u"\u05E9\u05DC\u05D5\u05DD", 4 * 6},
+        {u"A\r\t\u200D\uFE0F\uFEFFB", 16}, // controls and format characters take no room
+        {u"A\u00A0B\u3000", 32},              // other spaces as wide as the space
+        {u"\xDE00\xD83D", 12},                // halves out of order: each shows
     };
     for (const Case& c : cases)
         EXPECT_EQ(font.GetTextWidth(c.text), c.width) << std::string(c.text.begin(), c.text.end());
+}
+
+// A character the table lacks is shown with the table's replacement character, else its "?",
+// else the box; one without pixels does not count. The glyph a character has is always its own.
+TEST(FontImageTest, CharactersTheTableLacksShowTheReplacementTheTableHas)
+{
+    const std::string letter = "<Char Code=\"a\" Width=\"5\" Rect=\"0 0 4 6\"/>";
+    const std::string question = "<Char Code=\"?\" Width=\"7\" Rect=\"10 0 16 9\"/>";
+    const std::string replacement = "<Char Code=\"\xEF\xBF\xBD\" Width=\"9\" Rect=\"20 0 28 9\"/>";
+    const std::string emptyReplacement = "<Char Code=\"\xEF\xBF\xBD\" Width=\"9\" Rect=\"0 0 0 0\"/>";
+    const std::string metrics = "Version=\"2\" PixHeight=\"20\" Baseline=\"4\" Space=\"6\"";
+    struct Case
+    {
+        const char* what;
+        std::string chars;
+        std::uint32_t shownCode; // 0: the box
+    } cases[] = {
+        {"both", letter + question + replacement, 0xFFFD},
+        {"a question mark", letter + question, '?'},
+        {"a replacement without pixels", letter + question + emptyReplacement, '?'},
+        {"neither", letter, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto image = Build(c.chars, metrics);
+        const CFont font = FontOn(image);
+        EXPECT_EQ(font.GetShownGlyph('a', 0), font.FindGlyph('a'));
+        EXPECT_EQ(font.GetShownGlyph(' ', 0), font.FindGlyph(' '));
+        EXPECT_EQ(font.GetShownGlyph(0xA0, 'a'), font.FindGlyph(' ')) << "a no-break space is a space";
+        for (const std::uint32_t lacking : {0x5D0u, 0x4E2Du, 0xD83Du, 0xDE00u, std::uint32_t('~')})
+        {
+            const FontGlyph* shown = font.GetShownGlyph(lacking, 'a');
+            ASSERT_NE(shown, nullptr) << std::hex << lacking;
+            EXPECT_EQ(font.IsReplacementBox(*shown), c.shownCode == 0);
+            if (c.shownCode != 0)
+            {
+                EXPECT_EQ(shown, font.FindGlyph(c.shownCode));
+            }
+        }
+        EXPECT_EQ(font.GetShownGlyph(0xDE00, 0xD83D), nullptr) << "the pair's second half";
+        for (const std::uint32_t nothing : {0x0Du, 0x09u, 0x200Bu, 0x200Du, 0xFE0Fu, 0xFEFFu, 0x85u})
+            EXPECT_EQ(font.GetShownGlyph(nothing, 'a'), nullptr) << std::hex << nothing;
+    }
+    // The box stands on the baseline (16 below the line's top), 12 high and 8 wide, one pixel
+    // free on either side.
+    const auto image = Build(letter, metrics);
+    const CFont font = FontOn(image);
+    const FontGlyph& box = *font.GetShownGlyph(0x5D0, 0);
+    EXPECT_EQ(box.topOffset + box.height, 16);
+    EXPECT_EQ(box.height, 12);
+    EXPECT_EQ(box.width, 8);
+    EXPECT_EQ(box.x, 1);
+    EXPECT_EQ(box.advance, 10);
+    EXPECT_EQ(font.GetTextWidth(u"\u05D0a"), 15u);
+    // A copy answers with its own box.
+    const CFont copy = font;
+    EXPECT_TRUE(copy.IsReplacementBox(*copy.GetShownGlyph(0x5D0, 0)));
+    EXPECT_FALSE(copy.IsReplacementBox(box));
+    // Without a table nothing shows.
+    EXPECT_EQ(CFont().GetShownGlyph(0x5D0, 0), nullptr);
 }
 
 TEST(FontImageTest, DamagedImagesAreRefusedAsAWhole)

@@ -55,6 +55,11 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 core context here";
         m_Files.Add("fonts/block.png", test::EncodePng(64, 64, test::BlockFontPixels(), 6));
         m_Files.Add("fonts/block.xml", Bytes(test::BlockFontXml()));
+        // The block font with a "?" of its own.
+        std::string question = test::BlockFontXml();
+        question.insert(question.find("</Font>"),
+                        "<Char Code=\"?\" Width=\"8\" TopOffset=\"1\" Rect=\"56 56 62 64\"/>\n");
+        m_Files.Add("fonts/question.xml", Bytes(question));
         const std::string resources =
             "<?xml version=\"1.0\"?>\n<resources><surfaces>"
             "<surface path=\"fonts/block.png\"/></surfaces><group id=\"fonts\">"
@@ -67,6 +72,7 @@ protected:
             "<?xml version=\"1.0\"?><fonts>"
             "<font id=\"block\" image=\"block_tex\" file=\"fonts/block.xml\"/>"
             "<font id=\"green\" image=\"block_tex\" file=\"fonts/block.xml\" color=\"-16711936\"/>"
+            "<font id=\"question\" image=\"block_tex\" file=\"fonts/question.xml\"/>"
             "</fonts>";
         ASSERT_TRUE(m_Set.Parse(fonts.data(), fonts.size()));
         m_Fonts = std::make_unique<core::CFontManager>(m_Textures, m_Files);
@@ -323,6 +329,97 @@ TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBack)
                                   Color16{}, none, Color16{}, none, -1, -1));
     EXPECT_EQ(seen.size(), 3u) << "a removed observer sees nothing";
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kWhite}, {24, 5, 6, 8, kWhite}}));
+}
+
+// A name never shows as nothing, whatever the font holds. The block font has neither a replacement
+// character nor "?": a character it lacks draws its box, a 4 x 6 frame one pixel into a cell 6
+// wide, two pixels below the line's top, in the text's colour; a font with "?" draws that. Known
+// glyphs draw where and as they did, and the text measures as it draws.
+TEST_F(TextDrawTest, CharactersTheFontLacksDrawAReplacementAndKnownGlyphsStayAsTheyWere)
+{
+    const Color16 none{0, 0, 0, 0};
+    const Color16 green{0, 255, 0, 255};
+    const auto boxes =
+        [](std::initializer_list<int> lefts, std::vector<Fill> more, std::uint32_t color = kWhite)
+    {
+        for (const int x : lefts)
+        {
+            more.push_back({x, 6, 4, 1, color});
+            more.push_back({x, 11, 4, 1, color});
+            more.push_back({x, 7, 1, 4, color});
+            more.push_back({x + 3, 7, 1, 4, color});
+        }
+        return more;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* font;
+        std::u16string text;
+        std::int32_t selection; // the one selected character, -1 for none
+        std::vector<Fill> expected;
+        std::int32_t width;
+    } cases[] = {
+        {"known glyphs", "block", u"AB", -1, {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}}, 16},
+        {"a Hebrew name", "block", u"\u05E9\u05DC\u05D5\u05DD", -1, boxes({5, 11, 17, 23}, {}), 24},
+        {"one emoji", "block", u"\U0001F600", -1, boxes({5}, {}), 6},
+        {"an emoji between letters", "block", u"A\U0001F600B", -1,
+         boxes({13}, {{4, 5, 6, 8, kWhite}, {18, 5, 6, 8, kWhite}}), 22},
+        {"joiners and a carriage return take no room",
+         "block",
+         u"A\u200D\rB\uFE0F",
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}},
+         16},
+        {"a no-break space is a space",
+         "block",
+         u"A\u00A0B",
+         -1,
+         {{4, 5, 6, 8, kWhite}, {20, 5, 6, 8, kWhite}},
+         24},
+        {"the font's colour", "green", u"\u05D0", -1, boxes({5}, {}, kGreen), 6},
+        {"selected", "block", u"A\u05D0", 1, boxes({13}, {{4, 5, 6, 8, kWhite}}, kGreen), 14},
+        {"the font's own question mark",
+         "question",
+         u"\u05D0\U0001F600",
+         -1,
+         {{4, 5, 6, 8, kWhite}, {12, 5, 6, 8, kWhite}},
+         16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Clear();
+        const CFont* font = m_Fonts->FindFont(c.font);
+        ASSERT_NE(font, nullptr);
+        const IntRect box{4, 4, 56, 30};
+        ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *font, c.text.c_str(), box, 0, 0,
+                                      Color16{}, none, green, none, c.selection, c.selection));
+        EXPECT_EQ(Frame(), Expected(c.expected));
+        TextSize size;
+        ASSERT_TRUE(m_Text.MeasureText(*font, c.text.c_str(), box, 0, 0, size));
+        EXPECT_EQ(size.w, c.width);
+        EXPECT_EQ(font->GetTextWidth(c.text), std::uint32_t(c.width));
+    }
+
+    // The observer sees the box where it lands, and holding the draw back leaves the frame black.
+    Clear();
+    std::vector<DrawnText> seen;
+    CTextRender::SetDrawObserver(
+        [&](const DrawnText& drawn)
+        {
+            seen.push_back(drawn);
+            return false;
+        });
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), *m_Fonts->FindFont("block"),
+                                  u"\u05D0", {4, 4, 40, 30}, 0, 0, Color16{}, none, Color16{}, none, -1, -1));
+    CTextRender::SetDrawObserver(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_LE(seen[0].left, 4.5f);
+    EXPECT_GE(seen[0].right, 8.5f);
+    EXPECT_LE(seen[0].top, 5.5f);
+    EXPECT_GE(seen[0].bottom, 11.5f);
+    EXPECT_EQ(Frame(), Expected({}));
 }
 
 TEST_F(TextDrawTest, LatinAndCyrillicStringsDrawThroughABakedFont)

@@ -272,10 +272,14 @@ TEST_F(TextLayoutTest, ExplicitLengthAndStrongNegativeKerning)
     // A length beyond the text stops at its terminator.
     ASSERT_TRUE(m_Text.MeasureText(m_Font, u"AB", {0, 0, 100, 100}, 0, 50, size));
     EXPECT_EQ(size.w, 16);
-    // '`' after the glyph-less '~' has advance 0 and kerning -2: the width stays 0.
-    ASSERT_TRUE(m_Text.MeasureText(m_Font, u"~`", {0, 0, 100, 100}, 0, 0, size));
+    // '`' after a zero-width space (no room in any font) has advance 0 and kerning -2: the width
+    // stays 0.
+    ASSERT_TRUE(m_Text.MeasureText(m_Font, u"\u200B`", {0, 0, 100, 100}, 0, 0, size));
     EXPECT_EQ(size.w, 0);
     EXPECT_EQ(size.h, 10);
+    // After the glyph-less '~', shown as the replacement box 6 wide, the same pair takes 2 off.
+    ASSERT_TRUE(m_Text.MeasureText(m_Font, u"~`", {0, 0, 100, 100}, 0, 0, size));
+    EXPECT_EQ(size.w, 4);
     // Wrapping a box of width 0 still moves forward one character per line.
     IntRect rect;
     ASSERT_TRUE(m_Text.GetCharPosition(m_Font, u"ABC", {0, 0, 0, 100}, kTextWordWrap, 0, 2, rect));

@@ -107,8 +107,11 @@ protected:
 TEST_F(EditLineLayoutTest, KnownTextsAnswerAsTheWalk)
 {
     // Kerning both ways, a zero-width glyph, characters without glyphs (one kerning against the
-    // next), a text of nothing but glyphless characters, and the empty text.
-    const WString texts[] = {u"", u"A", u"AVA", u"VAVAV", u"A`B", u"~`A", u"??", u"a?b c~d", u"``"};
+    // next), a text of nothing but glyphless characters, and the empty text; characters that take
+    // no room (one kerning against the next), a UTF-16 pair and its halves alone.
+    const WString texts[] = {u"",          u"A",         u"AVA",          u"VAVAV",         u"A`B",
+                             u"~`A",       u"??",        u"a?b c~d",      u"``",            u"\u200B`A",
+                             u"A\U0001F600B", u"\xDE00\xD83D" u"A", u"\u05D0\u05D1 \u05D2", u"A\r\u200DB\u00A0C"};
     for (const WString& text : texts)
     {
         m_Layout.Reset(&m_Font, text);
@@ -118,8 +121,9 @@ TEST_F(EditLineLayoutTest, KnownTextsAnswerAsTheWalk)
 
 TEST_F(EditLineLayoutTest, EveryEditKeepsTheAnswersOfAFullWalk)
 {
-    // Characters with glyphs, kerning partners, a zero-width glyph, glyphless ones and a newline.
-    const WString alphabet = u"AVAVBxy`~?0 \n";
+    // Characters with glyphs, kerning partners, a zero-width glyph, glyphless ones, a newline, and
+    // the halves of a UTF-16 pair and a zero-width space, whose room depends on what precedes them.
+    const WString alphabet = u"AVAVBxy`~?0 \n\xD83D\xDE00\u200B";
     std::mt19937 random(20261216);
     WString text;
     m_Layout.Reset(&m_Font, text);
