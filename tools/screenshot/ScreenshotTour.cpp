@@ -379,6 +379,13 @@ void CScreenshotTour::Rooms()
         }
         Frames(10);
         SettleScript(false);
+        // The opening words stay in the say band until a press; one on the band clears it.
+        for (int i = 0; i < 3; ++i)
+        {
+            ScreenClick(640, 20);
+            Frames(30);
+        }
+        SettleScript(false);
         const qe::CLevel* level = Window()->GetLevel();
         for (std::int32_t s = 0; level != nullptr && s < level->GetSceneCount(); ++s)
         {
