@@ -316,17 +316,6 @@ void CScreenshotTour::Workbench()
         SceneClick(float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
                    float(panel.GetButtonTop() + panel.GetButtonHeight() / 2));
         StepUntil([&] { return TopScene() == "workshop"; }, 400);
-        // The list's reward comes with the take popup.
-        game::CInterface& hud = Window()->GetInterface();
-        if (StepUntil([&] { return hud.GetMode() == game::CInterface::kModeTakePopup; }, 120))
-        {
-            Frames(40);
-            Shot("12_take_popup");
-            ScreenClick(640, 400);
-            StepUntil([&] { return hud.GetMode() != game::CInterface::kModeTakePopup; }, 200);
-        }
-        else
-            Missed("the take popup of the workbench's reward");
         Frames(120);
         SettleScript(false);
     }
@@ -405,6 +394,8 @@ void CScreenshotTour::Rooms()
             PointerAway();
             Frames(45);
             Shot(name);
+            if (id == "greenhouse")
+                TakePopup("shears");
             // A miniscene closes again, so the next one opens over its room, not over it.
             if (scene->HasFlag(kMiniscene))
             {
@@ -413,6 +404,25 @@ void CScreenshotTour::Rooms()
             }
         }
     }
+}
+
+// The take popup of an object that a take command brings to the middle of the screen, confirmed
+// by a press once shot.
+void CScreenshotTour::TakePopup(const char* object)
+{
+    game::CInterface& hud = Window()->GetInterface();
+    if (!ClickObject(object) ||
+        !StepUntil([&] { return hud.GetMode() == game::CInterface::kModeTakePopup; }, 120))
+    {
+        Missed(std::string("the take popup of ") + object);
+        return;
+    }
+    Frames(40);
+    Shot("12_take_popup");
+    ScreenClick(640, 400);
+    StepUntil([&] { return hud.GetMode() != game::CInterface::kModeTakePopup; }, 200);
+    Frames(120);
+    SettleScript(false, 400);
 }
 
 // --- pictures

@@ -42,6 +42,7 @@ private:
     void CloseNotepad();
     void Workbench();
     void Rooms();
+    void TakePopup(const char* object);
 
     // --- pictures
     bool Shot(const std::string& name);
