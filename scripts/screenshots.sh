@@ -41,7 +41,7 @@ sheet() {
   for frame in "$@"; do
     local label
     label=$(basename "$frame" .png)
-    ffmpeg -v error -y -i "$frame" -vf "scale=320:-2,pad=iw:ih+22:0:0:color=0x202020,drawtext=fontfile=$font:text='$label':x=4:y=h-18:fontsize=14:fontcolor=white" \
+    ffmpeg -v error -y -i "$frame" -vf "scale=256:-2,pad=iw:ih+18:0:0:color=0x202020,drawtext=fontfile=$font:text='$label':x=4:y=h-15:fontsize=12:fontcolor=white" \
       "$tiles/$(printf %03d $n).png"
     n=$((n + 1))
   done
