@@ -1,24 +1,18 @@
 // Pictures of a game from the real renderer, for the README and for content authors:
 //   hx_screenshot <content folder> <output folder>
 // starts the game program's application in this process on that content (SDL's offscreen driver
-// unless SDL_VIDEODRIVER names another, a user folder of its own under the temporary directory),
-// lets the logos run out, and writes main_menu.png; then starts the first level and writes
-// first_room.png, its hub with the in-game interface over it. Exit status 1, with the reason on
-// stderr, when the content does not start or a picture cannot be written.
+// unless SDL_VIDEODRIVER names another, a user folder of its own under the temporary directory,
+// the language the locale variables name) and walks through it: every menu window and interface
+// state into the output folder, every scene of every level into its rooms/ folder. Exit status 1,
+// with each reason on stderr, when the content does not start, a state was not reached or a
+// picture cannot be written (the pictures that could be made are still written).
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
-#include "engine/graphics/RenderDevice.h"
 #include "engine/platform/dialog/Dialog.h"
-#include "engine/platform/gpu/GpuDevice.h"
-#include "engine/core/GuiManager.h"
-#include "engine/platform/window/Message.h"
-#include "game/Branch.h"
 #include "game/GameApplication.h"
-#include "game/GameWindow.h"
-#include "game/MainMenuWindow.h"
-#include "tools/font/FontBaker.h"
+#include "tools/screenshot/ScreenshotTour.h"
 
 #include <stdlib.h>
 
@@ -26,47 +20,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
 
 double s_Now = 1000;
-
-void Frames(hx::game::CGameApplication& app, int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        s_Now += 16;
-        app.Tick();
-        app.Draw();
-    }
-}
-
-bool Capture(const fs::path& path)
-{
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    const hx::platform::gpu::CGpuDevice* device = hx::CRenderDevice::Instance().GetDevice();
-    if (device == nullptr || !device->ReadBackBuffer(pixels, width, height))
-    {
-        std::fprintf(stderr, "hx_screenshot: nothing drawn to read back for %s\n", path.c_str());
-        return false;
-    }
-    // The back buffer's alpha is whatever blending left; a picture of the screen is opaque.
-    for (std::uint32_t& pixel : pixels)
-        pixel |= 0xFF000000u;
-    std::string error;
-    if (!hx::tools::WritePng(path.string(), width, height, pixels, error))
-    {
-        std::fprintf(stderr, "hx_screenshot: %s\n", error.c_str());
-        return false;
-    }
-    std::printf("hx_screenshot: wrote %s (%u x %u)\n", path.c_str(), width, height);
-    return true;
-}
 
 int Run(const fs::path& content, const fs::path& out)
 {
@@ -103,25 +62,14 @@ int Run(const fs::path& content, const fs::path& out)
             fs::remove_all(user, error);
             return 1;
         }
-        // Each logo is skipped by a press once its click guard has passed, as a player would.
-        Frames(app, 5);
-        auto* menu = dynamic_cast<hx::game::CMainMenuWindow*>(app.GetCurrentWindow().Get());
-        const hx::gui::ViewRect& view = app.GetGuiManager().GetViewRect();
-        const std::intptr_t middle = hx::platform::MakeLParam(int(view.x + view.width / 2), int(view.y + view.height / 2));
-        for (int i = 0; i < 40 && menu != nullptr && menu->GetSplash() != nullptr; ++i)
-        {
-            Frames(app, hx::game::CBranch::kClickGuardMs / 16 + 8);
-            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::MouseMove, 0, middle);
-            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::LButtonDown, hx::platform::mk::LButton, middle);
-            system.HandleMessage(system.GetWindowHandle(), hx::platform::msg::LButtonUp, 0, middle);
-        }
-        Frames(app, 60);
-        bool written = Capture(out / "main_menu.png");
-        if (menu != nullptr)
-            menu->StartGame();
-        Frames(app, 240);
-        written = hx::game::CGameWindow::Instance() != nullptr && Capture(out / "first_room.png") && written;
-        status = written ? 0 : 1;
+        hx::tools::CScreenshotTour tour(system, app, out,
+                                        [&app](double ms)
+                                        {
+                                            s_Now += ms;
+                                            app.Tick();
+                                            app.Draw();
+                                        });
+        status = tour.Run() ? 0 : 1;
         app.Quit();
         app.Shutdown();
     }
