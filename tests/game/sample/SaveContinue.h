@@ -10,7 +10,7 @@
 //
 // What the player sees: the level, the main and the top scene, the interface mode, the inventory,
 // the held item, the notepad's tasks, opened diary pages and map, the tutorial, every object of
-// every scene of the level (shown or hidden, position) and the running minigames with their own
+// every scene of the level (its state word, and where it is drawn) and the running minigames with their own
 // saved state and, for the cauldron and the hidden-object list, their progress.
 
 #include "game/minigames/MG_Kotel.h"
@@ -205,7 +205,11 @@ public:
     static void ObserveObject(Seen& seen, const std::string& path, const qe::CSceneObject& object)
     {
         const std::string key = path + "/" + std::string(object.GetId().View());
-        seen[key] = "state " + std::to_string(object.GetState()) + " at " + Point(object.GetPosition());
+        // A save keeps an object's state word, not its place: where an object that is not drawn
+        // lies is nothing the player sees.
+        constexpr std::uint16_t kNotDrawn = qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled;
+        seen[key] = "state " + std::to_string(object.GetState()) +
+                    ((object.GetState() & kNotDrawn) == 0 ? " at " + Point(object.GetPosition()) : "");
         if (object.GetType() == qe::CSceneObject::kTypeGroup)
             for (const auto& child : static_cast<const qe::CGroupObject&>(object).GetChildren())
                 ObserveObject(seen, key, *child);
