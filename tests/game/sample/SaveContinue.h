@@ -16,6 +16,7 @@
 #include "game/minigames/MG_Kotel.h"
 #include "qe/MinigameBase.h"
 #include "qe/StateWriter.h"
+#include "tests/game/minigames/CodeLockSolver.h"
 #include "tests/game/sample/SamplePlayer.h"
 
 #include <algorithm>
@@ -332,6 +333,7 @@ public:
     // --- steps of the path between the points
     void StartTheFirstLevel() { PlayLevel(0); }
     void StartTheSecondLevel() { PlayLevel(1); }
+    void StartTheLastLevel() { PlayLevel(2); }
     void TakeTheKey() { ASSERT_NO_FATAL_FAILURE(Take("key")); }
     void EnterTheWorkbench() { ASSERT_NO_FATAL_FAILURE(WalkTo("bench", "workbench")); }
     // Two of the list found, and their flights to the list ended.
@@ -365,6 +367,33 @@ public:
         ASSERT_NO_FATAL_FAILURE(CutTheHedge());
         ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == "Block_2"; })) << "the hedge ends the level";
         SettleTheNewLevel();
+    }
+    // The music room's code lock, behind its picture.
+    void EnterTheCodeLock()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkTo("door_music_room", "music_room"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("pic_kod", "music_kod"));
+        Frames(4);
+    }
+    // The first two of its four symbols pressed.
+    void PressHalfTheCode()
+    {
+        for (int symbol : {3, 4})
+            Click(SymbolX(symbol), SymbolY(symbol));
+        Frames(4);
+    }
+    // The lock opened by its solver; the music room's picture has its mark.
+    void OpenTheCodeLock()
+    {
+        ASSERT_TRUE(PlayCodeLock(*this));
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 600))
+            << "the lock closes once open";
+        SettleScript();
+    }
+    void ClimbFromTheMusicRoom()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_tower_hall", "tower_hall"));
+        ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
     }
     // The telescope ends the game, which returns to the main menu.
     void EndTheGame()
