@@ -454,8 +454,11 @@ bool HogItemList::LoadState(qe::CStateReader& reader)
         entry.found = found[std::size_t(i)];
         if (!entry.found)
             continue;
-        // The capture was taken at the find, before a clip or video item left the scene.
-        entry.object->SetState(std::uint16_t(entry.object->GetState() | kHiddenAndDone));
+        // The capture was taken at the find, before a clip or video item left the scene: it leaves
+        // now, as at its flight's end. An image or a group was taken out at the find and keeps the
+        // state the scene restored.
+        if ((entry.object->GetState() & qe::CSceneObject::kDisabled) == 0)
+            entry.object->SetState(std::uint16_t(entry.object->GetState() | kHiddenAndDone));
         m_Strikes[std::size_t(i)].Play();
         ++m_FoundCount;
     }

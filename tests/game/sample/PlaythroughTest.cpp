@@ -10,12 +10,7 @@
 #include "game/Authors.h"
 #include "game/Branch.h"
 #include "game/ProfileStore.h"
-#include "game/hog/Hog.h"
-#include "game/interface/InventoryPanel.h"
-#include "game/interface/PersonDialog.h"
-#include "game/interface/Tutorial.h"
-#include "tests/game/minigames/CauldronSolver.h"
-#include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/SamplePlayer.h"
 
 #include <array>
 #include <filesystem>
@@ -28,132 +23,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class Playthrough : public SampleGame
+class Playthrough : public SamplePlayer
 {
 protected:
-    CInterface& Hud() const { return Window()->GetInterface(); }
-    CInventoryPanel& Inventory() const { return Hud().GetInventory(); }
-    CMainMenuWindow* MainMenu() const
-    {
-        return dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get());
-    }
-    std::string LevelName() const
-    {
-        return Window() != nullptr && Window()->GetLevel() != nullptr
-                   ? std::string(Window()->GetLevel()->GetName().View())
-                   : std::string();
-    }
-
-    // The user folder's saves, where the profile store keeps its files.
-    static fs::path Saves()
-    {
-        std::error_code error;
-        for (const auto& company : fs::directory_iterator(fs::absolute(s_Work / "xdg-sample"), error))
-            for (const auto& product : fs::directory_iterator(company.path(), error))
-                if (fs::exists(product.path() / "saves"))
-                    return product.path() / "saves";
-        return {};
-    }
-    static int CountFiles(const std::string& extension)
-    {
-        int count = 0;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(Saves(), error))
-            count += entry.path().extension() == extension ? 1 : 0;
-        return count;
-    }
-
-    // Walks through a passage or an object that opens a scene, and waits for it.
-    void WalkTo(const char* object, const char* scene)
-    {
-        SettleScript();
-        // A passage under the open inventory panel is reached once the panel has closed.
-        StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
-        ClickUntilOpen(object, scene, 3, 200);
-        ASSERT_EQ(TopScene(), scene) << "through " << object;
-        SettleScript();
-    }
-
-    // The take popup, when one shows, confirmed by a press; then the item's flight to its cell.
-    void ConfirmTake()
-    {
-        if (StepUntil([&] { return Hud().GetMode() == CInterface::kModeTakePopup; }, 60))
-        {
-            Wait(500);
-            ScreenClick(640, 400);
-            ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() != CInterface::kModeTakePopup; }, 200));
-        }
-        StepUntil(
-            [&]
-            {
-                for (std::int32_t i = 0; i < Inventory().GetCount(); ++i)
-                    if (Inventory().GetCell(i).flying)
-                        return false;
-                return true;
-            },
-            300);
-    }
-
-    // Takes an object of the scene into the inventory.
-    void Take(const char* id)
-    {
-        SettleScript();
-        const std::int32_t before = Inventory().GetCount();
-        ClickObject(id);
-        ConfirmTake();
-        SettleScript();
-        ASSERT_EQ(Inventory().GetCount(), before + 1) << id << " went into the inventory";
-    }
-
-    // Picks the item from its cell (the panel opened by the pointer at the bottom edge) and uses
-    // it on the scene object.
-    void Use(const char* item, const char* target)
-    {
-        SettleScript();
-        std::int32_t index = -1;
-        for (std::int32_t i = 0; i < Inventory().GetCount(); ++i)
-            if (Inventory().GetItem(i) != nullptr && Inventory().GetItem(i)->GetId().View() == item)
-                index = i;
-        ASSERT_GE(index, 0) << item << " is in the inventory";
-        Inventory().RevealCell(index);
-        const platform::Point bottom = ToWindow(640, 790);
-        Send(platform::msg::MouseMove, 0, platform::MakeLParam(bottom.x, bottom.y));
-        ASSERT_TRUE(StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kOpen; }, 120));
-        const FloatRect cell = Inventory().GetCellRect(index - Inventory().GetFirstVisible());
-        ScreenClick(int(cell.x + cell.width / 2), int(cell.y + cell.height / 2));
-        Frames(2);
-        ASSERT_EQ(Hud().GetActiveObject().GetObject(), Inventory().GetItem(index))
-            << item << " on the pointer";
-        const FloatPoint at = HitPoint(target);
-        Move(int(at.x), int(at.y));
-        Frames(2);
-        ClickObject(target);
-    }
-
-    // Frames until the check holds, as a player would let them pass: a take popup is confirmed,
-    // a cut-scene's skippable video is skipped by its label; false when it never held.
-    template <typename Check> bool PlayOnUntil(Check check, int limit = 3000)
-    {
-        for (int frame = 0; frame < limit; ++frame)
-        {
-            if (check())
-                return true;
-            if (Window() != nullptr && Hud().GetMode() == CInterface::kModeTakePopup && frame % 40 == 39)
-                ScreenClick(640, 400);
-            if (Window() != nullptr && Window()->IsCutscenePlaying() && frame % 30 == 10)
-            {
-                ++m_CutsceneFrames;
-                const CCutscenePlayer::SkipRect& skip = Window()->GetCutscenePlayer().GetSkipRect();
-                if (skip.width > 0)
-                    ScreenClick(skip.x + skip.width / 2, skip.y + skip.height / 2);
-            }
-            Step();
-        }
-        return check();
-    }
-
-    int m_CutsceneFrames = 0;
-
     // The level has ended and the next one runs from its start scene.
     void ExpectNextLevel(const char* level, const char* startScene)
     {
@@ -199,36 +71,6 @@ protected:
         return std::u16string(name.begin(), name.end());
     }
 
-    // A conversation clicked through to its end, the answers taken in turn.
-    void TalkTo(const char* person)
-    {
-        SettleScript();
-        ClickObject(person);
-        // The tutorial kept on explains first; a press closes its box.
-        const CTutorial& tutorial = Hud().GetTutorial();
-        ASSERT_TRUE(StepUntil([&] { return tutorial.IsBoxShown(); }, 60))
-            << "the tutorial's box on " << person;
-        EXPECT_FALSE(tutorial.IsAsking()) << "asked once";
-        ScreenClick(640, 100);
-        ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60))
-            << person;
-        const CPersonDialog& dialog = Hud().GetPersonDialog();
-        for (int press = 0; press < 3 * CPersonDialog::kMaxTurns && dialog.IsRunning(); ++press)
-        {
-            if (dialog.GetState() == CPersonDialog::kStateAnswers)
-            {
-                const std::array<std::int32_t, 4> box = dialog.GetAnswerClickBox(dialog.GetTurn() % 2);
-                ScreenClick(box[0] + box[2] / 2, box[1] + box[3] / 2);
-            }
-            else
-                ScreenClick(640, 100);
-            Frames(5);
-        }
-        EXPECT_FALSE(dialog.IsRunning()) << "the dialog with " << person << " ended";
-        SettleScript();
-        EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
-    }
-
     // The hint button pressed once it is ready; hinted is what it lights in the room.
     void AskForHint(std::string& hinted)
     {
@@ -243,26 +85,6 @@ protected:
         Frames(5);
     }
 
-    // The diary's map, and a press on one of its open locations, which travels there.
-    void TravelByMap(int page, int chip, const char* scene)
-    {
-        SettleScript();
-        OpenDiary();
-        CNotepad& book = Hud().GetNotepad();
-        Press(150, 370); // the map sticker
-        ASSERT_EQ(book.GetTab(), CNotepad::kTabMap);
-        CNotepadMap& map = book.GetMap();
-        DismissTips([&] { return map.GetHelpFrame().IsShown(); });
-        ASSERT_EQ(map.GetCurrentPageIndex(), page);
-        const MapChip& location = map.GetPage(page).GetChip(chip);
-        ASSERT_EQ(location.state, MapChip::kOpen) << scene << " is open on the map";
-        Press(int(location.marker.x + location.marker.width / 2),
-              int(location.marker.y + location.marker.height / 2));
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == scene; }, 300)) << "the map travels to " << scene;
-        EXPECT_FALSE(book.IsOpen());
-        SettleScript();
-    }
-
     void PlayWorkshop()
     {
         ASSERT_EQ(LevelName(), "Block_0");
@@ -272,56 +94,27 @@ protected:
         std::string hinted;
         ASSERT_NO_FATAL_FAILURE(AskForHint(hinted));
         EXPECT_EQ(hinted, "key") << "the hint shows the first thing to do";
-        Take("key");
-        // The ship's hold by the map, its chest opened, and back by its ladder.
-        ASSERT_NO_FATAL_FAILURE(TravelByMap(1, 1, "MainTruym"));
-        ClickObject("sea_chest");
-        SettleScript();
-        EXPECT_TRUE(Hidden("sea_chest")) << "the hold's chest opened";
-        WalkTo("to_workshop", "workshop");
-        WalkTo("bench", "workbench");
-        CHog* hog = Running<CHog>();
-        ASSERT_NE(hog, nullptr) << "the workbench's list";
-        for (int k = 0; k < hog->GetList().GetEntryCount(); ++k)
-            if (!hog->GetList().IsFound(k))
-            {
-                const FloatPoint at =
-                    HitPoint(std::string(hog->GetList().GetItem(k)->GetId().View()).c_str());
-                Click(at.x, at.y);
-                Wait(100);
-            }
-        Wait(1100);
-        ASSERT_TRUE(hog->GetList().IsPanelShown()) << "the workbench's list is complete";
-        const HogCompletionPanel& panel = hog->GetList().GetPanel();
-        Click(float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
-              float(panel.GetButtonTop() + panel.GetButtonHeight() / 2));
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 400)) << "back from the workbench";
-        ConfirmTake();
-        WalkTo("to_lantern", "lantern_room");
-        ASSERT_NO_FATAL_FAILURE(TalkTo("zaderj_cycle"));
-        Use("key", "chest");
-        ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == "Block_1"; })) << "the chest ends the level";
+        ASSERT_NO_FATAL_FAILURE(Take("key"));
+        ASSERT_NO_FATAL_FAILURE(OpenTheHoldsChest());
+        ASSERT_NO_FATAL_FAILURE(ClimbToTheWorkshop());
+        ASSERT_NO_FATAL_FAILURE(FinishTheWorkbench());
+        ASSERT_NO_FATAL_FAILURE(TalkToTheLamplighter());
+        ASSERT_NO_FATAL_FAILURE(OpenTheChestWithTheKey());
         EXPECT_GT(m_CutsceneFrames, 0) << "the dawn's cut-scene played";
     }
 
     void PlayGarden()
     {
-        WalkTo("fountain", "fountain");
-        ASSERT_NE(Window()->GetMinigameManager().GetHeldCount(), 0u) << "the cauldron runs";
-        PlayCauldron(*this);
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == "garden"; }, 600)) << "the cauldron is solved";
-        SettleScript();
-        WalkTo("to_greenhouse", "greenhouse");
-        Take("shears");
-        WalkTo("to_garden", "garden");
-        Use("shears", "hedge");
+        ASSERT_NO_FATAL_FAILURE(SolveTheCauldron());
+        ASSERT_NO_FATAL_FAILURE(FetchTheShears());
+        ASSERT_NO_FATAL_FAILURE(CutTheHedge());
     }
 
     void PlayTower()
     {
-        Take("lens");
-        WalkTo("to_observatory", "observatory");
-        Use("lens", "telescope");
+        ASSERT_NO_FATAL_FAILURE(TakeTheLens());
+        ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
+        ASSERT_NO_FATAL_FAILURE(UseTheLens());
     }
 
     // Back to the main menu through the game menu, and play again: the same level and scene, with

@@ -71,42 +71,13 @@ protected:
             return;
         const fs::path xdg = fs::absolute("xdg-sample");
         fs::remove_all(xdg);
-        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         s_Work = fs::current_path();
-        fs::current_path(kContent);
-        SetMessageBoxSilent(false);
-        platform::ForceDialogHeadless(true);
-        platform::TakeShownDialogs();
-        CTimeSystem& clock = CTimeSystem::Instance();
-        clock.PauseAll(true);
-        CTimeSource::SetReader([] { return s_Now; });
-        clock.PauseAll(false);
-        graphics::CTextRender::SetDrawObserver(Observe);
-        s_System = std::make_unique<core::CStandaloneApplicationWindows>(false);
-        s_App = std::make_unique<CGameApplication>(*s_System);
-        if (!s_App->Init())
-        {
-            s_App.reset();
-            return;
-        }
-        // The rooms are laid out and checked on the whole screen: the picture fills it, as the
-        // options' "Stretch picture" does, rather than a first start's letterbox.
-        if (CProfileStore* store = CProfileStore::Instance())
-            store->SetKeepAspect(false);
-        for (int i = 0; i < 20; ++i)
-            Frame();
-        s_Started = true;
+        s_Started = StartApplication(xdg);
     }
 
     static void TearDownTestSuite()
     {
-        if (s_App != nullptr)
-        {
-            s_App->Quit();
-            s_App->Shutdown();
-        }
-        s_App.reset();
-        s_System.reset();
+        StopApplication();
         graphics::CTextRender::SetDrawObserver(nullptr);
         CTimeSystem::Instance().PauseAll(true);
         CTimeSource::SetReader(nullptr);
@@ -115,6 +86,48 @@ protected:
             std::filesystem::current_path(s_Work);
         SetMessageBoxSilent(true);
         platform::ForceDialogHeadless(false);
+    }
+
+    // A new start of the program on the user folder under xdg (the data home): the application on
+    // its main menu, false when it cannot start. One application runs at a time.
+    static bool StartApplication(const std::filesystem::path& xdg)
+    {
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        std::filesystem::current_path(kContent);
+        SetMessageBoxSilent(false);
+        platform::ForceDialogHeadless(true);
+        platform::TakeShownDialogs();
+        CTimeSystem& clock = CTimeSystem::Instance();
+        clock.PauseAll(true);
+        CTimeSource::SetReader([] { return s_Now; });
+        clock.PauseAll(false);
+        graphics::CTextRender::SetDrawObserver(Observe);
+        s_LogLinesRead = 0;
+        s_System = std::make_unique<core::CStandaloneApplicationWindows>(false);
+        s_App = std::make_unique<CGameApplication>(*s_System);
+        if (!s_App->Init())
+        {
+            s_App.reset();
+            return false;
+        }
+        // The rooms are laid out and checked on the whole screen: the picture fills it, as the
+        // options' "Stretch picture" does, rather than a first start's letterbox.
+        if (CProfileStore* store = CProfileStore::Instance())
+            store->SetKeepAspect(false);
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        return true;
+    }
+    // The program quits (as its window is closed) and ends.
+    static void StopApplication()
+    {
+        if (s_App != nullptr)
+        {
+            s_App->Quit();
+            s_App->Shutdown();
+        }
+        s_App.reset();
+        s_System.reset();
     }
 
     void SetUp() override

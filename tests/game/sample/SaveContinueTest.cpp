@@ -1,0 +1,24 @@
+// The first level's saves continued by a new start of the program: its start, the autosave in the
+// ship's hold, the workbench's list left half-found when the program quits, and the game menu
+// opened after the talk with the lamplighter, whose next steps end the level.
+#include "tests/game/sample/SaveContinue.h"
+
+namespace hx::game::test
+{
+namespace
+{
+TEST_F(SaveContinue, TheFirstLevelContinuesAsItWasLeft)
+{
+    PlayAndContinue({
+        {"the level's start", &SaveContinue::StartTheFirstLevel, nullptr, Write::kLevelStart, false,
+         &SaveContinue::TakeTheKey},
+        {"the autosave in the hold", &SaveContinue::OpenTheHoldsChest, nullptr, Write::kAutosave, false,
+         &SaveContinue::ClimbToTheWorkshop},
+        {"the workbench half-found, quit", &SaveContinue::EnterTheWorkbench,
+         &SaveContinue::FindTwoOnTheWorkbench, Write::kQuit, false, &SaveContinue::FinishTheWorkbench},
+        {"the game menu after the talk", &SaveContinue::TalkToTheLamplighter, nullptr, Write::kGameMenu,
+         false, &SaveContinue::EndTheFirstLevel},
+    });
+}
+} // namespace
+} // namespace hx::game::test
