@@ -176,6 +176,25 @@ TEST_F(ContentCheck, AClipWhosePicturesLeaveItsRectangleFailsNamingTheClip)
               "-80..80, y -80..80, outside the clip's rectangle x 0..160, y 0..160\n");
 }
 
+// The build's check keeps every room clear of its interface (the cases are in the interface test).
+TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnlessTheRoomIntendsIt)
+{
+    const char* const key = "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 660\"";
+    Replace("copy/content/properties/quest.xml", key,
+            "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\"");
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hx_content: properties/quest.xml: scene \"workshop\" (plain room): image \"key\" at x "
+                       "255..345, y 750..790 lies under the inventory strip (\"inventory\", x 185..1095, y "
+                       "745..800)\n");
+
+    SetUp();
+    Replace("copy/content/properties/quest.xml", key,
+            "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\" interface_overlap=\"inventory\"");
+    run = Check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)
 {
     fs::remove("copy/content/properties/sounds.xml");
