@@ -28,12 +28,10 @@ const char* const kAreas = "<interface_areas file=\"properties/quest.xml\" backd
                            "rooms=\"plain hog\"/>"
                            "</interface_areas>";
 
-core::CSettingsGroup Parse(const std::string& xml)
+void Parse(const std::string& xml, core::CSettingsGroup& root)
 {
-    core::CSettingsGroup root;
     const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml + "\n";
     EXPECT_TRUE(CSettings::LoadXmlBuffer(root, document.data(), document.size(), "fixture.xml")) << xml;
-    return root;
 }
 
 // One room "r" (guid R1) with the objects given and, when minigame is not empty, its minigame block.
@@ -50,10 +48,12 @@ std::string Room(const std::string& objects, const std::string& minigame = "")
 
 std::vector<std::string> Problems(const std::string& quest, const std::string& areas = kAreas)
 {
-    const core::CSettingsGroup rules = Parse(areas);
-    const core::CSettingsGroup root = Parse(quest);
+    core::CSettingsGroup rules;
+    core::CSettingsGroup root;
+    Parse(areas, rules);
+    Parse(quest, root);
     std::vector<std::string> problems;
-    CInterfaceOverlapCheck::Check(rules.GetFirstChild(), root, "properties/quest.xml", problems);
+    CInterfaceOverlapCheck::Check(rules.GetFirstChild(), root.GetFirstChild(), "properties/quest.xml", problems);
     return problems;
 }
 
