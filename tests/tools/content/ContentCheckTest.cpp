@@ -117,13 +117,16 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
 TEST_F(ContentCheck, ALevelWithMoreMinigamesThanTheGameHoldsFails)
 {
     const fs::path quest = "copy/content/properties/quest.xml";
-    // Extra blocks in the scripts of Block_1's first scene.
+    // Extra blocks in the scripts of one of Block_1's puzzle rooms, which stays a puzzle room.
     const auto addBlocks = [&](int extra)
     {
         std::string text = ReadText(quest);
         const std::size_t level = text.find("<level id=\"Block_1\">");
         ASSERT_NE(level, std::string::npos);
-        const std::size_t guidAt = text.find("guid=\"", level) + 6;
+        const std::size_t room = text.find("<scene id=\"games_fish\"", level);
+        ASSERT_NE(room, std::string::npos);
+        ASSERT_LT(room, text.find("</level>", level)) << "the room is one of Block_1's";
+        const std::size_t guidAt = text.find("guid=\"", room) + 6;
         const std::string guid = text.substr(guidAt, text.find('"', guidAt) - guidAt);
         const std::size_t content = text.find("<scene_content guid=\"" + guid + "\"");
         ASSERT_NE(content, std::string::npos) << guid;
