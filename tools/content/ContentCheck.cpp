@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/ClipBoundsCheck.h"
+#include "tools/content/InterfaceOverlapCheck.h"
 #include "tools/content/MediaValues.h"
 #include "tools/content/OutputFile.h"
 
@@ -252,6 +253,13 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
         core::CSettingsGroup clips;
         if (Load(rule.GetAttribute("file"), clips, true))
             CClipBoundsCheck::Check(clips, rule.GetAttribute("file"), m_Problems);
+        return;
+    }
+    if (kindOfRule == "interface_areas")
+    {
+        core::CSettingsGroup quest;
+        if (Load(rule.GetAttribute("file"), quest, true))
+            CInterfaceOverlapCheck::Check(rule, quest, rule.GetAttribute("file"), m_Problems);
         return;
     }
     if (kindOfRule != "rule")

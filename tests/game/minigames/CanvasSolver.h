@@ -16,7 +16,7 @@ constexpr float kLeftX = 320.0f;
 constexpr float kRightX = 960.0f;
 constexpr float kPictureY = 300.0f;
 constexpr float kDifferenceY = 200.0f;
-constexpr float kHomeY = 650.0f;
+constexpr float kHomeY = 620.0f;
 constexpr int kPlaceAreas[8] = {0, 1, 3, 4, 5, 6, 7, 8};
 constexpr int kMarkMs = 500;
 constexpr int kArrivalMs = 2250;
@@ -29,7 +29,7 @@ inline float DifferenceX(int difference, bool right = false)
 }
 inline float PieceHomeX(int piece)
 {
-    return 150.0f + 140.0f * float(piece);
+    return 210.0f + 140.0f * float(piece);
 }
 
 // "mark" (green) for the difference marks, "miss" (red), "set" (white), each playing once.

@@ -11,8 +11,8 @@ namespace hx::game::test
 {
 namespace pipette
 {
-constexpr float kStandX = 150.0f;
-constexpr float kStandY = 600.0f;
+constexpr float kStandX = 250.0f;
+constexpr float kStandY = 580.0f;
 inline float WellX(int well)
 {
     return 300.0f + 150.0f * float(well);

@@ -23,7 +23,7 @@ inline FilmPoint FilmGap(int frame, int k)
 }
 namespace film
 {
-constexpr FilmPoint kLeft = {100, 700};
+constexpr FilmPoint kLeft = {100, 490};
 constexpr FilmPoint kRight = {930, 490};
 constexpr int kMoveOnMs = 1000;
 } // namespace film

@@ -19,11 +19,11 @@ struct Point
 
 inline Point CountryCentre(int c)
 {
-    return {260 + 220 * float(c % 4), 110 + 180 * float(c / 4)};
+    return {260 + 220 * float(c % 4), 100 + 180 * float(c / 4)};
 }
 inline Point FlagHome(int f)
 {
-    return {200 + 110 * float(f), 620};
+    return {230 + 110 * float(f), 620};
 }
 
 inline void CarryFlag(PuzzleInput& input, int flag, Point to)

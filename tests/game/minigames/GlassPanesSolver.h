@@ -24,7 +24,7 @@ constexpr float kPointSize = 36.0f;
 // Where the sheet of pane i waits, and the size of its picture and take area.
 inline Point WaitingSheet(int pane)
 {
-    return {160.0f + 200.0f * float(pane), 640.0f};
+    return {260.0f + 200.0f * float(pane), 610.0f};
 }
 constexpr float kWaitingWidth = 140.0f;
 constexpr float kWaitingHeight = 100.0f;

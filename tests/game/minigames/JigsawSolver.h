@@ -16,8 +16,8 @@ constexpr float kPiece = 80.0f;
 constexpr float kPictureX = 480.0f; // centre of the top-left place
 constexpr float kPictureY = 240.0f;
 // The loose spot of piece k (5 row + column): spots 0..14 on the left, 15..29 on the right.
-constexpr int kSpotOf[25] = {17, 3, 28, 9, 21, 0,  13, 24, 6,  19, 11, 27, 2,
-                             15, 8, 22, 5, 29, 12, 18, 1,  26, 10, 23, 4};
+constexpr int kSpotOf[25] = {17, 3, 28, 9, 21, 0,  25, 24, 6,  19, 11, 27, 2,
+                             15, 8, 22, 5, 29, 14, 18, 1,  26, 10, 23, 4};
 
 inline float PlaceX(int k)
 {

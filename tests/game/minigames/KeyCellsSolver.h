@@ -8,7 +8,7 @@
 
 namespace hx::game::test::keycells
 {
-constexpr float kKeyX = 200.0f;
+constexpr float kKeyX = 240.0f;
 constexpr float kKeyY = 620.0f;
 constexpr int kClipMs = 800;
 

@@ -117,7 +117,7 @@ TEST_F(MarkRows, ClicksAreTakenThroughTheSceneView)
     m_View.SetViewSize(640, 400); // the scene shown at half its size
     ASSERT_TRUE(Click(MarkX(4) / 2, MarkRowY(0) / 2));
     EXPECT_TRUE(Puzzle().IsLocked(0));
-    ASSERT_TRUE(Click(MarkX(6), MarkRowY(1))); // scene (720, 440): row 3, mark 13
+    ASSERT_TRUE(Click(MarkX(6), MarkRowY(1))); // scene (720, 410): row 3, mark 13
     EXPECT_EQ(Puzzle().GetSelected(1), -1);
     EXPECT_EQ(Puzzle().GetSelected(3), 13);
 }

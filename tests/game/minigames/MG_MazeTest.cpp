@@ -114,13 +114,13 @@ TEST_F(MirrorMaze, TokensWalkAtEightyPixelsASecondWithTheArrowsHidden)
         for (int k = 0; k < 4; ++k)
             EXPECT_FALSE(Shown(Arrow(t, k)));
     Wait(1008); // 63 frames
-    EXPECT_NEAR(At("player0").y, 600.0f - 80.0f * 1.008f, 0.01f);
+    EXPECT_NEAR(At("player0").y, kNode[0].y - 80.0f * 1.008f, 0.01f);
     EXPECT_NEAR(Object("player0")->GetAngle(), std::atan2(-0.0f, -1.0f) + 3.1415f, 1e-4f);
     const Spot again = ArrowAt(23, 0);
     Click(again.x, again.y);
     EXPECT_EQ(Puzzle().GetNode(1), 24) << "no new way while moving";
     Wait(1248); // the first token has 180 px to go, the second 120
-    EXPECT_EQ(At("player0").y, 420.0f);
+    EXPECT_EQ(At("player0").y, kNode[1].y);
     EXPECT_FALSE(Shown(Arrow(0, 3)));
     Step();
     Step();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Plays the five rows of marks: the right mark of each row clicked once. The layout is the one of
-// the puzzle's test scene: row r at y 100 + 120 r, mark j at x 60 + 50 j.
+// the puzzle's test scene: row r at y 100 + 105 r, mark j at x 60 + 50 j.
 
 #include "game/minigames/MG_Knigi.h"
 #include "tests/game/minigames/MinigameWorld.h"
@@ -15,7 +15,7 @@ inline float MarkX(int mark)
 }
 inline float MarkRowY(int row)
 {
-    return 100.0f + 120.0f * float(row);
+    return 100.0f + 105.0f * float(row);
 }
 
 // "Texture_Fon", the hidden row marks "tok0".."tok4", and per row the group "pc" + row of 40 x 40

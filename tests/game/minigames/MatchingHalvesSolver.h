@@ -21,7 +21,7 @@ constexpr float kDoorY = 420.0f;
 constexpr float kLeftHalfX = kLeftDoorX + 39.0f;
 constexpr float kRightHalfX = kRightDoorX - 39.0f;
 constexpr float kMoveX = 640.0f;
-constexpr float kMoveY = 650.0f;
+constexpr float kMoveY = 638.0f;
 // The right half standing in row r at the start.
 constexpr std::array<int, 10> kRightStart = {3, 7, 0, 9, 1, 5, 8, 2, 6, 4};
 

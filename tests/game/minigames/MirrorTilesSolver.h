@@ -15,7 +15,7 @@ namespace mirror
 constexpr float kButtonX = 960.0f;
 constexpr std::array<float, 4> kButtonY = {200.0f, 300.0f, 400.0f, 500.0f}; // up, down, right, left
 constexpr float kResetX = 960.0f;
-constexpr float kResetY = 650.0f;
+constexpr float kResetY = 638.0f;
 
 inline float CellX(int column)
 {

@@ -8,10 +8,10 @@
 
 namespace hx::game::test
 {
-// Pieces in a row at y 600 from x 160, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart.
+// Pieces in a row at y 600 from x 220, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart.
 inline float PieceX(int piece)
 {
-    return 160.0f + 120.0f * float(piece);
+    return 220.0f + 120.0f * float(piece);
 }
 constexpr float kPieceY = 600.0f;
 inline float PlaceX(int piece)

@@ -117,13 +117,16 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
 TEST_F(ContentCheck, ALevelWithMoreMinigamesThanTheGameHoldsFails)
 {
     const fs::path quest = "copy/content/properties/quest.xml";
-    // Extra blocks in the scripts of Block_1's first scene.
+    // Extra blocks in the scripts of one of Block_1's puzzle rooms, which stays a puzzle room.
     const auto addBlocks = [&](int extra)
     {
         std::string text = ReadText(quest);
         const std::size_t level = text.find("<level id=\"Block_1\">");
         ASSERT_NE(level, std::string::npos);
-        const std::size_t guidAt = text.find("guid=\"", level) + 6;
+        const std::size_t room = text.find("<scene id=\"games_fish\"", level);
+        ASSERT_NE(room, std::string::npos);
+        ASSERT_LT(room, text.find("</level>", level)) << "the room is one of Block_1's";
+        const std::size_t guidAt = text.find("guid=\"", room) + 6;
         const std::string guid = text.substr(guidAt, text.find('"', guidAt) - guidAt);
         const std::size_t content = text.find("<scene_content guid=\"" + guid + "\"");
         ASSERT_NE(content, std::string::npos) << guid;
@@ -174,6 +177,25 @@ TEST_F(ContentCheck, AClipWhosePicturesLeaveItsRectangleFailsNamingTheClip)
     EXPECT_EQ(run.err,
               "hx_content: properties/clips.xml: clip \"hint_glow\": image \"hint_glow_image\" covers x "
               "-80..80, y -80..80, outside the clip's rectangle x 0..160, y 0..160\n");
+}
+
+// The build's check keeps every room clear of its interface (the cases are in the interface test).
+TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnlessTheRoomIntendsIt)
+{
+    const char* const key = "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 660\"";
+    Replace("copy/content/properties/quest.xml", key,
+            "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\"");
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hx_content: properties/quest.xml: scene \"workshop\" (plain room): image \"key\" at x "
+                       "255..345, y 750..790 lies under the inventory strip (\"inventory\", x 185..1095, y "
+                       "745..800)\n");
+
+    SetUp();
+    Replace("copy/content/properties/quest.xml", key,
+            "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\" interface_overlap=\"inventory\"");
+    run = Check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)

@@ -1,0 +1,278 @@
+#include "tools/content/InterfaceOverlapCheck.h"
+
+#include "engine/core/SettingsGroup.h"
+#include "tools/content/MediaValues.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace hx::tools
+{
+namespace
+{
+const char* const kOptOut = "interface_overlap";
+const char* const kPlain = "plain";
+const char* const kHog = "hog";
+const char* const kMinigame = "minigame";
+
+struct Box
+{
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Part
+{
+    std::string id;
+    std::string name;
+    bool circle = false;
+    Box box; // the circle's bounding box when circle
+    std::set<std::string> rooms;
+};
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// All the fields or nothing: a short or malformed list is false.
+bool ReadNumbers(const std::string& text, double* values, std::size_t count)
+{
+    const char* at = text.c_str();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        char* end = nullptr;
+        values[i] = std::strtod(at, &end);
+        if (end == at)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string Describe(const Box& box)
+{
+    return "x " + Number(box.x) + ".." + Number(box.x + box.w) + ", y " + Number(box.y) + ".." +
+           Number(box.y + box.h);
+}
+
+bool Overlaps(const Box& a, const Box& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Overlaps(const Box& object, const Part& part)
+{
+    if (!Overlaps(object, part.box))
+        return false;
+    if (!part.circle)
+        return true;
+    const double r = part.box.w / 2;
+    const double cx = part.box.x + r;
+    const double cy = part.box.y + r;
+    const double nx = std::clamp(cx, object.x, object.x + object.w);
+    const double ny = std::clamp(cy, object.y, object.y + object.h);
+    return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) < r * r;
+}
+
+// The box an object is drawn or hit in: images, clips and films centred on their offset, areas
+// the bounds of their points. False for an object without a place (a group).
+bool ObjectBox(const core::CSettingsGroup& object, Box& box)
+{
+    const std::string kind = KeyText(object.GetName());
+    if (kind == "area")
+    {
+        bool any = false;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (const core::CSettingsGroup* point = object.GetFirstChildOrNull(); point != nullptr;
+             point = point->GetNextSibling())
+        {
+            double p[2] = {0, 0};
+            if (KeyText(point->GetName()) != "point" || !ReadNumbers(point->GetAttribute("offset"), p, 2))
+                continue;
+            left = any ? std::min(left, p[0]) : p[0];
+            right = any ? std::max(right, p[0]) : p[0];
+            top = any ? std::min(top, p[1]) : p[1];
+            bottom = any ? std::max(bottom, p[1]) : p[1];
+            any = true;
+        }
+        box = {left, top, right - left, bottom - top};
+        return any;
+    }
+    if (kind != "image" && kind != "clip" && kind != "video")
+        return false;
+    double offset[2] = {0, 0}, size[2] = {0, 0};
+    if (!ReadNumbers(object.GetAttribute("offset"), offset, 2) || !ReadNumbers(object.GetAttribute("size"), size, 2))
+        return false;
+    box = {offset[0] - size[0] / 2, offset[1] - size[1] / 2, size[0], size[1]};
+    return true;
+}
+
+class COverlapWalk
+{
+public:
+    COverlapWalk(const std::vector<Part>& parts, double backdrop, const std::string& file,
+                 std::vector<std::string>& problems)
+        : m_Parts(parts), m_Backdrop(backdrop), m_File(file), m_Problems(problems)
+    {
+    }
+
+    void Scene(const std::string& scene, const std::string& kind, const core::CSettingsGroup& objects)
+    {
+        m_Scene = scene;
+        m_Kind = kind;
+        for (const core::CSettingsGroup* object = objects.GetFirstChildOrNull(); object != nullptr;
+             object = object->GetNextSibling())
+            Object(*object, "", {});
+    }
+
+private:
+    void Object(const core::CSettingsGroup& object, const std::string& outer, std::set<std::string> allowed)
+    {
+        for (const std::string& id : Words(object.GetAttribute(kOptOut)))
+            allowed.insert(id);
+        const std::string path = outer + object.GetAttribute("id");
+        if (KeyText(object.GetName()) == "group")
+        {
+            for (const core::CSettingsGroup* child = object.GetFirstChildOrNull(); child != nullptr;
+                 child = child->GetNextSibling())
+                Object(*child, path + ".", allowed);
+            return;
+        }
+        Box box;
+        if (!ObjectBox(object, box) || box.w * box.h >= m_Backdrop)
+            return;
+        for (const Part& part : m_Parts)
+            if (part.rooms.count(m_Kind) != 0 && allowed.count(part.id) == 0 && Overlaps(box, part))
+                m_Problems.push_back(m_File + ": scene \"" + m_Scene + "\" (" + m_Kind + " room): " +
+                                     KeyText(object.GetName()) + " \"" + path + "\" at " + Describe(box) +
+                                     " lies under " + part.name + " (\"" + part.id + "\", " +
+                                     Describe(part.box) + ")");
+    }
+
+    const std::vector<Part>& m_Parts;
+    double m_Backdrop;
+    const std::string& m_File;
+    std::vector<std::string>& m_Problems;
+    std::string m_Scene;
+    std::string m_Kind;
+};
+
+bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, std::set<std::string>& hogs,
+               std::vector<std::string>& problems)
+{
+    bool good = true;
+    for (const core::CSettingsGroup* element = areas.GetFirstChildOrNull(); element != nullptr;
+         element = element->GetNextSibling())
+    {
+        const std::string name = KeyText(element->GetName());
+        if (name == "hog")
+        {
+            for (const std::string& minigame : Words(element->GetAttribute("minigames")))
+                hogs.insert(minigame);
+            continue;
+        }
+        Part part;
+        part.id = element->GetAttribute("id");
+        part.name = element->HasAttribute("name") ? element->GetAttribute("name") : part.id;
+        for (const std::string& room : Words(element->GetAttribute("rooms")))
+            part.rooms.insert(room);
+        double v[4] = {0, 0, 0, 0};
+        bool read = false;
+        if (element->HasAttribute("circle"))
+        {
+            read = ReadNumbers(element->GetAttribute("circle"), v, 3) && v[2] > 0;
+            part.circle = true;
+            part.box = {v[0] - v[2], v[1] - v[2], 2 * v[2], 2 * v[2]};
+        }
+        else if (ReadNumbers(element->GetAttribute("rect"), v, 4) && v[2] > 0 && v[3] > 0)
+        {
+            read = true;
+            part.box = {v[0], v[1], v[2], v[3]};
+        }
+        if (name != "area" || part.id.empty() || !read || part.rooms.empty())
+        {
+            problems.push_back("rules: interface_areas: <" + name + " id=\"" + part.id +
+                               "\"> is not an area with an id, a rect or circle and the rooms it is part of");
+            good = false;
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    return good;
+}
+} // namespace
+
+void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core::CSettingsGroup& quest,
+                                   const std::string& file, std::vector<std::string>& problems)
+{
+    std::vector<Part> parts;
+    std::set<std::string> hogs;
+    if (!ReadParts(areas, parts, hogs, problems))
+        return;
+    double backdrop = 0;
+    if (!ReadNumbers(areas.GetAttribute("backdrop"), &backdrop, 1) || backdrop <= 0)
+    {
+        problems.push_back("rules: interface_areas: no backdrop size");
+        return;
+    }
+    // The structure names the scenes; each scene's content, found by its guid, holds its objects
+    // and its blocks.
+    std::map<std::string, std::string> sceneOfGuid;
+    std::vector<const core::CSettingsGroup*> contents;
+    std::vector<const core::CSettingsGroup*> pending{&quest};
+    while (!pending.empty())
+    {
+        const core::CSettingsGroup* group = pending.back();
+        pending.pop_back();
+        const std::string name = KeyText(group->GetName());
+        if (name == "scene" && group->HasAttribute("guid"))
+            sceneOfGuid[group->GetAttribute("guid")] = group->GetAttribute("id");
+        if (name == "scene_content")
+        {
+            contents.push_back(group);
+            continue;
+        }
+        for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
+             child = child->GetNextSibling())
+            pending.push_back(child);
+    }
+    // Kept in the file's order, so that the problems read as the rooms do.
+    std::reverse(contents.begin(), contents.end());
+    COverlapWalk walk(parts, backdrop, file, problems);
+    for (const core::CSettingsGroup* content : contents)
+    {
+        std::string kind = kPlain;
+        std::vector<const core::CSettingsGroup*> blocks{content};
+        while (!blocks.empty() && kind == kPlain)
+        {
+            const core::CSettingsGroup* block = blocks.back();
+            blocks.pop_back();
+            if (KeyText(block->GetName()) == "minigame_block")
+                kind = hogs.count(block->GetAttribute("minigame")) != 0 ? kHog : kMinigame;
+            for (const core::CSettingsGroup* child = block->GetFirstChildOrNull(); child != nullptr;
+                 child = child->GetNextSibling())
+                blocks.push_back(child);
+        }
+        const auto scene = sceneOfGuid.find(content->GetAttribute("guid"));
+        const std::string id = scene != sceneOfGuid.end() ? scene->second : content->GetAttribute("guid");
+        for (const core::CSettingsGroup* objects = content->GetFirstChildOrNull(); objects != nullptr;
+             objects = objects->GetNextSibling())
+            if (KeyText(objects->GetName()) == "objects")
+                walk.Scene(id, kind, *objects);
+    }
+}
+} // namespace hx::tools
