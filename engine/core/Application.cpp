@@ -125,7 +125,10 @@ CApplication::CApplication()
     misc::anim::CParticleEmitter::SetDebugLevel(m_Debug);
     std::string appData;
     platform::GetApplicationDataFolder(appData);
-    m_UserFolder = JoinPath(JoinPath(Utf8ToWide(appData), m_Company), m_Product);
+    // Company and product name one folder each: a separator or a ".." in "game.xml" must not put
+    // the player's files anywhere else.
+    m_UserFolder =
+        JoinPath(JoinPath(Utf8ToWide(appData), SafeFolderName(m_Company)), SafeFolderName(m_Product));
     if (refused)
     {
         // The player is told, and nothing is written: Init refuses, so no log, no folder.

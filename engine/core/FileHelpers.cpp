@@ -171,6 +171,17 @@ WString JoinPath(WStringView a, WStringView b)
     return result;
 }
 
+WString SafeFolderName(WStringView name)
+{
+    WString safe(name);
+    for (WChar& c : safe)
+        if (c == u'/' || c == u'\\' || c == 0)
+            c = u'_';
+    if (safe == u"." || safe == u"..")
+        safe.insert(safe.begin(), u'_');
+    return safe;
+}
+
 bool CreateDirectoryTree(WStringView path)
 {
     std::string normal = platform::NormalizeSeparators(WideToUtf8(path));

@@ -41,6 +41,10 @@ bool GetCurrentDir(WString& folder);
 bool AppendPath(WString& path, WStringView more);
 // a with b appended by AppendPath.
 WString JoinPath(WStringView a, WStringView b);
+// A name from content as one folder name, for JoinPath: "/", "\" and NUL become "_", and "." or
+// ".." get a "_" in front, so the joined path neither climbs out of the folder nor reaches below
+// it. An empty name stays empty (JoinPath then adds nothing).
+WString SafeFolderName(WStringView name);
 // Creates the folder with any missing parents, with the user's default access rights; true when
 // it was created, false when it existed already or could not be made.
 bool CreateDirectoryTree(WStringView path);

@@ -11,6 +11,7 @@
 #include "engine/core/TimerGroup.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/TextConversion.h"
 #include "engine/mt/FramePacer.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "engine/platform/window/Message.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -365,6 +367,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"product=\"P\" version=\"203\" full_version=\"2.03 beta\"", u"P 2.03 beta"},
                       TitleCase{"product=\"Lake\" version=\"105\"", u"Lake 1.5"},
                       TitleCase{"product=\"P\" window_title=\"My Game\"", u"My Game"}, TitleCase{"", u" 0.0"}));
+
+struct FolderCase
+{
+    const char* settings;
+    const char* company; // the folder names the user folder is made of
+    const char* product;
+};
+
+class ApplicationUserFolder : public ::testing::TestWithParam<FolderCase>
+{
+};
+
+// Company and product name one folder each below the application-data folder, whatever they hold:
+// a separator or a dot name never puts the player's files above or beside it.
+TEST_P(ApplicationUserFolder, IsOneFolderForTheCompanyAndOneForTheProduct)
+{
+    WriteGameXml(GetParam().settings);
+    CTestApplication app;
+    const std::string folder = UserFolder(GetParam().company, GetParam().product);
+    EXPECT_EQ(WideToUtf8(app.GetUserFolder()), folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameXml, ApplicationUserFolder,
+                         ::testing::Values(FolderCase{"company=\"Test Co\" product=\"Lake\"", "Test Co",
+                                                      "Lake"},
+                                           FolderCase{"company=\"..\" product=\"..\"", "_..", "_.."},
+                                           FolderCase{"company=\".\" product=\"Lake\"", "_.", "Lake"},
+                                           FolderCase{"company=\"Up/../..\" product=\"/Lake\\Part 2\"",
+                                                      "Up_.._..", "_Lake_Part 2"}));
 
 TEST(ApplicationDefaults, MissingGameXmlKeepsTheDefaultIdentity)
 {
