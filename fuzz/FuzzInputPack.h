@@ -2,7 +2,8 @@
 
 // Hands a fuzz input to a reader that opens its file by a content path, without changing the
 // process's working folder (libFuzzer reads and writes its corpus by relative paths): each input
-// becomes the one file of a small pack, mounted in place of the previous input's. The pack lies in
+// becomes a file of a small pack, mounted in place of the previous input's, beside the fixed files
+// the harness gives (what the reader needs but is not fuzzed). The pack lies in
 // a folder of this run only, so runs side by side never rewrite a pack another one has mapped.
 // Any failure to build it traps: the harness is wrong then, not the input.
 
@@ -25,8 +26,16 @@ namespace hx::fuzz
 class CFuzzInputPack
 {
 public:
+    // A fixed file of every pack: its content path and its bytes.
+    struct FixedFile
+    {
+        std::string path;
+        std::string bytes;
+    };
+
     // contentPath: the path the reader opens, e.g. "properties/cutscenes.xml".
-    explicit CFuzzInputPack(std::string contentPath) : m_ContentPath(std::move(contentPath))
+    explicit CFuzzInputPack(std::string contentPath, std::vector<FixedFile> fixedFiles = {})
+        : m_ContentPath(std::move(contentPath)), m_FixedFiles(std::move(fixedFiles))
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "hx-fuzz-input-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -44,6 +53,9 @@ public:
         hx::CPackFileSystem& files = hx::CPackFileSystem::Instance();
         files.UnmountPack(m_PackPath);
         hx::tools::CPackWriter writer;
+        for (const FixedFile& file : m_FixedFiles)
+            if (!writer.AddFile(file.path, std::vector<unsigned char>(file.bytes.begin(), file.bytes.end())))
+                __builtin_trap();
         if (!writer.AddFile(m_ContentPath, std::vector<unsigned char>(data, data + size)) ||
             !writer.WriteTo(m_PackPath) || !files.MountPack(m_PackPath))
             __builtin_trap();
@@ -64,6 +76,7 @@ private:
     }
 
     std::string m_ContentPath;
+    std::vector<FixedFile> m_FixedFiles;
     std::string m_PackPath;
 };
 } // namespace hx::fuzz
