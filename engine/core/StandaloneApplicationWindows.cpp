@@ -1,6 +1,7 @@
 #include "engine/core/StandaloneApplicationWindows.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
 #include "engine/misc/TextConversion.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ void CStandaloneApplicationWindows::RunNested()
 void CStandaloneApplicationWindows::Quit()
 {
     m_Quit = true;
+    // An ending instance takes no hand-over: a start that finds it waits for it to end instead.
+    StopListening();
 }
 
 void CStandaloneApplicationWindows::StopLoop()
@@ -92,20 +95,45 @@ bool CStandaloneApplicationWindows::CheckSingleInstance()
         return true;
     }
     m_NotificationMessage = RegisterWindowMessage(WideToUtf8(u"Notify" + product));
+    const std::string lockName = WideToUtf8(product + u"MutexHX");
     bool heldElsewhere = false;
-    m_InstanceLock = CInstanceLock::TryAcquire(WideToUtf8(product + u"MutexHX"), heldElsewhere);
-    if (heldElsewhere)
+    m_InstanceLock = CInstanceLock::TryAcquire(lockName, heldElsewhere);
+    if (heldElsewhere && !HandOverToHolder(lockName))
     {
-        if (m_NotificationMessage != 0)
-        {
-            BroadcastMessage(m_NotificationMessage, 0, 0);
-        }
         return false;
     }
     // A lock that cannot be made at all does not stop the game, as a failed mutex creation did not.
     if (m_InstanceLock != nullptr && m_NotificationMessage != 0)
     {
         ListenForBroadcast(m_NotificationMessage);
+    }
+    return true;
+}
+
+// The holder of the lock either runs, and its window takes the notification, or it is ending: it
+// stopped listening when it began to quit, and lets go of the lock when its window is destroyed.
+// Then this start waits for it and comes up in its place.
+bool CStandaloneApplicationWindows::HandOverToHolder(const std::string& lockName)
+{
+    if (m_NotificationMessage != 0)
+    {
+        switch (HandOverMessage(m_NotificationMessage, 0, 0, kHandOverAnswerMs))
+        {
+        case HandOver::Taken:
+            return false;
+        case HandOver::NoAnswer:
+            ShowMessage("Message", kNoAnswerText);
+            return false;
+        case HandOver::NotTaken:
+            break;
+        }
+    }
+    bool heldElsewhere = false;
+    m_InstanceLock = CInstanceLock::AcquireWithin(lockName, kHolderEndingMs, heldElsewhere);
+    if (heldElsewhere)
+    {
+        ShowMessage("Message", kStillEndingText);
+        return false;
     }
     return true;
 }

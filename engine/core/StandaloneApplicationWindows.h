@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace hx::core
 {
@@ -65,8 +66,20 @@ public:
 
     static constexpr const char* kWindowClassName = "HXMainWindow";
     static constexpr const char* kIconName = "IDI_MAIN_ICON";
+    // How long a second start waits for the running instance's window to take the notification (it
+    // may be loading and not reading its messages), and for an ending one to let go of the lock.
+    static constexpr int kHandOverAnswerMs = 30000;
+    static constexpr int kHolderEndingMs = 30000;
+    // What the player is told when neither happened in time; the start then ends.
+    static constexpr const char* kNoAnswerText =
+        "The game is already running but does not answer.\nClose it, then start the game again.";
+    static constexpr const char* kStillEndingText =
+        "The game is still closing.\nWait until it has closed, then start the game again.";
 
 private:
+    // Lock held elsewhere: true when this start got the lock after all (its holder ended), false
+    // when the holder took the notification or the player was told why nothing starts.
+    bool HandOverToHolder(const std::string& lockName);
     std::uint32_t WindowStyle(bool fullScreen) const;
     void HandleMainWindowMessage(platform::Message& record);
     void HandleDisplayChange(platform::Message& record);

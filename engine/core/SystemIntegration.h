@@ -19,11 +19,14 @@ public:
     virtual bool Init() = 0;
     // Runs the message loop until Quit.
     virtual void Run() = 0;
-    // Ends every running loop after its current pass; final.
+    // Ends every running loop after its current pass; final. From then on a new start of the
+    // product is not handed over to this instance: it waits for this one to end.
     virtual void Quit() = 0;
     // Destroys the main window, forgets the window class and releases the single-instance lock.
     virtual void DestroyMainWindow() = 0;
-    // False when another instance of the product runs (it has been told to come to the front).
+    // False when another instance of the product runs (it has taken the notice to come to the
+    // front), or when one neither answers nor ends in time (the player is told in a message box).
+    // An instance that is ending is waited for, and then the check passes.
     virtual bool CheckSingleInstance() = 0;
     // Runs a nested loop until StopLoop or Quit.
     virtual void RunNested() = 0;

@@ -4,12 +4,15 @@
 #include "engine/platform/window/InstanceLock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace hx::platform::detail
@@ -20,6 +23,8 @@ constexpr char kMagic[4] = {'H', 'X', 'B', '1'};
 constexpr std::size_t kPacketSize = 4 + 8 + 8;
 // A peer that connects and never sends must not tie up descriptors for ever.
 constexpr std::size_t kMaxPending = 16;
+// What the listener sends back once its window has taken the message.
+constexpr char kTaken = 'T';
 
 std::uint64_t Fnv1a(const std::string& text)
 {
@@ -50,6 +55,14 @@ socklen_t MakeAddress(const std::string& name, sockaddr_un& address, std::string
     address.sun_path[0] = '\0';
     std::memcpy(address.sun_path + 1, abstractName, std::size_t(length));
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(length));
+}
+
+void Build(char (&packet)[kPacketSize], std::uintptr_t wParam, std::intptr_t lParam)
+{
+    static_assert(sizeof(wParam) == 8 && sizeof(lParam) == 8, "the packet carries 64-bit parameters");
+    std::memcpy(packet, kMagic, 4);
+    std::memcpy(packet + 4, &wParam, 8);
+    std::memcpy(packet + 12, &lParam, 8);
 }
 
 bool PeerIsOurUser(int fd)
@@ -99,24 +112,37 @@ bool CBroadcastListener::Open(const std::string& name)
     }
     m_Fd = fd;
     m_Path = path;
+    m_Opener = int(::getpid());
     return true;
+}
+
+bool CBroadcastListener::IsOpenedHere() const
+{
+    return m_Fd >= 0 && m_Opener == int(::getpid());
 }
 
 void CBroadcastListener::Close()
 {
+    // Senders still waiting learn that nobody here will take their message.
     for (Pending& pending : m_Pending)
     {
         ::close(pending.fd);
     }
     m_Pending.clear();
+    for (int fd : m_Delivered)
+    {
+        ::close(fd);
+    }
+    m_Delivered.clear();
     if (m_Fd >= 0)
     {
-        ::close(m_Fd);
-        m_Fd = -1;
-        if (!m_Path.empty())
+        // A fork's copy must not take the channel away from the process that opened it.
+        if (!m_Path.empty() && IsOpenedHere())
         {
             ::unlink(m_Path.c_str());
         }
+        ::close(m_Fd);
+        m_Fd = -1;
         m_Path.clear();
     }
 }
@@ -170,16 +196,30 @@ std::vector<ReceivedBroadcast> CBroadcastListener::Poll()
             std::memcpy(&message.wParam, pending.bytes.data() + 4, 8);
             std::memcpy(&message.lParam, pending.bytes.data() + 12, 8);
             received.push_back(message);
+            m_Delivered.push_back(pending.fd);
         }
-        ::close(pending.fd);
+        else
+        {
+            ::close(pending.fd);
+        }
         m_Pending.erase(m_Pending.begin() + std::ptrdiff_t(i));
     }
     return received;
 }
 
+void CBroadcastListener::Answer()
+{
+    for (int fd : m_Delivered)
+    {
+        // A sender that stopped waiting has closed its end; that is no error here.
+        (void)::send(fd, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+    }
+    m_Delivered.clear();
+}
+
 bool SendBroadcast(const std::string& name, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    static_assert(sizeof(wParam) == 8 && sizeof(lParam) == 8, "the packet carries 64-bit parameters");
     sockaddr_un address;
     std::string path;
     socklen_t length = MakeAddress(name, address, path);
@@ -192,12 +232,67 @@ bool SendBroadcast(const std::string& name, std::uintptr_t wParam, std::intptr_t
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0)
     {
         char packet[kPacketSize];
-        std::memcpy(packet, kMagic, 4);
-        std::memcpy(packet + 4, &wParam, 8);
-        std::memcpy(packet + 12, &lParam, 8);
+        Build(packet, wParam, lParam);
         sent = ::send(fd, packet, kPacketSize, MSG_NOSIGNAL) == ssize_t(kPacketSize);
     }
     ::close(fd);
     return sent;
+}
+
+SendOutcome SendBroadcastAndWait(const std::string& name, std::uintptr_t wParam, std::intptr_t lParam,
+                                 int limitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(limitMs);
+    const auto remainingMs = [&]
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        return left > 0 ? int(left) : 0;
+    };
+    sockaddr_un address;
+    std::string path;
+    socklen_t length = MakeAddress(name, address, path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        misc::ReportDiagnostic("platform", 3, "broadcast channel: no socket: %s", std::strerror(errno));
+        return SendOutcome::NobodyTakes;
+    }
+    // A full backlog (the listener has not polled for a while) refuses only for now.
+    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
+    {
+        const bool busy = errno == EAGAIN;
+        if (!busy || remainingMs() == 0)
+        {
+            ::close(fd);
+            return busy ? SendOutcome::NoAnswer : SendOutcome::NobodyTakes;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    char packet[kPacketSize];
+    Build(packet, wParam, lParam);
+    if (::send(fd, packet, kPacketSize, MSG_NOSIGNAL) != ssize_t(kPacketSize))
+    {
+        ::close(fd);
+        return SendOutcome::NobodyTakes;
+    }
+    for (;;)
+    {
+        pollfd answer{fd, POLLIN, 0};
+        const int ready = ::poll(&answer, 1, remainingMs());
+        if (ready < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (ready <= 0)
+        {
+            ::close(fd);
+            return SendOutcome::NoAnswer;
+        }
+        char byte = 0;
+        const ssize_t got = ::recv(fd, &byte, 1, 0);
+        ::close(fd);
+        return got == 1 && byte == kTaken ? SendOutcome::Taken : SendOutcome::NobodyTakes;
+    }
 }
 } // namespace hx::platform::detail

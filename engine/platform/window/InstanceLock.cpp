@@ -3,11 +3,13 @@
 #include "engine/misc/DiagnosticsHook.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace hx::platform
@@ -95,6 +97,27 @@ std::unique_ptr<CInstanceLock> CInstanceLock::TryAcquire(std::string_view name, 
         return nullptr;
     }
     return std::unique_ptr<CInstanceLock>(new CInstanceLock(fd, std::move(path)));
+}
+
+std::unique_ptr<CInstanceLock> CInstanceLock::AcquireWithin(std::string_view name, int limitMs,
+                                                            bool& heldElsewhere)
+{
+    std::unique_ptr<CInstanceLock> lock = TryAcquire(name, heldElsewhere);
+    if (!heldElsewhere)
+    {
+        return lock;
+    }
+    misc::ReportDiagnostic("platform", 1,
+                           "instance lock %s is held; waiting up to %d ms for its holder to end",
+                           SafeFileName(name).c_str(), limitMs);
+    // flock has no time limit of its own; the holder is ending, so a short poll finds it gone soon.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (heldElsewhere && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lock = TryAcquire(name, heldElsewhere);
+    }
+    return lock;
 }
 
 CInstanceLock::~CInstanceLock()

@@ -17,6 +17,11 @@ public:
     // Takes the lock named name. Null when another holder has it (heldElsewhere true) or the lock
     // file cannot be opened (heldElsewhere false, a diagnostic line says why).
     static std::unique_ptr<CInstanceLock> TryAcquire(std::string_view name, bool& heldElsewhere);
+    // TryAcquire, and while another holder has the lock, again until it lets go or limitMs have
+    // passed (then null, heldElsewhere true). Blocks the calling thread; for a start that found
+    // the holder ending. A diagnostic line says when it begins to wait.
+    static std::unique_ptr<CInstanceLock> AcquireWithin(std::string_view name, int limitMs,
+                                                        bool& heldElsewhere);
     // Releases the lock (the file stays; it holds nothing).
     ~CInstanceLock();
     CInstanceLock(const CInstanceLock&) = delete;

@@ -549,6 +549,11 @@ void CheckSignals()
 
 void PollBroadcasts()
 {
+    // A message no window could take stays with its sender, which waits for a window to take it.
+    if (S().windows.empty())
+    {
+        return;
+    }
     for (auto& [message, listener] : S().listeners)
     {
         for (const detail::ReceivedBroadcast& received : listener->Poll())
@@ -995,7 +1000,15 @@ bool PeekMessage(Message& out)
 
 std::intptr_t DispatchMessage(const Message& message)
 {
-    return SendMessage(message.window, message.message, message.wParam, message.lParam);
+    const bool live = IsWindow(message.window);
+    const std::intptr_t result = SendMessage(message.window, message.message, message.wParam, message.lParam);
+    // Looked up after the window procedure ran: it may have stopped the listening.
+    auto listening = S().listeners.find(message.message);
+    if (live && listening != S().listeners.end())
+    {
+        listening->second->Answer();
+    }
+    return result;
 }
 
 std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -1074,6 +1087,31 @@ bool BroadcastMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_
     PostToAll(message, wParam, lParam);
     std::string name = RegisteredName(message);
     return !name.empty() && detail::SendBroadcast(name, wParam, lParam);
+}
+
+HandOver HandOverMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, int limitMs)
+{
+    PostToAll(message, wParam, lParam);
+    auto listening = S().listeners.find(message);
+    if (listening != S().listeners.end() && listening->second->IsOpenedHere())
+    {
+        return HandOver::Taken;
+    }
+    std::string name = RegisteredName(message);
+    if (name.empty())
+    {
+        return HandOver::NotTaken;
+    }
+    switch (detail::SendBroadcastAndWait(name, wParam, lParam, limitMs))
+    {
+    case detail::SendOutcome::Taken:
+        return HandOver::Taken;
+    case detail::SendOutcome::NoAnswer:
+        return HandOver::NoAnswer;
+    case detail::SendOutcome::NobodyTakes:
+        break;
+    }
+    return HandOver::NotTaken;
 }
 
 bool ListenForBroadcast(std::uint32_t message)

@@ -191,8 +191,22 @@ std::uint32_t RegisterWindowMessage(std::string_view name);
 // Posts a registered message to every window of this process and hands it to the one process of
 // this user that listens for it (ListenForBroadcast). False when nobody listens elsewhere.
 bool BroadcastMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// What a start learns from the process that listens for its registered message (HandOverMessage).
+enum class HandOver
+{
+    Taken,    // a window there took the message: that process runs and has seen it
+    NotTaken, // nobody listens, or the listener stopped without taking it: that process is ending
+    NoAnswer, // it listens but took nothing within the limit: it hangs, or is busy for that long
+};
+// BroadcastMessage, then waits up to limitMs until a window of the listening process has taken the
+// message (dispatched it). When this process is the listener, the message is posted here and counts
+// as taken. Blocks the calling thread; for a start that must know whether the instance it found
+// will come forward.
+HandOver HandOverMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, int limitMs);
 // From now on receives the broadcasts of a registered message from other processes of the same
-// user; each arrives as a posted message to every window of this process. False when the channel
+// user; each arrives as a posted message to every window of this process, once there is a window
+// (until then it waits on the channel), and its sender is answered when the first of them is
+// dispatched. False when the channel
 // cannot be opened (a diagnostic line says why). Call only while holding the instance lock that
 // goes with the name, so no other process listens on it.
 bool ListenForBroadcast(std::uint32_t message);

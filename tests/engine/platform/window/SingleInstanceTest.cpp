@@ -189,6 +189,46 @@ TEST_F(Broadcast, ReachesTheListeningProcessAsAPostedMessage)
     EXPECT_EQ(got.lParam, -9);
 }
 
+// A start that hands over learns whether the listener's window got the message: nobody listening
+// is "not taken", a listener that has not read its channel within the limit is "no answer", and a
+// dispatch to its window is "taken".
+TEST_F(Broadcast, AHandOverIsTakenOnceTheListenersWindowGetsIt)
+{
+    std::string name = "Notify" + TestName();
+    const auto handOver = [&](int limitMs)
+    { return InChild([&] { return int(HandOverMessage(RegisterWindowMessage(name), 5, 6, limitMs)); }); };
+    EXPECT_EQ(handOver(0), int(HandOver::NotTaken));
+    ASSERT_TRUE(ListenForBroadcast(m_Message));
+    EXPECT_EQ(handOver(0), int(HandOver::NoAnswer));
+
+    pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::_exit(int(HandOverMessage(RegisterWindowMessage(name), 5, 6, 60000)));
+    }
+    bool dispatched = false;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+    {
+        Message message;
+        while (PeekMessage(message))
+        {
+            if (message.message == m_Message)
+            {
+                EXPECT_EQ(message.window, m_Window);
+                EXPECT_EQ(message.wParam, 5u);
+                DispatchMessage(message);
+                dispatched = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(dispatched);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), int(HandOver::Taken));
+    StopListening();
+}
+
 TEST_F(Broadcast, ReportsWhenNobodyListens)
 {
     std::string name = "Notify" + TestName();
