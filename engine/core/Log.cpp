@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/misc/DiagnosticsHook.h"
@@ -196,7 +197,11 @@ bool CLog::Open(const WString& path)
             std::fclose(m_File);
         }
         m_Start = m_Ticks();
-        m_File = std::fopen(ToUtf8(path.c_str()).c_str(), "w");
+        // A new file, not the old one cut short: an instance of the game that is still ending
+        // writes its last lines into the file it has open, not over this start's.
+        const std::string narrow = ToUtf8(path.c_str());
+        std::remove(narrow.c_str());
+        m_File = std::fopen(narrow.c_str(), "w");
         if (m_File == nullptr)
         {
             return false;

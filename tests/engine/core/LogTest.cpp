@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -51,6 +54,28 @@ TEST_F(LogTest, LinesCarryTheExactPrefix)
     CLog::Instance().Flush();
     EXPECT_EQ(Read(), "[00:00:00:000][log][1]: log created\n"
                       "[01:02:03:004][core][1]: value 7\n");
+}
+
+// The player starts the game again while the last instance is still ending: the new start opens
+// the log, and the ending one writes its last lines after that. They must not land in the new log.
+TEST_F(LogTest, ANewOpenIsNotWrittenOverByTheProcessThatHadTheLog)
+{
+    CLog::Instance().Write("app", 1, "running");
+    CLog::Instance().Flush();
+    const pid_t start = ::fork();
+    if (start == 0)
+    {
+        CLog::Instance().Open(Wide(m_Path.string()));
+        CLog::Instance().Write("app", 1, "app created");
+        CLog::Instance().Flush();
+        ::_exit(0);
+    }
+    ASSERT_GT(start, 0);
+    ASSERT_EQ(::waitpid(start, nullptr, 0), start);
+    CLog::Instance().Write("app", 1, "app destroyed");
+    CLog::Instance().Flush();
+    EXPECT_EQ(Read(), "[00:00:00:000][log][1]: log created\n"
+                      "[00:00:00:000][app][1]: app created\n");
 }
 
 TEST_F(LogTest, HoursAreNotWrappedAtADay)
