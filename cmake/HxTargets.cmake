@@ -18,6 +18,7 @@ set(HX_UNITY_ALONE
   engine/gui/ImageBoxWidget.cpp
   engine/gui/ListWidget.cpp
   engine/gui/TabWidget.cpp
+  engine/gui/TableWidget.cpp
   engine/misc/anim/ClipInstance.cpp
   engine/misc/anim/ImageObject.cpp
   engine/misc/anim/ParticleEmitter.cpp
@@ -30,11 +31,13 @@ set(HX_UNITY_ALONE
   game/commands/TutorialDialog.cpp
   game/hog/Hog_Ice_Cream.cpp
   game/hog/MG_HOG_Kareta.cpp
+  game/hog/MG_HogDrovosek.cpp
   game/hog/MG_Hog_Peshera.cpp
   game/interface/MapPages.cpp
   game/interface/MessagePopup.cpp
   game/interface/MinigamePanel.cpp
   game/interface/NavigationArrows.cpp
+  game/interface/Notepad.cpp
   game/interface/NotepadMap.cpp
   game/interface/PersonDialog.cpp
   game/interface/SayBoxPanel.cpp
@@ -47,6 +50,7 @@ set(HX_UNITY_ALONE
   game/minigames/MG_Sovi.cpp
   game/minigames/MG_Taynik.cpp
   game/minigames/MG_Time.cpp
+  game/minigames/PiterGame.cpp
   game/minigames/PlanetMiniGame.cpp
   tools/bake/ClipsBakeModule.cpp
   tools/bake/ParticlesBakeModule.cpp
@@ -135,6 +139,8 @@ function(hx_test name)
   target_compile_definitions(${name} PRIVATE
     HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   hx_use_test_pch(${name})
+  # A test program's sources are few and keep their own file-local helpers.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
