@@ -6,6 +6,71 @@ if(HX_WERROR)
   list(APPEND HX_WARNINGS -Werror)
 endif()
 
+# A tree built with CMAKE_UNITY_BUILD (CI's Release check) compiles each library in batches of
+# sources, several times cheaper at -O2 than one source at a time. These sources keep file-local
+# names or macros that another source of their library also uses, so they compile on their own.
+set(HX_UNITY_ALONE
+  engine/graphics/ResourcesTable.cpp
+  engine/graphics/TextureAlphaMap.cpp
+  engine/gui/BaseWindow.cpp
+  engine/gui/ButtonWidget.cpp
+  engine/gui/EditWidget.cpp
+  engine/gui/ImageBoxWidget.cpp
+  engine/gui/ListWidget.cpp
+  engine/gui/TabWidget.cpp
+  engine/gui/TableWidget.cpp
+  engine/misc/anim/ClipInstance.cpp
+  engine/misc/anim/ImageObject.cpp
+  engine/misc/anim/ParticleEmitter.cpp
+  engine/misc/anim/ParticleLibrary.cpp
+  engine/video/WebMTranslucentVideo.cpp
+  game/GameApplication.cpp
+  game/MainMenuWindow.cpp
+  game/SceneViewStack.cpp
+  game/WindowDescription.cpp
+  game/commands/TutorialDialog.cpp
+  game/hog/Hog_Ice_Cream.cpp
+  game/hog/MG_HOG_Kareta.cpp
+  game/hog/MG_HogDrovosek.cpp
+  game/hog/MG_Hog_Peshera.cpp
+  game/interface/MapPages.cpp
+  game/interface/MessagePopup.cpp
+  game/interface/MinigamePanel.cpp
+  game/interface/NavigationArrows.cpp
+  game/interface/Notepad.cpp
+  game/interface/NotepadMap.cpp
+  game/interface/PersonDialog.cpp
+  game/interface/SayBoxPanel.cpp
+  game/interface/SidePanel.cpp
+  game/interface/TakePopup.cpp
+  game/interface/Tutorial.cpp
+  game/minigames/MGShkatulka.cpp
+  game/minigames/MGSunduk.cpp
+  game/minigames/MG_Japan2.cpp
+  game/minigames/MG_Sovi.cpp
+  game/minigames/MG_Taynik.cpp
+  game/minigames/MG_Time.cpp
+  game/minigames/PiterGame.cpp
+  game/minigames/PlanetMiniGame.cpp
+  tools/bake/ClipsBakeModule.cpp
+  tools/bake/ParticlesBakeModule.cpp
+  tools/bake/QuestBakeModule.cpp
+  tools/content/InterfaceOverlapCheck.cpp
+)
+
+# Marks the sources of the current folder that must not join a unity batch.
+function(hx_unity_alone sources)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(source ${sources})
+    if("${rel}/${source}" IN_LIST HX_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # hx_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # With HX_SHARED_ENGINE, a library of engine/, qe/ or game/ is compiled into the one shared
 # library hx_shared (made by hx_shared_engine() once every folder is read) and <name> only carries
@@ -13,6 +78,7 @@ endif()
 function(hx_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  hx_unity_alone("${A_SOURCES}")
   if(HX_SHARED_ENGINE AND rel MATCHES "^(engine|qe|game)(/|$)")
     add_library(${name}_objects OBJECT ${A_SOURCES})
     set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -73,6 +139,8 @@ function(hx_test name)
   target_compile_definitions(${name} PRIVATE
     HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   hx_use_test_pch(${name})
+  # A test program's sources are few and keep their own file-local helpers.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})

@@ -19,8 +19,12 @@ step() {
 }
 
 step "packages" "$here/scripts/deps.sh" --dev
+# clang compiles the test programs about a third faster than GCC, and lld links them in a fraction
+# of the time; GCC's own warnings are checked by CI's Release tree.
+compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 # Line tables are enough for the sanitizers' reports and cost a fraction of full debug info.
-step "configure" cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+step "configure" cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHX_SANITIZE=ON -DHX_WERROR=ON \
   -DHX_TESTS=ON -DHX_BENCH=OFF -DHX_SHARED_ENGINE=ON -DHX_PCH=ON
 step "build" cmake --build "$build" -j "$jobs"

@@ -105,7 +105,8 @@ TEST(Image, SharedDescriptionsAreSharedAndOthersCopied)
               owned);
     copy = a; // frees the private copy (ASan would see a leak otherwise)
     EXPECT_FALSE(copy.OwnsInfo());
-    copy = copy;
+    const CImage& same = copy;
+    copy = same;
     EXPECT_EQ(copy.GetInfo(), Info(shared));
 
     EXPECT_FLOAT_EQ(a.GetFrameUV(1).left, 0.5f);

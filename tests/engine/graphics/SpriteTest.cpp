@@ -112,7 +112,8 @@ TEST_F(SpriteTest, CopiesGetTimersOfTheirOwn)
         assigned = copy;
         EXPECT_FALSE(assigned.HasSourceRect());
         EXPECT_EQ(assigned.GetTimer()->m_Elapsed, 170);
-        assigned = assigned;
+        const CSprite& same = assigned;
+        assigned = same;
         EXPECT_TRUE(CTimeSystem::Instance().HoldsTimer(assigned.GetTimer()));
     }
     EXPECT_TRUE(CTimeSystem::Instance().HoldsTimer(first.GetTimer()));

@@ -47,17 +47,20 @@ public:
 
     bool OnMouseMove(gui::WidgetPoint p, int modifiers, bool pass) override
     {
-        return Record("move", p, pass) | CWidget::OnMouseMove(p, modifiers, pass);
+        const bool recorded = Record("move", p, pass);
+        return CWidget::OnMouseMove(p, modifiers, pass) || recorded;
     }
     bool OnMouseDown(gui::WidgetPoint p, int button, int modifiers, bool pass) override
     {
         if (onMouseDown)
             onMouseDown();
-        return Record("down", p, pass) | CWidget::OnMouseDown(p, button, modifiers, pass);
+        const bool recorded = Record("down", p, pass);
+        return CWidget::OnMouseDown(p, button, modifiers, pass) || recorded;
     }
     bool OnMouseUp(gui::WidgetPoint p, int button, int modifiers, bool pass) override
     {
-        return Record("up", p, pass) | CWidget::OnMouseUp(p, button, modifiers, pass);
+        const bool recorded = Record("up", p, pass);
+        return CWidget::OnMouseUp(p, button, modifiers, pass) || recorded;
     }
     bool OnKeyDown(int key, int modifiers, std::uint32_t data, bool pass) override
     {

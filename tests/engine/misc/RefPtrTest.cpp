@@ -42,7 +42,8 @@ TEST(RefPtr, MoveResetAndReassign)
     RefPtr<Probe> b(std::move(a));
     EXPECT_FALSE(a);
     EXPECT_EQ(b->RefCount(), 1);
-    b = b; // self-assignment keeps the object
+    RefPtr<Probe>& same = b;
+    b = same; // self-assignment keeps the object
     EXPECT_EQ(deaths, 0);
     b = new Probe(&deaths);
     EXPECT_EQ(deaths, 1);

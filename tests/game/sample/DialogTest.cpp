@@ -27,6 +27,10 @@ constexpr int kBodyY = 330;
 
 class Dialog : public SampleGame
 {
+public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
 protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
     const CPersonDialog& Person() const { return Hud().GetPersonDialog(); }

@@ -26,6 +26,10 @@ namespace
 {
 class GameMenu : public SampleGame
 {
+public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
 protected:
     CGameMenuWindow* Menu() const { return dynamic_cast<CGameMenuWindow*>(s_App->GetActiveWindow().Get()); }
     CGameMenuWindow& Open()

@@ -26,6 +26,9 @@ namespace
 class HiddenCorner : public SampleGame
 {
 public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
     // A point where each object of the top scene takes the pointer, in the order given.
     std::vector<HogPoint> HitPoints(const std::vector<std::string>& ids)
     {

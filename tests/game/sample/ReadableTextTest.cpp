@@ -20,6 +20,10 @@ namespace
 {
 class ReadableText : public SampleGame
 {
+public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
 protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
 };

@@ -75,6 +75,13 @@ protected:
         s_Started = StartApplication(xdg);
     }
 
+    // For a suite that reads the frame back: the program gets the whole screen's window.
+    static void SetUpWholeWindowSuite()
+    {
+        s_WholeWindow = true;
+        SetUpTestSuite();
+    }
+
     static void TearDownTestSuite()
     {
         StopApplication();
@@ -103,7 +110,7 @@ protected:
         clock.PauseAll(false);
         graphics::CTextRender::SetDrawObserver(Observe);
         s_LogLinesRead = 0;
-        s_System = std::make_unique<core::CStandaloneApplicationWindows>(false);
+        s_System = std::make_unique<SampleScreen>();
         s_App = std::make_unique<CGameApplication>(*s_System);
         if (!s_App->Init())
         {
@@ -113,7 +120,13 @@ protected:
         // The rooms are laid out and checked on the whole screen: the picture fills it, as the
         // options' "Stretch picture" does, rather than a first start's letterbox.
         if (CProfileStore* store = CProfileStore::Instance())
+        {
             store->SetKeepAspect(false);
+            // A first start is full screen, on the display's one mode; in a window the small
+            // screen's work area decides the size.
+            if (!s_WholeWindow)
+                store->SetScreenMode(0);
+        }
         for (int i = 0; i < 20; ++i)
             Frame();
         return true;
@@ -602,6 +615,23 @@ protected:
     static inline double s_Now = 1000;
     static inline bool s_Started = false;
     static inline std::filesystem::path s_Work;
+    // The program on a screen of its own size: a half-size window of 640x400 unless the suite reads
+    // pixels back (s_WholeWindow), where text and art must be measured at the size they are drawn.
+    // Most of a frame's cost in the software rasteriser is per pixel, so the small window makes the
+    // room suites several times cheaper, and it plays the game as a player's small screen does.
+    class SampleScreen : public core::CStandaloneApplicationWindows
+    {
+    public:
+        SampleScreen() : core::CStandaloneApplicationWindows(false) {}
+        platform::Rect GetWorkArea() override
+        {
+            if (s_WholeWindow)
+                return core::CStandaloneApplicationWindows::GetWorkArea();
+            // The window is fitted inside the work area less a margin of 15.
+            return {0, 0, 640 + 15, 400 + 15};
+        }
+    };
+    static inline bool s_WholeWindow = false;
     static inline std::unique_ptr<core::CStandaloneApplicationWindows> s_System;
     static inline std::unique_ptr<CGameApplication> s_App;
 };

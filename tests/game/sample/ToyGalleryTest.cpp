@@ -47,6 +47,9 @@ CardPlaces RoomCards()
 class ToyGallery : public SampleGame
 {
 public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
     void EnterGallery()
     {
         PlayLevel(1);
