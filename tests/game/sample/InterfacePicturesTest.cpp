@@ -1,9 +1,11 @@
 // The interface's passing pictures over the sample game's first room, drawn through the game
 // window and read back: the diary button's flash stays at its button, inside the side panel's
-// frame, and a portrait line keeps its picture inside its window across the top of the screen.
-// Around each, the room shows as it did before the picture came up.
+// frame; a portrait line keeps its picture inside its window across the top of the screen; a
+// hint's glow fades out rather than stay on the room. Around each, the room shows as it does
+// without the picture.
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
+#include "game/interface/HintButton.h"
 #include "game/interface/SayBoxPanel.h"
 #include "game/interface/SidePanel.h"
 #include "tests/game/sample/SampleGame.h"
@@ -108,6 +110,29 @@ TEST_F(InterfacePictures, APortraitLineKeepsItsPictureInsideItsWindow)
     Frames(3);
     EXPECT_FALSE(say.IsPortraitShown()) << "a press on its line closes it";
     PointerAway();
+}
+TEST_F(InterfacePictures, AHintsGlowFadesOutRatherThanStayOnTheRoom)
+{
+    PlayLevel(0);
+    PointerAway();
+    CHintButton& button = Hud().GetHintButton();
+    button.Reset();
+    button.CancelHint();
+    // The button's character, bottom right.
+    ScreenClick(1190, 700);
+    ASSERT_NE(button.GetTarget(), nullptr) << "the hint points at something of the room";
+    PointerAway();
+    // Long after its pulses, while the hint still points there.
+    Frames(375);
+    ASSERT_NE(button.GetTarget(), nullptr);
+    const FloatPoint glow = button.GetTargetGlow().GetPosition();
+    const int left = int(glow.x) - 60;
+    const int top = int(glow.y) - 60;
+    const std::vector<std::uint32_t> pointing = Sample(left, top, left + 120, top + 120);
+    button.CancelHint();
+    EXPECT_EQ(Changed(Sample(left, top, left + 120, top + 120), pointing), 0)
+        << "the glow stays on the room at " << glow.x << ", " << glow.y;
+    SettleScript();
 }
 } // namespace
 } // namespace hx::game::test
