@@ -15,6 +15,9 @@ namespace
 {
 constexpr float kFrameWidth = 1024.0f;
 constexpr float kFrameHeight = 768.0f;
+// The design screen the player sees, which the shade covers whole.
+constexpr float kDesignWidth = 1280.0f;
+constexpr float kDesignHeight = 800.0f;
 } // namespace
 
 void HogCompletionPanel::Layout()
@@ -42,9 +45,10 @@ void HogCompletionPanel::OnMouseMove(std::int32_t x, std::int32_t y, bool shown)
 
 void HogCompletionPanel::Render(CRenderer& renderer, const graphics::CFont* font, std::int32_t alpha) const
 {
+    // Not only the frame the panel is laid out in: the whole screen is dimmed.
     const Color16 shade{0, 0, 0, std::int16_t(alpha * 180 / 255)};
-    renderer.FillQuad({0.0f, 0.0f}, {kFrameWidth, 0.0f}, {kFrameWidth, kFrameHeight}, {0.0f, kFrameHeight},
-                      &shade);
+    renderer.FillQuad({0.0f, 0.0f}, {kDesignWidth, 0.0f}, {kDesignWidth, kDesignHeight},
+                      {0.0f, kDesignHeight}, &shade);
     const Color16 colour{255, 255, 255, std::int16_t(alpha)};
     if (m_Background != nullptr)
         renderer.DrawImageFrameAt(m_Background, m_BackgroundX, m_BackgroundY, unsigned(-1), &colour);

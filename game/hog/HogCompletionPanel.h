@@ -16,9 +16,10 @@ class CFont;
 
 namespace hx::game
 {
-// The panel shown when every item of a list is found: a darkened frame, a background with the
-// text 1212 and a button whose second frame shows while the pointer is on it. It is laid out for a
-// 1024 x 768 frame, as the content was made for. Main thread only.
+// The panel shown when every item of a list is found: the screen darkened, a background with the
+// text 1212 and a button whose second frame shows while the pointer is on it. The background and
+// button are laid out for a 1024 x 768 frame, as the content was made for; the shade covers the
+// whole 1280 x 800 design screen. Main thread only.
 class HogCompletionPanel
 {
 public:

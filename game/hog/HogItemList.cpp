@@ -30,8 +30,12 @@ namespace hx::game
 {
 namespace
 {
-constexpr std::array<std::int32_t, 4> kColumns = {170, 360, 550, 740};
-constexpr std::array<std::int32_t, 3> kRows = {685, 715, 745};
+// The names stand inside the minigame bar's frame (x 190..1090, y 670..800), which the interface
+// draws over the list in its mode: clear of the side panel on the left (x < 180), of the hint
+// button on the right (x >= 1042) and below the bar's skip caption (y < 720); a 1024 x 768 grid
+// would put them under all three.
+constexpr std::array<std::int32_t, 4> kColumns = {300, 510, 720, 930};
+constexpr std::array<std::int32_t, 3> kRows = {724, 744, 764};
 constexpr float kHalfTurn = 3.1415927f;
 constexpr std::uint16_t kHiddenAndDone = qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled;
 

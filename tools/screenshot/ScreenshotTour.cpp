@@ -13,6 +13,7 @@
 #include "game/MinigameManager.h"
 #include "game/SceneViewStack.h"
 #include "game/hog/Hog.h"
+#include "game/interface/HintButton.h"
 #include "game/interface/Interface.h"
 #include "game/interface/InventoryPanel.h"
 #include "game/interface/Notepad.h"
@@ -42,6 +43,9 @@ namespace
 constexpr std::uint32_t kMiniscene = 2;
 // Above the closed inventory panel's strip and its hover margin, in design pixels.
 constexpr float kHudStripTop = 745.0f;
+// The portrait line's name and words: the lamplighter's, as in his conversation.
+constexpr std::int32_t kPortraitNameText = 5200;
+constexpr std::int32_t kPortraitLineText = 412;
 
 game::CGameWindow* Window() { return game::CGameWindow::Instance(); }
 } // namespace
@@ -65,6 +69,7 @@ bool CScreenshotTour::Run()
     Opening();
     Hud();
     Workbench();
+    Extras();
     Rooms();
     return m_Ok;
 }
@@ -352,6 +357,81 @@ void CScreenshotTour::Workbench()
     }
     else
         Missed("the lamplighter's conversation");
+}
+
+// --- the interface's passing states over the workshop
+
+void CScreenshotTour::Extras()
+{
+    game::CInterface& hud = Window()->GetInterface();
+    qe::CScene* workshop = Window()->FindScene(NameKey("workshop"));
+    if (workshop != nullptr && Top() != workshop)
+        OpenScene(workshop);
+    PointerAway();
+
+    // The diary button's flash, as a newly opened diary page starts it, a second in.
+    hud.GetSidePanel().Flash();
+    Frames(60);
+    Shot("24_diary_flash");
+    StepUntil([&] { return !hud.GetSidePanel().IsFlashing(); }, 400);
+
+    // A character's portrait line, as say_personazh shows it, dismissed by a press on its line.
+    hud.GetSayBox().ShowPortrait("zakluchenniy", kPortraitNameText, kPortraitLineText);
+    Frames(10);
+    Shot("25_say_portrait");
+    for (int i = 0; i < 5 && hud.GetSayBox().IsPortraitShown(); ++i)
+    {
+        PointerTo(768, 373);
+        Frames(3);
+        Press(768, 373);
+    }
+    if (hud.GetSayBox().IsPortraitShown())
+        Missed("the portrait line's close");
+
+    // The cut-scene's first subtitle, faded in.
+    if (Window()->PlayCutscene("cs_dawn"))
+    {
+        Frames(60);
+        Shot("26_cutscene_subtitle");
+        StepUntil([] { return !Window()->IsCutscenePlaying(); }, 600);
+        Frames(10);
+    }
+    else
+        Missed("the cut-scene");
+
+    // A hint: the button pressed, its film while it points, and the room once it is over.
+    game::CHintButton& hint = hud.GetHintButton();
+    StepUntil([&] { return hint.IsReady(); }, 4000);
+    const FloatRect button = hint.GetButtonRect();
+    Press(button.x + button.width / 2, button.y + button.height / 2);
+    PointerAway();
+    Frames(30);
+    Shot("27_hint");
+    Frames(600);
+    PointerAway();
+    Shot("28_after_hint");
+    SettleScript(false);
+    MinigameBar();
+}
+
+// A puzzle's bar while its skip counts down and once it is ready, after the minute.
+void CScreenshotTour::MinigameBar()
+{
+    qe::CScene* puzzle = Window()->FindScene(NameKey("parlour_tiles"));
+    if (puzzle == nullptr || !OpenScene(puzzle))
+    {
+        Missed("the tiles puzzle");
+        return;
+    }
+    PointerAway();
+    Frames(45);
+    Shot("29_minigame_bar");
+    for (int i = 0; i < 62; ++i)
+        m_Step(1000);
+    Frames(5);
+    Shot("30_minigame_bar_ready");
+    if (qe::CScene* workshop = Window()->FindScene(NameKey("workshop")))
+        OpenScene(workshop);
 }
 
 // --- every scene of every level

@@ -4,7 +4,9 @@
 // the menu windows (main menu, options, credits, players, name dialog), the opening of the first
 // level (say band, tutorial question, task announcement), the take popup, the inventory with an
 // item, the notepad's diary, targets and map, a person dialog, the game menu, a hidden-object
-// list and its end popup, and then every scene of every level, opened as a passage opens it.
+// list and its end popup, the diary button's flash, a portrait line, the cut-scene's subtitle, a
+// hint and what it leaves, the minigame bar's skip counting and ready, and then every scene of
+// every level, opened as a passage opens it.
 // Input goes through the application window's messages, as a player's does; the clock is the
 // caller's, stepped in 16 ms frames.
 
@@ -41,6 +43,8 @@ private:
     void Hud();
     void CloseNotepad();
     void Workbench();
+    void Extras();
+    void MinigameBar();
     void Rooms();
     void TakePopup(const char* object);
 

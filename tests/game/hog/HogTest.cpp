@@ -459,6 +459,21 @@ TEST_F(HogList, ThePanelImageIsDrawnAcrossTheBottomUntilTheListIsDone)
     EXPECT_NE(At(frame, 10, 780) & 0xFFFFFFu, 0x404040u);
 }
 
+// The panel's place is worked out in a 1024 x 768 frame, but its shade covers the whole screen:
+// right of that frame and below it the list panel is as dark as inside it.
+TEST_F(HogList, TheCompletionPanelDimsTheWholeScreen)
+{
+    StartList(kArguments, 0, 1);
+    EXPECT_TRUE(Click(kKeyArea.x, kKeyArea.y));
+    Wait(1100);
+    ASSERT_TRUE(List().IsPanelShown());
+    const std::vector<std::uint32_t> frame = DrawFrame();
+    const std::uint32_t inside = At(frame, 500, 700) & 0xFFFFFFu;
+    EXPECT_LT(inside & 0xFFu, 0x40u) << "the shade darkens the list panel";
+    for (const HogPoint& at : {HogPoint{1200, 700}, HogPoint{500, 790}, HogPoint{1270, 795}})
+        EXPECT_EQ(At(frame, at.x, at.y) & 0xFFFFFFu, inside) << at.x << ", " << at.y;
+}
+
 TEST_F(HogList, TheCompletionPanelAndItsHoveredButtonAreDrawn)
 {
     StartList(kArguments, 0, 1);

@@ -19,11 +19,11 @@ namespace hx::game::test
 {
 namespace
 {
-// The portraits' bodies, at (130, 330) of each picture drawn from (150, 0).
+// The portraits' shoulders, at (70, 80) of each picture drawn from (150, 0).
 constexpr std::uint32_t kLamplighterBody = 0x5a5a6a;
 constexpr std::uint32_t kHeroineBody = 0xc07a3a;
-constexpr int kBodyX = 150 + 130;
-constexpr int kBodyY = 330;
+constexpr int kBodyX = 150 + 70;
+constexpr int kBodyY = 80;
 
 class Dialog : public SampleGame
 {

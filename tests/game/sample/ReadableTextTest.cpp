@@ -1,18 +1,28 @@
 // The interface texts a player must read over the sample's own art, drawn through the game window:
-// the say band across the top, the task announcement, the take-item popup, the popup of a save that
-// could not be restored and the settings window. Each is at least 4.5:1 against the pixels under it
-// (the interface draws them white, so the art under them is dark). A program of its own, so that the
-// first level's opening is read as a new player meets it.
+// the say band across the top, the task announcement, the take-item popup, the person dialog's
+// lines beside their portraits, the names of the hidden-object list and its end popup, the
+// minigame bar's captions, the cut-scene's subtitle, the popup of a save that could not be
+// restored and the settings window. Each is at least 4.5:1 against the pixels under it (where the
+// interface draws white text the art under it is dark; under its red skip caption, light). A
+// program of its own, so that the first level's opening is read as a new player meets it.
+#include "engine/graphics/Font.h"
 #include "engine/graphics/StringTable.h"
 #include "game/MainMenuWindow.h"
 #include "game/OptionsWindow.h"
 #include "game/ProfileStore.h"
+#include "game/hog/Hog.h"
+#include "game/interface/HintButton.h"
 #include "game/interface/InventoryParticles.h"
+#include "game/interface/MinigamePanel.h"
+#include "game/interface/PersonDialog.h"
 #include "game/interface/SayBoxPanel.h"
+#include "game/interface/SidePanel.h"
 #include "game/interface/TakePopup.h"
 #include "tests/game/sample/SampleGame.h"
 
+#include <array>
 #include <fstream>
+#include <string>
 
 namespace hx::game::test
 {
@@ -26,7 +36,31 @@ public:
 
 protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
+
+    // Every remaining line of the running person dialog clicked away, the first answer chosen.
+    void EndDialog()
+    {
+        CPersonDialog& dialog = Hud().GetPersonDialog();
+        for (int press = 0; press < 3 * CPersonDialog::kMaxTurns && dialog.IsRunning(); ++press)
+        {
+            if (dialog.GetState() == CPersonDialog::kStateAnswers)
+            {
+                const std::array<std::int32_t, 4> box = dialog.GetAnswerClickBox(0);
+                ScreenClick(box[0] + box[2] / 2, box[1] + box[3] / 2);
+            }
+            else
+                ScreenClick(640, 100);
+            Frames(3);
+        }
+        EXPECT_FALSE(dialog.IsRunning());
+        SettleScript();
+    }
 };
+
+bool Overlap(const FloatRect& a, const FloatRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 TEST_F(ReadableText, TheSayBandTheTaskAnnouncementAndTheTakePopupStandOutFromTheirArt)
 {
@@ -97,6 +131,124 @@ TEST_F(ReadableText, TheSettingsWindowReadsOnItsPanel)
     Frames(2);
     ClickWidget("button_resume");
     Frames(2);
+}
+
+TEST_F(ReadableText, ThePersonDialogsLinesStartClearOfThePortraits)
+{
+    PlayLevel(0);
+    OpenScene("lantern_room");
+    ClickObject("zaderj_cycle");
+    ASSERT_TRUE(StepUntil([&] { return Hud().GetMode() == CInterface::kModePersonDialog; }, 60));
+    Frames(2);
+    // A line's first words stand right of the portrait, on the dark band, not under the picture.
+    ExpectReadable(Text(412).substr(0, 12), "his opening line");
+    CPersonDialog& dialog = Hud().GetPersonDialog();
+    ASSERT_EQ(dialog.GetState(), CPersonDialog::kStateAnswers);
+    const std::array<std::int32_t, 4> answer = dialog.GetAnswerClickBox(1);
+    ScreenClick(answer[0] + answer[2] / 2, answer[1] + answer[3] / 2);
+    Frames(3);
+    ASSERT_EQ(dialog.GetShownText(), 414);
+    ExpectReadable(Text(414).substr(0, 12), "her answer");
+    EndDialog();
+}
+
+TEST_F(ReadableText, TheListScenesNamesStandClearOfTheInterfaceAndItsEndPopupReads)
+{
+    PlayLevel(0);
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    ASSERT_NE(hog->GetFont(), nullptr);
+    Frames(2);
+    const CSidePanel& side = Hud().GetSidePanel();
+    const CHintButton& hint = Hud().GetHintButton();
+    const FloatRect bar = Hud().GetMinigamePanel().GetPanelRect();
+    const FloatRect covers[] = {side.GetLeftBox(),    side.GetMenuBox(),
+                                side.GetDiaryBox(),   hint.GetFrameRect(),
+                                hint.GetButtonRect(), Hud().GetMinigamePanel().GetSkipRect()};
+    // The bar's frame runs 14 pixels in from its edges; the names stand inside it.
+    constexpr float kFrame = 14.0f;
+    const float line = float(hog->GetFont()->GetLineHeight());
+    const HogItemList& list = hog->GetList();
+    for (std::int32_t k = 0; k < list.GetEntryCount(); ++k)
+    {
+        const WChar* name = list.GetName(k);
+        ASSERT_NE(name, nullptr);
+        const float width = float(hog->GetFont()->GetTextWidth(WStringView(name)));
+        const FloatRect box{float(HogItemList::ColumnX(k)) - width / 2, float(HogItemList::RowY(k)), width,
+                            line};
+        SCOPED_TRACE(WideToUtf8(name));
+        for (const FloatRect& cover : covers)
+            EXPECT_FALSE(Overlap(box, cover)) << "under the interface at " << cover.x << ", " << cover.y;
+        EXPECT_GE(box.x, bar.x + kFrame);
+        EXPECT_LE(box.x + box.width, bar.x + bar.width - kFrame);
+        EXPECT_LE(box.y + box.height, bar.y + bar.height - kFrame);
+        ExpectReadable(name, "the list's names");
+    }
+
+    for (std::int32_t k = 0; k < list.GetEntryCount(); ++k)
+        if (!list.IsFound(k) && list.GetItem(k) != nullptr)
+        {
+            ClickObject(std::string(list.GetItem(k)->GetId().View()).c_str());
+            Frames(8);
+        }
+    ASSERT_TRUE(StepUntil([&] { return list.IsPanelShown(); }, 200)) << "every item is found";
+    Frames(30);
+    const HogCompletionPanel& panel = list.GetPanel();
+    EXPECT_GE(panel.GetBackgroundX(), 0.0f) << "the popup lies on the screen";
+    ExpectReadable(Text(HogCompletionPanel::kTextId).substr(0, 8), "the list's end popup");
+    ScreenClick(panel.GetButtonLeft() + panel.GetButtonWidth() / 2,
+                panel.GetButtonTop() + panel.GetButtonHeight() / 2);
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 400)) << "its button closes the list";
+    SettleScript();
+}
+
+TEST_F(ReadableText, TheMinigameBarsCaptionsReadOnTheirPlates)
+{
+    PlayLevel(0);
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    // Without a skip the bar names what is running, white on its dark plate.
+    store->SetDifficulty(1);
+    OpenScene("parlour_tiles");
+    Frames(2);
+    ExpectReadable(u"Mini game", "the bar without a skip");
+    OpenScene("workshop");
+
+    // The skip's caption: red on the count-down's light plate, then white on the dark one.
+    store->SetDifficulty(0);
+    OpenScene("parlour_tiles");
+    const CMinigamePanel& bar = Hud().GetMinigamePanel();
+    ASSERT_TRUE(bar.IsSkipShown() && bar.IsRunning());
+    Frames(30);
+    ASSERT_FALSE(bar.IsReady());
+    ExpectReadable(Text(898), "the skip while it counts down");
+    // A minute of play in long frames.
+    for (int i = 0; i < 4000 && !bar.IsReady(); ++i)
+        Step(250);
+    ASSERT_TRUE(bar.IsReady()) << "the skip readies after a minute";
+    Frames(2);
+    ExpectReadable(Text(898), "the ready skip");
+    OpenScene("workshop");
+}
+
+TEST_F(ReadableText, TheCutScenesSubtitleStandsAtTheFootOfTheScreen)
+{
+    PlayLevel(0);
+    ASSERT_TRUE(Window()->PlayCutscene("cs_dawn"));
+    Frames(25);
+    int found = 0;
+    for (const ShownText& shown : TextsOnScreen())
+        if (shown.text.find(Text(2010)) != std::u16string::npos)
+        {
+            ++found;
+            EXPECT_GE(shown.contrast, 4.5);
+            EXPECT_GT(shown.middle.y, 600.0f) << "below the picture's middle, over the films' dark ground";
+            EXPECT_NEAR(shown.middle.x, 640.0f, 60.0f) << "across the middle of the screen";
+        }
+    EXPECT_EQ(found, 1) << "the first subtitle is drawn";
+    EXPECT_TRUE(StepUntil([&] { return !Window()->IsCutscenePlaying(); }, 600));
+    Frames(10);
 }
 
 // Last: the window is left without a level, as a player's would be.
