@@ -24,6 +24,10 @@ constexpr std::int32_t kLamplighterLine = 412;
 
 class InterfacePictures : public SampleGame
 {
+public:
+    // It reads the drawn frame back.
+    static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
+
 protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
 
