@@ -23,6 +23,9 @@ public:
 
     // Main object while unsolved, else null; the name is not looked at.
     qe::CSceneObject* GetHintObject(const char* name) override;
+    // Main object while unsolved, else null; a puzzle whose marker stands elsewhere, or nowhere,
+    // says so itself.
+    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override {}
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override {}

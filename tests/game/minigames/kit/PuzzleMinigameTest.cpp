@@ -95,6 +95,7 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     puzzle.SetMain(&main);
     puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
     EXPECT_EQ(puzzle.GetHintObject("x"), &main);
+    EXPECT_EQ(puzzle.GetAnchorObject(), &main);
     puzzle.PopHudModeIfUnsolved();
     EXPECT_EQ(hud.pops, 1) << "unsolved: the mode goes back";
     puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
@@ -103,6 +104,7 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     EXPECT_EQ(puzzle.GetState(), CPuzzleMinigame::kStateFinished);
     EXPECT_TRUE(puzzle.IsSolved());
     EXPECT_EQ(puzzle.GetHintObject("x"), nullptr);
+    EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
     EXPECT_EQ(hud.pops, 2) << "a second Finish does nothing";
     puzzle.PopHudModeIfUnsolved();
     EXPECT_EQ(hud.pops, 2);
@@ -129,6 +131,7 @@ TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClas
         EXPECT_EQ(puzzle.GetState(), 0) << "the class's own state word is left alone";
         EXPECT_EQ(puzzle.GetMainObject(), after == After::kKept ? &main : nullptr);
         EXPECT_EQ(puzzle.GetHintObject("x"), nullptr) << "solved: no hint either way";
+        EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
         puzzle.PopHudModeIfUnsolved();
         EXPECT_EQ(hud.pops, 1) << "leaving after the end gives nothing more back";
     }
