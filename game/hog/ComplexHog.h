@@ -107,7 +107,6 @@ public:
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // The HUD mode the activation took is given back when the player leaves unsolved.
     void Deactivate() override { PopHudModeIfUnsolved(); }

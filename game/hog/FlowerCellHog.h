@@ -77,7 +77,6 @@ public:
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char* name) override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView*) override {}
     void Update() override;
     void Render(CRenderer& renderer) override;

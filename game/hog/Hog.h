@@ -36,6 +36,8 @@ public:
     CHog();
 
     void Init() override;
+    // Null, as the quest engine's minigame has it: no marker on the developer overlay.
+    qe::CSceneObject* GetAnchorObject() override { return nullptr; }
     qe::CSceneObject* GetHintObject(const char* name) override;
     void Activate(qe::CSceneView* view) override;
     void Update() override { m_List.Update(); }

@@ -60,6 +60,8 @@ public:
     };
 
     void Init() override;
+    // Null, as the quest engine's minigame has it: no marker on the developer overlay.
+    qe::CSceneObject* GetAnchorObject() override { return nullptr; }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

@@ -29,7 +29,6 @@ public:
     void Update() override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
     bool OnMouseMove(std::int32_t x, std::int32_t y) override { return StoreMousePosition(x, y); }
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
 
     // The word clips in their order; the ids the scene must hold.
     static const std::array<const char*, kWords>& WordIds();

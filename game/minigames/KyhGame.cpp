@@ -1,6 +1,5 @@
 #include "game/minigames/KyhGame.h"
 
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -28,7 +27,7 @@ constexpr std::int32_t kGoalColumn[3] = {0, 2, 4};
 
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"), -2.0f, -2.0f, -2, -2);
+    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 
@@ -225,10 +224,8 @@ void CKyhGame::Update()
     m_State = kIdle;
     if (IsSorted())
     {
-        PopHudMode();
-        Complete();
+        EndSolved(MainObjectAfterEnd::kKept);
         m_Finished = true;
-        m_Solved = true;
     }
 }
 

@@ -68,12 +68,10 @@ void CLyriGame::Update()
 {
     if (m_Placed >= kDetails)
     {
-        Complete();
-        m_HintOff = true;
-        PopHudMode();
-        m_Placed = 0;
         // The lyre is whole: no press may take a detail out of it before the minigame is removed.
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
+        m_HintOff = true;
+        m_Placed = 0;
     }
 }
 

@@ -91,10 +91,8 @@ void CMGChainiki::Deactivate()
 
 void CMGChainiki::CompleteNow()
 {
-    PopHudMode();
     m_State = kDone;
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CMGChainiki::SetCursor(std::int32_t x, std::int32_t y)

@@ -271,10 +271,7 @@ void CMGChessHorse::Update()
     }
     if (m_State == kCompleting)
     {
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
         m_State = kDone;
     }
     if (m_State == kWon)

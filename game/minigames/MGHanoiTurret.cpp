@@ -489,10 +489,8 @@ void CMGHanoiTurret::CountLandedOnLast()
     m_State = kJumpStart;
     if (m_Landings > 3)
     {
-        m_Solved = true;
-        Complete();
+        EndSolved(MainObjectAfterEnd::kKept);
         m_State = kSolved;
-        PopHudMode();
     }
 }
 

@@ -45,6 +45,8 @@ public:
     CMGHanoiTurret();
 
     void Init() override;
+    // Null, as the quest engine's minigame has it: no marker on the developer overlay.
+    qe::CSceneObject* GetAnchorObject() override { return nullptr; }
     qe::CSceneObject* GetHintObject(const char* name) override;
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/misc/Color16.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -22,7 +21,7 @@ namespace
 {
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 
 std::unique_ptr<qe::CClipObject> CopyOf(const qe::CClipObject* clip)
@@ -305,9 +304,7 @@ void CMGRakushki::Update()
     if (m_State == kAllMatched)
     {
         m_State = kSolved;
-        CMinigameHud::Get().PopMode();
-        Complete();
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
         return;
     }
     const std::int32_t ms = kit::FrameTimeMs();

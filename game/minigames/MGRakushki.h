@@ -39,7 +39,6 @@ public:
     ~CMGRakushki() override;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override;
     void Update() override;

@@ -1,7 +1,6 @@
 #include "game/minigames/MGShkatulka.h"
 
 #include "engine/core/CursorManager.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -32,7 +31,7 @@ constexpr float kDegree = 0.017453292f;
 
 void PlayClick()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 
@@ -365,13 +364,11 @@ void CMGShkatulka::Update()
         return;
     case kFinishing:
         m_State = kSolved;
-        CMinigameHud::Get().PopMode();
         for (Piece& piece : m_Pieces)
         {
             SetLit(piece, false);
         }
-        Complete();
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
         return;
     case kFinale:
         StepFinale(ms);

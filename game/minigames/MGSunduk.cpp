@@ -423,9 +423,7 @@ void CMGSunduk::TestWin()
     if ((under == 0 || under == 1) && IsUncovered(1))
     {
         m_State = kSolved;
-        PopHudMode();
-        Complete();
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
     }
 }
 

@@ -50,7 +50,6 @@ public:
     ~CMGSunduk() override;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override;
     void Update() override;

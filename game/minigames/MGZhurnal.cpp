@@ -318,9 +318,7 @@ void CMGZhurnal::Update()
         break;
     case kDone:
         kit::Show(m_Complete);
-        PopHudMode();
-        Complete();
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
         m_State = kSolved;
         break;
     case kGlowing:

@@ -178,11 +178,7 @@ void CMG_Final1::Update()
     }
     if (m_AllMatched && !m_Solved)
     {
-        m_State = kStateFinished;
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        Finish();
     }
 }
 } // namespace hx::game

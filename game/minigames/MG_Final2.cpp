@@ -170,11 +170,7 @@ void CMG_Final2::Update()
     }
     if (allCorrect && !m_Solved)
     {
-        m_State = kStateFinished;
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        Finish();
     }
 }
 } // namespace hx::game

@@ -253,10 +253,7 @@ void CMG_Image::TestWin()
         return;
     }
     m_State = kDone;
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 
 void CMG_Image::Render(CRenderer& renderer)

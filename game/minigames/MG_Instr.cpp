@@ -288,10 +288,7 @@ void CMG_Instr::EndClosing()
     }
     if (matching == kRows)
     {
-        PopHudMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
     }
 }
 } // namespace hx::game

@@ -59,7 +59,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // Solved, the mode was given back at the end of the closing already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

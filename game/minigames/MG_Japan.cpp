@@ -150,10 +150,7 @@ void CMG_Japan::Check()
     }
     if (solved && !m_Solved)
     {
-        PopHudMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
     }
 }
 

@@ -28,7 +28,6 @@ public:
     static constexpr float kCell = 40.0f;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudMode(); }
     void Render(CRenderer& renderer) override;

@@ -27,7 +27,6 @@ public:
     static constexpr float kLift = 30.0f;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Render(CRenderer& renderer) override;

@@ -36,7 +36,6 @@ public:
     static constexpr float kTargetShiftY = 80.0f;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override { SkipByCompletion(); }
     void Activate(qe::CSceneView* view) override;
     // A solved ring has given its mode back already.

@@ -27,7 +27,6 @@ public:
     static constexpr std::array<std::int32_t, kRowCount> kRightMarks = {4, 6, 15, 15, 19};
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // A solved puzzle has given its mode back already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

@@ -206,10 +206,7 @@ bool CMG_Knigi_Chas::OnLButtonDown(std::int32_t x, std::int32_t y)
     PutDown(book);
     if (CountOn(0) == kBooks && !m_Solved)
     {
-        PopHudMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
     }
     return true;
 }

@@ -68,7 +68,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // Solved, the mode was given back at the last put-down already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

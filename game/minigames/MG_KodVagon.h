@@ -33,7 +33,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Update() override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
     bool OnMouseMove(std::int32_t x, std::int32_t y) override { return StoreMousePosition(x, y); }

@@ -5,7 +5,6 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/SceneBinding.h"
 #include "qe/AreaObject.h"
@@ -280,7 +279,7 @@ bool CMG_Kolokolchiki::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    AudioManager::Instance().PlaySound(NameKey("MiDoska_BadHod"));
+    CMinigameHud::Get().PlaySound("MiDoska_BadHod");
     if (!m_PressedFlag)
     {
         for (std::int32_t i = 0; i < kPieceCount; ++i)
@@ -382,10 +381,8 @@ void CMG_Kolokolchiki::Update()
     {
         return;
     }
-    PopHudMode();
     m_State = kCompleted;
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CMG_Kolokolchiki::DrawPiece(CRenderer& renderer, const PipePiece& piece, float x, float y,

@@ -67,7 +67,6 @@ public:
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

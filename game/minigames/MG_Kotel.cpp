@@ -156,9 +156,7 @@ void CMG_Kotel::ReactToClick(FloatPoint at)
     }
     else if (m_Count == kIngredientCount && kit::HitTest(m_Bottle, at.x, at.y))
     {
-        Complete();
-        m_Solved = true;
-        hud.PopMode();
+        EndSolved(MainObjectAfterEnd::kKept);
     }
     else
     {

@@ -50,7 +50,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // Solved, the mode was given back by the bottle click already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

@@ -31,7 +31,6 @@ public:
     static constexpr std::uint32_t kRecordBytes = kRingCount * 16;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

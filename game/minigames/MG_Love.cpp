@@ -426,9 +426,6 @@ void CMG_Love::CheckFull()
     {
         return;
     }
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 } // namespace hx::game

@@ -136,7 +136,6 @@ public:
     CMG_Love();
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

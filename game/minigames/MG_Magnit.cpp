@@ -112,9 +112,7 @@ void CMG_Magnit::Update()
             return;
         }
     }
-    Complete();
-    m_Solved = true;
-    PopHudMode();
+    EndSolved(MainObjectAfterEnd::kKept);
     m_State = kSolvedState;
 }
 

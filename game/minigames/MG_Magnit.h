@@ -31,7 +31,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override { SkipByCompletion(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudMode(); }

@@ -100,9 +100,6 @@ void CMG_Mashinka::Update()
         }
     }
     m_State = kSolvedState;
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 } // namespace hx::game

@@ -149,10 +149,7 @@ void CMG_Maze::Update()
         }
         break;
     case kWon:
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
-        PopHudMode();
+        EndSolved();
         m_State = kFinished;
         break;
     default:

@@ -59,7 +59,6 @@ public:
     static std::int32_t MirroredSlot(std::int32_t slot) { return slot == 1 ? 3 : (slot == 3 ? 1 : slot); }
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // Solved, the mode was given back at the finish already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

@@ -153,10 +153,7 @@ void CMG_Myshi::MoveMouse(std::int32_t from, std::int32_t to)
     SetCell(from, kEmpty);
     if (HaveChangedSides())
     {
-        PopHudMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
     }
 }
 

@@ -43,7 +43,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override { SkipByCompletion(); }
     void Activate(qe::CSceneView* view) override;
     // Solved, the mode was given back by the last move already.

@@ -53,7 +53,6 @@ public:
     CMG_Photo();
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

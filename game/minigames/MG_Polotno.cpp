@@ -315,11 +315,8 @@ void CMG_Polotno::UpdatePlacing(std::int32_t ms)
     }
     if (all)
     {
-        Complete();
-        m_Solved = true;
-        CMinigameHud::Get().PopMode();
+        EndSolved();
         m_Phase = kDone;
-        m_MainObject = nullptr;
     }
 }
 

@@ -289,11 +289,7 @@ void CMG_Pyatnahi::TestWin()
     }
     if (!m_Solved)
     {
-        m_State = kStateFinished;
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        Finish();
     }
 }
 

@@ -145,9 +145,6 @@ void CMG_Pyatnashki::TestWin()
     {
         return;
     }
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 } // namespace hx::game

@@ -33,7 +33,6 @@ public:
     static float CellY(std::int32_t row) { return kBoardTop + kCellSize / 2.0f + float(row) * kCellSize; }
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudMode(); }
     void Update() override;

@@ -33,7 +33,6 @@ public:
     CMG_Pyatnashki2() : m_Drag(kDragThreshold) {}
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudMode(); }
     void Update() override;

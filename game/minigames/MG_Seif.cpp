@@ -129,9 +129,7 @@ void CMG_Seif::Update()
              std::all_of(m_Pieces.begin(), m_Pieces.end(), [](const Piece& piece) { return piece.isFitted; }))
     {
         m_State = kSolved;
-        Complete();
-        m_Solved = true;
-        PopHudMode();
+        EndSolved(MainObjectAfterEnd::kKept);
     }
 }
 

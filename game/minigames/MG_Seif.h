@@ -42,7 +42,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;

@@ -1,6 +1,5 @@
 #include "game/minigames/MG_Sklep.h"
 
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -77,7 +76,7 @@ bool CMG_Sklep::OnLButtonDown(std::int32_t x, std::int32_t y)
             return true;
         }
         m_LastWrong = true;
-        AudioManager::Instance().PlaySound(NameKey("minigame_parcel_select"));
+        CMinigameHud::Get().PlaySound("minigame_parcel_select");
         m_State = kDust;
         RestartDust();
         const FloatPoint screen = ScreenPoint(i);

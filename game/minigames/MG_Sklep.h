@@ -41,7 +41,6 @@ public:
     };
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override;
     // A solved cellar has given its mode back already.
     void Deactivate() override { PopHudModeIfUnsolved(); }

@@ -338,10 +338,7 @@ void CMG_Sovi::StepFinale()
         }
         if (!m_Solved)
         {
-            Complete();
-            PopHudMode();
-            m_Solved = true;
-            m_MainObject = nullptr;
+            EndSolved();
         }
     }
     const float a = t * kPi * 10.0f;

@@ -1,7 +1,6 @@
 #include "game/minigames/MG_Stanok.h"
 
 #include "engine/graphics/Renderer.h"
-#include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -443,10 +442,7 @@ void CMG_Stanok::WinTest()
     {
         return;
     }
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 
 bool CMG_Stanok::OnMouseMove(std::int32_t x, std::int32_t y)
@@ -533,7 +529,7 @@ void CMG_Stanok::StopRings()
 
 void CMG_Stanok::Click() const
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    CMinigameHud::Get().PlaySound("click");
 }
 
 qe::CImageObject* CMG_Stanok::LeftPiece() const

@@ -319,10 +319,7 @@ bool CMG_Steklo::Pour(std::int32_t x, std::int32_t y)
         }
         if (pattern && !m_Solved)
         {
-            PopHudMode();
-            Complete();
-            m_Solved = true;
-            m_MainObject = nullptr;
+            EndSolved();
         }
         return true;
     }

@@ -70,9 +70,7 @@ void CMG_Stolica::Skip()
     if (m_Solved)
         return;
     // The manager drops a completed puzzle without deactivating it: the mode goes back here.
-    PopHudMode();
-    m_Solved = true;
-    Complete();
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CMG_Stolica::Activate(qe::CSceneView* view)
@@ -185,10 +183,7 @@ void CMG_Stolica::TestWin()
             return;
         }
     }
-    PopHudMode();
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 
 bool CMG_Stolica::OnMouseMove(std::int32_t x, std::int32_t y)

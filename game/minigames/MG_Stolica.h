@@ -32,7 +32,6 @@ public:
     static constexpr float kFollowBottom = 650.0f;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override;
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override;

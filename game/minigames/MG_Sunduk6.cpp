@@ -118,9 +118,7 @@ void CMG_Sunduk6::Update()
         if (m_Buttons[0].shown == 0 && m_Buttons[1].shown == 1 && m_Buttons[2].shown == 2)
         {
             m_State = kSolved;
-            Complete();
-            m_Solved = true;
-            PopHudMode();
+            EndSolved(MainObjectAfterEnd::kKept);
         }
     }
     const std::int32_t d = std::int32_t(float(m_FadeTimer) / float(kFadeMs) * 255.0f);

@@ -42,9 +42,7 @@ void CMG_Taynik::Skip()
     if (m_Solved)
         return;
     // The manager drops a completed puzzle without deactivating it: the mode goes back here.
-    PopHudMode();
-    m_Solved = true;
-    Complete();
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CMG_Taynik::Activate(qe::CSceneView* view)
@@ -122,9 +120,7 @@ bool CMG_Taynik::OnLButtonDown(std::int32_t x, std::int32_t y)
         // Solved here too, so leaving before the puzzle is swept gives no second mode back.
         if (!m_Solved)
         {
-            m_Solved = true;
-            PopHudMode();
-            Complete();
+            EndSolved(MainObjectAfterEnd::kKept);
         }
         return true;
     }

@@ -30,7 +30,6 @@ public:
     static constexpr std::int32_t kRevealMs = 500;
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override;
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override { PopHudModeIfUnsolved(); }

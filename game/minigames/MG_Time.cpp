@@ -161,10 +161,7 @@ void CMG_Time::Update()
     }
     if (all && !m_Solved)
     {
-        PopHudMode();
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
     }
 }
 

@@ -23,7 +23,6 @@ public:
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Activate(qe::CSceneView* view) override { ViewOnlyActivate(view); }
     void Update() override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;

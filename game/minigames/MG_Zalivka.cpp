@@ -147,9 +147,7 @@ void CMG_Zalivka::Skip()
         return;
     }
     // The mode pushed on activation goes back with it: the manager deletes the puzzle unasked.
-    PopHudMode();
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
     m_State = kDone;
 }
 
@@ -343,9 +341,7 @@ void CMG_Zalivka::Update()
         if (m_Slide <= 0.0f)
         {
             m_Slide = 0.0f;
-            PopHudMode();
-            Complete();
-            m_Solved = true;
+            EndSolved(MainObjectAfterEnd::kKept);
             m_State = kDone;
         }
         break;

@@ -60,6 +60,8 @@ public:
     CMG_Zalivka();
 
     void Init() override;
+    // Null, as the quest engine's minigame has it: no marker on the developer overlay.
+    qe::CSceneObject* GetAnchorObject() override { return nullptr; }
     qe::CSceneObject* GetHintObject(const char*) override { return nullptr; }
     void Skip() override;
     void Activate(qe::CSceneView* view) override;

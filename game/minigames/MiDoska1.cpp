@@ -194,9 +194,7 @@ bool CMiDoska1::Turn(Coin* coin)
         return false;
     }
     m_State = kSolved;
-    PopHudMode();
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
     return true;
 }
 

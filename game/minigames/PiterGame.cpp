@@ -255,9 +255,7 @@ void CPiterGame::Update()
     if (allHome)
     {
         m_Finished = true;
-        PopHudMode();
-        Complete();
-        m_Solved = true;
+        EndSolved(MainObjectAfterEnd::kKept);
     }
 }
 

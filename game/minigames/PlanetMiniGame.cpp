@@ -2,7 +2,6 @@
 
 #include "engine/core/CursorManager.h"
 #include "engine/misc/Color16.h"
-#include "engine/sound/AudioManager.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -208,9 +207,7 @@ void CPlanetMiniGame::Skip()
 {
     OnSkip();
     m_Finished = true;
-    PopHudMode();
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CPlanetMiniGame::Activate(qe::CSceneView*)
@@ -417,9 +414,7 @@ void CPlanetMiniGame::Solve()
 {
     m_State = kSolvedState;
     m_Finished = true;
-    PopHudMode();
-    Complete();
-    m_Solved = true;
+    EndSolved(MainObjectAfterEnd::kKept);
 }
 
 void CPlanetMiniGame::FlyStep()
@@ -513,7 +508,7 @@ void CPlanetMiniGame::Render(CRenderer&)
 
 void CPlanetMiniGame::PlaySound(const char* name)
 {
-    AudioManager::Instance().PlaySound(NameKey(name));
+    CMinigameHud::Get().PlaySound(name);
 }
 
 bool CPlanetMiniGame::IsPainted(std::int32_t row, std::int32_t column) const

@@ -23,7 +23,6 @@ public:
         "Tigr", "Domik", "Kartochka_3", "Kartochka_4", "Melnica", "Zvezda"};
 
     void Init() override;
-    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Update() override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
 

@@ -81,9 +81,17 @@ void CPuzzleMinigame::Finish()
         return;
     }
     m_State = kStateFinished;
+    EndSolved();
+}
+
+void CPuzzleMinigame::EndSolved(MainObjectAfterEnd main)
+{
     Complete();
     PopHudMode();
     m_Solved = true;
-    m_MainObject = nullptr;
+    if (main == MainObjectAfterEnd::kCleared)
+    {
+        m_MainObject = nullptr;
+    }
 }
 } // namespace hx::game

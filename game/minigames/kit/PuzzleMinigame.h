@@ -23,6 +23,9 @@ public:
 
     // Main object while unsolved, else null; the name is not looked at.
     qe::CSceneObject* GetHintObject(const char* name) override;
+    // Main object while unsolved, else null; a puzzle whose marker stands elsewhere, or nowhere,
+    // says so itself.
+    qe::CSceneObject* GetAnchorObject() override { return GetAnchorObjectDefault(); }
     void Skip() override {}
     void Activate(qe::CSceneView* view) override;
     void Deactivate() override {}
@@ -56,7 +59,17 @@ protected:
     qe::CSceneObject* GetAnchorObjectDefault() const { return m_Solved ? nullptr : m_MainObject; }
     // Completes without Finish: no HUD mode is given back.
     void SkipByCompletion() { Complete(); }
-    // State 5, the block completed, the HUD mode given back, solved, hints ended; once only.
+    // What a solved puzzle keeps of its main object when it ends.
+    enum class MainObjectAfterEnd
+    {
+        kCleared, // hints and the anchor end with it
+        kKept,    // left as it is: the solved flag alone ends the default hint and anchor
+    };
+    // The block completed, the HUD mode given back and the solved flag set: the end of a solved
+    // puzzle that keeps its own state word. The caller makes sure it runs once (a second run
+    // would complete the block twice and give back another's mode).
+    void EndSolved(MainObjectAfterEnd main = MainObjectAfterEnd::kCleared);
+    // State 5 and EndSolved; a second call does nothing.
     void Finish();
 
     float m_CursorX = 0.0f;

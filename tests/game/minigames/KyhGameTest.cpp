@@ -44,8 +44,11 @@ TEST_F(FishSorting, FromTheStartOnlyTheSixFishBesideTheGapsCanBeSelected)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+        m_Hud.sounds.clear();
         EXPECT_TRUE(ClickCell(c.column, c.row)) << "a fish is always taken";
         EXPECT_EQ(Puzzle().GetState(), c.targets > 0 ? CKyhGame::kSelected : CKyhGame::kIdle);
+        EXPECT_EQ(m_Hud.sounds, std::vector<std::string>(c.targets > 0 ? 1u : 0u, "click"))
+            << "the class's own click only for a selection";
         if (c.targets > 0)
         {
             EXPECT_EQ(Puzzle().GetTargetCount(), c.targets);
@@ -53,6 +56,7 @@ TEST_F(FishSorting, FromTheStartOnlyTheSixFishBesideTheGapsCanBeSelected)
             EXPECT_EQ(Object("podsvetka_select")->GetPosition().x, FishCell(c.column, c.row).x);
             EXPECT_FALSE(Click(40, 700)) << "beside the targets: cancelled, not taken";
             EXPECT_EQ(Puzzle().GetState(), CKyhGame::kIdle);
+            EXPECT_EQ(m_Hud.sounds.size(), 1u) << "a cancelled selection sounds nothing";
         }
         EXPECT_TRUE(Hidden(*m_Level, "puzzle/podsvetka_select"));
     }

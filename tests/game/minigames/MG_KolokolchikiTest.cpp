@@ -115,6 +115,16 @@ TEST_F(Pipes, APressedPieceFollowsThePointerAfterHalfASecondOrFivePixels)
     EXPECT_FALSE(Click(TileCentreX(3), TileCentreY(2))) << "an empty tile with nothing pressed";
 }
 
+TEST_F(Pipes, EveryPressInPlaySoundsTheBadMoveWhateverItMeets)
+{
+    StartPipes();
+    m_Hud.sounds.clear();
+    EXPECT_TRUE(Click(TileCentreX(0), TileCentreY(0))) << "a piece";
+    EXPECT_FALSE(Click(1200, TileCentreY(1))) << "the drop outside the grid";
+    EXPECT_FALSE(Click(TileCentreX(3), TileCentreY(2))) << "an empty tile with nothing pressed";
+    EXPECT_EQ(m_Hud.sounds, std::vector<std::string>(3, "MiDoska_BadHod"));
+}
+
 TEST_F(Pipes, ResetPutsEveryPieceBack)
 {
     StartPipes();
@@ -149,7 +159,9 @@ TEST_F(Pipes, TheSolvingDropShowsTheGlassesThenCompletesAfterThreeSeconds)
     PlayPipes(*this);
     ExpectEnds({2, 3}, {5, 3}, {6, 3});
     EXPECT_EQ(Puzzle().GetState(), CMG_Kolokolchiki::kGlassesFull);
+    m_Hud.sounds.clear();
     EXPECT_FALSE(Click(kPipeResetX, kPipeResetY)) << "presses are ignored now";
+    EXPECT_TRUE(m_Hud.sounds.empty()) << "and sound nothing";
     EXPECT_EQ(Puzzle().GetPieceTile(0), (Tile{4, 1}));
     Wait(2900);
     EXPECT_FALSE(PrizeShown());

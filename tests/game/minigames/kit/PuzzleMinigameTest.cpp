@@ -27,7 +27,9 @@ class CKitPuzzle : public CPuzzleMinigame
 public:
     void Init() override {}
     bool OnLButtonDown(std::int32_t, std::int32_t) override { return false; }
+    using CPuzzleMinigame::EndSolved;
     using CPuzzleMinigame::Finish;
+    using CPuzzleMinigame::MainObjectAfterEnd;
     using CPuzzleMinigame::PopHudModeIfUnsolved;
     using CPuzzleMinigame::QuietActivate;
     using CPuzzleMinigame::StandardActivate;
@@ -93,6 +95,7 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     puzzle.SetMain(&main);
     puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
     EXPECT_EQ(puzzle.GetHintObject("x"), &main);
+    EXPECT_EQ(puzzle.GetAnchorObject(), &main);
     puzzle.PopHudModeIfUnsolved();
     EXPECT_EQ(hud.pops, 1) << "unsolved: the mode goes back";
     puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
@@ -101,12 +104,37 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     EXPECT_EQ(puzzle.GetState(), CPuzzleMinigame::kStateFinished);
     EXPECT_TRUE(puzzle.IsSolved());
     EXPECT_EQ(puzzle.GetHintObject("x"), nullptr);
+    EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
     EXPECT_EQ(hud.pops, 2) << "a second Finish does nothing";
     puzzle.PopHudModeIfUnsolved();
     EXPECT_EQ(hud.pops, 2);
     EXPECT_TRUE(hud.modes.empty());
     EXPECT_FALSE(puzzle.StoreMousePosition(12, 34)) << "stored, never taken";
     EXPECT_EQ(puzzle.CursorX(), 12.0f);
+}
+
+TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClass)
+{
+    using After = CKitPuzzle::MainObjectAfterEnd;
+    for (const After after : {After::kCleared, After::kKept})
+    {
+        SCOPED_TRACE(after == After::kKept ? "kept" : "cleared");
+        CRecordingHud hud;
+        qe::CAreaObject main(nullptr);
+        CKitPuzzle puzzle;
+        puzzle.SetMain(&main);
+        puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
+        puzzle.EndSolved(after);
+        EXPECT_EQ(hud.pops, 1);
+        EXPECT_TRUE(hud.modes.empty());
+        EXPECT_TRUE(puzzle.IsSolved());
+        EXPECT_EQ(puzzle.GetState(), 0) << "the class's own state word is left alone";
+        EXPECT_EQ(puzzle.GetMainObject(), after == After::kKept ? &main : nullptr);
+        EXPECT_EQ(puzzle.GetHintObject("x"), nullptr) << "solved: no hint either way";
+        EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
+        puzzle.PopHudModeIfUnsolved();
+        EXPECT_EQ(hud.pops, 1) << "leaving after the end gives nothing more back";
+    }
 }
 
 TEST(PuzzleKit, WithoutAnInstalledHudAPuzzleStillActivates)
