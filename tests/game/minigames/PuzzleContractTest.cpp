@@ -70,7 +70,7 @@ struct PuzzleRow
 
 const PuzzleRow kPuzzles[] = {
     {"MG_Pyatnashki", [] { return SlidingTilesScene(); }, 1580, false},
-    {"MG_Pyatnashki2", [] { return RowDragScene(); }, 311, true},
+    {"MG_Pyatnashki2", [] { return RowDragScene(); }, 5105, true},
     {"MG_HanoiTurret", [] { return FruitTowerScene(); }, 1313, false},
     {"MG_Japan", [] { return NonogramScene(); }, 5102, false},
     {"MG_Japan2", [] { return TogglePictureScene(); }, 1581, false},
