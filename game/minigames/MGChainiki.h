@@ -22,7 +22,8 @@ namespace hx::game
 class CMGChainiki : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5100;
     static constexpr std::int32_t kTeapotCount = 6;
     static constexpr std::int32_t kSlotCount = 6;
     static constexpr std::int32_t kHandCursor = 101;

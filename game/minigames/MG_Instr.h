@@ -21,7 +21,8 @@ namespace hx::game
 class CMG_Instr : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5101;
     static constexpr std::int32_t kRows = 10;
     static constexpr float kFirstRowY = 220.0f;
     static constexpr float kRowStep = 45.0f;

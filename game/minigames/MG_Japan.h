@@ -20,7 +20,8 @@ namespace hx::game
 class CMG_Japan : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5102;
     static constexpr std::int32_t kSize = 10;
     static constexpr std::int32_t kMaxClues = 6;
     static constexpr float kGridX = 507.0f;

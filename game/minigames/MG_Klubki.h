@@ -22,7 +22,8 @@ namespace hx::game
 class CMG_Klubki : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 1050;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5107;
     static constexpr std::int32_t kBallCount = 5;
     static constexpr std::int32_t kTargetCount = 8;
     static constexpr float kReach = 20.0f;

@@ -20,7 +20,8 @@ namespace hx::game
 class CMG_Knigi : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5103;
     static constexpr std::int32_t kRowCount = 5;
     static constexpr std::int32_t kMaxMarks = 22;
     static constexpr std::array<std::int32_t, kRowCount> kMarkCounts = {15, 18, 18, 21, 22};

@@ -56,7 +56,8 @@ struct BookShelf
 class CMG_Knigi_Chas : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5104;
     static constexpr std::int32_t kBooks = 10;
     static constexpr float kFallPerMs = 0.25f;
     static constexpr float kOnItsSide = 1.57f;

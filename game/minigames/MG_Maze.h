@@ -35,7 +35,8 @@ struct MazeToken
 class CMG_Maze : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 1050;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5108;
     static constexpr std::int32_t kNodeCount = 47;
     static constexpr std::int32_t kFirstMazeNodes = 23;
     static constexpr std::int32_t kSlots = 4;

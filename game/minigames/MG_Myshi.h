@@ -23,7 +23,8 @@ namespace hx::game
 class CMG_Myshi : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 1050;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5109;
     static constexpr std::int32_t kCells = 11;
     static constexpr std::int32_t kFlashMs = 300;
     static constexpr const char* kMoveSound = "minigame_parcel_select";

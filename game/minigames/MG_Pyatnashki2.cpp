@@ -7,6 +7,9 @@
 #include "game/minigames/kit/SceneBinding.h"
 #include "qe/ImageObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hx::game
 {
 namespace
@@ -15,27 +18,53 @@ std::int32_t Wrap(std::int32_t index)
 {
     return ((index % 3) + 3) % 3;
 }
+
+// The board line (0..2) nearest to a coordinate, given the first line's coordinate (lines lie 160
+// apart).
+std::int32_t NearestLine(float at, float first)
+{
+    const std::int32_t line = std::int32_t(std::lround((at - first) / 160.0f));
+    return std::clamp(line, 0, 2);
+}
 } // namespace
 
 void CMG_Pyatnashki2::Init()
 {
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey("tf"));
+    m_Goal = {};
+    bool eachCellOnce = true;
     for (std::int32_t column = 0; column < 3; ++column)
     {
         for (std::int32_t row = 0; row < 3; ++row)
         {
             qe::CSceneObject* tile = kit::RequireImage(scene, kit::ObjectName("t", row, column));
+            const FloatPoint placed = kit::PositionOf(tile);
+            const std::size_t home =
+                std::size_t(3 * NearestLine(placed.x, CellX(0)) + NearestLine(placed.y, CellY(0)));
+            eachCellOnce = eachCellOnce && m_Goal[home] == nullptr;
+            m_Goal[home] = tile;
             m_Cells[std::size_t(3 * column + row)] = tile;
             kit::Place(tile, CellX(column), CellY(row));
         }
     }
+    m_HasGoal = eachCellOnce && m_Goal != m_Cells;
+}
+
+qe::CSceneObject* CMG_Pyatnashki2::GetGoalTile(std::int32_t column, std::int32_t row) const
+{
+    if (!m_HasGoal || column < 0 || column > 2 || row < 0 || row > 2)
+    {
+        return nullptr;
+    }
+    return m_Goal[std::size_t(3 * column + row)];
 }
 
 void CMG_Pyatnashki2::Activate(qe::CSceneView*)
 {
     StandardActivate(CMinigameHud::kModeMinigame, kTitleId);
-    // Without a winning arrangement the skip is the player's only way on, at every difficulty.
+    // A board whose scene gives it no solved arrangement has no other end than the skip, so it is
+    // offered at every difficulty.
     CMinigameHud& hud = CMinigameHud::Get();
     if (hud.GetDifficulty() != 0)
     {
@@ -139,5 +168,9 @@ void CMG_Pyatnashki2::EndMove()
     }
     m_MoveTime = -1;
     m_Drag.Release();
+    if (m_HasGoal && m_Cells == m_Goal)
+    {
+        Finish();
+    }
 }
 } // namespace hx::game

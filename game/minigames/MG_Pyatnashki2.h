@@ -15,14 +15,17 @@ namespace hx::game
 {
 // A 3 x 3 board of picture tiles whose rows and columns turn round: press a tile and drag past
 // 5 units, and its row (a mostly horizontal drag) or column (otherwise) moves one cell that way in
-// 400 ms, the tile pushed off coming back at the other end. It has no arrangement that counts as
-// solved: the player leaves it through the panel's skip, which this class offers at every
-// difficulty (elsewhere only at difficulty 0), or the quest completes its block. No saved state.
+// 400 ms, the tile pushed off coming back at the other end. A tile's name gives the cell it starts
+// on; where the scene places it gives the cell it belongs on. When those places name every cell
+// once and differ from the start, the board is solved once every tile stands on its own cell;
+// otherwise nothing counts as solved. Either way the panel's skip is offered at every difficulty
+// (elsewhere only at difficulty 0), and the quest may complete the block. No saved state.
 // Main thread only.
 class CMG_Pyatnashki2 : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5105;
     static constexpr std::int32_t kSlideMs = 400;
     static constexpr std::int32_t kDragThreshold = 5;
     static constexpr float kUnitsPerMs = 0.4f;
@@ -34,13 +37,17 @@ public:
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
-    void Deactivate() override { PopHudMode(); }
+    void Deactivate() override { PopHudModeIfUnsolved(); }
     void Update() override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
     bool OnMouseMove(std::int32_t x, std::int32_t y) override;
 
     qe::CSceneObject* GetTile(std::int32_t column, std::int32_t row) const;
     bool IsSliding() const { return m_MoveTime >= 0; }
+    // False when the scene's places give the board no solved arrangement.
+    bool HasGoal() const { return m_HasGoal; }
+    // The tile that belongs on the cell, null without a solved arrangement or off the board.
+    qe::CSceneObject* GetGoalTile(std::int32_t column, std::int32_t row) const;
 
 private:
     // The cell k steps from the pressed one along the move, wrapping round the board.
@@ -54,5 +61,8 @@ private:
     std::int32_t m_MoveTime = -1;
     // By cell index 3 * column + row: the tile standing there.
     std::array<qe::CSceneObject*, 9> m_Cells = {};
+    // By cell index: the tile that belongs there.
+    std::array<qe::CSceneObject*, 9> m_Goal = {};
+    bool m_HasGoal = false;
 };
 } // namespace hx::game

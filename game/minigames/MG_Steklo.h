@@ -24,7 +24,8 @@ namespace hx::game
 class CMG_Steklo : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTitleId = 311;
+    // Its own title, so that the bar says this puzzle's rules.
+    static constexpr std::int32_t kTitleId = 5106;
     static constexpr std::int32_t kPieceCount = 4;
     static constexpr std::int32_t kSlotCount = 4;
     static constexpr std::int32_t kMaxAnchors = 10;

@@ -15,7 +15,7 @@ inline float HeapX(int k)
 }
 inline float HeapY(int k)
 {
-    return k < 5 ? 580.0f : 660.0f;
+    return k < 5 ? 500.0f : 580.0f;
 }
 inline float GlowX(int k)
 {

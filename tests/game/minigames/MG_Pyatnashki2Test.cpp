@@ -1,5 +1,6 @@
 // The row and column drag played through the manager: which line a drag turns and which way, the
-// 400 ms slide, the armed press that outlives its release, and that no arrangement completes it.
+// 400 ms slide, the armed press that outlives its release, that a scene placing its tiles where
+// they belong is solved once they stand there, and that without such places nothing completes it.
 
 #include "game/minigames/MG_Pyatnashki2.h"
 
@@ -139,6 +140,35 @@ TEST_F(RowDrag, ScrambledAndPlayedBackHomeItStillDoesNotComplete)
     EXPECT_FALSE(PrizeShown()) << "no arrangement completes it";
     EXPECT_EQ(Puzzle().GetHintObject(""), Object("tf"));
     EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
+}
+
+TEST_F(RowDrag, TilesPlacedWhereTheyBelongCompleteItOnceTheyStandThere)
+{
+    Start("MG_Pyatnashki2", PlacedRowDragScene());
+    ASSERT_TRUE(Puzzle().HasGoal());
+    EXPECT_EQ(Board(), kHome) << "the names give the start cells";
+    EXPECT_TRUE(AllOnTheirCells());
+    EXPECT_EQ(Puzzle().GetGoalTile(0, 0), Object("t11")) << "placed on cell (0, 0)";
+    const int moves[][4] = {{0, 2, 30, 0}, {1, 0, 0, -30}, {0, 0, -30, 0}};
+    for (const auto& m : moves)
+    {
+        EXPECT_FALSE(PrizeShown());
+        ASSERT_TRUE(DragTile(m[0], m[1], m[2], m[3]));
+        Wait(CMG_Pyatnashki2::kSlideMs + 16);
+    }
+    EXPECT_TRUE(PrizeShown()) << "the last turn put every tile on its own cell";
+    EXPECT_TRUE(m_Hud.modes.empty()) << "the mode is popped once";
+}
+
+TEST_F(RowDrag, PlacesThatAreTheStartOrShareACellGiveNoSolvedArrangement)
+{
+    const std::string scenes[] = {PlacedRowDragScene(true), RowDragScene()};
+    for (const std::string& scene : scenes)
+    {
+        Start("MG_Pyatnashki2", scene);
+        EXPECT_FALSE(Puzzle().HasGoal());
+        EXPECT_EQ(Puzzle().GetGoalTile(1, 1), nullptr);
+    }
 }
 
 TEST_F(RowDrag, AtAHarderDifficultyTheSkipIsTheWayOn)

@@ -29,6 +29,23 @@ inline std::string RowDragScene()
     return xml;
 }
 
+// Tiles named after their start cells and placed where they belong: home (row column) of the tile
+// named t<row><column>, as if row 0 had been turned right, column 1 down and row 2 left.
+inline std::string PlacedRowDragScene(bool onStartCells = false)
+{
+    const char* homes[3][3] = {{"02", "21", "01"}, {"10", "00", "12"}, {"11", "22", "20"}};
+    std::string xml = ImageXml("tf", "white", 640, 60, 8, 8);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const int homeRow = onStartCells ? row : homes[row][column][0] - '0';
+            const int homeColumn = onStartCells ? column : homes[row][column][1] - '0';
+            xml += ImageXml("t" + std::to_string(row) + std::to_string(column), "tile160",
+                            489.0f + 160.0f * float(homeColumn), 177.0f + 160.0f * float(homeRow), 160, 160);
+        }
+    return xml;
+}
+
 // Sticks at x 320, 640, 960 (20 x 300, bottom at 600); five discs 80..200 wide and 30 high stacked
 // on the first stick, narrowest on top; four fruits on the floor with their marks on the stick.
 namespace hanoi
@@ -36,8 +53,9 @@ namespace hanoi
 constexpr float kStickX[3] = {320.0f, 640.0f, 960.0f};
 constexpr float kDiscWidth[5] = {80.0f, 110.0f, 140.0f, 170.0f, 200.0f};
 constexpr float kDiscY[5] = {465.0f, 495.0f, 525.0f, 555.0f, 585.0f};
-constexpr float kFruitX[4] = {150.0f, 420.0f, 860.0f, 1130.0f};
-constexpr float kFruitY = 660.0f;
+// Where the sample's tower room lays its fruits, clear of the minigame bar and the side panel.
+constexpr float kFruitX[4] = {210.0f, 420.0f, 860.0f, 1130.0f};
+constexpr float kFruitY = 630.0f;
 constexpr float kResetX = 1180.0f;
 constexpr float kResetY = 100.0f;
 } // namespace hanoi

@@ -12,9 +12,9 @@ constexpr float kPlaceSize = 110.0f;
 
 inline float HomeX(int k)
 {
-    return 160.0f + 160.0f * float(k);
+    return 230.0f + 160.0f * float(k);
 }
-constexpr float kHomeY = 660.0f;
+constexpr float kHomeY = 600.0f;
 inline float PlaceX(int k)
 {
     return 190.0f + 150.0f * float(k);

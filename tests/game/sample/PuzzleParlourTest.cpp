@@ -1,8 +1,8 @@
 // The puzzle parlour of the first level through the game window: its door in the workshop, and
 // each of its five puzzles opened from its picture and played by the puzzle's own solver, after
-// which the parlour is back on top with that puzzle's solved mark. The row drag has no end state:
-// it is played out and back home and left by its way out with the mark still hidden, and then
-// ended by the minigame panel's skip.
+// which the parlour is back on top with that puzzle's solved mark. The row drag starts turned out
+// of order: it is left by its way out half played, found as it was left and turned back into
+// order; it can also be ended by the minigame panel's skip.
 
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/MG_Pyatnashki2.h"
@@ -68,44 +68,55 @@ TEST_F(PuzzleParlour, TheSlidingTiles)
     ExpectSolved("done_tiles");
 }
 
-TEST_F(PuzzleParlour, TheRowDragHasNoEndAndIsLeftByItsWayOut)
+TEST_F(PuzzleParlour, TheRowDragIsLeftHalfPlayedAndThenTurnedIntoOrder)
 {
     EnterPuzzle("pic_rows", "parlour_rows");
-    ASSERT_NE(Running<CMG_Pyatnashki2>(), nullptr);
-    const int moves[][4] = {{0, 0, 30, 0}, {2, 1, 0, 30}, {1, 2, -30, 0}};
-    const auto drag = [this](int column, int row, int dx, int dy)
-    {
-        const float x = CMG_Pyatnashki2::CellX(column);
-        const float y = CMG_Pyatnashki2::CellY(row);
-        ASSERT_TRUE(Drag(x, y, x + float(dx), y + float(dy), 1));
-        Wait(CMG_Pyatnashki2::kSlideMs + 16);
-    };
-    for (const auto& m : moves)
-        drag(m[0], m[1], m[2], m[3]);
-    for (int i = 2; i >= 0; --i)
-        drag(moves[i][0], moves[i][1], -moves[i][2], -moves[i][3]);
     CMG_Pyatnashki2* puzzle = Running<CMG_Pyatnashki2>();
     ASSERT_NE(puzzle, nullptr);
-    for (int row = 0; row < 3; ++row)
+    ASSERT_TRUE(puzzle->HasGoal()) << "the room places every tile on the cell it belongs on";
+    const auto inOrder = [&]
+    {
         for (int column = 0; column < 3; ++column)
-        {
-            const qe::CSceneObject* tile = puzzle->GetTile(column, row);
-            ASSERT_NE(tile, nullptr);
-            EXPECT_EQ(tile->GetId().View(), "t" + std::to_string(row) + std::to_string(column));
-        }
-    Wait(1000);
-    EXPECT_EQ(TopScene(), "parlour_rows");
+            for (int row = 0; row < 3; ++row)
+                if (puzzle->GetTile(column, row) != puzzle->GetGoalTile(column, row))
+                    return false;
+        return true;
+    };
+    EXPECT_FALSE(inOrder()) << "the board starts out of order";
+    // The room turned row 0 right, column 1 down and row 2 left; each is undone, the last first.
+    const int moves[][4] = {{0, 2, 30, 0}, {1, 0, 0, -30}, {0, 0, -30, 0}};
+    const auto drag = [this](const int* m)
+    {
+        const float x = CMG_Pyatnashki2::CellX(m[0]);
+        const float y = CMG_Pyatnashki2::CellY(m[1]);
+        ASSERT_TRUE(Drag(x, y, x + float(m[2]), y + float(m[3]), 1));
+        Wait(CMG_Pyatnashki2::kSlideMs + 16);
+    };
+    drag(moves[0]);
+    drag(moves[1]);
+    EXPECT_FALSE(inOrder());
     ClickUntilOpen("back", "puzzle_parlour");
     ASSERT_EQ(TopScene(), "puzzle_parlour");
     SettleScript();
     EXPECT_TRUE(Hidden("done_rows"));
-    EXPECT_TRUE(Shown().empty()) << "no message box";
+    ClickUntilOpen("pic_rows", "parlour_rows");
+    ASSERT_EQ(TopScene(), "parlour_rows");
+    SettleScript();
+    ASSERT_EQ(Running<CMG_Pyatnashki2>(), puzzle) << "the half-played board waits where it was left";
+    EXPECT_FALSE(inOrder());
+    // The last turn puts every tile on its own cell: the puzzle completes and is gone.
+    drag(moves[2]);
+    ExpectSolved("done_rows");
+    EXPECT_EQ(Running<CMG_Pyatnashki2>(), nullptr);
 }
 
-// Its only end: the minigame panel's skip, ready after a minute of play, pressed where it is drawn.
+// Its other end: the minigame panel's skip, ready after a minute of play, pressed where it is drawn.
 // The panel lets the finished puzzle go, and the room does not start it again.
 TEST_F(PuzzleParlour, TheRowDragEndsByTheSkipOnce)
 {
+    // The board was put in order above: the level starts again for a fresh one.
+    ASSERT_TRUE(PlayLevel(0).StartLevelByIndex(0));
+    Frames(10);
     EnterPuzzle("pic_rows", "parlour_rows");
     const CMG_Pyatnashki2* puzzle = Running<CMG_Pyatnashki2>();
     ASSERT_NE(puzzle, nullptr);

@@ -2,9 +2,10 @@
 // the say band across the top, the task announcement, the take-item popup, the person dialog's
 // lines beside their portraits, the names of the hidden-object list and its end popup, the
 // minigame bar's captions, the cut-scene's subtitle, the popup of a save that could not be
-// restored and the settings window. Each is at least 4.5:1 against the pixels under it (where the
-// interface draws white text the art under it is dark; under its red skip caption, light). A
-// program of its own, so that the first level's opening is read as a new player meets it.
+// restored and the settings window, and the instructions and labels the puzzle rooms draw over
+// their art. Each is at least 4.5:1 against the pixels under it (where the interface draws white
+// text the art under it is dark; under its red skip caption, light). A program of its own, so that
+// the first level's opening is read as a new player meets it.
 #include "engine/graphics/Font.h"
 #include "engine/graphics/StringTable.h"
 #include "game/MainMenuWindow.h"
@@ -249,6 +250,35 @@ TEST_F(ReadableText, TheCutScenesSubtitleStandsAtTheFootOfTheScreen)
     EXPECT_EQ(found, 1) << "the first subtitle is drawn";
     EXPECT_TRUE(StepUntil([&] { return !Window()->IsCutscenePlaying(); }, 600));
     Frames(10);
+}
+
+struct RoomText
+{
+    int level;
+    const char* room;
+    std::int32_t text;
+};
+
+// The instructions and labels the puzzle rooms draw over their own art, each as the room opens.
+TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
+{
+    const RoomText texts[] = {
+        {0, "rocket_room", 5111},     {0, "rocket_start_room", 5112}, {0, "pipe_room", 5113},
+        {0, "parlour_rows", 4348},    {1, "toy_rings", 5110},         {1, "games_fish", 4331},
+        {1, "games_pipette", 4335},   {1, "MG_HogDrovosek", 5118},    {1, "toy_machine", 5120},
+        {1, "toy_machine", 5121},     {1, "toy_buttons", 5127},       {1, "cellar_jigsaw", 5125},
+        {1, "cellar_shifting", 5126}, {2, "attic_glass", 4318},       {2, "attic_owls", 4320},
+        {2, "attic_flags", 5133},     {2, "curio_wagon", 5114},       {2, "curio_wagon", 5117},
+        {2, "MG_HogPeshera", 4100},   {2, "MG_HogPeshera", 4107},     {2, "MG_Hog_Shkaf", 5140},
+    };
+    for (const RoomText& room : texts)
+    {
+        SCOPED_TRACE(room.room);
+        PlayLevel(room.level);
+        OpenScene(room.room);
+        Frames(4);
+        ExpectReadable(Text(room.text).substr(0, 8), room.room);
+    }
 }
 
 // Last: the window is left without a level, as a player's would be.
