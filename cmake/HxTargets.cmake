@@ -29,6 +29,7 @@ set(HX_UNITY_ALONE
   game/SceneViewStack.cpp
   game/WindowDescription.cpp
   game/commands/TutorialDialog.cpp
+  game/hog/HogCompletionPanel.cpp
   game/hog/Hog_Ice_Cream.cpp
   game/hog/MG_HOG_Kareta.cpp
   game/hog/MG_HogDrovosek.cpp

@@ -277,7 +277,8 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
         PlayLevel(room.level);
         OpenScene(room.room);
         Frames(4);
-        ExpectReadable(Text(room.text).substr(0, 8), room.room);
+        // Long enough to tell a room's instruction from the bar's title, which may begin alike.
+        ExpectReadable(Text(room.text).substr(0, 16), room.room);
     }
 }
 
