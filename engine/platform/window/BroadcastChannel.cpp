@@ -36,6 +36,17 @@ std::uint64_t Fnv1a(const std::string& text)
     return hash;
 }
 
+// A non-blocking stream socket for the channel, or -1 (reported).
+int NewChannelSocket()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        misc::ReportDiagnostic("platform", 3, "broadcast channel: no socket: %s", std::strerror(errno));
+    }
+    return fd;
+}
+
 // The socket file beside the instance lock; when its path is too long for a socket address, an
 // abstract address derived from that path (the peer check still keeps other users out).
 socklen_t MakeAddress(const std::string& name, sockaddr_un& address, std::string& path)
@@ -88,10 +99,9 @@ bool CBroadcastListener::Open(const std::string& name)
     sockaddr_un address;
     std::string path;
     socklen_t length = MakeAddress(name, address, path);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int fd = NewChannelSocket();
     if (fd < 0)
     {
-        misc::ReportDiagnostic("platform", 3, "broadcast channel: no socket: %s", std::strerror(errno));
         return false;
     }
     if (!path.empty())
@@ -252,10 +262,9 @@ SendOutcome SendBroadcastAndWait(const std::string& name, std::uintptr_t wParam,
     sockaddr_un address;
     std::string path;
     socklen_t length = MakeAddress(name, address, path);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int fd = NewChannelSocket();
     if (fd < 0)
     {
-        misc::ReportDiagnostic("platform", 3, "broadcast channel: no socket: %s", std::strerror(errno));
         return SendOutcome::NobodyTakes;
     }
     // A full backlog (the listener has not polled for a while) refuses only for now.
