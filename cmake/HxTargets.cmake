@@ -165,6 +165,14 @@ function(hx_use_test_pch name)
       HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(hx_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_precompile_headers(hx_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/Precompiled.h)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # A header installed again (a package upgrade) gets a new time but the same text; ccache then
+      # hands back the old precompiled header, which clang would refuse by the time alone.
+      target_compile_options(hx_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${name} PRIVATE -fpch-validate-input-files-content)
   endif()
   target_precompile_headers(${name} REUSE_FROM hx_test_pch)
   # SDL's flags define it for some tests; the C library's headers test it, so every user of the

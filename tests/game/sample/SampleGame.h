@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +73,33 @@ protected:
         const fs::path xdg = fs::absolute("xdg-sample");
         fs::remove_all(xdg);
         s_Work = fs::current_path();
+        if (!s_WholeWindow)
+            StoreWindowedScreen(xdg);
         s_Started = StartApplication(xdg);
+    }
+
+    // The program's window is made once, by the first screen mode a start applies, and a first
+    // start is full screen. The headless driver's window surface keeps the size the window was
+    // made with, so a game switched to the small window afterwards would have every frame
+    // stretched onto the display-sized surface, which costs more than drawing the frame. Stored
+    // settings that say "window" make the window at its own size from the start.
+    static void StoreWindowedScreen(const std::filesystem::path& xdg)
+    {
+        std::ifstream file(kContent / "game.xml");
+        const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto attribute = [&](const std::string& name)
+        {
+            const std::string key = " " + name + "=\"";
+            const std::size_t start = xml.find(key);
+            if (start == std::string::npos)
+                return std::string();
+            const std::size_t from = start + key.size();
+            return xml.substr(from, xml.find('"', from) - from);
+        };
+        const std::filesystem::path saves = xdg / attribute("company") / attribute("product") / "saves";
+        std::filesystem::create_directories(saves);
+        std::ofstream(saves / "settings.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<GameSettings screen_mode=\"0\" preserve_aspect_ratio=\"false\"/>\n";
     }
 
     // For a suite that reads the frame back: the program gets the whole screen's window.
