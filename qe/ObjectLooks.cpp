@@ -62,22 +62,22 @@ std::vector<LookPair> LookPairsOf(const CScene& scene)
     return pairs;
 }
 
-bool HasPlace(const CSceneObject& object)
+bool LookHasPlace(const CSceneObject& object)
 {
     const int type = object.GetType();
     return type == CSceneObject::kTypeImage || type == CSceneObject::kTypeClip ||
            type == CSceneObject::kTypeVideo;
 }
 
-bool SameColour(const hx::Color16& a, const hx::Color16& b)
+bool LookSameColour(const hx::Color16& a, const hx::Color16& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-std::uint8_t ChangedFields(const CSceneObject& object, const ObjectLook& from, const ObjectLook& to)
+std::uint8_t LookChangedFields(const CSceneObject& object, const ObjectLook& from, const ObjectLook& to)
 {
     std::uint8_t fields = 0;
-    if (HasPlace(object))
+    if (LookHasPlace(object))
     {
         if (to.position.x != from.position.x || to.position.y != from.position.y)
             fields |= CObjectLooks::kPlace;
@@ -85,8 +85,10 @@ std::uint8_t ChangedFields(const CSceneObject& object, const ObjectLook& from, c
             fields |= CObjectLooks::kSize;
         if (to.angle != from.angle)
             fields |= CObjectLooks::kTurn;
-        if (!SameColour(to.colour, from.colour))
+        if (!LookSameColour(to.colour, from.colour))
             fields |= CObjectLooks::kColour;
+        if (to.pose != from.pose)
+            fields |= CObjectLooks::kPose;
     }
     if (to.fade != from.fade)
         fields |= CObjectLooks::kFade;
@@ -101,6 +103,7 @@ std::uint32_t LookEntrySize(std::uint8_t fields)
     size += (fields & CObjectLooks::kTurn) ? 4 : 0;
     size += (fields & CObjectLooks::kFade) ? 4 : 0;
     size += (fields & CObjectLooks::kColour) ? 8 : 0;
+    size += (fields & CObjectLooks::kPose) ? 4 : 0;
     return size;
 }
 
@@ -112,7 +115,7 @@ std::uint32_t LooksChecksum(const std::uint8_t* data, std::uint32_t size)
     return hash;
 }
 
-std::uint32_t ColourWord(std::int16_t low, std::int16_t high)
+std::uint32_t LookColourWord(std::int16_t low, std::int16_t high)
 {
     return std::uint32_t(std::uint16_t(low)) | std::uint32_t(std::uint16_t(high)) << 16;
 }
@@ -131,7 +134,7 @@ ObjectLook CObjectLooks::Of(const CSceneObject& object)
 {
     ObjectLook look;
     look.fade = object.GetFade();
-    if (HasPlace(object))
+    if (LookHasPlace(object))
     {
         look.position = object.GetPosition();
         look.size = object.GetSize();
@@ -144,6 +147,7 @@ ObjectLook CObjectLooks::Of(const CSceneObject& object)
         break;
     case CSceneObject::kTypeClip:
         look.colour = static_cast<const CClipObject&>(object).GetClip().GetColor();
+        look.pose = static_cast<const CClipObject&>(object).GetPose();
         break;
     case CSceneObject::kTypeVideo:
         look.colour = static_cast<const CVideoObject&>(object).GetColor();
@@ -159,7 +163,7 @@ void CObjectLooks::Give(CSceneObject& object, const ObjectLook& look)
     // Only what differs: a clip placed in absolute coordinates moves and scales its pieces on
     // every call, and a set to the same value must leave them as they are.
     const ObjectLook now = Of(object);
-    const std::uint8_t fields = ChangedFields(object, now, look);
+    const std::uint8_t fields = LookChangedFields(object, now, look);
     if (fields & kFade)
         object.SetFade(look.fade);
     if (fields & kPlace)
@@ -168,6 +172,18 @@ void CObjectLooks::Give(CSceneObject& object, const ObjectLook& look)
         object.SetSize(look.size.x, look.size.y);
     if (fields & kTurn)
         object.SetAngle(look.angle);
+    if (fields & kPose)
+    {
+        // A playing clip runs on from where its play put it.
+        auto& clip = static_cast<CClipObject&>(object);
+        if (!clip.IsPlaying())
+        {
+            if (look.pose >= 0)
+                clip.SetTime(look.pose);
+            else
+                clip.ClearPose();
+        }
+    }
     if ((fields & kColour) == 0)
         return;
     switch (object.GetType())
@@ -179,8 +195,8 @@ void CObjectLooks::Give(CSceneObject& object, const ObjectLook& look)
         static_cast<CClipObject&>(object).SetColor(look.colour);
         break;
     case CSceneObject::kTypeVideo:
-        static_cast<CVideoObject&>(object).SetColor(ColourWord(look.colour.r, look.colour.g),
-                                                    ColourWord(look.colour.b, look.colour.a));
+        static_cast<CVideoObject&>(object).SetColor(LookColourWord(look.colour.r, look.colour.g),
+                                                    LookColourWord(look.colour.b, look.colour.a));
         break;
     default:
         break;
@@ -221,7 +237,7 @@ void CObjectLooks::Save(const CLevel& level, CStateWriter& writer)
             if (pairs[i].live == nullptr)
                 continue;
             const ObjectLook live = Of(*pairs[i].live);
-            const std::uint8_t fields = ChangedFields(*pairs[i].live, Of(*pairs[i].built), live);
+            const std::uint8_t fields = LookChangedFields(*pairs[i].live, Of(*pairs[i].built), live);
             if (fields != 0)
                 entries.push_back({s, i, fields, live, (pairs[i].live->GetState() & kNotDrawn) == 0});
         }
@@ -259,9 +275,11 @@ void CObjectLooks::Save(const CLevel& level, CStateWriter& writer)
             block.WriteFloat(look.fade);
         if (entry->fields & kColour)
         {
-            block.WriteInt(std::int32_t(ColourWord(look.colour.r, look.colour.g)));
-            block.WriteInt(std::int32_t(ColourWord(look.colour.b, look.colour.a)));
+            block.WriteInt(std::int32_t(LookColourWord(look.colour.r, look.colour.g)));
+            block.WriteInt(std::int32_t(LookColourWord(look.colour.b, look.colour.a)));
         }
+        if (entry->fields & kPose)
+            block.WriteInt(look.pose);
         ++kept;
     }
     if (kept < order.size())
@@ -349,6 +367,12 @@ bool CObjectLooks::Load(CLevel& level, const std::uint8_t* data, std::uint32_t s
             const std::uint32_t blueAlpha = std::uint32_t(reader.ReadInt());
             look.colour = {std::int16_t(redGreen & 0xFFFF), std::int16_t(redGreen >> 16),
                            std::int16_t(blueAlpha & 0xFFFF), std::int16_t(blueAlpha >> 16)};
+        }
+        if (entry.fields & kPose)
+        {
+            look.pose = reader.ReadInt();
+            if (live->GetType() != CSceneObject::kTypeClip || look.pose < -1)
+                return refuse("a pose of no clip");
         }
         if (reader.HasFailed())
             return refuse("ends early");

@@ -13,8 +13,8 @@ class CStateReader;
 class CStateWriter;
 
 // What play gives an object beyond its state word and depth: where it stands, its size and
-// turn, its fade and its colour. A group's place is its members', so a group has a fade only; so
-// has an area, which never moves.
+// turn, its fade, its colour and, for a clip, the time it was posed at (-1 none). A group's place
+// is its members', so a group has a fade only; so has an area, which never moves.
 struct ObjectLook
 {
     hx::FloatPoint position;
@@ -22,6 +22,7 @@ struct ObjectLook
     float angle = 0.0f;
     float fade = -1.0f;
     hx::Color16 colour;
+    std::int32_t pose = -1;
 };
 
 // The looks of a level's objects that differ from how their scenes were made, kept in a save
@@ -34,8 +35,9 @@ struct ObjectLook
 // entry count, FNV-1a checksum of the entry bytes, magic "LOOK"). An entry is the scene's index
 // in the level and the object's index among the scene's as-loaded objects, members in place after
 // their group (16 bits each, as one word), a byte of which fields follow (bit 0 place, 1 size,
-// 2 turn, 3 fade, 4 colour), then those fields: two floats, two floats, a float, a float, and the
-// colour as two words (red | green << 16, blue | alpha << 16). Main thread only.
+// 2 turn, 3 fade, 4 colour, 5 pose), then those fields: two floats, two floats, a float, a float,
+// the colour as two words (red | green << 16, blue | alpha << 16) and the pose as a word. A clip
+// that plays again is not posed from the record. Main thread only.
 class CObjectLooks
 {
 public:
@@ -48,7 +50,8 @@ public:
         kTurn = 4,
         kFade = 8,
         kColour = 16,
-        kAllFields = 31,
+        kPose = 32,
+        kAllFields = 63,
     };
 
     static ObjectLook Of(const CSceneObject& object);

@@ -34,15 +34,15 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// A hall with two pictures, a clip, a video, a door area and a shelf group of two pictures; a yard
-// with one picture.
+// A hall with two pictures, a clip that waits to be played, a video, a door area and a shelf group
+// of two pictures; a yard with one picture.
 const std::string kXml = test::QuestXml(R"(<Structure>
   <level id="castle"><scene id="hall" guid="S1" flags="1"/><scene id="yard" guid="S2"/></level>
 </Structure>
 <scene_content guid="S1"><objects>
   <image id="pear" guid="O1" image_id="pear" color="-1" offset="100 200" size="60 40"/>
   <image id="plum" guid="O2" image_id="plum" color="-1" offset="300 200" size="60 40"/>
-  <clip id="rocket" guid="O3" clip_id="rocket" color="-1" offset="500 300" size="80 80"/>
+  <clip id="rocket" guid="O3" clip_id="rocket" color="-1" offset="500 300" size="80 80" animation_flags="0"/>
   <video id="film" guid="O4" video_id="film.webm" offset="640 400" size="320 200"/>
   <area id="door" guid="O5"><point offset="0 0"/><point offset="9 0"/><point offset="9 9"/></area>
   <group id="shelf" guid="O6"><image id="cup" guid="O7" image_id="cup" color="-1" offset="700 100" size="20 20"/>
@@ -74,10 +74,10 @@ std::string Looks(CLevel& level)
     {
         const ObjectLook look = CObjectLooks::Of(object);
         char line[200];
-        std::snprintf(line, sizeof line, "%s: %g %g %g %g %g %g %d %d %d %d\n", object.GetId().c_str(),
+        std::snprintf(line, sizeof line, "%s: %g %g %g %g %g %g %d %d %d %d %d\n", object.GetId().c_str(),
                       double(look.position.x), double(look.position.y), double(look.size.x), double(look.size.y),
                       double(look.angle), double(look.fade), look.colour.r, look.colour.g, look.colour.b,
-                      look.colour.a);
+                      look.colour.a, look.pose);
         text += line;
         if (object.GetType() == CSceneObject::kTypeGroup)
             for (const auto& child : static_cast<const CGroupObject&>(object).GetChildren())
@@ -124,6 +124,7 @@ protected:
         static_cast<CImageObject*>(Find(*m_Level, "hall/plum"))->SetColor({10, 20, 30, 128});
         Find(*m_Level, "hall/rocket")->SetPosition(520.0f, 100.0f);
         Find(*m_Level, "hall/rocket")->SetAngle(-1.5f);
+        static_cast<CClipObject*>(Find(*m_Level, "hall/rocket"))->SetTime(250);
         static_cast<CVideoObject*>(Find(*m_Level, "hall/film"))->SetColor(0x00FF0040, 0x00C80000);
         Find(*m_Level, "hall/door")->SetFade(0.25f);
         Find(*m_Level, "hall/shelf")->SetFade(0.5f);
@@ -170,9 +171,9 @@ TEST_F(ObjectLooksTest, WhatPlayChangedComesBackOnANewLevelAndTheRestLooksAsMade
         << "the sections are left as they were";
     EXPECT_EQ(WordAt(saved, 2000 - 4), CObjectLooks::kMagic);
     EXPECT_EQ(WordAt(saved, 2000 - 12), 8u) << "one entry per changed object, the group's member too";
-    // pear: place; plum: size, turn, colour; rocket: place, turn; film: colour; door: fade;
+    // pear: place; plum: size, turn, colour; rocket: place, turn, pose; film: colour; door: fade;
     // shelf: fade; lid: place; pen: place.
-    const std::uint32_t entries = (5 + 8) + (5 + 8 + 4 + 8) + (5 + 8 + 4) + (5 + 8) + (5 + 4) + (5 + 4) +
+    const std::uint32_t entries = (5 + 8) + (5 + 8 + 4 + 8) + (5 + 8 + 4 + 4) + (5 + 8) + (5 + 4) + (5 + 4) +
                                   (5 + 8) + (5 + 8);
     EXPECT_EQ(WordAt(saved, 2000 - 16), entries);
 
@@ -185,6 +186,21 @@ TEST_F(ObjectLooksTest, WhatPlayChangedComesBackOnANewLevelAndTheRestLooksAsMade
     EXPECT_EQ(film->GetColor().g, 0xFF);
     EXPECT_EQ(film->GetColor().b, 0);
     EXPECT_EQ(film->GetColor().a, 0xC8);
+    EXPECT_EQ(static_cast<const CClipObject*>(Find(*continued, "hall/rocket"))->GetPose(), 250);
+}
+
+TEST_F(ObjectLooksTest, AClipThatPlaysAgainRunsOnInsteadOfTakingItsPose)
+{
+    auto* rocket = static_cast<CClipObject*>(Find(*m_Level, "hall/rocket"));
+    rocket->SetTime(400);
+    const std::vector<std::uint8_t> saved = Saved(2000, 300);
+    std::unique_ptr<CLevel> continued = Create();
+    auto* again = static_cast<CClipObject*>(Find(*continued, "hall/rocket"));
+    again->Play();
+    EXPECT_TRUE(LoadInto(*continued, saved));
+    EXPECT_EQ(again->GetPose(), -1);
+    rocket->Play();
+    EXPECT_EQ(rocket->GetPose(), -1) << "a play ends the pose";
 }
 
 // Saves written before the record existed hold zeros there, or what an earlier capture of the
@@ -269,13 +285,19 @@ TEST_F(ObjectLooksTest, ADamagedRecordIsLeftOutWhole)
         {"a field of no meaning",
          [&](auto& b)
          {
-             b[first + 4] |= 0x20;
+             b[first + 4] |= 0x40;
              reseal(b);
          }},
         {"a place that is no number",
          [&](auto& b)
          {
              std::memcpy(b.data() + first + 5, &nan, 4);
+             reseal(b);
+         }},
+        {"a pose of a picture",
+         [&](auto& b)
+         {
+             b[first + 4] |= CObjectLooks::kPose;
              reseal(b);
          }},
         {"a place without end",

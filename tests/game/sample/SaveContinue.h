@@ -207,7 +207,8 @@ public:
         }
         return text;
     }
-    // Where and how an object is drawn: its place, size, turn, fade and colour.
+    // Where and how an object is drawn: its place, size, turn, fade, colour and, for a clip, the
+    // time it was posed at.
     static std::string Look(const qe::CSceneObject& object)
     {
         char text[160];
@@ -218,7 +219,13 @@ public:
         if (object.GetType() == qe::CSceneObject::kTypeImage)
             colour = static_cast<const qe::CImageObject&>(object).GetColor();
         else if (object.GetType() == qe::CSceneObject::kTypeClip)
-            colour = static_cast<const qe::CClipObject&>(object).GetClip().GetColor();
+        {
+            const auto& clip = static_cast<const qe::CClipObject&>(object);
+            colour = clip.GetClip().GetColor();
+            // A clip that plays is wherever its time has run to.
+            if (!clip.IsPlaying())
+                look += " posed " + std::to_string(clip.GetPose());
+        }
         else if (object.GetType() == qe::CSceneObject::kTypeVideo)
             colour = static_cast<const qe::CVideoObject&>(object).GetColor();
         std::snprintf(text, sizeof text, " colour %d %d %d %d", colour.r, colour.g, colour.b, colour.a);

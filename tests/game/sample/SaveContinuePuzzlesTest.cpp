@@ -2,9 +2,10 @@
 // puzzle is not made again, so its room must come back as the puzzle left it, pieces where they
 // were moved to and in the looks they were given. The first level's tower, lathe, both rocket
 // boards and journal solved before the autosave, whose next steps walk into the solved tower; the
-// curio cellar's hidden-object rooms (the cave, the flying gems and coins, the pond) solved before
-// a quit.
+// last level's canvas, whose pieces are clips posed where they belong, and the curio cellar's
+// hidden-object rooms (the cave, the flying gems and coins, the pond) solved before a quit.
 #include "game/minigames/MGHanoiTurret.h"
+#include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/FruitTowerSolver.h"
 #include "tests/game/minigames/JournalSolver.h"
 #include "tests/game/minigames/LatheSolver.h"
@@ -64,9 +65,9 @@ public:
         Frames(10);
         SettleScript();
     }
-    void SolveTheCurioRooms()
+    void SolveTheLastLevelsRooms()
     {
-        PlayLevel(2);
+        SolvePicture(2, "music_room", {"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }});
         for (const CurioRoom& room : kCurioRooms)
         {
             SCOPED_TRACE(room.scene);
@@ -93,7 +94,7 @@ TEST_F(SaveContinuePuzzles, SolvedPuzzlesComeBackAsTheyWereLeft)
     PlayAndContinue({
         {"the first level's puzzles solved, the autosave", kStep<&SaveContinuePuzzles::SolveTheFirstLevelsPuzzles>,
          nullptr, Write::kAutosave, false, kStep<&SaveContinuePuzzles::EnterTheSolvedTower>},
-        {"the curio cellar's rooms solved, quit", kStep<&SaveContinuePuzzles::SolveTheCurioRooms>, nullptr,
+        {"the canvas and the curio cellar's rooms solved, quit", kStep<&SaveContinuePuzzles::SolveTheLastLevelsRooms>, nullptr,
          Write::kQuit, false, &SaveContinue::Nothing},
     });
 }
