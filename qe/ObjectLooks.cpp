@@ -283,9 +283,10 @@ void CObjectLooks::Save(const CLevel& level, CStateWriter& writer)
         ++kept;
     }
     if (kept < order.size())
-        hx::CLog::Instance().Write("state", hx::kLogWarning,
-                                   "the save keeps the looks of %u of %zu changed objects; the rest look as made",
-                                   kept, order.size());
+        hx::CLog::Instance().Write(
+            "state", hx::kLogWarning,
+            "the save keeps the looks of %u of %zu changed objects; the rest look as made", kept,
+            order.size());
     const std::uint32_t used = block.GetPosition();
     writer.SkipTo(capacity - kFooterSize - used);
     if (kept == 0)
@@ -314,7 +315,8 @@ bool CObjectLooks::Load(CLevel& level, const std::uint8_t* data, std::uint32_t s
     const auto refuse = [](const char* why)
     {
         hx::CLog::Instance().Write("state", hx::kLogWarning,
-                                   "the save's object looks are left out (%s); its objects look as made", why);
+                                   "the save's object looks are left out (%s); its objects look as made",
+                                   why);
         return false;
     };
     if (used > size - kFooterSize)
@@ -376,8 +378,9 @@ bool CObjectLooks::Load(CLevel& level, const std::uint8_t* data, std::uint32_t s
         }
         if (reader.HasFailed())
             return refuse("ends early");
-        if (!std::isfinite(look.position.x) || !std::isfinite(look.position.y) || !std::isfinite(look.size.x) ||
-            !std::isfinite(look.size.y) || !std::isfinite(look.angle) || !std::isfinite(look.fade))
+        if (!std::isfinite(look.position.x) || !std::isfinite(look.position.y) ||
+            !std::isfinite(look.size.x) || !std::isfinite(look.size.y) || !std::isfinite(look.angle) ||
+            !std::isfinite(look.fade))
             return refuse("a value out of range");
         found.emplace_back(live, entry);
     }

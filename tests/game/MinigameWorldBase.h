@@ -203,9 +203,11 @@ public:
         {
             const qe::ObjectLook& a = look;
             const qe::ObjectLook& b = other.look;
-            return id == other.id && state == other.state && depth == other.depth && a.position.x == b.position.x &&
-                   a.position.y == b.position.y && a.size.x == b.size.x && a.size.y == b.size.y && a.angle == b.angle && a.fade == b.fade && a.colour.r == b.colour.r &&
-                   a.colour.g == b.colour.g && a.colour.b == b.colour.b && a.colour.a == b.colour.a;
+            return id == other.id && state == other.state && depth == other.depth &&
+                   a.position.x == b.position.x && a.position.y == b.position.y && a.size.x == b.size.x &&
+                   a.size.y == b.size.y && a.angle == b.angle && a.fade == b.fade &&
+                   a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
+                   a.colour.a == b.colour.a;
         }
         friend void PrintTo(const ObjectLook& object, std::ostream* out)
         {
@@ -219,7 +221,8 @@ public:
     std::vector<ObjectLook> SceneLook(const char* scene) const
     {
         std::vector<ObjectLook> look;
-        const auto add = [&look](const auto& self, const std::string& path, const qe::CSceneObject& object) -> void
+        const auto add = [&look](const auto& self, const std::string& path,
+                                 const qe::CSceneObject& object) -> void
         {
             const std::string id = path + std::string(object.GetId().View());
             look.push_back({id, object.GetState(), object.GetDepth(), qe::CObjectLooks::Of(object)});

@@ -75,9 +75,9 @@ std::string Looks(CLevel& level)
         const ObjectLook look = CObjectLooks::Of(object);
         char line[200];
         std::snprintf(line, sizeof line, "%s: %g %g %g %g %g %g %d %d %d %d %d\n", object.GetId().c_str(),
-                      double(look.position.x), double(look.position.y), double(look.size.x), double(look.size.y),
-                      double(look.angle), double(look.fade), look.colour.r, look.colour.g, look.colour.b,
-                      look.colour.a, look.pose);
+                      double(look.position.x), double(look.position.y), double(look.size.x),
+                      double(look.size.y), double(look.angle), double(look.fade), look.colour.r,
+                      look.colour.g, look.colour.b, look.colour.a, look.pose);
         text += line;
         if (object.GetType() == CSceneObject::kTypeGroup)
             for (const auto& child : static_cast<const CGroupObject&>(object).GetChildren())
@@ -103,7 +103,8 @@ protected:
     {
         hx::platform::ForceDialogHeadless(true);
         fs::create_directories("properties");
-        std::ofstream("properties/quest.xml", std::ios::binary).write(kXml.data(), std::streamsize(kXml.size()));
+        std::ofstream("properties/quest.xml", std::ios::binary)
+            .write(kXml.data(), std::streamsize(kXml.size()));
         m_Scenes.LoadScenes();
         m_Level = Create();
         m_AsMade = Looks(*m_Level);
@@ -167,14 +168,15 @@ TEST_F(ObjectLooksTest, WhatPlayChangedComesBackOnANewLevelAndTheRestLooksAsMade
     const std::string played = Looks(*m_Level);
     ASSERT_NE(played, m_AsMade);
     const std::vector<std::uint8_t> saved = Saved(2000, 300);
-    EXPECT_EQ(std::vector<std::uint8_t>(saved.begin(), saved.begin() + 300), std::vector<std::uint8_t>(300, 0xA5))
+    EXPECT_EQ(std::vector<std::uint8_t>(saved.begin(), saved.begin() + 300),
+              std::vector<std::uint8_t>(300, 0xA5))
         << "the sections are left as they were";
     EXPECT_EQ(WordAt(saved, 2000 - 4), CObjectLooks::kMagic);
     EXPECT_EQ(WordAt(saved, 2000 - 12), 8u) << "one entry per changed object, the group's member too";
     // pear: place; plum: size, turn, colour; rocket: place, turn, pose; film: colour; door: fade;
     // shelf: fade; lid: place; pen: place.
-    const std::uint32_t entries = (5 + 8) + (5 + 8 + 4 + 8) + (5 + 8 + 4 + 4) + (5 + 8) + (5 + 4) + (5 + 4) +
-                                  (5 + 8) + (5 + 8);
+    const std::uint32_t entries =
+        (5 + 8) + (5 + 8 + 4 + 8) + (5 + 8 + 4 + 4) + (5 + 8) + (5 + 4) + (5 + 4) + (5 + 8) + (5 + 8);
     EXPECT_EQ(WordAt(saved, 2000 - 16), entries);
 
     std::unique_ptr<CLevel> continued = Create();
@@ -225,7 +227,8 @@ TEST_F(ObjectLooksTest, ASaveWithoutTheRecordLeavesEveryObjectAsMade)
 TEST_F(ObjectLooksTest, NothingChangedLeavesTheFootersPlaceClearOfAnEarlierRecord)
 {
     const std::vector<std::uint8_t> unchanged = Saved(2000, 300, 0x5A);
-    EXPECT_EQ(std::vector<std::uint8_t>(unchanged.end() - 16, unchanged.end()), std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(std::vector<std::uint8_t>(unchanged.end() - 16, unchanged.end()),
+              std::vector<std::uint8_t>(16, 0));
     EXPECT_EQ(unchanged[2000 - 17], 0x5A) << "the rest of the padding stays as it stood";
     // Sections that leave less than a footer's room clear what is left.
     Play();
@@ -331,7 +334,8 @@ TEST_F(ObjectLooksTest, ARoomTooSmallKeepsTheObjectsDrawnNowFirst)
     std::unique_ptr<CLevel> continued = Create();
     EXPECT_TRUE(LoadInto(*continued, saved));
     EXPECT_EQ(Find(*continued, "hall/pear")->GetPosition().x, 900.0f);
-    EXPECT_EQ(static_cast<CGroupObject*>(Find(*continued, "hall/shelf"))->GetChildren()[1]->GetPosition().x, 760.0f);
+    EXPECT_EQ(static_cast<CGroupObject*>(Find(*continued, "hall/shelf"))->GetChildren()[1]->GetPosition().x,
+              760.0f);
     EXPECT_EQ(Find(*continued, "yard/pen")->GetPosition().x, 50.0f) << "the hidden pen did not fit";
 }
 
@@ -339,10 +343,10 @@ TEST_F(ObjectLooksTest, TheBuiltLookIsTheScenesOwnAlsoForAGroupsMember)
 {
     Play();
     auto* lid = static_cast<CGroupObject*>(Find(*m_Level, "hall/shelf"))->GetChildren()[1].get();
-    for (CSceneObject* object : {Find(*m_Level, "hall/pear"), Find(*m_Level, "hall/plum"),
-                                 Find(*m_Level, "hall/rocket"), Find(*m_Level, "hall/film"),
-                                 Find(*m_Level, "hall/door"), Find(*m_Level, "hall/shelf"), lid,
-                                 Find(*m_Level, "yard/pen")})
+    for (CSceneObject* object :
+         {Find(*m_Level, "hall/pear"), Find(*m_Level, "hall/plum"), Find(*m_Level, "hall/rocket"),
+          Find(*m_Level, "hall/film"), Find(*m_Level, "hall/door"), Find(*m_Level, "hall/shelf"), lid,
+          Find(*m_Level, "yard/pen")})
         CObjectLooks::GiveBuiltLook(*object);
     EXPECT_EQ(Looks(*m_Level), m_AsMade);
 }

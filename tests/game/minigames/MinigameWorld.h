@@ -155,7 +155,8 @@ public:
                 object.look.fade = drawsAtRandom ? 0.0f : object.look.fade;
             return looks;
         };
-        EXPECT_EQ(steady(SceneLook("puzzle")), steady(fresh)) << "shown, hidden, ordered and placed as at a fresh start";
+        EXPECT_EQ(steady(SceneLook("puzzle")), steady(fresh))
+            << "shown, hidden, ordered and placed as at a fresh start";
         const bool sameFrame = DrawFrame() == freshFrame;
         EXPECT_TRUE(sameFrame || drawsAtRandom) << "the same picture";
         PokeEveryObject(6);

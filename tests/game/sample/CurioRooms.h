@@ -24,12 +24,12 @@ inline PesheraLayout CaveLayout()
     at.firstSlot = {198, 90};
     return at;
 }
-inline const std::vector<HogPoint> kFountainGems = {{230, 470},  {390, 470},  {550, 470}, {710, 470},  {870, 470},
-                                             {1030, 450}, {260, 590},  {420, 590}, {580, 590},  {740, 590},
-                                             {900, 590},  {800, 340}, {240, 360}, {1040, 360}, {1080, 200}};
+inline const std::vector<HogPoint> kFountainGems = {
+    {230, 470}, {390, 470}, {550, 470}, {710, 470}, {870, 470}, {1030, 450}, {260, 590}, {420, 590},
+    {580, 590}, {740, 590}, {900, 590}, {800, 340}, {240, 360}, {1040, 360}, {1080, 200}};
 inline const std::vector<HogPoint> kCoins = {{180, 220},  {420, 180}, {700, 240}, {960, 200},
-                                      {1150, 300}, {300, 420}, {560, 380}, {820, 430},
-                                      {1080, 440}, {380, 605}, {900, 605}};
+                                             {1150, 300}, {300, 420}, {560, 380}, {820, 430},
+                                             {1080, 440}, {380, 605}, {900, 605}};
 // The pond: seven ducks to the row, then each tile to its spot on the picture.
 inline PlotUtkaLayout PondLayout()
 {

@@ -18,8 +18,8 @@
 #include "qe/ClipObject.h"
 #include "qe/ImageObject.h"
 #include "qe/MinigameBase.h"
-#include "qe/VideoObject.h"
 #include "qe/StateWriter.h"
+#include "qe/VideoObject.h"
 #include "tests/game/minigames/CodeLockSolver.h"
 #include "tests/game/sample/SamplePlayer.h"
 
@@ -212,8 +212,9 @@ public:
     static std::string Look(const qe::CSceneObject& object)
     {
         char text[160];
-        std::snprintf(text, sizeof text, " at %s size %s turn %.3f fade %.2f", Point(object.GetPosition()).c_str(),
-                      Point(object.GetSize()).c_str(), double(object.GetAngle()), double(object.GetFade()));
+        std::snprintf(text, sizeof text, " at %s size %s turn %.3f fade %.2f",
+                      Point(object.GetPosition()).c_str(), Point(object.GetSize()).c_str(),
+                      double(object.GetAngle()), double(object.GetFade()));
         std::string look = text;
         Color16 colour;
         if (object.GetType() == qe::CSceneObject::kTypeImage)

@@ -23,7 +23,8 @@ class SaveContinuePuzzles : public SaveContinue
 {
 public:
     // From a room through a picture into its puzzle, played by the solver, and back to the room.
-    void SolveBehind(const char* room, const char* picture, const char* puzzle, const std::function<void()>& play)
+    void SolveBehind(const char* room, const char* picture, const char* puzzle,
+                     const std::function<void()>& play)
     {
         SCOPED_TRACE(puzzle);
         OpenScene(room);
@@ -86,16 +87,18 @@ public:
 };
 
 // The steps of this suite where the table takes the path's.
-template <void (SaveContinuePuzzles::*step)()> constexpr SaveContinue::Steps kStep =
-    static_cast<SaveContinue::Steps>(step);
+template <void (SaveContinuePuzzles::*step)()>
+constexpr SaveContinue::Steps kStep = static_cast<SaveContinue::Steps>(step);
 
 TEST_F(SaveContinuePuzzles, SolvedPuzzlesComeBackAsTheyWereLeft)
 {
     PlayAndContinue({
-        {"the first level's puzzles solved, the autosave", kStep<&SaveContinuePuzzles::SolveTheFirstLevelsPuzzles>,
-         nullptr, Write::kAutosave, false, kStep<&SaveContinuePuzzles::EnterTheSolvedTower>},
-        {"the canvas and the curio cellar's rooms solved, quit", kStep<&SaveContinuePuzzles::SolveTheLastLevelsRooms>, nullptr,
-         Write::kQuit, false, &SaveContinue::Nothing},
+        {"the first level's puzzles solved, the autosave",
+         kStep<&SaveContinuePuzzles::SolveTheFirstLevelsPuzzles>, nullptr, Write::kAutosave, false,
+         kStep<&SaveContinuePuzzles::EnterTheSolvedTower>},
+        {"the canvas and the curio cellar's rooms solved, quit",
+         kStep<&SaveContinuePuzzles::SolveTheLastLevelsRooms>, nullptr, Write::kQuit, false,
+         &SaveContinue::Nothing},
     });
 }
 } // namespace
