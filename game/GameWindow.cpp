@@ -26,6 +26,7 @@
 #include "game/SceneData.h"
 #include "game/minigames/kit/GameWindowHud.h"
 #include "qe/Level.h"
+#include "qe/ObjectLooks.h"
 #include "qe/QuestData.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
@@ -939,6 +940,8 @@ bool CGameWindow::Capture(bool evenWhileBusy)
         m_Interface.SaveState(writer);
         m_MinigameManager.SaveState(writer);
         m_SceneStack.SaveState(writer);
+        // In the padding behind the sections, so the sizes they record stay what they were.
+        qe::CObjectLooks::Save(*m_Level, writer);
         const bool fits = levelExact && !writer.HasOverflowed();
         writer.Rewind();
         return fits;
@@ -1077,6 +1080,10 @@ bool CGameWindow::ReadSave(const unsigned char* data, std::size_t size)
                                levelId.c_str());
         return false;
     }
+    // Before the scripts make the unsolved puzzles again, which lay themselves out afresh; a save
+    // without the record leaves the objects as their scenes made them.
+    qe::CObjectLooks::Load(*level, data + kSaveHeaderSize + levelSize,
+                           std::uint32_t(size) - kSaveHeaderSize - levelSize);
     level->StartScript();
     const std::uint32_t rest = kSaveHeaderSize + levelSize;
     qe::CStateReader parts(data + rest, std::uint32_t(size) - rest);

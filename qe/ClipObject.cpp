@@ -125,6 +125,7 @@ std::int32_t CClipObject::GetDuration() const
 void CClipObject::Play()
 {
     m_Flags |= kPlaying;
+    m_Pose = -1;
     m_Clip.Stop();
     m_Clip.SetTime(0);
     m_Clip.Play();

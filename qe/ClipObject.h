@@ -46,7 +46,21 @@ public:
     const hx::misc::anim::CClipInstance& GetClip() const { return m_Clip; }
     // The longest play-once animation among the clip's objects; -1 when every object loops.
     std::int32_t GetDuration() const;
-    void SetTime(std::int32_t ms) { m_Clip.ApplyTime(ms); }
+    // Poses the clip at that time; the pose is kept until the next Play.
+    void SetTime(std::int32_t ms)
+    {
+        m_Clip.ApplyTime(ms);
+        m_Pose = ms;
+    }
+    // The time the clip was last posed at, -1 when it has not been since it was made or played.
+    std::int32_t GetPose() const { return m_Pose; }
+    // Back to the first pose, as made.
+    void ClearPose()
+    {
+        m_Clip.ApplyTime(0);
+        m_Pose = -1;
+    }
+    bool IsPlaying() const { return (m_Flags & kPlaying) != 0; }
     // From the beginning, with its sounds.
     void Play();
     void SetColor(const hx::Color16& color) { m_Clip.SetColor(color); }
@@ -62,6 +76,7 @@ private:
 
     hx::misc::anim::CClipInstance m_Clip;
     std::uint8_t m_Flags = 0;
+    std::int32_t m_Pose = -1;
 };
 
 } // namespace qe

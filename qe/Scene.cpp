@@ -180,6 +180,30 @@ bool CScene::GetBuiltDepth(const CSceneObject& object, float& depth) const
     return false;
 }
 
+namespace
+{
+const CSceneObject* FindBuiltByRecord(const CSceneObject& built, const ObjectRecord* record)
+{
+    if (built.GetRecord() == record)
+        return &built;
+    if (built.GetType() == CSceneObject::kTypeGroup)
+        for (const auto& child : static_cast<const CGroupObject&>(built).GetChildren())
+            if (const CSceneObject* found = FindBuiltByRecord(*child, record))
+                return found;
+    return nullptr;
+}
+} // namespace
+
+const CSceneObject* CScene::FindBuiltObject(const CSceneObject& object) const
+{
+    if (object.GetRecord() == nullptr)
+        return nullptr;
+    for (const auto& built : m_AsLoaded)
+        if (const CSceneObject* found = FindBuiltByRecord(*built, object.GetRecord()))
+            return found;
+    return nullptr;
+}
+
 bool CScene::IsInFront(const CSceneObject& a, const CSceneObject& b)
 {
     if (std::fabs(a.GetDepth() - b.GetDepth()) >= kDepthEpsilon)

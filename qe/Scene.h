@@ -126,6 +126,11 @@ public:
     // The depth one of the scene's own objects had when the scene was built; false for an object
     // the scene was not built with (a group's member, the level's placeholder).
     bool GetBuiltDepth(const CSceneObject& object, float& depth) const;
+    // The as-loaded object (a group's member too) that a live one was cloned from; null for one
+    // the scene was not built with.
+    const CSceneObject* FindBuiltObject(const CSceneObject& object) const;
+    // The as-loaded objects in record order, each the template of one object of the draw list.
+    const std::vector<std::unique_ptr<CSceneObject>>& GetBuiltObjects() const { return m_AsLoaded; }
 
     const hx::NameKey& GetId() const { return m_Id; }
     std::uint64_t GetGuid() const { return m_Guid; }

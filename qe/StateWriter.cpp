@@ -40,6 +40,19 @@ void CStateWriter::Put(const void* bytes, std::uint32_t count)
     m_Position += count;
 }
 
+void CStateWriter::SkipTo(std::uint32_t position)
+{
+    if (!m_Data || position < m_Position || position > m_Capacity)
+    {
+        if (!m_Overflowed)
+            hx::CLog::Instance().Write("state", hx::kLogError, "save image: no way from %u to %u in %u bytes",
+                                       m_Position, position, m_Data ? m_Capacity : 0u);
+        m_Overflowed = true;
+        return;
+    }
+    m_Position = position;
+}
+
 void CStateWriter::WriteInt(std::int32_t value)
 {
     const std::uint32_t u = std::uint32_t(value);

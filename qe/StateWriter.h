@@ -37,6 +37,10 @@ public:
     void WriteInt64(std::uint64_t value);
     // The key's whole 96-byte storage, bytes after the terminator included.
     void WriteString(const hx::NameKey& key);
+    void WriteBytes(const void* bytes, std::uint32_t count) { Put(bytes, count); }
+    // Moves on to position, keeping the bytes passed over as an earlier capture left them; a
+    // position behind the current one or past the end overflows.
+    void SkipTo(std::uint32_t position);
 
     const std::uint8_t* GetData() const { return m_Data.get(); }
     std::uint32_t GetCapacity() const { return m_Capacity; }

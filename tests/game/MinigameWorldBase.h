@@ -18,6 +18,7 @@
 #include "game/MinigameManager.h"
 #include "game/MinigameRegistration.h"
 #include "qe/GroupObject.h"
+#include "qe/ObjectLooks.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
 #include "qe/StateReader.h"
@@ -157,12 +158,15 @@ public:
     }
 
     // The level's own saved state (its scenes' objects and its script), as the game window writes it.
+    // The level's state and behind it, as at a save's end, the record of its objects' looks.
     std::vector<std::uint8_t> SaveLevel() const
     {
+        constexpr std::uint32_t kLooksRoom = 8192;
         qe::CStateWriter writer;
-        writer.Allocate(m_Level->GetStateSize());
+        writer.Allocate(m_Level->GetStateSize() + kLooksRoom);
         m_Level->SaveState(writer);
-        return std::vector<std::uint8_t>(writer.GetData(), writer.GetData() + writer.GetPosition());
+        qe::CObjectLooks::Save(*m_Level, writer);
+        return std::vector<std::uint8_t>(writer.GetData(), writer.GetData() + writer.GetCapacity());
     }
     // The level "town" made again from a save, in the game window's order: the level's objects
     // and script first, then the script started (making its ready minigames), then the minigames'
@@ -177,6 +181,9 @@ public:
         m_Level = Create("town");
         if (!m_Level->LoadState(level.data(), std::uint32_t(level.size())))
             return false;
+        const std::uint32_t size = m_Level->GetStateSize();
+        if (level.size() > size)
+            qe::CObjectLooks::Load(*m_Level, level.data() + size, std::uint32_t(level.size() - size));
         m_Level->StartScript();
         if (!LoadMinigames(minigames))
             return false;
@@ -185,25 +192,40 @@ public:
         return true;
     }
     // Every object of the scene, members of groups too ("group/member"), by name: its state word
-    // (shown, hidden, inert) and its depth, which orders the drawing.
+    // (shown, hidden, inert), its depth, which orders the drawing, and where and how it is drawn.
     struct ObjectLook
     {
         std::string id;
         std::uint16_t state;
         float depth;
-        bool operator==(const ObjectLook&) const = default;
-        friend void PrintTo(const ObjectLook& look, std::ostream* out)
+        qe::ObjectLook look;
+        bool operator==(const ObjectLook& other) const
         {
-            *out << look.id << ":" << look.state << "@" << look.depth;
+            const qe::ObjectLook& a = look;
+            const qe::ObjectLook& b = other.look;
+            return id == other.id && state == other.state && depth == other.depth &&
+                   a.position.x == b.position.x && a.position.y == b.position.y && a.size.x == b.size.x &&
+                   a.size.y == b.size.y && a.angle == b.angle && a.fade == b.fade &&
+                   a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
+                   a.colour.a == b.colour.a;
+        }
+        friend void PrintTo(const ObjectLook& object, std::ostream* out)
+        {
+            const qe::ObjectLook& l = object.look;
+            *out << object.id << ":" << object.state << "@" << object.depth << " at " << l.position.x << ","
+                 << l.position.y << " size " << l.size.x << "," << l.size.y << " turn " << l.angle << " fade "
+                 << l.fade << " colour " << l.colour.r << "," << l.colour.g << "," << l.colour.b << ","
+                 << l.colour.a;
         }
     };
     std::vector<ObjectLook> SceneLook(const char* scene) const
     {
         std::vector<ObjectLook> look;
-        const auto add = [&look](const auto& self, const std::string& path, const qe::CSceneObject& object) -> void
+        const auto add = [&look](const auto& self, const std::string& path,
+                                 const qe::CSceneObject& object) -> void
         {
             const std::string id = path + std::string(object.GetId().View());
-            look.push_back({id, object.GetState(), object.GetDepth()});
+            look.push_back({id, object.GetState(), object.GetDepth(), qe::CObjectLooks::Of(object)});
             if (object.GetType() == qe::CSceneObject::kTypeGroup)
                 for (const auto& child : static_cast<const qe::CGroupObject&>(object).GetChildren())
                     self(self, id + "/", *child);

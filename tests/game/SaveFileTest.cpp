@@ -4,6 +4,7 @@
 // a writer killed at random moments always leaves a save that loads.
 
 #include "game/GenericDialog.h"
+#include "qe/ObjectLooks.h"
 #include "tests/game/GameWorld.h"
 
 #include <chrono>
@@ -558,6 +559,77 @@ TEST_F(DamagedSave, EverySaveSetAsideKeepsANameOfItsOwnAndEmptyOrFolderSavesAreS
     EXPECT_EQ(ReadFile(m_Saves / (uid + ".save.4.bad") / "inside" / "x"), std::vector<unsigned char>{7});
     for (const char* kept : {".save.bad", ".save.2.bad", ".save.3.bad", ".save.4.bad"})
         fs::remove_all(m_Saves / (uid + kept));
+}
+
+// Written by the game before saves kept the looks play gave objects, for the same quest and play
+// as the good save: the door hidden and the probe pressed once.
+const fs::path kSaveBeforeLooks = fs::path(HX_SOURCE_DIR) / "tests/data/saves/before_looks.save";
+
+TEST_F(DamagedSave, ASaveWrittenBeforeObjectLooksWereKeptLoadsWithItsObjectsAsMade)
+{
+    const std::vector<unsigned char> before = ReadFile(kSaveBeforeLooks);
+    ASSERT_FALSE(before.empty()) << kSaveBeforeLooks;
+    EXPECT_EQ(before, m_Good) << "where no look changed, a save is written byte for byte as before";
+    // What an earlier, longer capture left behind the sections stays in an older save's padding.
+    const std::size_t sectionsEnd = Minigames() + 4 + 8 + kStackSection;
+    const std::vector<unsigned char> stale = [&]
+    {
+        std::vector<unsigned char> bytes = before;
+        for (std::size_t i = sectionsEnd; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(0x31 + i % 7);
+        return bytes;
+    }();
+    for (const auto* file : {&before, &stale})
+    {
+        SCOPED_TRACE(file == &before ? "as written" : "with stale padding");
+        m_Window.Reset();
+        WriteFile(SavePath(), *file);
+        Open();
+        EXPECT_TRUE(Shown().empty());
+        ASSERT_EQ(LevelName(), "Block_0");
+        EXPECT_TRUE(Hidden("hall0/door"));
+        ASSERT_NE(Probe(), nullptr);
+        EXPECT_EQ(Probe()->presses, 1);
+        EXPECT_EQ(Level().FindObjectByPath(NameKey("hall0/lamp"))->GetFade(), qe::CSceneObject::kNoFade)
+            << "its objects look as their scene made them";
+        EXPECT_FALSE(fs::exists(BadPath()));
+    }
+}
+
+// The record of the looks lies at the very end of the save's padding; the sections and their
+// recorded sizes stay as they are. A damaged record costs the looks only, never the save.
+TEST_F(DamagedSave, TheLooksPlayGaveObjectsComeBackFromTheEndOfTheSave)
+{
+    Open();
+    Frame();
+    qe::CSceneObject* lamp = Level().FindObjectByPath(NameKey("hall0/lamp"));
+    ASSERT_TRUE(m_Window->SaveState());
+    const std::vector<unsigned char> asMade = Image();
+    lamp->SetFade(0.5f);
+    ASSERT_TRUE(m_Window->SaveState());
+    m_Window->WriteSaveFile();
+    const std::vector<unsigned char> file = ReadFile(SavePath());
+    ASSERT_EQ(file.size(), asMade.size());
+    EXPECT_EQ(Word(file, file.size() - 4), qe::CObjectLooks::kMagic);
+    EXPECT_EQ(Word(file, file.size() - 12), 1u) << "one object looks other than made";
+    EXPECT_EQ(Word(file, file.size() - 16), 9u) << "its indexes, its fields, its fade";
+    EXPECT_TRUE(std::equal(file.begin(), file.end() - 25, asMade.begin())) << "all else as without it";
+
+    Open();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Level().FindObjectByPath(NameKey("hall0/lamp"))->GetFade(), 0.5f);
+    EXPECT_TRUE(Hidden("hall0/door"));
+
+    std::vector<unsigned char> damaged = file;
+    damaged[file.size() - 20] ^= 0x40;
+    m_Window.Reset();
+    WriteFile(SavePath(), damaged);
+    Open();
+    EXPECT_TRUE(Shown().empty()) << "the save loads";
+    EXPECT_FALSE(m_Window->IsPopupOpen());
+    EXPECT_FALSE(fs::exists(BadPath()));
+    EXPECT_TRUE(Hidden("hall0/door"));
+    EXPECT_EQ(Level().FindObjectByPath(NameKey("hall0/lamp"))->GetFade(), qe::CSceneObject::kNoFade);
 }
 
 TEST_F(DamagedSave, ATruncationAtEveryOffsetIsRefused)

@@ -152,6 +152,36 @@ TEST(StateEncodingTest, WritesThatDoNotFitStoreNothing)
     EXPECT_TRUE(empty.HasOverflowed());
 }
 
+// A part that writes at the image's end skips forward over what an earlier capture left there,
+// never back and never past the end.
+TEST(StateEncodingTest, ASkipMovesOnlyForwardWithinTheBlockAndKeepsTheBytesPassed)
+{
+    CStateWriter writer;
+    writer.Allocate(12);
+    const std::uint8_t earlier[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    writer.WriteBytes(earlier, 12);
+    writer.Rewind();
+    writer.WriteByte(0xEE);
+    writer.SkipTo(8);
+    writer.WriteInt(-1);
+    EXPECT_FALSE(writer.HasOverflowed());
+    const std::uint8_t expected[12] = {0xEE, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(writer.GetData(), expected, 12), 0);
+    writer.SkipTo(12);
+    EXPECT_FALSE(writer.HasOverflowed()) << "to the very end";
+    for (const std::uint32_t bad : {4u, 13u})
+    {
+        writer.Rewind();
+        writer.SkipTo(6);
+        writer.SkipTo(bad);
+        EXPECT_TRUE(writer.HasOverflowed()) << bad;
+        EXPECT_EQ(writer.GetPosition(), 6u) << bad;
+    }
+    CStateWriter empty;
+    empty.SkipTo(0);
+    EXPECT_TRUE(empty.HasOverflowed()) << "no block";
+}
+
 // A save file is outside input: a short one fails the load instead of reading past its end.
 TEST(StateEncodingTest, ReadsPastTheEndFailAndReturnZero)
 {

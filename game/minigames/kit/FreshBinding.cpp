@@ -1,6 +1,7 @@
 #include "game/minigames/kit/FreshBinding.h"
 
 #include "qe/GroupObject.h"
+#include "qe/ObjectLooks.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/SceneObject.h"
@@ -25,6 +26,9 @@ void RestoreTree(qe::CSceneObject& object)
     if (const qe::ObjectRecord* record = object.GetRecord())
     {
         object.SetState(std::uint16_t(record->flags));
+        // A save keeps where play moved an object; a puzzle that starts afresh starts from the
+        // scene's own layout.
+        qe::CObjectLooks::GiveBuiltLook(object);
     }
     if (object.GetType() == qe::CSceneObject::kTypeGroup)
     {

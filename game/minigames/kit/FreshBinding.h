@@ -12,10 +12,10 @@ class CSceneObject;
 namespace hx::game::kit
 {
 // While one is open, every object a puzzle binds through the kit's lookups gets back the state
-// word and drawing depth its scene was made with (and a group its members' words too) before the
-// puzzle lays it out. A
-// level loaded from a save holds the look play gave those objects: a puzzle that keeps no record of
-// its own would otherwise come back half-played in looks and fresh in its rules. Main thread only.
+// word, drawing depth, place, size, turn, fade and colour its scene was made with (and a group its
+// members' too) before the puzzle lays it out. A level loaded from a save holds the look play gave
+// those objects: a puzzle that keeps no record of its own would otherwise come back half-played in
+// looks and fresh in its rules. Main thread only.
 class CFreshBinding
 {
 public:

@@ -148,11 +148,19 @@ public:
         ASSERT_TRUE(LoadLevelShowing(level, minigames, "puzzle"));
         ASSERT_EQ(m_Manager->GetHeldCount(), 1u);
         Step();
-        EXPECT_EQ(SceneLook("puzzle"), fresh) << "shown, hidden and ordered as at a fresh start";
+        // What flickers at random is faded at random too.
+        const auto steady = [drawsAtRandom](std::vector<ObjectLook> looks)
+        {
+            for (ObjectLook& object : looks)
+                object.look.fade = drawsAtRandom ? 0.0f : object.look.fade;
+            return looks;
+        };
+        EXPECT_EQ(steady(SceneLook("puzzle")), steady(fresh))
+            << "shown, hidden, ordered and placed as at a fresh start";
         const bool sameFrame = DrawFrame() == freshFrame;
         EXPECT_TRUE(sameFrame || drawsAtRandom) << "the same picture";
         PokeEveryObject(6);
-        EXPECT_EQ(SceneLook("puzzle"), freshAfter) << "the same clicks do the same";
+        EXPECT_EQ(steady(SceneLook("puzzle")), steady(freshAfter)) << "the same clicks do the same";
         const bool sameFrameAfter = DrawFrame() == freshAfterFrame;
         EXPECT_TRUE(sameFrameAfter || drawsAtRandom) << "the same picture after them";
     }

@@ -4,12 +4,8 @@
 // Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
 #include "tests/game/hog/CollectUseSolver.h"
-#include "tests/game/hog/PesheraSolver.h"
-#include "tests/game/hog/PlotUtkaSolver.h"
-#include "tests/game/hog/TakeFlySolver.h"
+#include "tests/game/sample/CurioRooms.h"
 #include "tests/game/sample/SampleGame.h"
-
-#include <functional>
 
 namespace hx::game::test
 {
@@ -23,59 +19,6 @@ const std::vector<CollectUseItem> kWagonTools = {
     {{1060, 230}, {1080, 460}}, // the oil can, on the wheel
 };
 constexpr HogPoint kReadMe{1180, 90};
-
-// The cave: the leaves cleared by the room's script, then each thing in order to its niche.
-PesheraLayout CaveLayout()
-{
-    PesheraLayout at;
-    at.leaves = {{650, 450}};
-    at.take = {
-        {{250, 300}, {380, 440}, {700, 600}, {900, 330}, {1100, 450}, {300, 580}, {620, 290}, {940, 600}}};
-    for (std::size_t i = 0; i < at.put.size(); ++i)
-        at.put[i] = {200.0f + 120.0f * float(i), 205.0f};
-    at.firstSlot = {198, 90};
-    return at;
-}
-const std::vector<HogPoint> kFountainGems = {{230, 470},  {390, 470},  {550, 470}, {710, 470},  {870, 470},
-                                             {1030, 450}, {260, 590},  {420, 590}, {580, 590},  {740, 590},
-                                             {900, 590},  {800, 340}, {240, 360}, {1040, 360}, {1080, 200}};
-const std::vector<HogPoint> kCoins = {{180, 220},  {420, 180}, {700, 240}, {960, 200},
-                                      {1150, 300}, {300, 420}, {560, 380}, {820, 430},
-                                      {1080, 440}, {380, 605}, {900, 605}};
-// The pond: seven ducks to the row, then each tile to its spot on the picture.
-PlotUtkaLayout PondLayout()
-{
-    PlotUtkaLayout at;
-    for (std::size_t i = 0; i < 7; ++i)
-        at.pick[i] = {250.0f + 130.0f * float(i), 430.0f};
-    for (std::size_t k = 0; k < 13; ++k)
-        at.pick[7 + k] = {k < 7 ? 200.0f + 130.0f * float(k) : 260.0f + 130.0f * float(k - 7),
-                          k < 7 ? 520.0f : 610.0f};
-    // The row's ends stand clear of the side panel and of the hint character.
-    at.pick[7].x += 40.0f;
-    at.pick[13].x -= 20.0f;
-    const std::vector<HogPoint> spots = {{240, 200}, {370, 200}, {450, 200}, {580, 200}, {790, 200},
-                                         {870, 200}, {300, 320}, {510, 320}, {590, 320}, {720, 320},
-                                         {800, 320}, {660, 200}, {380, 320}};
-    for (std::size_t k = 0; k < spots.size(); ++k)
-        at.put[7 + k] = spots[k];
-    return at;
-}
-
-struct CurioRoom
-{
-    const char* picture;
-    const char* scene;
-    const char* solved;
-    std::function<void(PuzzleInput&)> play;
-};
-const std::vector<CurioRoom> kRooms = {
-    {"pic_peshera", "MG_HogPeshera", "solved_peshera",
-     [](PuzzleInput& in) { SolvePeshera(in, CaveLayout()); }},
-    {"pic_fontan", "MG_HogFontan", "solved_fontan", [](PuzzleInput& in) { SolveTakeFly(in, kFountainGems); }},
-    {"pic_coins", "MG_HogPlot2", "solved_coins", [](PuzzleInput& in) { SolveTakeFly(in, kCoins); }},
-    {"pic_utka", "MG_HogPlot1", "solved_utka", [](PuzzleInput& in) { SolvePlotUtka(in, PondLayout()); }},
-};
 
 class CurioCellar : public SampleGame
 {
@@ -119,7 +62,7 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
 TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
 {
     PlayLevel(2);
-    for (const CurioRoom& room : kRooms)
+    for (const CurioRoom& room : kCurioRooms)
     {
         SCOPED_TRACE(room.scene);
         OpenScene("curio_cellar");
@@ -140,7 +83,7 @@ TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
 TEST_F(CurioCellar, EachHiddenObjectRoomCanBeLeftForLater)
 {
     PlayLevel(2);
-    for (const CurioRoom& room : kRooms)
+    for (const CurioRoom& room : kCurioRooms)
     {
         SCOPED_TRACE(room.scene);
         OpenScene("curio_cellar");

@@ -10,12 +10,16 @@
 //
 // What the player sees: the level, the main and the top scene, the interface mode, the inventory,
 // the held item, the notepad's tasks, opened diary pages and map, the tutorial, every object of
-// every scene of the level (its state word, and where it is drawn) and the running minigames with their own
+// every scene of the level (its state word, and where and how it is drawn: what a solved puzzle
+// moved and left shown counts as much as what it showed) and the running minigames with their own
 // saved state and, for the cauldron and the hidden-object list, their progress.
 
 #include "game/minigames/MG_Kotel.h"
+#include "qe/ClipObject.h"
+#include "qe/ImageObject.h"
 #include "qe/MinigameBase.h"
 #include "qe/StateWriter.h"
+#include "qe/VideoObject.h"
 #include "tests/game/minigames/CodeLockSolver.h"
 #include "tests/game/sample/SamplePlayer.h"
 
@@ -203,14 +207,38 @@ public:
         }
         return text;
     }
+    // Where and how an object is drawn: its place, size, turn, fade, colour and, for a clip, the
+    // time it was posed at.
+    static std::string Look(const qe::CSceneObject& object)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, " at %s size %s turn %.3f fade %.2f",
+                      Point(object.GetPosition()).c_str(), Point(object.GetSize()).c_str(),
+                      double(object.GetAngle()), double(object.GetFade()));
+        std::string look = text;
+        Color16 colour;
+        if (object.GetType() == qe::CSceneObject::kTypeImage)
+            colour = static_cast<const qe::CImageObject&>(object).GetColor();
+        else if (object.GetType() == qe::CSceneObject::kTypeClip)
+        {
+            const auto& clip = static_cast<const qe::CClipObject&>(object);
+            colour = clip.GetClip().GetColor();
+            // A clip that plays is wherever its time has run to.
+            if (!clip.IsPlaying())
+                look += " posed " + std::to_string(clip.GetPose());
+        }
+        else if (object.GetType() == qe::CSceneObject::kTypeVideo)
+            colour = static_cast<const qe::CVideoObject&>(object).GetColor();
+        std::snprintf(text, sizeof text, " colour %d %d %d %d", colour.r, colour.g, colour.b, colour.a);
+        return look + text;
+    }
     static void ObserveObject(Seen& seen, const std::string& path, const qe::CSceneObject& object)
     {
         const std::string key = path + "/" + std::string(object.GetId().View());
-        // A save keeps an object's state word, not its place: where an object that is not drawn
-        // lies is nothing the player sees.
+        // How an object that is not drawn would look is nothing the player sees.
         constexpr std::uint16_t kNotDrawn = qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled;
         seen[key] = "state " + std::to_string(object.GetState()) +
-                    ((object.GetState() & kNotDrawn) == 0 ? " at " + Point(object.GetPosition()) : "");
+                    ((object.GetState() & kNotDrawn) == 0 ? Look(object) : "");
         if (object.GetType() == qe::CSceneObject::kTypeGroup)
             for (const auto& child : static_cast<const qe::CGroupObject&>(object).GetChildren())
                 ObserveObject(seen, key, *child);
