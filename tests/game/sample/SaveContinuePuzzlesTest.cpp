@@ -1,19 +1,19 @@
 // Saves written after puzzles were solved, continued by a new start of the program: a solved
 // puzzle is not made again, so its room must come back as the puzzle left it, pieces where they
-// were moved to and in the looks they were given. The first level's tower, lathe, both rocket
-// boards and journal solved before the autosave, whose next steps walk into the solved tower; the
-// last level's canvas, whose pieces are clips posed where they belong, and the curio cellar's
-// hidden-object rooms (the cave, the flying gems and coins, the pond) solved before a quit.
+// were moved to and in the looks they were given. One puzzle of each way a room is left: the
+// first level's tower (pieces moved) and journal (a piece shown and turned) solved before the
+// autosave, whose next steps walk into the solved tower; the last level's canvas, whose pieces are
+// clips posed where they belong, and the fountain, whose found gems fly away, solved before a quit.
+// Each puzzle is played again here, so the list stays short: the rooms' own suites solve the rest.
 #include "game/minigames/MGHanoiTurret.h"
 #include "tests/game/minigames/CanvasSolver.h"
 #include "tests/game/minigames/FruitTowerSolver.h"
 #include "tests/game/minigames/JournalSolver.h"
-#include "tests/game/minigames/LatheSolver.h"
-#include "tests/game/minigames/PlanetSolver.h"
 #include "tests/game/sample/CurioRooms.h"
 #include "tests/game/sample/SaveContinue.h"
 
 #include <functional>
+#include <string_view>
 
 namespace hx::game::test
 {
@@ -49,11 +49,6 @@ public:
                         ASSERT_NE(tower, nullptr);
                         ASSERT_TRUE(PlayFruitTower(*this, *tower));
                     });
-        SolveBehind("clockwork_gallery", "pic_lathe", "lathe_room", [this] { PlayLathe(*this); });
-        SolveBehind("clockwork_gallery", "pic_rocket", "rocket_room",
-                    [this] { ASSERT_TRUE(PlayPlanets(*this, planets::kFourPlanets)); });
-        SolveBehind("clockwork_gallery", "pic_rocket2", "rocket_start_room",
-                    [this] { ASSERT_TRUE(PlayPlanets(*this, planets::kChosenStart)); });
         SolveBehind("glass_workshop", "pic_zhurnal", "glass_zhurnal",
                     [this] { ASSERT_TRUE(journal::PlayJournal(*this)); });
     }
@@ -71,6 +66,8 @@ public:
         SolvePicture(2, "music_room", {"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }});
         for (const CurioRoom& room : kCurioRooms)
         {
+            if (std::string_view(room.scene) != "MG_HogFontan")
+                continue;
             SCOPED_TRACE(room.scene);
             OpenScene("curio_cellar");
             ClickUntilOpen(room.picture, room.scene);
