@@ -57,7 +57,8 @@ public:
         // of it is clicked at once (a pinned panel never closes).
         const FloatPoint at = HitPoint(object);
         const FloatRect panel = Inventory().GetPanelRect();
-        if (at.x >= panel.x && at.x < panel.x + panel.width && at.y >= panel.y && at.y < panel.y + panel.height)
+        if (at.x >= panel.x && at.x < panel.x + panel.width && at.y >= panel.y &&
+            at.y < panel.y + panel.height)
             StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
         ClickUntilOpen(object, scene, 3, 200);
         ASSERT_EQ(TopScene(), scene) << "through " << object;
@@ -263,14 +264,16 @@ public:
     }
     void FetchTheWorkshopTokens()
     {
-        ASSERT_NO_FATAL_FAILURE(FetchToken("to_clockwork_gallery", "clockwork_gallery", "to_workshop", "workshop"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("to_clockwork_gallery", "clockwork_gallery", "to_workshop", "workshop"));
         ASSERT_NO_FATAL_FAILURE(FetchToken("to_puzzle_parlour", "puzzle_parlour", "to_workshop", "workshop"));
     }
     void FetchTheLanternRoomTokens()
     {
         ASSERT_NO_FATAL_FAILURE(
             FetchToken("to_glass_workshop", "glass_workshop", "to_lantern_room", "lantern_room"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("to_hidden_corner", "hidden_corner", "to_lantern_room", "lantern_room"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("to_hidden_corner", "hidden_corner", "to_lantern_room", "lantern_room"));
     }
     // The item used on the level's last object before every token is in: the say box names the
     // first gallery still owed (a string id), and the level goes on; the item is let go.
@@ -339,7 +342,8 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(TakeToken());
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_tower_hall", "tower_hall"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("door_curio_cellar", "curio_cellar", "to_tower_hall", "tower_hall"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("door_curio_cellar", "curio_cellar", "to_tower_hall", "tower_hall"));
         ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
         ASSERT_NO_FATAL_FAILURE(FetchToken("to_attic", "attic", "to_observatory", "observatory"));
         ASSERT_NO_FATAL_FAILURE(

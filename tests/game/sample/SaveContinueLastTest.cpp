@@ -15,8 +15,8 @@ TEST_F(SaveContinue, TheLastLevelContinuesAsItWasLeft)
          &SaveContinue::TakeTheLens},
         {"the code lock half-pressed, to the main menu", &SaveContinue::EnterTheCodeLock,
          &SaveContinue::PressHalfTheCode, Write::kMainMenu, true, &SaveContinue::OpenTheCodeLock},
-        {"the observatory, quit", &SaveContinue::FetchTheTowerTokensFromTheMusicRoom, nullptr, Write::kQuit, false,
-         &SaveContinue::EndTheGame},
+        {"the observatory, quit", &SaveContinue::FetchTheTowerTokensFromTheMusicRoom, nullptr, Write::kQuit,
+         false, &SaveContinue::EndTheGame},
     });
 }
 } // namespace
