@@ -3,6 +3,7 @@
 // uses each on its place by real clicks; the wagon closes once done and the cellar marks it solved.
 // Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
+#include "game/hog/MG_Hog_Peshera.h"
 #include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
 #include "tests/game/sample/SampleGame.h"
@@ -22,6 +23,22 @@ constexpr HogPoint kReadMe{1180, 90};
 
 class CurioCellar : public SampleGame
 {
+protected:
+    // The luminance of the frame's pixel at a point of the design.
+    static double LuminanceAt(float x, float y)
+    {
+        s_App->Draw();
+        std::vector<std::uint32_t> frame;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+        const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
+        const auto px = std::uint32_t(view.x + x * view.width / 1280.0f);
+        const auto py = std::uint32_t(view.y + y * view.height / 800.0f);
+        if (px >= width || py >= height)
+            return -1.0;
+        return Luminance(frame[std::size_t(py) * width + px]);
+    }
 };
 
 TEST_F(CurioCellar, TheTowerHallDoorLeadsInAndTheWayOutLeadsBack)
@@ -94,6 +111,40 @@ TEST_F(CurioCellar, EachHiddenObjectRoomCanBeLeftForLater)
         ClickObject("to_curio_cellar");
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 300));
     }
+}
+
+// The cave's niches show nothing until their thing is put there: a niche that already showed its
+// thing gave the player no reason to carry the first one from the strip, and the rest wait for it.
+TEST_F(CurioCellar, TheCavesNichesStayEmptyUntilTheirThingIsPut)
+{
+    PlayLevel(2);
+    OpenScene("curio_cellar");
+    ClickObject("pic_peshera");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HogPeshera"; }, 300));
+    ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    const PesheraLayout at = CaveLayout();
+    Click(at.leaves[0].x, at.leaves[0].y);
+    Wait(600);
+    // The middle of each niche: its dark ground, or the bright glass of the lantern once put.
+    EXPECT_LT(LuminanceAt(at.put[0].x, at.put[0].y), 0.05) << "the lantern's niche is empty";
+    EXPECT_LT(LuminanceAt(at.put[4].x, at.put[4].y), 0.05) << "the pearl's niche is empty";
+    Click(at.take[0].x, at.take[0].y);
+    Wait(at.flightMs);
+    EXPECT_LT(LuminanceAt(at.put[0].x, at.put[0].y), 0.05) << "on the strip, not yet in its niche";
+    Click(at.firstSlot.x, at.firstSlot.y);
+    Wait(32);
+    Move(int(at.put[0].x), int(at.put[0].y));
+    Wait(32);
+    Click(at.put[0].x, at.put[0].y);
+    Wait(at.clipMs);
+    EXPECT_GT(LuminanceAt(at.put[0].x, at.put[0].y + 2), 0.5) << "the lantern shows in its niche";
+    EXPECT_LT(LuminanceAt(at.put[4].x, at.put[4].y), 0.05) << "the pearl's niche is still empty";
+    auto* cave = Running<CMG_Hog_Peshera>();
+    ASSERT_NE(cave, nullptr);
+    EXPECT_EQ(cave->GetItemState(1), CMG_Hog_Peshera::kAvailable) << "the jug is next";
+    ClickObject("to_curio_cellar");
+    EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 300)) << "the cave can be left";
 }
 } // namespace
 } // namespace hx::game::test

@@ -1,6 +1,7 @@
 // The sample game played from its logos to its quit through the real window, as a player would:
 // the logos skipped, a profile made in the profile windows, the tutorial's question answered and
-// its boxes closed, every level played by clicks on its objects, a hint asked for, a journey by the
+// its boxes closed, every level played by clicks on its objects, each gallery's token fetched (and
+// the lock that names the one still missing), a hint asked for, a journey by the
 // diary's map, a conversation with the lamplighter clicked through, its items taken into the
 // inventory and used from it, the workbench's hidden objects found and the fountain's cauldron
 // solved by their solvers, the cut-scene skipped, a return to the main menu in the middle of a
@@ -98,7 +99,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenTheHoldsChest());
         ASSERT_NO_FATAL_FAILURE(ClimbToTheWorkshop());
         ASSERT_NO_FATAL_FAILURE(FinishTheWorkbench());
+        ASSERT_NO_FATAL_FAILURE(FetchTheWorkshopTokens());
         ASSERT_NO_FATAL_FAILURE(TalkToTheLamplighter());
+        // Two of the four tokens: the lock names the glass workshop's, the first one missing.
+        ASSERT_NO_FATAL_FAILURE(UseTooSoon("key", "chest", 5334));
+        ASSERT_NO_FATAL_FAILURE(FetchTheLanternRoomTokens());
         ASSERT_NO_FATAL_FAILURE(OpenTheChestWithTheKey());
         EXPECT_GT(m_CutsceneFrames, 0) << "the dawn's cut-scene played";
     }
@@ -107,13 +112,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SolveTheCauldron());
         ASSERT_NO_FATAL_FAILURE(FetchTheShears());
+        ASSERT_NO_FATAL_FAILURE(FetchTheGardenTokens());
         ASSERT_NO_FATAL_FAILURE(CutTheHedge());
     }
 
     void PlayTower()
     {
         ASSERT_NO_FATAL_FAILURE(TakeTheLens());
-        ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
+        ASSERT_NO_FATAL_FAILURE(FetchTheTowerTokens());
         ASSERT_NO_FATAL_FAILURE(UseTheLens());
     }
 

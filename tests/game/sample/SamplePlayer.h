@@ -1,9 +1,10 @@
 #pragma once
 
 // The sample game's path played as a player plays it, step by step, on SampleGame: walks through
-// passages, items taken and used from the inventory, a conversation clicked through, a journey by
-// the diary's map, the workbench's hidden objects and the fountain's cauldron played by their
-// solvers. The playthrough plays the whole path; the save tests stop on it and continue.
+// passages, items taken and used from the inventory, each gallery's token fetched, a conversation
+// clicked through, a journey by the diary's map, the workbench's hidden objects and the fountain's
+// cauldron played by their solvers. The galleries' puzzles are left to their own suites. The
+// playthrough plays the whole path; the save tests stop on it and continue.
 
 #include "game/hog/Hog.h"
 #include "game/interface/InventoryPanel.h"
@@ -52,8 +53,13 @@ public:
     void WalkTo(const char* object, const char* scene)
     {
         SettleScript();
-        // A passage under the open inventory panel is reached once the panel has closed.
-        StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
+        // A passage under the open inventory panel is reached once the panel has closed; one clear
+        // of it is clicked at once (a pinned panel never closes).
+        const FloatPoint at = HitPoint(object);
+        const FloatRect panel = Inventory().GetPanelRect();
+        if (at.x >= panel.x && at.x < panel.x + panel.width && at.y >= panel.y &&
+            at.y < panel.y + panel.height)
+            StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
         ClickUntilOpen(object, scene, 3, 200);
         ASSERT_EQ(TopScene(), scene) << "through " << object;
         SettleScript();
@@ -239,6 +245,52 @@ public:
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_lantern", "lantern_room"));
         ASSERT_NO_FATAL_FAILURE(TalkTo("zaderj_cycle"));
     }
+    // The token of the gallery on top, taken into the inventory.
+    void TakeToken()
+    {
+        SettleScript();
+        const std::int32_t before = Inventory().GetCount();
+        ClickObject("token");
+        SettleScript();
+        ASSERT_EQ(Inventory().GetCount(), before + 1) << "the token of " << TopScene();
+        EXPECT_TRUE(Hidden("token"));
+    }
+    // Through a hub's door into a gallery for its token, and back by the gallery's way out.
+    void FetchToken(const char* door, const char* gallery, const char* back, const char* hub)
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkTo(door, gallery));
+        ASSERT_NO_FATAL_FAILURE(TakeToken());
+        ASSERT_NO_FATAL_FAILURE(WalkTo(back, hub));
+    }
+    void FetchTheWorkshopTokens()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("to_clockwork_gallery", "clockwork_gallery", "to_workshop", "workshop"));
+        ASSERT_NO_FATAL_FAILURE(FetchToken("to_puzzle_parlour", "puzzle_parlour", "to_workshop", "workshop"));
+    }
+    void FetchTheLanternRoomTokens()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("to_glass_workshop", "glass_workshop", "to_lantern_room", "lantern_room"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("to_hidden_corner", "hidden_corner", "to_lantern_room", "lantern_room"));
+    }
+    // The item used on the level's last object before every token is in: the say box names the
+    // first gallery still owed (a string id), and the level goes on; the item is let go.
+    void UseTooSoon(const char* item, const char* target, std::int32_t missing)
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(item, target));
+        SettleScript();
+        EXPECT_EQ(Hud().GetSayBox().GetLastTextId(), missing) << item << " on " << target;
+        // A press on a bare spot of the wall lets it go (the say box may take the first one).
+        for (int press = 0; press < 5 && Hud().GetActiveObject().GetObject() != nullptr; ++press)
+        {
+            ScreenClick(640, 150);
+            Frames(5);
+        }
+        ASSERT_EQ(Hud().GetActiveObject().GetObject(), nullptr) << item << " let go";
+        SettleScript();
+    }
     // The key opens the lantern room's chest, which ends the level.
     void OpenTheChestWithTheKey()
     {
@@ -269,12 +321,39 @@ public:
         ASSERT_NO_FATAL_FAILURE(Take("shears"));
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_garden", "garden"));
     }
+    void FetchTheGardenTokens()
+    {
+        ASSERT_NO_FATAL_FAILURE(FetchToken("cellar_hatch", "cellar_gallery", "to_garden", "garden"));
+        ASSERT_NO_FATAL_FAILURE(FetchToken("toy_gallery_door", "toy_gallery", "to_garden", "garden"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_greenhouse", "greenhouse"));
+        ASSERT_NO_FATAL_FAILURE(FetchToken("games_door", "games_room", "to_greenhouse", "greenhouse"));
+        ASSERT_NO_FATAL_FAILURE(FetchToken("to_archive_hall", "archive_hall", "to_greenhouse", "greenhouse"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_garden", "garden"));
+    }
     // The shears cut the hedge, which ends the level.
     void CutTheHedge() { ASSERT_NO_FATAL_FAILURE(Use("shears", "hedge")); }
 
     // --- the path through the last level, from the tower's hall
     void TakeTheLens() { ASSERT_NO_FATAL_FAILURE(Take("lens")); }
     void ClimbToTheObservatory() { ASSERT_NO_FATAL_FAILURE(WalkTo("to_observatory", "observatory")); }
+    // The music room's token from inside it, the curio cellar's from the hall, then up to the
+    // observatory for the attic's and the blossom gallery's.
+    void FetchTheTowerTokensFromTheMusicRoom()
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeToken());
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_tower_hall", "tower_hall"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("door_curio_cellar", "curio_cellar", "to_tower_hall", "tower_hall"));
+        ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
+        ASSERT_NO_FATAL_FAILURE(FetchToken("to_attic", "attic", "to_observatory", "observatory"));
+        ASSERT_NO_FATAL_FAILURE(
+            FetchToken("door_blossom_gallery", "blossom_gallery", "to_observatory", "observatory"));
+    }
+    void FetchTheTowerTokens()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkTo("door_music_room", "music_room"));
+        ASSERT_NO_FATAL_FAILURE(FetchTheTowerTokensFromTheMusicRoom());
+    }
     // The lens in the telescope ends the game.
     void UseTheLens() { ASSERT_NO_FATAL_FAILURE(Use("lens", "telescope")); }
 };

@@ -418,10 +418,12 @@ public:
             << "the lock closes once open";
         SettleScript();
     }
-    void ClimbFromTheMusicRoom()
+    // The talk with the lamplighter, between the workshop's tokens and the lantern room's.
+    void FetchTheTokensAndTalk()
     {
-        ASSERT_NO_FATAL_FAILURE(WalkTo("to_tower_hall", "tower_hall"));
-        ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
+        ASSERT_NO_FATAL_FAILURE(FetchTheWorkshopTokens());
+        ASSERT_NO_FATAL_FAILURE(TalkToTheLamplighter());
+        ASSERT_NO_FATAL_FAILURE(FetchTheLanternRoomTokens());
     }
     // The telescope ends the game, which returns to the main menu.
     void EndTheGame()

@@ -1,7 +1,7 @@
 // The last level's saves continued by a new start of the program: its start, the music room's code
 // lock half-pressed when the player leaves to the main menu (a puzzle room is a main scene, so the
-// game continues in it; the lock keeps no state and starts over), and a quit in the observatory,
-// whose next steps end the game.
+// game continues in it; the lock keeps no state and starts over), and a quit in the observatory
+// with the four tokens, whose next steps end the game.
 #include "tests/game/sample/SaveContinue.h"
 
 namespace hx::game::test
@@ -15,8 +15,8 @@ TEST_F(SaveContinue, TheLastLevelContinuesAsItWasLeft)
          &SaveContinue::TakeTheLens},
         {"the code lock half-pressed, to the main menu", &SaveContinue::EnterTheCodeLock,
          &SaveContinue::PressHalfTheCode, Write::kMainMenu, true, &SaveContinue::OpenTheCodeLock},
-        {"the observatory, quit", &SaveContinue::ClimbFromTheMusicRoom, nullptr, Write::kQuit, false,
-         &SaveContinue::EndTheGame},
+        {"the observatory, quit", &SaveContinue::FetchTheTowerTokensFromTheMusicRoom, nullptr, Write::kQuit,
+         false, &SaveContinue::EndTheGame},
     });
 }
 } // namespace

@@ -1,8 +1,8 @@
 // The second level's saves continued by a new start of the program: the cauldron half-filled when
 // the player leaves to the main menu (a save names the main scene and the cauldron keeps no state,
 // so the game continues in the garden with the cauldron empty, and the solver fills it from there),
-// the autosave after the cauldron, and the game menu with the shears taken, whose next steps end
-// the level.
+// the autosave after the cauldron, and the game menu with the shears and the four tokens taken,
+// whose next steps end the level.
 #include "tests/game/sample/SaveContinue.h"
 
 namespace hx::game::test
@@ -16,8 +16,8 @@ TEST_F(SaveContinue, TheSecondLevelContinuesAsItWasLeft)
          &SaveContinue::FillTheCauldronHalf, Write::kMainMenu, true, &SaveContinue::SolveTheCauldron},
         {"the autosave after the cauldron", &SaveContinue::Nothing, nullptr, Write::kAutosave, false,
          &SaveContinue::FetchTheShears},
-        {"the game menu with the shears", &SaveContinue::Nothing, nullptr, Write::kGameMenu, false,
-         &SaveContinue::EndTheSecondLevel},
+        {"the game menu with the shears and the tokens", &SaveContinue::FetchTheGardenTokens, nullptr,
+         Write::kGameMenu, false, &SaveContinue::EndTheSecondLevel},
     });
 }
 } // namespace

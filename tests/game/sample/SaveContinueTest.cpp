@@ -1,6 +1,7 @@
 // The first level's saves continued by a new start of the program: its start, the autosave in the
 // ship's hold, the workbench's list left half-found when the program quits, and the game menu
-// opened after the talk with the lamplighter, whose next steps end the level.
+// opened after the galleries' tokens and the talk with the lamplighter, whose next steps end the
+// level.
 #include "tests/game/sample/SaveContinue.h"
 
 namespace hx::game::test
@@ -16,8 +17,8 @@ TEST_F(SaveContinue, TheFirstLevelContinuesAsItWasLeft)
          &SaveContinue::ClimbToTheWorkshop},
         {"the workbench half-found, quit", &SaveContinue::EnterTheWorkbench,
          &SaveContinue::FindTwoOnTheWorkbench, Write::kQuit, false, &SaveContinue::FinishTheWorkbench},
-        {"the game menu after the talk", &SaveContinue::TalkToTheLamplighter, nullptr, Write::kGameMenu,
-         false, &SaveContinue::EndTheFirstLevel},
+        {"the game menu after the tokens and the talk", &SaveContinue::FetchTheTokensAndTalk, nullptr,
+         Write::kGameMenu, false, &SaveContinue::EndTheFirstLevel},
     });
 }
 } // namespace
