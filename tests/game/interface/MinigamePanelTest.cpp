@@ -42,7 +42,7 @@ protected:
             g_ExtraImages.push_back({"gui_gui_velmoria_real_hog", kBarWidth, kBarHeight, 0xFF404040});
             g_ExtraImages.push_back({"gui_gui_velmoria_real_hog_title", 60, 40, kPlateColour});
         }
-        g_ExtraFonts = {"interface", "interface_real"}; // the title's and the captions'
+        g_ExtraFonts = {"interface", "interface_real", "font_16"}; // the title's, the captions' and the tip's
         GameAppWorld::SetUp();
         fs::remove(SavePath());
     }

@@ -269,10 +269,13 @@ TEST_F(ReadableText, TheBarsTitlesAndTheRoomsInstructionsReadInEitherLanguage)
         PlayLevel(room.level);
         OpenScene(room.room);
         Frames(4);
-        // A scene that hides the bar for its own panel keeps the title it was given, undrawn.
+        // The bar is drawn in the minigame modes only; a scene that hides it for its own panel keeps
+        // the title it was given, undrawn, and shows the tip.
         const CMinigamePanel& bar = Hud().GetMinigamePanel();
-        const std::int32_t title = bar.IsShown() ? bar.GetTitle() : -1;
-        const std::int32_t tip = bar.GetTip();
+        const bool drawn = Hud().GetMode() == CInterface::kModeMinigame ||
+                           Hud().GetMode() == CInterface::kModeMinigameInventory;
+        const std::int32_t title = drawn && bar.IsShown() ? bar.GetTitle() : -1;
+        const std::int32_t tip = drawn ? bar.GetTip() : -1;
         if (title > 0)
             ExpectReadable(Text(title).substr(0, 16), "the bar's title");
         if (tip > 0)
