@@ -239,8 +239,7 @@ void CMinigamePanel::DrawPlate(CRenderer& renderer, const graphics::CFont& font,
         return;
     }
     // Measured as one line: a wrapping text wider than its box spans the box, any other is as wide
-    // as it is. The plate's top and bottom are those of the first and the last line
-    // as the text is laid out.
+    // as it is. The plate's top and bottom are those of the first and the last line as laid out.
     graphics::CTextRender& layout = renderer.GetTextRender();
     graphics::TextSize size;
     IntRect first;
