@@ -69,6 +69,8 @@ void CHog::Activate(qe::CSceneView* view)
 {
     m_View = view;
     CMinigameHud::Get().PushMode(CMinigameHud::kModeMinigame);
+    // The names stand in the bar, where a title left by an earlier puzzle would lie over them.
+    CMinigameHud::Get().SetPanelTitle(CMinigameHud::kNoText);
 }
 
 void CHog::OnActivated()

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
 #include "game/Minigame.h"
@@ -15,6 +17,15 @@ namespace hx::game
 namespace
 {
 constexpr const char* kPanelImage = "gui_gui_velmoria_real_hog";
+// The bar is clear inside, so the scene shows through it, and a scene may hide it for a panel of its
+// own while the tip stays: the title and the tip stand on this dark plate, stretched across their
+// lines between the plate's rounded ends.
+constexpr const char* kTextPlateImage = "gui_gui_velmoria_real_hog_title";
+constexpr float kPlateMarginX = 14.0f;
+// Above the first line's top, which its glyphs' cells rise over by about half the margin, and below
+// the last line; in design pixels.
+constexpr float kPlateMarginTop = 10.0f;
+constexpr float kPlateMarginBottom = 3.0f;
 // A timer restarted by a title or a load runs to this, one below the armed minute.
 constexpr std::int32_t kRestartedMs = 59999;
 constexpr std::int32_t kReadyMs = 59998;
@@ -25,6 +36,7 @@ constexpr std::uint32_t kTitleFlags = 0x248;
 constexpr std::uint32_t kCaptionFlags = 0x40;
 constexpr std::uint32_t kTipFlags = 0x240;
 constexpr IntRect kTipRect{580, 685, 116, 24};
+// The fallback of the bar's caption when the content lacks its string.
 const WChar* const kMiniGameText = u"Mini game";
 
 bool InMinigameMode(std::int32_t mode)
@@ -40,6 +52,7 @@ void CMinigamePanel::Init(CInterface& hud)
     m_Hud = &hud;
     m_ProgressLoaded = m_Progress.Load("progress_bar", true);
     m_PanelImage = hud::Image(kPanelImage);
+    m_TextPlate = hud::Image(kTextPlateImage);
     m_TitleFont = hud::Font("interface");
     m_CaptionFont = hud::Font("interface_real");
     m_TipFont = hud::Font("font_16");
@@ -52,6 +65,9 @@ void CMinigamePanel::Init(CInterface& hud)
                    height};
     m_SkipRect = {float(hud::kDesignWidth) / 2.0f - 88.0f, m_PanelRect.y + 18.0f, 178.0f, 26.0f};
     m_SkipCaption = hud::String(kSkipCaptionText);
+    m_MiniGameCaption = CStringTable::Instance().FindEntry(kMiniGameCaptionText) >= 0
+                            ? hud::String(kMiniGameCaptionText)
+                            : kMiniGameText;
     if (m_ProgressLoaded)
     {
         m_Progress.SetPosition(m_SkipRect.x + 89.0f, m_SkipRect.y + 13.0f);
@@ -172,6 +188,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
             const IntRect box{std::int32_t(m_PanelRect.x / kTitleScale + 280.0f),
                               std::int32_t(m_PanelRect.y / kTitleScale + 35.0f), 580,
                               std::int32_t(m_PanelRect.height)};
+            DrawPlate(renderer, *m_TitleFont, m_TitleText, box, kTitleFlags, kTitleScale);
             renderer.DrawText(m_TitleFont, m_TitleText, box, kTitleFlags, 0, &white, nullptr, nullptr,
                               nullptr, -1, -1);
             renderer.PopTransform();
@@ -182,10 +199,12 @@ void CMinigamePanel::Render(CRenderer& renderer)
         return;
     }
     const IntRect skipBox = IntRect::FromFloatRect(m_SkipRect);
-    if (m_TipId <= 0 && !m_SkipShown && m_CaptionFont != nullptr)
+    // The caption belongs on the bar's plate: where a scene hides the bar for its own panel, it would
+    // stand on that panel's edge.
+    if (m_TipId <= 0 && !m_SkipShown && m_Shown && m_CaptionFont != nullptr)
     {
-        renderer.DrawText(m_CaptionFont, kMiniGameText, skipBox, kCaptionFlags, 0, &white, nullptr, nullptr,
-                          nullptr, -1, -1);
+        renderer.DrawText(m_CaptionFont, m_MiniGameCaption, skipBox, kCaptionFlags, 0, &white, nullptr,
+                          nullptr, nullptr, -1, -1);
     }
     if (m_SkipShown && m_Running)
     {
@@ -205,10 +224,55 @@ void CMinigamePanel::Render(CRenderer& renderer)
         if (const WChar* tip = hud::String(m_TipId))
         {
             const Color16 yellow{251, 236, 93, 255};
+            DrawPlate(renderer, *m_TipFont, tip, kTipRect, kTipFlags, 1.0f);
             renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1,
                               -1);
         }
     }
+}
+
+void CMinigamePanel::DrawPlate(CRenderer& renderer, const graphics::CFont& font, const WChar* text,
+                               const IntRect& box, std::uint32_t flags, float scale) const
+{
+    if (m_TextPlate == nullptr || text == nullptr || text[0] == 0)
+    {
+        return;
+    }
+    // Measured as one line: a wrapping text wider than its box spans the box, any other is as wide
+    // as it is. The plate's top and bottom are those of the first and the last line as laid out.
+    graphics::CTextRender& layout = renderer.GetTextRender();
+    graphics::TextSize size;
+    IntRect first;
+    IntRect last;
+    std::int32_t length = 0;
+    while (text[length] != 0)
+    {
+        ++length;
+    }
+    if (!layout.MeasureText(font, text, box, flags, 0, size) ||
+        !layout.GetCharPosition(font, text, box, flags, 0, 0, first) ||
+        !layout.GetCharPosition(font, text, box, flags, 0, length - 1, last))
+    {
+        return;
+    }
+    const std::int32_t lineWidth =
+        (flags & graphics::kTextWordWrap) != 0 ? std::min(size.w, box.width) : size.w;
+    const float width = float(lineWidth) + 2.0f * kPlateMarginX / scale;
+    const float top = float(first.y) - kPlateMarginTop / scale;
+    const float height =
+        float(last.y + font.GetLineHeight() - first.y) + (kPlateMarginTop + kPlateMarginBottom) / scale;
+    // Centred lines wider than the box start at its left edge, as the layout places them.
+    const float left = float(box.x) + float(std::max((box.width - lineWidth) / 2, 0)) - kPlateMarginX / scale;
+    const auto imageWidth = std::int16_t(m_TextPlate->GetWidth());
+    const auto imageHeight = std::int16_t(m_TextPlate->GetHeight());
+    const auto end = std::int16_t(imageWidth / 3);
+    const float endWidth = std::min(float(end) / scale, width / 2.0f);
+    const Color16 white;
+    renderer.DrawImagePart(m_TextPlate, {left, top, endWidth, height}, {0, 0, end, imageHeight}, &white);
+    renderer.DrawImagePart(m_TextPlate, {left + endWidth, top, width - 2.0f * endWidth, height},
+                           {end, 0, std::int16_t(imageWidth - 2 * end), imageHeight}, &white);
+    renderer.DrawImagePart(m_TextPlate, {left + width - endWidth, top, endWidth, height},
+                           {std::int16_t(imageWidth - end), 0, end, imageHeight}, &white);
 }
 
 bool CMinigamePanel::CanSkip() const

@@ -10,6 +10,7 @@ namespace hx
 {
 class CImage;
 class CRenderer;
+struct IntRect;
 namespace graphics
 {
 class CFont;
@@ -31,6 +32,8 @@ public:
     static constexpr std::uint32_t kStateSize = 4;
     static constexpr std::int32_t kArmedSkipMs = 60000;
     static constexpr std::int32_t kSkipCaptionText = 898;
+    // What the bar says where neither a tip nor a skip stands.
+    static constexpr std::int32_t kMiniGameCaptionText = 5201;
 
     CMinigamePanel();
 
@@ -39,8 +42,10 @@ public:
     std::int32_t GetTitle() const { return m_TitleId; }
     // 0 or below: no tip.
     void SetTip(std::int32_t textId) { m_TipId = textId; }
+    std::int32_t GetTip() const { return m_TipId; }
     void SetSkipShown(bool shown) { m_SkipShown = shown; }
     void SetShown(bool shown) { m_Shown = shown; }
+    bool IsShown() const { return m_Shown; }
     // A different minigame starts the skip time from 0; the same one keeps it.
     void SetMinigame(CMinigame* minigame);
     // The minigame is going away: the skip no longer reaches it.
@@ -69,6 +74,9 @@ private:
     // Whether a press on the skip would complete the minigame now.
     bool CanSkip() const;
     bool InSwallowArea(std::int32_t x, std::int32_t y) const;
+    // The dark plate under a text laid out in box with flags, in a space scaled by scale.
+    void DrawPlate(CRenderer& renderer, const graphics::CFont& font, const WChar* text, const IntRect& box,
+                   std::uint32_t flags, float scale) const;
 
     std::int32_t m_TitleId = -1;
     const WChar* m_TitleText = nullptr;
@@ -79,11 +87,13 @@ private:
     bool m_SkipShown = true;
     bool m_Shown = false;
     CImage* m_PanelImage = nullptr;
+    CImage* m_TextPlate = nullptr;
     FloatRect m_PanelRect;
     const graphics::CFont* m_CaptionFont = nullptr;
     const graphics::CFont* m_TipFont = nullptr;
     bool m_Running = false;
     const WChar* m_SkipCaption = nullptr;
+    const WChar* m_MiniGameCaption = nullptr;
     FloatRect m_SkipRect;
     CMinigame* m_Minigame = nullptr; // not owned
     misc::anim::CClipInstance m_Progress;

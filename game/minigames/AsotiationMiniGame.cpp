@@ -3,6 +3,7 @@
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
@@ -25,6 +26,7 @@ constexpr float kPanelRise = 40.0f;
 constexpr hx::IntRect kTextBox = {380, 715, 500, 80};
 // Centred and wrapped.
 constexpr std::uint32_t kTextFlags = 0x48;
+constexpr std::int32_t kPanelTextId = 5202;
 
 std::int16_t Alpha(const qe::CImageObject* image)
 {
@@ -84,7 +86,12 @@ CAsotiationMiniGame::CAsotiationMiniGame()
 
 void CAsotiationMiniGame::Init()
 {
-    m_PanelText = hx::Utf8ToWide("Very strange string in source code.");
+    // The panel tells how the pairs are told apart, in the game's language; without its string the
+    // fixed line stands.
+    const hx::CStringTable& strings = hx::CStringTable::Instance();
+    m_PanelText = strings.FindEntry(kPanelTextId) >= 0
+                      ? hx::WString(strings.GetString(kPanelTextId))
+                      : hx::Utf8ToWide("Very strange string in source code.");
     m_Font = hx::core::CFontManager::Instance().FindFont("font_20");
     m_Panel = hx::CTextureManager::Instance().GetImage("interface_inventory_inventarmi_dream");
     const float w = m_Panel != nullptr ? float(m_Panel->GetWidth()) : 0.0f;

@@ -129,6 +129,8 @@ TEST_F(HogList, TheListTakesTheItemsOfItsIndexInDrawOrderWithTheirNames)
     // Without a string table every hint number shows the table's miss text.
     EXPECT_NE(List().GetName(0), nullptr);
     EXPECT_EQ(m_Hud.modes, std::vector<std::int32_t>{CMinigameHud::kModeMinigame});
+    // The names stand in the bar: no title of an earlier puzzle is left over them.
+    EXPECT_EQ(m_Hud.title, CMinigameHud::kNoText);
 }
 
 TEST_F(HogList, TheSolverFindsEveryItemAndTheButtonHandsOverTheRewards)

@@ -14,6 +14,7 @@
 #include "tests/game/interface/HudAppWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr int kBarTop = 800 - kBarHeight;
 // The middle of the skip button: 178 x 26 at 18 below the bar's top, centred.
 constexpr int kSkipX = 640;
 constexpr int kSkipY = kBarTop + 18 + 13;
+constexpr std::uint32_t kPlateColour = 0xFF102030;
 
 class MinigamePanel : public HudAppWorld
 {
@@ -36,8 +38,11 @@ protected:
     void SetUp() override
     {
         if (g_ExtraImages.empty())
+        {
             g_ExtraImages.push_back({"gui_gui_velmoria_real_hog", kBarWidth, kBarHeight, 0xFF404040});
-        g_ExtraFonts = {"interface"}; // the title's
+            g_ExtraImages.push_back({"gui_gui_velmoria_real_hog_title", 60, 40, kPlateColour});
+        }
+        g_ExtraFonts = {"interface", "interface_real", "font_16"}; // the title's, the captions' and the tip's
         GameAppWorld::SetUp();
         fs::remove(SavePath());
     }
@@ -183,6 +188,83 @@ TEST_F(MinigamePanel, NoTitleDrawsNoTitleText)
     Frame();
     graphics::CTextRender::SetDrawObserver(nullptr);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), title), drawn.end()) << "the title is drawn";
+}
+
+// The title and the tip stand on their plate whatever lies under the bar (the tip also where a scene
+// hides the bar, and where it is wider than its box and starts at the box's left edge): every pixel
+// just outside their glyph cells is the plate's; a bar without a title has no plate. The caption
+// that says a minigame runs belongs to the shown bar only.
+TEST_F(MinigamePanel, TheTitleAndTheTipStandOnTheirPlateAndTheCaptionOnTheShownBarOnly)
+{
+    Play(1);
+    std::vector<graphics::DrawnText> drawn;
+    graphics::CTextRender::SetDrawObserver(
+        [&](const graphics::DrawnText& text)
+        {
+            drawn.push_back(text);
+            return true;
+        });
+    const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+    // The design rectangle 3 pixels around the drawn cells of text, which must be drawn.
+    const auto around = [&](const std::u16string& text)
+    {
+        drawn.clear();
+        Frame();
+        const auto found =
+            std::find_if(drawn.begin(), drawn.end(),
+                         [&](const graphics::DrawnText& shown)
+                         { return std::u16string(shown.text, std::size_t(shown.length)) == text; });
+        EXPECT_NE(found, drawn.end()) << "drawn";
+        if (found == drawn.end())
+            return std::array<int, 4>{};
+        return std::array<int, 4>{int((found->left - view.x) * 1280.0f / view.width) - 3,
+                                  int((found->top - view.y) * 800.0f / view.height) - 3,
+                                  int((found->right - view.x) * 1280.0f / view.width) + 3,
+                                  int((found->bottom - view.y) * 800.0f / view.height) + 3};
+    };
+    const auto expectOnPlate = [&](const std::array<int, 4>& box)
+    {
+        const auto [left, top, right, bottom] = box;
+        for (const std::uint32_t colour : Pixels(left, top, right - left, 1))
+            EXPECT_EQ(colour, kPlateColour & 0xFFFFFFu) << "above";
+        for (const std::uint32_t colour : Pixels(left, bottom, right - left, 1))
+            EXPECT_EQ(colour, kPlateColour & 0xFFFFFFu) << "below";
+        for (const std::uint32_t colour : Pixels(left, top, 1, bottom - top))
+            EXPECT_EQ(colour, kPlateColour & 0xFFFFFFu) << "left";
+        for (const std::uint32_t colour : Pixels(right, top, 1, bottom - top))
+            EXPECT_EQ(colour, kPlateColour & 0xFFFFFFu) << "right";
+    };
+    const std::array<int, 4> title = around(CStringTable::Instance().GetString(2401));
+    {
+        SCOPED_TRACE("the title");
+        expectOnPlate(title);
+    }
+    const auto captions = [&]
+    {
+        drawn.clear();
+        Frame();
+        return std::count_if(drawn.begin(), drawn.end(),
+                             [](const graphics::DrawnText& text)
+                             { return std::u16string(text.text, std::size_t(text.length)) == u"Mini game"; });
+    };
+    EXPECT_EQ(captions(), 1) << "the shown bar without a skip says a minigame runs";
+    Panel().SetShown(false);
+    EXPECT_EQ(captions(), 0) << "no caption without its bar";
+    Panel().SetShown(true);
+    Panel().SetTitle(-1);
+    Frame();
+    const std::vector<std::uint32_t> band =
+        Pixels(title[0], title[1], title[2] - title[0], title[3] - title[1]);
+    EXPECT_EQ(std::count(band.begin(), band.end(), kPlateColour & 0xFFFFFFu), 0)
+        << "no plate without a title";
+    // This world has no strings: the tip is the miss text, wider than the tip's box.
+    Panel().SetTip(2402);
+    Panel().SetShown(false);
+    {
+        SCOPED_TRACE("the tip over a scene's own panel");
+        expectOnPlate(around(CStringTable::Instance().GetString(2402)));
+    }
+    graphics::CTextRender::SetDrawObserver(nullptr);
 }
 
 TEST_F(MinigamePanel, ADifferentMinigameStartsTheMinuteAgain)

@@ -17,11 +17,11 @@ struct Point
     float x, y;
 };
 
-constexpr float kCutterY = 680.0f;
+constexpr float kCutterY = 130.0f;
 constexpr float kMachineY = 300.0f;
 constexpr Point kLeftPlace{400.0f, 300.0f};
 constexpr Point kRightPlace{880.0f, 300.0f};
-constexpr Point kStart{640.0f, 130.0f};
+constexpr Point kStart{177.0f, 97.0f};
 constexpr Point kLeftLog{400.0f, 450.0f};
 constexpr Point kRightLog{880.0f, 450.0f};
 constexpr Point kBin{1180.0f, 130.0f};

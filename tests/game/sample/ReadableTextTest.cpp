@@ -156,6 +156,12 @@ TEST_F(ReadableText, ThePersonDialogsLinesStartClearOfThePortraits)
 TEST_F(ReadableText, TheListScenesNamesStandClearOfTheInterfaceAndItsEndPopupReads)
 {
     PlayLevel(0);
+    // A puzzle with a title first: the list's bar must not keep it over the names.
+    OpenScene("parlour_tiles");
+    Frames(2);
+    const std::int32_t earlier = Hud().GetMinigamePanel().GetTitle();
+    ASSERT_GT(earlier, 0);
+    OpenScene("workshop");
     OpenScene("workbench");
     CHog* hog = Running<CHog>();
     ASSERT_NE(hog, nullptr);
@@ -186,6 +192,9 @@ TEST_F(ReadableText, TheListScenesNamesStandClearOfTheInterfaceAndItsEndPopupRea
         EXPECT_LE(box.y + box.height, bar.y + bar.height - kFrame);
         ExpectReadable(name, "the list's names");
     }
+    for (const ShownText& shown : TextsOnScreen())
+        EXPECT_EQ(shown.text.find(Text(earlier)), std::u16string::npos)
+            << "the earlier puzzle's title stands";
 
     for (std::int32_t k = 0; k < list.GetEntryCount(); ++k)
         if (!list.IsFound(k) && list.GetItem(k) != nullptr)
@@ -213,7 +222,7 @@ TEST_F(ReadableText, TheMinigameBarsCaptionsReadOnTheirPlates)
     store->SetDifficulty(1);
     OpenScene("parlour_tiles");
     Frames(2);
-    ExpectReadable(u"Mini game", "the bar without a skip");
+    ExpectReadable(Text(CMinigamePanel::kMiniGameCaptionText), "the bar without a skip");
     OpenScene("workshop");
 
     // The skip's caption: red on the count-down's light plate, then white on the dark one.
@@ -231,6 +240,64 @@ TEST_F(ReadableText, TheMinigameBarsCaptionsReadOnTheirPlates)
     Frames(2);
     ExpectReadable(Text(898), "the ready skip");
     OpenScene("workshop");
+}
+
+struct RoomText
+{
+    int level;
+    const char* room;
+    std::int32_t text;
+};
+
+// The bar's title and tip over each puzzle's own art (a hidden-object scene's tip over its own panel,
+// which hides the bar), and the rooms' instructions, in the game's language (this suite runs again
+// in German): on their dark plate wherever the scene lies under them.
+TEST_F(ReadableText, TheBarsTitlesAndTheRoomsInstructionsReadInEitherLanguage)
+{
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    store->SetDifficulty(0);
+    const RoomText rooms[] = {
+        {0, "lathe_room", -1},   {0, "parlour_tiles", 5218}, {0, "glass_vetrazhi", 5204},
+        {1, "toy_rings", 5110},  {1, "toy_stencils", 4358},  {1, "cellar_shifting", 5126},
+        {1, "MG_HOG_Ulica", -1}, {1, "HOG_Ice_Cream", -1},   {2, "attic_glass", 4318},
+        {2, "music_kod", 5211},
+    };
+    for (const RoomText& room : rooms)
+    {
+        SCOPED_TRACE(room.room);
+        PlayLevel(room.level);
+        OpenScene(room.room);
+        Frames(4);
+        // The bar is drawn in the minigame modes only; a scene that hides it for its own panel keeps
+        // the title it was given, undrawn, and shows the tip.
+        const CMinigamePanel& bar = Hud().GetMinigamePanel();
+        const bool drawn = Hud().GetMode() == CInterface::kModeMinigame ||
+                           Hud().GetMode() == CInterface::kModeMinigameInventory;
+        const std::int32_t title = drawn && bar.IsShown() ? bar.GetTitle() : -1;
+        const std::int32_t tip = drawn ? bar.GetTip() : -1;
+        if (title > 0)
+            ExpectReadable(Text(title).substr(0, 16), "the bar's title");
+        if (tip > 0)
+            ExpectReadable(Text(tip), "the bar's tip");
+        if (room.text > 0)
+            ExpectReadable(Text(room.text).substr(0, 16), "the room's instruction");
+    }
+    // Without a skip the bar says in the game's language that a minigame runs; a scene that hides the
+    // bar for its own panel (the wagon's) shows no caption of it on that panel.
+    store->SetDifficulty(1);
+    const std::u16string caption = Text(CMinigamePanel::kMiniGameCaptionText);
+    EXPECT_EQ(caption.find(u"! string"), std::u16string::npos);
+    PlayLevel(0);
+    OpenScene("parlour_tiles");
+    Frames(4);
+    ExpectReadable(caption, "the bar without a skip");
+    PlayLevel(2);
+    OpenScene("curio_wagon");
+    Frames(4);
+    for (const ShownText& shown : TextsOnScreen())
+        EXPECT_NE(shown.text, caption) << "over the wagon's panel";
+    store->SetDifficulty(0);
 }
 
 TEST_F(ReadableText, TheCutScenesSubtitleStandsAtTheFootOfTheScreen)
@@ -251,13 +318,6 @@ TEST_F(ReadableText, TheCutScenesSubtitleStandsAtTheFootOfTheScreen)
     EXPECT_TRUE(StepUntil([&] { return !Window()->IsCutscenePlaying(); }, 600));
     Frames(10);
 }
-
-struct RoomText
-{
-    int level;
-    const char* room;
-    std::int32_t text;
-};
 
 // The instructions and labels the puzzle rooms draw over their own art, each as the room opens.
 TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)

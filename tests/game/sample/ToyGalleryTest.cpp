@@ -156,7 +156,9 @@ TEST_F(ToyGallery, TheFoldersPanelTextReadsClearOfTheBarsCaptions)
     ClickObject("pic_folders");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "toy_folders" && Settled(); }, 300));
     Frames(30); // the panel has slid in
-    const std::u16string panelText = u"Very strange string in source code.";
+    // The panel says how the pairs are told apart, in the game's language.
+    const std::u16string panelText = Text(5202);
+    EXPECT_EQ(panelText.find(u"! string"), std::u16string::npos);
     ExpectReadable(panelText, "the folders' panel");
     ExpectReadable(Text(917), "the bar's title");
     const Recorded* panel = nullptr;
