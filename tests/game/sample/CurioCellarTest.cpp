@@ -117,7 +117,11 @@ TEST_F(CurioCellar, EachHiddenObjectRoomCanBeLeftForLater)
 // thing gave the player no reason to carry the first one from the strip, and the rest wait for it.
 TEST_F(CurioCellar, TheCavesNichesStayEmptyUntilTheirThingIsPut)
 {
-    PlayLevel(2);
+    // The suite's earlier tests solve the cave in the level they leave running: a fresh start of
+    // the level makes it anew.
+    ASSERT_TRUE(PlayLevel(2).StartLevelByIndex(2));
+    Frames(10);
+    SettleScript();
     OpenScene("curio_cellar");
     ClickObject("pic_peshera");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HogPeshera"; }, 300));
