@@ -8,6 +8,8 @@
 #include "qe/SceneObject.h"
 #include "qe/scripts/BlockBase.h"
 
+#include <algorithm>
+
 namespace qe::scripts
 {
 namespace
@@ -21,6 +23,15 @@ constexpr hx::Color16 kTooltipText{255, 255, 255, 255};
 constexpr hx::Color16 kTooltipBack{0, 0, 0, 255};
 constexpr std::int32_t kAnchorLeftTop = 2;
 constexpr std::int32_t kMeasureBox = 100000;
+
+// The mark's corner for an object's place, which the quest file may set to any float: far off the
+// screen is as good as anywhere off it, and the cut to an integer stays defined.
+std::int32_t CheatMarkCorner(float place)
+{
+    constexpr float kFar = 1.0e6f;
+    const float kept = place == place ? std::clamp(place, -kFar, kFar) : 0.0f;
+    return std::int32_t(kept) - kHalfSize;
+}
 } // namespace
 
 CCheat::CCheat(CBlockBase& block, CSceneObject* object, bool ready, std::uint32_t stackIndex)
@@ -37,8 +48,8 @@ CCheat::CCheat(CBlockBase& block, CSceneObject* object, bool ready, std::uint32_
         type == CSceneObject::kTypeClip)
     {
         const hx::FloatPoint position = object->GetPosition();
-        m_X = std::int32_t(position.x) - kHalfSize;
-        m_Y = std::int32_t(position.y) - kHalfSize;
+        m_X = CheatMarkCorner(position.x);
+        m_Y = CheatMarkCorner(position.y);
     }
     // Up to four blocks on one object stay clickable side by side around the first.
     switch (stackIndex)
