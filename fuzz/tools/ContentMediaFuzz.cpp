@@ -24,20 +24,6 @@ std::filesystem::path Scratch()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-// Cairo and fontconfig build their font caches on the first drawing that needs them and keep them
-// to the end; built here once, they are not taken for a leak of whichever input first drew.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    static const char kWarm[] = "<?xml version=\"1.0\"?>\n<media><image id=\"w\" path=\"w.png\" w=\"24\" h=\"24\">"
-                                "<rect x=\"1\" y=\"1\" w=\"20\" h=\"20\" fill=\"#102030\"/>"
-                                "<text x=\"12\" y=\"12\" size=\"8\" text=\"Hi\" bold=\"true\"/>"
-                                "<text x=\"12\" y=\"12\" size=\"8\" text=\"Hi\"/></image></media>\n";
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(kWarm), sizeof(kWarm) - 1);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::filesystem::path scratch = Scratch();
