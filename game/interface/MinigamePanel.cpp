@@ -11,6 +11,7 @@
 #include "game/interface/Interface.h"
 
 #include <algorithm>
+#include <string>
 
 namespace hx::game
 {
@@ -244,11 +245,7 @@ void CMinigamePanel::DrawPlate(CRenderer& renderer, const graphics::CFont& font,
     graphics::TextSize size;
     IntRect first;
     IntRect last;
-    std::int32_t length = 0;
-    while (text[length] != 0)
-    {
-        ++length;
-    }
+    const auto length = std::int32_t(std::char_traits<WChar>::length(text));
     if (!layout.MeasureText(font, text, box, flags, 0, size) ||
         !layout.GetCharPosition(font, text, box, flags, 0, 0, first) ||
         !layout.GetCharPosition(font, text, box, flags, 0, length - 1, last))
