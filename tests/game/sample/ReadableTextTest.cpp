@@ -10,6 +10,7 @@
 #include "engine/graphics/StringTable.h"
 #include "game/MainMenuWindow.h"
 #include "game/OptionsWindow.h"
+#include "game/SceneViewStack.h"
 #include "game/ProfileStore.h"
 #include "game/hog/Hog.h"
 #include "game/interface/HintButton.h"
@@ -55,6 +56,31 @@ protected:
         }
         EXPECT_FALSE(dialog.IsRunning());
         SettleScript();
+    }
+
+    // The texts of the frame a player reads: whole (not fading) and not under later art. A text drawn
+    // over passes of itself a pixel or two aside (a halo) reads against them.
+    static std::vector<ShownText> ReadTexts(const std::vector<ShownText>& drawn)
+    {
+        std::vector<ShownText> read;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+        {
+            ShownText text = drawn[i];
+            if (text.covered || (text.color >> 24) != 0xFFu)
+                continue;
+            const auto near = [&](const ShownText& other)
+            {
+                return other.text == text.text && std::abs(other.middle.x - text.middle.x) <= 3.0f &&
+                       std::abs(other.middle.y - text.middle.y) <= 3.0f;
+            };
+            if (std::any_of(drawn.begin() + std::ptrdiff_t(i) + 1, drawn.end(), near))
+                continue;
+            for (std::size_t j = 0; j < i; ++j)
+                if (near(drawn[j]) && drawn[j].color != text.color)
+                    text.contrast = std::max(text.contrast, Contrast(text.color, drawn[j].color));
+            read.push_back(text);
+        }
+        return read;
     }
 };
 
@@ -339,6 +365,37 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
         Frames(4);
         // Long enough to tell a room's instruction from the bar's title, which may begin alike.
         ExpectReadable(Text(room.text).substr(0, 16), room.room);
+    }
+}
+
+// Every scene of every level as a player opens it: each text drawn over it, its own and the
+// interface's, reads against the pixels under it. A text still fading in is read once it is whole.
+TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
+{
+    for (int index = 0; index < 3; ++index)
+    {
+        PlayLevel(index);
+        CloseSayBoxAt(640, 20);
+        const qe::CLevel* level = Window()->GetLevel();
+        ASSERT_NE(level, nullptr);
+        for (std::int32_t s = 0; s < level->GetSceneCount(); ++s)
+        {
+            qe::CScene* scene = level->GetScene(s);
+            if (scene == nullptr)
+                continue;
+            const std::string id(scene->GetId().View());
+            OpenScene(id.c_str());
+            Frames(8);
+            for (const ShownText& shown : ReadTexts(TextsOnScreen()))
+                EXPECT_GE(shown.contrast, 4.5) << "level " << index << ", " << id << ": \""
+                                               << WideToUtf8(shown.text) << "\"";
+            if (scene->HasFlag(CSceneViewStack::kMinisceneFlag))
+            {
+                Window()->GetSceneStack().CloseScene(scene);
+                Frames(2);
+                SettleScript();
+            }
+        }
     }
 }
 

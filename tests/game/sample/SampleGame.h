@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -453,6 +454,8 @@ protected:
         std::u16string text;
         double contrast = 0.0;
         FloatPoint middle; // of its glyph cells, in design space
+        std::uint32_t color = 0; // ARGB
+        bool covered = false;    // by art drawn after it: no pixel of the frame shows it
     };
     // The texts of one frame as a player reads them: the frame is drawn once with its texts, to
     // record where each lands, and once without, to read the pixels under them. A text's contrast
@@ -472,6 +475,7 @@ protected:
         std::uint32_t height = 0;
         EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
         std::vector<ShownText> texts;
+        std::vector<std::array<int, 4>> boxes;
         for (const Recorded& text : s_Recorded)
         {
             std::vector<double> ratios;
@@ -488,9 +492,26 @@ protected:
             const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
             const FloatPoint middle{((text.left + text.right) / 2 - view.x) * 1280.0f / view.width,
                                     ((text.top + text.bottom) / 2 - view.y) * 800.0f / view.height};
-            texts.push_back({text.text, ratios[ratios.size() / 20], middle});
+            texts.push_back({text.text, ratios[ratios.size() / 20], middle, text.color});
+            boxes.push_back({x0, y0, x1, y1});
         }
+        // Drawn again with its texts: one that changes no pixel of its box lies under later art.
         s_App->Draw();
+        std::vector<std::uint32_t> shown;
+        if (CRenderDevice::Instance().GetDevice()->ReadBackBuffer(shown, width, height) &&
+            shown.size() == frame.size())
+            for (std::size_t i = 0; i < texts.size(); ++i)
+            {
+                const std::array<int, 4>& box = boxes[i];
+                bool changed = false;
+                for (int y = box[1]; y < box[3] && !changed; ++y)
+                    for (int x = box[0]; x < box[2] && !changed; ++x)
+                    {
+                        const std::size_t at = std::size_t(y) * width + std::size_t(x);
+                        changed = (shown[at] & 0xFFFFFFu) != (frame[at] & 0xFFFFFFu);
+                    }
+                texts[i].covered = !changed;
+            }
         return texts;
     }
     // Every text of the frame that contains part of the text, at least 4.5:1 against what lies
