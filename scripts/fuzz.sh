@@ -17,6 +17,8 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(nproc)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# Leaks that lie in uninstrumented system libraries are not ours to mend.
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 runs="$build/runs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
 jobs="${HX_FUZZ_JOBS:-$(( $(nproc) / 2 ))}"

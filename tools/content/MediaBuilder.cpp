@@ -159,15 +159,15 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
     const CMediaValues values(parameters, 0, problems);
     const std::string id = values.Text(image, "id");
     const std::string path = values.Text(image, "path");
-    const int width = int(values.Number(image, "w", 0)), height = int(values.Number(image, "h", 0));
+    const int width = values.Whole(image, "w", 0), height = values.Whole(image, "h", 0);
     std::vector<const core::CSettingsGroup*> frameElements;
     for (const core::CSettingsGroup* child = image.GetFirstChildOrNull(); child != nullptr;
          child = child->GetNextSibling())
         if (KeyText(child->GetName()) == "frame")
             frameElements.push_back(child);
     const int frames =
-        int(values.Number(image, "frames", frameElements.empty() ? 1 : double(frameElements.size())));
-    const int columns = int(values.Number(image, "cols", frames));
+        values.Whole(image, "frames", frameElements.empty() ? 1 : double(frameElements.size()));
+    const int columns = values.Whole(image, "cols", frames);
     const int rows = columns > 0 ? (frames + columns - 1) / columns : 0;
     const std::string where = "image \"" + id + "\"";
     if (id.empty() || path.empty())
@@ -233,10 +233,12 @@ bool CMediaBuilder::BuildSound(const core::CSettingsGroup& sound)
     const CMediaValues values(parameters, 0, problems);
     const std::string path = values.Text(sound, "path");
     const std::string where = "sound \"" + path + "\"";
-    const int rate = int(values.Number(sound, "rate", 22050));
+    // Checked as read: a rate past an int's range must not be cast.
+    const double readRate = values.Number(sound, "rate", 22050);
     const double seconds = values.Number(sound, "seconds", 0);
-    if (path.empty() || seconds <= 0 || seconds > 600 || rate < 8000 || rate > 48000)
+    if (path.empty() || !(seconds > 0 && seconds <= 600) || !(readRate >= 8000 && readRate <= 48000))
         return Fail(where, "needs a path, seconds in 0..600 and a rate of 8000..48000");
+    const int rate = int(readRate);
     // Every voice runs over its part of the sound: at most the whole of it each.
     std::uint64_t voices = 1;
     for (const core::CSettingsGroup* voice = sound.GetFirstChildOrNull(); voice != nullptr;
@@ -267,10 +269,10 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
     const std::string path = values.Text(video, "path");
     const std::string alphaPath = values.Text(video, "alpha_path");
     const std::string where = "video \"" + path + "\"";
-    const int width = int(values.Number(video, "w", 0)), height = int(values.Number(video, "h", 0));
-    const int fps = int(values.Number(video, "fps", 15));
+    const int width = values.Whole(video, "w", 0), height = values.Whole(video, "h", 0);
+    const int fps = values.Whole(video, "fps", 15);
     const int frames =
-        int(values.Number(video, "frames", std::max(1.0, fps * values.Number(video, "seconds", 1))));
+        values.Whole(video, "frames", std::max(1.0, fps * values.Number(video, "seconds", 1)));
     if (path.empty() || width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 || width > 1920 ||
         height > 1080 || fps < 1 || fps > 60 || frames < 1 || frames > kMaxFrames)
         return Fail(where, "needs a path, an even size up to 1920x1080, fps 1..60 and 1..2000 frames");

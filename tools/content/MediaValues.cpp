@@ -4,6 +4,7 @@
 #include "engine/misc/FixedString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 
@@ -132,6 +133,14 @@ double CMediaValues::Number(const core::CSettingsGroup& element, const char* nam
     if (!element.HasAttribute(name))
         return fallback;
     return ParseNumber(Text(element, name), std::string(KeyText(element.GetName())) + " " + name);
+}
+
+int CMediaValues::Whole(const core::CSettingsGroup& element, const char* name, double fallback) const
+{
+    const double value = Number(element, name, fallback);
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -1e9, 1e9));
 }
 
 std::vector<double> CMediaValues::Numbers(const core::CSettingsGroup& element, const char* name) const

@@ -38,6 +38,9 @@ public:
     std::string Text(const core::CSettingsGroup& element, const char* name) const;
     bool Has(const core::CSettingsGroup& element, const char* name) const;
     double Number(const core::CSettingsGroup& element, const char* name, double fallback) const;
+    // A whole number (a size, a count), the fraction dropped; held to +-1e9 so that a larger one
+    // is refused by the caller's range check, not cast out of an int's range.
+    int Whole(const core::CSettingsGroup& element, const char* name, double fallback) const;
     // Blank- or comma-separated numbers, each of which may be "from~to".
     std::vector<double> Numbers(const core::CSettingsGroup& element, const char* name) const;
     // "#rrggbb" or "#rrggbbaa"; absent gives fallback.

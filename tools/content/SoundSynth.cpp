@@ -56,11 +56,19 @@ double NoteFrequency(const std::string& name)
 }
 } // namespace
 
+std::size_t CSoundSynth::SampleAt(double seconds) const
+{
+    const double at = seconds * m_Rate;
+    if (!(at > 0.0))
+        return 0;
+    return at >= double(m_Samples.size()) ? m_Samples.size() : std::size_t(at);
+}
+
 void CSoundSynth::AddTone(double start, double length, double from, double to, const std::string& wave,
                           double volume, double attack, double release)
 {
-    const std::size_t first = std::size_t(std::max(0.0, start * m_Rate));
-    const std::size_t count = std::size_t(std::max(0.0, length * m_Rate));
+    const std::size_t first = SampleAt(start);
+    const std::size_t count = SampleAt(length);
     double phase = 0;
     for (std::size_t i = 0; i < count && first + i < m_Samples.size(); ++i)
     {
@@ -74,8 +82,8 @@ void CSoundSynth::AddTone(double start, double length, double from, double to, c
 void CSoundSynth::AddNoise(double start, double length, double smoothing, double volume, double attack,
                            double release)
 {
-    const std::size_t first = std::size_t(std::max(0.0, start * m_Rate));
-    const std::size_t count = std::size_t(std::max(0.0, length * m_Rate));
+    const std::size_t first = SampleAt(start);
+    const std::size_t count = SampleAt(length);
     double smooth = 0;
     const double keep = std::clamp(smoothing, 0.0, 0.999);
     for (std::size_t i = 0; i < count && first + i < m_Samples.size(); ++i)

@@ -26,6 +26,9 @@ public:
     void Normalise();
 
 private:
+    // A voice's time as a sample index, held to the sound's length: a description's times may be
+    // any number.
+    std::size_t SampleAt(double seconds) const;
     void AddTone(double start, double length, double from, double to, const std::string& wave, double volume,
                  double attack, double release);
     void AddNoise(double start, double length, double smoothing, double volume, double attack,

@@ -150,6 +150,11 @@ TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
     // 441 Hz over 20000 samples at 22050 Hz: two crossings a cycle.
     EXPECT_NEAR(crossings, 2 * 441 * 20000 / 22050, 6);
     EXPECT_TRUE(fs::file_size("case/stage/game/sounds/tune.ogg") > 0);
+
+    // A voice that starts or lasts past any sound is cut to this one's end, not cast out of range.
+    ASSERT_TRUE(Build(Media(R"(<sound path="sounds/far.ogg" seconds="0.2" rate="8000">
+      <noise start="1e60" length="1"/><tone freq="440" start="0" length="1e60"/></sound>)")));
+    EXPECT_TRUE(fs::file_size("case/stage/game/sounds/far.ogg") > 0);
 }
 
 // A translucent film is one drawing: its colour goes to the colour file, its coverage to the
@@ -248,6 +253,15 @@ TEST_F(MediaBuilderTest, BadDescriptionsFailNamingWhatIsWrong)
         {"odd film",
          Media(R"(<video path="v.webm" w="63" h="48"/>)"),
          {"video \"v.webm\": needs a path, an even size"}},
+        {"rate past an int",
+         Media(R"(<sound path="s.ogg" seconds="1" rate="1e60"/>)"),
+         {"needs a path, seconds in 0..600 and a rate"}},
+        {"size past an int",
+         Media(R"(<image id="j" path="j.png" w="1e60" h="4"/>)"),
+         {"image \"j\": size"}},
+        {"film size past an int",
+         Media(R"(<video path="w.webm" w="-1e60" h="48" fps="1e60"/>)"),
+         {"video \"w.webm\": needs a path, an even size"}},
         {"unknown element", Media(R"(<picture/>)"), {"<picture>: unknown element"}},
         {"two faults",
          Media(
