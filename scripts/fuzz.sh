@@ -18,7 +18,7 @@ cmake --build "$build" -j "$(nproc)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Leaks that lie in uninstrumented system libraries are not ours to mend.
-export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 runs="$build/runs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
 jobs="${HX_FUZZ_JOBS:-$(( $(nproc) / 2 ))}"
