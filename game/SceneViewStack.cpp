@@ -3,6 +3,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/Matrix3x3.h"
 #include "game/interface/SayBoxPanel.h"
@@ -286,7 +287,12 @@ void CSceneViewStack::Draw(CRenderer& renderer)
     renderer.PushColor();
     const std::int16_t grey = std::int16_t(255 - std::int32_t(std::int32_t(400.0f * t) / 2));
     renderer.SetColor(Color16{grey, grey, grey, 255});
+    // The shaded room is a backdrop: its labels fade out with it rather than stand there too dark
+    // to read, and come back as it brightens.
+    const std::int16_t fade = graphics::CTextRender::GetFade();
+    graphics::CTextRender::SetFade(std::int16_t(fade - std::int32_t(float(fade) * t)));
     m_MainView.Draw(renderer);
+    graphics::CTextRender::SetFade(fade);
     renderer.PopColor();
     renderer.PopTransform();
     if (m_Count == 0)

@@ -271,10 +271,21 @@ bool CTextRender::RenderText(CRenderer& renderer, CRenderContext& context, const
 {
     if (!Prepare(font, text, box, flags, length))
         return false;
+    const std::int16_t fade = FadeRef();
+    if (fade <= 0)
+        return true;
     m_State.textColor = textColor;
     m_State.lineBackgroundColor = lineBackgroundColor;
     m_State.selectedTextColor = selectedTextColor;
     m_State.selectionBackgroundColor = selectionBackgroundColor;
+    if (fade < 255)
+    {
+        const Color16 faded{255, 255, 255, fade};
+        m_State.textColor.Modulate(faded);
+        m_State.lineBackgroundColor.Modulate(faded);
+        m_State.selectedTextColor.Modulate(faded);
+        m_State.selectionBackgroundColor.Modulate(faded);
+    }
     m_State.selectionStart = selectionStart;
     m_State.selectionEnd = selectionEnd;
     const Color16& s = selectionBackgroundColor;

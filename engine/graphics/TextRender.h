@@ -271,6 +271,12 @@ public:
     using DrawObserver = std::function<bool(const DrawnText&)>;
     static void SetDrawObserver(DrawObserver observer);
 
+    // Scales the alpha of every text drawn while it is set (main thread): 255 draws texts as given,
+    // 0 draws and shows none of them, not even to the observer. A shaded backdrop sets it so its
+    // labels fade with it instead of standing there unreadable.
+    static void SetFade(std::int16_t alpha);
+    static std::int16_t GetFade();
+
     // Normalises flags and length (0, or a length past the terminator, means up to the terminator);
     // false (with a log line) for a null text or conflicting flags.
     static bool CheckArguments(const WChar* text, std::uint32_t& flags, std::uint32_t& length);
@@ -281,6 +287,7 @@ public:
 
 private:
     static DrawObserver& DrawObserverRef();
+    static std::int16_t& FadeRef();
     bool Prepare(const CFont& font, const WChar* text, const IntRect& box, std::uint32_t flags,
                  std::uint32_t length);
     void Walk();

@@ -55,6 +55,22 @@ void CTextRender::SetDrawObserver(DrawObserver observer)
     DrawObserverRef() = std::move(observer);
 }
 
+std::int16_t& CTextRender::FadeRef()
+{
+    static std::int16_t fade = 255;
+    return fade;
+}
+
+void CTextRender::SetFade(std::int16_t alpha)
+{
+    FadeRef() = std::clamp<std::int16_t>(alpha, 0, 255);
+}
+
+std::int16_t CTextRender::GetFade()
+{
+    return FadeRef();
+}
+
 // --- normal rendering
 
 bool CTextRender::WalkModuleNormalRender::Begin(TextWalkState& state)

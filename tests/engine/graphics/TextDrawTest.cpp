@@ -331,6 +331,50 @@ TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBack)
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kWhite}, {24, 5, 6, 8, kWhite}}));
 }
 
+// A shaded backdrop fades its texts: the fade scales every text's alpha as it is drawn and seen, at
+// zero nothing is drawn or seen, and back at full the texts draw as given.
+TEST_F(TextDrawTest, AFadeScalesTheTextsAlphaAndAtZeroDrawsAndShowsNothing)
+{
+    const Color16 none{0, 0, 0, 0};
+    const CFont& font = *m_Fonts->FindFont("block");
+    std::vector<DrawnText> seen;
+    CTextRender::SetDrawObserver(
+        [&](const DrawnText& drawn)
+        {
+            seen.push_back(drawn);
+            return true;
+        });
+    const auto draw = [&](int x)
+    {
+        return m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {x, 4, 40, 30}, 0, 0,
+                                 Color16{}, none, Color16{}, none, -1, -1);
+    };
+
+    CTextRender::SetFade(0);
+    EXPECT_TRUE(draw(4)) << "a faded-out text is no refused one";
+    EXPECT_TRUE(seen.empty()) << "nor is it seen";
+    EXPECT_EQ(Frame(), Expected({}));
+
+    CTextRender::SetFade(128);
+    ASSERT_TRUE(draw(4));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].color, 0x80FFFFFFu) << "white at half its alpha";
+    const std::vector<std::uint32_t> half = Frame();
+    EXPECT_NEAR(int(half[std::size_t(5) * kScreen + 4] & 0xFFu), 128, 2) << "blended at that alpha";
+
+    CTextRender::SetFade(300);
+    EXPECT_EQ(CTextRender::GetFade(), 255) << "kept within 0..255";
+    CTextRender::SetFade(-5);
+    EXPECT_EQ(CTextRender::GetFade(), 0);
+    CTextRender::SetFade(255);
+    Clear();
+    ASSERT_TRUE(draw(24));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].color, kWhite);
+    EXPECT_EQ(Frame(), Expected({{24, 5, 6, 8, kWhite}}));
+    CTextRender::SetDrawObserver(nullptr);
+}
+
 // A name never shows as nothing, whatever the font holds. The block font has neither a replacement
 // character nor "?": a character it lacks draws its box, a 4 x 6 frame one pixel into a cell 6
 // wide, two pixels below the line's top, in the text's colour; a font with "?" draws that. Known

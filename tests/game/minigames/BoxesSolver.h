@@ -13,7 +13,7 @@ struct Point
 };
 
 // Box a, b, c on the floor; the places c, b, a fill from the left.
-constexpr Point kBox[3] = {{340.0f, 588.0f}, {640.0f, 588.0f}, {940.0f, 588.0f}};
+constexpr Point kBox[3] = {{340.0f, 548.0f}, {640.0f, 548.0f}, {940.0f, 548.0f}};
 constexpr Point kPlace[3] = {{440.0f, 260.0f}, {640.0f, 260.0f}, {840.0f, 260.0f}};
 constexpr float kBoxSize = 160.0f;
 

@@ -20,8 +20,8 @@ constexpr float kDoorY = 420.0f;
 // A 160 px door and a 60 px half: 80 - 30 - 11 from the door's centre.
 constexpr float kLeftHalfX = kLeftDoorX + 39.0f;
 constexpr float kRightHalfX = kRightDoorX - 39.0f;
-constexpr float kMoveX = 640.0f;
-constexpr float kMoveY = 638.0f;
+constexpr float kMoveX = 1000.0f;
+constexpr float kMoveY = 560.0f;
 // The right half standing in row r at the start.
 constexpr std::array<int, 10> kRightStart = {3, 7, 0, 9, 1, 5, 8, 2, 6, 4};
 

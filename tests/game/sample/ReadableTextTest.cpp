@@ -370,6 +370,42 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
 
 // Every scene of every level as a player opens it: each text drawn over it, its own and the
 // interface's, reads against the pixels under it. A text still fading in is read once it is whole.
+// The room under a close-up is shaded to a backdrop: its plates' labels fade with it as the close-up
+// opens and are gone once it stands, so no label stands there too dark to read.
+TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
+{
+    PlayLevel(1);
+    CloseSayBoxAt(640, 20);
+    if (TopScene() != "garden")
+        OpenScene("garden");
+    const std::u16string label = Text(5305);
+    ASSERT_FALSE(label.empty());
+    ExpectReadable(label, "the garden's plate before the fountain opens");
+    ClickUntilOpen("fountain", "fountain", 6, 100);
+    ASSERT_EQ(TopScene(), "fountain");
+    int fading = 0;
+    for (int frame = 0; frame < 300 && !Window()->GetSceneStack().IsZoomSettled(); ++frame)
+    {
+        for (const ShownText& shown : TextsOnScreen())
+            if (shown.text == label)
+            {
+                ++fading;
+                EXPECT_LT(shown.color >> 24, 0xFFu) << "faded while the room darkens";
+            }
+        Step();
+    }
+    ASSERT_TRUE(Window()->GetSceneStack().IsZoomSettled());
+    EXPECT_GT(fading, 0) << "the label is seen fading";
+    Frames(2);
+    for (const ShownText& shown : TextsOnScreen())
+        EXPECT_NE(shown.text, label) << "drawn under the standing close-up";
+    Window()->GetSceneStack().CloseScene(Window()->GetSceneStack().GetTopView()->GetScene());
+    EXPECT_TRUE(StepUntil(
+        [&] { return Window()->GetSceneStack().IsZoomSettled() && TopScene() == "garden"; }, 300));
+    Frames(2);
+    ExpectReadable(label, "the garden's plate once the fountain closes");
+}
+
 TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
 {
     for (int index = 0; index < 3; ++index)
