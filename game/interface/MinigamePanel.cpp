@@ -36,7 +36,9 @@ constexpr std::int32_t kOpenTopBand = 40;
 constexpr std::uint32_t kTitleFlags = 0x248;
 constexpr std::uint32_t kCaptionFlags = 0x40;
 constexpr std::uint32_t kTipFlags = 0x240;
-constexpr IntRect kTipRect{580, 685, 116, 24};
+// Its plate ends just above the hidden-object scenes' panels, which rise to y 690, so the plate
+// never covers the panel's first line.
+constexpr IntRect kTipRect{580, 658, 116, 24};
 // The fallback of the bar's caption when the content lacks its string.
 const WChar* const kMiniGameText = u"Mini game";
 
