@@ -31,10 +31,11 @@ inline std::vector<YarnPoint> TargetsOnSides(const YarnRing& corners)
     return targets;
 }
 
-// Balls start at starts and go to corners, in index order; every ball is let go on its corner.
-// No frame runs after the last ball is put down; balls leaves the rest where they are.
+// Balls start at starts and go to corners, in index order; every ball is let go on its corner,
+// the last one only when putLastDown. No frame runs after the last ball is put down; balls leaves
+// the rest where they are.
 inline void PlayYarnBalls(PuzzleInput& world, const YarnRing& starts, const YarnRing& corners,
-                          std::size_t balls = 5)
+                          std::size_t balls = 5, bool putLastDown = true)
 {
     for (std::size_t i = 0; i < balls; ++i)
     {
@@ -45,6 +46,8 @@ inline void PlayYarnBalls(PuzzleInput& world, const YarnRing& starts, const Yarn
         // A ball that follows the pointer frame by frame must have reached the corner.
         world.Move(int(corners[i].x), int(corners[i].y));
         world.Step();
+        if (i + 1 == balls && !putLastDown)
+            return;
         world.Click(corners[i].x, corners[i].y);
         if (i + 1 < balls)
             world.Step();
@@ -71,9 +74,12 @@ inline std::string ThreadRingScene(const std::vector<YarnPoint>& targets = Targe
     return xml;
 }
 
+// The ring is judged as a ball moves: the move that brings the last ball to its corner solves it,
+// and a room's close-up is gone by the next frame, so a put-down press would land on the room
+// behind it (on whatever picture lies there).
 inline void PlayThreadRing(PuzzleInput& world)
 {
-    PlayYarnBalls(world, klubki::kStarts, klubki::kCorners);
+    PlayYarnBalls(world, klubki::kStarts, klubki::kCorners, 5, false);
 }
 
 // The lines-touch-marks ring, on its board of 20..572 by 28..565.
