@@ -496,19 +496,27 @@ protected:
             boxes.push_back({x0, y0, x1, y1});
         }
         // Drawn again with its texts: one that changes no pixel of its box lies under later art.
+        // Pixels a later text may have drawn do not count for it.
         s_App->Draw();
         std::vector<std::uint32_t> shown;
         if (CRenderDevice::Instance().GetDevice()->ReadBackBuffer(shown, width, height) &&
             shown.size() == frame.size())
             for (std::size_t i = 0; i < texts.size(); ++i)
             {
+                const auto laterText = [&](int x, int y)
+                {
+                    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                        if (x >= boxes[j][0] && x < boxes[j][2] && y >= boxes[j][1] && y < boxes[j][3])
+                            return true;
+                    return false;
+                };
                 const std::array<int, 4>& box = boxes[i];
                 bool changed = false;
                 for (int y = box[1]; y < box[3] && !changed; ++y)
                     for (int x = box[0]; x < box[2] && !changed; ++x)
                     {
                         const std::size_t at = std::size_t(y) * width + std::size_t(x);
-                        changed = (shown[at] & 0xFFFFFFu) != (frame[at] & 0xFFFFFFu);
+                        changed = (shown[at] & 0xFFFFFFu) != (frame[at] & 0xFFFFFFu) && !laterText(x, y);
                     }
                 texts[i].covered = !changed;
             }
