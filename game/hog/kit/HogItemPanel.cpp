@@ -30,8 +30,7 @@ constexpr std::int32_t kDesignWidth = 1280;
 constexpr std::int32_t kDesignHeight = 800;
 
 const Color16 kNameColour{205, 200, 170, 255};
-// Light enough to read at 4.5:1 on the top of the panel, its lightest part.
-const Color16 kTaskColour{240, 120, 110, 255};
+const Color16 kTaskColour{220, 100, 100, 255};
 const Color16 kReadyColour{100, 220, 100, 255};
 
 bool StartsWith(const NameKey& id, const char* prefix)
