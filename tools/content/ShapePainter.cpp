@@ -12,6 +12,14 @@ namespace
 {
 // Uses nest defines inside defines; a define that uses itself would never end.
 constexpr int kMaxDepth = 16;
+// Every number a description gives the painter is held to this: Cairo splits an arc into pieces by
+// its radius and a scaled path by its scale, so a radius of 1e30 would take minutes to draw.
+constexpr double kMaxMagnitude = 65536.0;
+
+double Bounded(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kMaxMagnitude, kMaxMagnitude);
+}
 
 void SetSource(cairo_t* cairo, const Rgba& colour)
 {
@@ -66,7 +74,7 @@ void CShapePainter::FillAndStroke(cairo_t* cairo, const core::CSettingsGroup& sh
     if (strokes)
     {
         SetSource(cairo, values.Colour(shape, "stroke", Rgba{}));
-        cairo_set_line_width(cairo, values.Number(shape, "line", 2));
+        cairo_set_line_width(cairo, Bounded(values.Number(shape, "line", 2)));
         cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cairo);
@@ -76,7 +84,9 @@ void CShapePainter::FillAndStroke(cairo_t* cairo, const core::CSettingsGroup& sh
 
 bool CShapePainter::PointsPath(cairo_t* cairo, const core::CSettingsGroup& shape, const CMediaValues& values)
 {
-    const std::vector<double> points = values.Numbers(shape, "points");
+    std::vector<double> points = values.Numbers(shape, "points");
+    for (double& point : points)
+        point = Bounded(point);
     if (points.size() < 4 || points.size() % 2 != 0)
     {
         m_Problems.push_back(KeyText(shape.GetName()) + ": \"points\" needs two or more x y pairs");
@@ -96,14 +106,14 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
         cairo, family.c_str(),
         values.Text(shape, "italic") == "true" ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
         values.Text(shape, "bold") == "true" ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, values.Number(shape, "size", 16));
+    cairo_set_font_size(cairo, Bounded(values.Number(shape, "size", 16)));
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, text.c_str(), &extents);
     cairo_font_extents_t font;
     cairo_font_extents(cairo, &font);
-    double x = values.Number(shape, "x", 0);
+    double x = Bounded(values.Number(shape, "x", 0));
     // y is the middle of the line, so a label centres on the shape it sits on.
-    const double y = values.Number(shape, "y", 0) + (font.ascent - font.descent) / 2;
+    const double y = Bounded(values.Number(shape, "y", 0)) + (font.ascent - font.descent) / 2;
     const std::string align = values.Text(shape, "align");
     if (align == "center" || align.empty())
         x -= extents.x_advance / 2;
@@ -114,7 +124,7 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
     if (values.Has(shape, "stroke"))
     {
         SetSource(cairo, values.Colour(shape, "stroke", Rgba{}));
-        cairo_set_line_width(cairo, values.Number(shape, "line", 2));
+        cairo_set_line_width(cairo, Bounded(values.Number(shape, "line", 2)));
         cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cairo);
     }
@@ -144,7 +154,7 @@ void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, 
             values.Expand(shape.GetAttribute(shape.GetAttributeName(i)));
     const CMediaValues inner(parameters, values.GetTime(), m_Problems);
     cairo_save(cairo);
-    cairo_translate(cairo, inner.Number(shape, "dx", 0), inner.Number(shape, "dy", 0));
+    cairo_translate(cairo, Bounded(inner.Number(shape, "dx", 0)), Bounded(inner.Number(shape, "dy", 0)));
     PaintChildren(cairo, *found->second, inner, depth + 1);
     cairo_restore(cairo);
 }
@@ -155,9 +165,9 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     const std::string kind = KeyText(shape.GetName());
     if (kind == "rect")
     {
-        const double x = values.Number(shape, "x", 0), y = values.Number(shape, "y", 0);
-        const double w = values.Number(shape, "w", 0), h = values.Number(shape, "h", 0);
-        const double r = std::min({values.Number(shape, "r", 0), w / 2, h / 2});
+        const double x = Bounded(values.Number(shape, "x", 0)), y = Bounded(values.Number(shape, "y", 0));
+        const double w = Bounded(values.Number(shape, "w", 0)), h = Bounded(values.Number(shape, "h", 0));
+        const double r = std::min({Bounded(values.Number(shape, "r", 0)), w / 2, h / 2});
         if (r <= 0)
             cairo_rectangle(cairo, x, y, w, h);
         else
@@ -173,12 +183,12 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     }
     else if (kind == "ellipse")
     {
-        const double r = values.Number(shape, "r", 0);
-        const double rx = values.Number(shape, "rx", r), ry = values.Number(shape, "ry", r);
+        const double r = Bounded(values.Number(shape, "r", 0));
+        const double rx = Bounded(values.Number(shape, "rx", r)), ry = Bounded(values.Number(shape, "ry", r));
         if (rx > 0 && ry > 0)
         {
             cairo_save(cairo);
-            cairo_translate(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0));
+            cairo_translate(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)));
             cairo_scale(cairo, rx, ry);
             cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
             cairo_restore(cairo);
@@ -187,12 +197,12 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     }
     else if (kind == "arc")
     {
-        const double from = values.Number(shape, "from", 0) * M_PI / 180;
-        const double to = values.Number(shape, "to", 360) * M_PI / 180;
+        const double from = Bounded(values.Number(shape, "from", 0)) * M_PI / 180;
+        const double to = Bounded(values.Number(shape, "to", 360)) * M_PI / 180;
         if (values.Has(shape, "fill"))
-            cairo_move_to(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0));
-        cairo_arc(cairo, values.Number(shape, "cx", 0), values.Number(shape, "cy", 0),
-                  values.Number(shape, "r", 0), from, to);
+            cairo_move_to(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)));
+        cairo_arc(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)),
+                  Bounded(values.Number(shape, "r", 0)), from, to);
         if (values.Has(shape, "fill"))
             cairo_close_path(cairo);
         FillAndStroke(cairo, shape, values);
@@ -210,14 +220,24 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
         PaintText(cairo, shape, values);
     else if (kind == "g")
     {
-        const double alpha = values.Number(shape, "alpha", 1);
+        const double alpha = Bounded(values.Number(shape, "alpha", 1));
         cairo_save(cairo);
-        cairo_translate(cairo, values.Number(shape, "dx", 0), values.Number(shape, "dy", 0));
-        cairo_rotate(cairo, values.Number(shape, "rotate", 0) * M_PI / 180);
-        const double scale = values.Number(shape, "scale", 1);
-        const double sx = values.Number(shape, "sx", scale), sy = values.Number(shape, "sy", scale);
+        cairo_translate(cairo, Bounded(values.Number(shape, "dx", 0)), Bounded(values.Number(shape, "dy", 0)));
+        cairo_rotate(cairo, Bounded(values.Number(shape, "rotate", 0)) * M_PI / 180);
+        const double scale = Bounded(values.Number(shape, "scale", 1));
+        const double sx = Bounded(values.Number(shape, "sx", scale)), sy = Bounded(values.Number(shape, "sy", scale));
         if (sx != 0 && sy != 0)
             cairo_scale(cairo, sx, sy);
+        // Groups scaled inside groups multiply: past the bound their shapes are not drawn at all.
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cairo, &matrix);
+        if (!(std::abs(matrix.xx) + std::abs(matrix.xy) <= kMaxMagnitude &&
+              std::abs(matrix.yx) + std::abs(matrix.yy) <= kMaxMagnitude))
+        {
+            m_Problems.push_back("g: scaled past " + std::to_string(int(kMaxMagnitude)) + " times");
+            cairo_restore(cairo);
+            return;
+        }
         if (alpha < 1)
             cairo_push_group(cairo);
         PaintChildren(cairo, shape, values, depth);

@@ -151,6 +151,12 @@ TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
     EXPECT_NEAR(crossings, 2 * 441 * 20000 / 22050, 6);
     EXPECT_TRUE(fs::file_size("case/stage/game/sounds/tune.ogg") > 0);
 
+    // A shape of any size draws as one of the largest the painter takes: a radius of 1e30 once
+    // kept Cairo splitting its arc for minutes.
+    ASSERT_TRUE(Build(Media(R"(<image id="huge" path="huge.png" w="8" h="8">
+      <ellipse cx="4" cy="4" r="1e30" fill="#ff8000"/><arc cx="4" cy="4" r="1e30" from="0" to="1e30" stroke="#000000"/>
+      <rect x="-1e30" y="0" w="1e31" h="1e31" r="1e30" fill="#00ff00"/></image>)")));
+
     // A voice that starts or lasts past any sound is cut to this one's end, not cast out of range.
     ASSERT_TRUE(Build(Media(R"(<sound path="sounds/far.ogg" seconds="0.2" rate="8000">
       <noise start="1e60" length="1"/><tone freq="440" start="0" length="1e60"/></sound>)")));
@@ -262,6 +268,9 @@ TEST_F(MediaBuilderTest, BadDescriptionsFailNamingWhatIsWrong)
         {"film size past an int",
          Media(R"(<video path="w.webm" w="-1e60" h="48" fps="1e60"/>)"),
          {"video \"w.webm\": needs a path, an even size"}},
+        {"groups scaled past the bound",
+         Media(R"(<image id="k" path="k.png" w="4" h="4"><g scale="60000"><g scale="60000"><rect w="1" h="1"/></g></g></image>)"),
+         {"image \"k\": g: scaled past 65536 times"}},
         {"unknown element", Media(R"(<picture/>)"), {"<picture>: unknown element"}},
         {"two faults",
          Media(
