@@ -127,6 +127,12 @@ TEST_F(MediaBuilderTest, PicturesAreDrawnFrameByFrameAndDeclaredPartByPart)
     EXPECT_EQ(image.GetAttribute("cols"), "2");
     EXPECT_EQ(image.CountChildren("part"), 2);
     EXPECT_EQ(image.GetFirstChild().GetNextSibling()->GetAttributeInt("rect_x"), 20);
+
+    // A shape of any size draws as one of the largest the painter takes: a radius of 1e30 once
+    // kept Cairo splitting its arc for minutes.
+    ASSERT_TRUE(Build(Media(R"(<image id="huge" path="huge.png" w="8" h="8">
+      <ellipse cx="4" cy="4" r="1e30" fill="#ff8000"/><arc cx="4" cy="4" r="1e30" from="0" to="1e30" stroke="#000000"/>
+      <rect x="-1e30" y="0" w="1e31" h="1e31" r="1e30" fill="#00ff00"/></image>)")));
 }
 
 TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
@@ -150,12 +156,6 @@ TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
     // 441 Hz over 20000 samples at 22050 Hz: two crossings a cycle.
     EXPECT_NEAR(crossings, 2 * 441 * 20000 / 22050, 6);
     EXPECT_TRUE(fs::file_size("case/stage/game/sounds/tune.ogg") > 0);
-
-    // A shape of any size draws as one of the largest the painter takes: a radius of 1e30 once
-    // kept Cairo splitting its arc for minutes.
-    ASSERT_TRUE(Build(Media(R"(<image id="huge" path="huge.png" w="8" h="8">
-      <ellipse cx="4" cy="4" r="1e30" fill="#ff8000"/><arc cx="4" cy="4" r="1e30" from="0" to="1e30" stroke="#000000"/>
-      <rect x="-1e30" y="0" w="1e31" h="1e31" r="1e30" fill="#00ff00"/></image>)")));
 
     // A voice that starts or lasts past any sound is cut to this one's end, not cast out of range.
     ASSERT_TRUE(Build(Media(R"(<sound path="sounds/far.ogg" seconds="0.2" rate="8000">
