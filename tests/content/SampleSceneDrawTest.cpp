@@ -90,7 +90,7 @@ TEST(SampleSceneDraw, TheWorkshopShowsItsWallDoorAndKey)
         ExpectColour(frame, 320, 4, 0x694929, "the wall, light at the top");
         ExpectColour(frame, 320, 396, 0x5c3b1b, "the floor, dark at the bottom");
         ExpectColour(frame, 577, 250, 0x432912, "the door's lower panel");
-        ExpectColour(frame, 155, 330, 0xd9a441, "the brass of the key");
+        ExpectColour(frame, 240, 315, 0xd9a441, "the brass of the key");
         EXPECT_TRUE(platform::TakeShownDialogs().empty());
 
         level.reset();

@@ -182,7 +182,7 @@ TEST_F(ContentCheck, AClipWhosePicturesLeaveItsRectangleFailsNamingTheClip)
 // The build's check keeps every room clear of its interface (the cases are in the interface test).
 TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnlessTheRoomIntendsIt)
 {
-    const char* const key = "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 660\"";
+    const char* const key = "image_id=\"obj_brass_key\" color=\"-1\" offset=\"470 630\"";
     Replace("copy/content/properties/quest.xml", key,
             "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\"");
     hx::test::ToolRun run = Check();
