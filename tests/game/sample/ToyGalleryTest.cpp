@@ -32,7 +32,7 @@ constexpr RingLayout kRoomRings = {{
     {640, 420, -0.6108472f, 85},
 }};
 constexpr TeapotLayout kRoomTeapots = {{200, 340, 480, 620, 760, 900}, 160, 80, {2, 4, 1, 3, 4, 5}};
-constexpr FolderGrid kRoomFolders = {230, 135, 130, 150};
+constexpr FolderGrid kRoomFolders = {225, 135, 104, 150};
 constexpr ButtonPlaces kRoomButtons = {
     {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
 
