@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -129,9 +128,7 @@ protected:
     void SetUp() override
     {
         hx::platform::ForceDialogHeadless(true);
-        fs::create_directories("properties");
-        std::ofstream("properties/quest.xml", std::ios::binary)
-            .write(kXml.data(), std::streamsize(kXml.size()));
+        test::WriteQuestFile(kXml);
         m_Scenes.LoadScenes();
         GetScriptData().LoadScripts();
         StandInScript::s_StateSize = 50;

@@ -22,7 +22,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -89,22 +88,13 @@ std::string Looks(CLevel& level)
     return text;
 }
 
-std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
 class ObjectLooksTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         hx::platform::ForceDialogHeadless(true);
-        fs::create_directories("properties");
-        std::ofstream("properties/quest.xml", std::ios::binary)
-            .write(kXml.data(), std::streamsize(kXml.size()));
+        test::WriteQuestFile(kXml);
         m_Scenes.LoadScenes();
         m_Level = Create();
         m_AsMade = Looks(*m_Level);
@@ -171,13 +161,13 @@ TEST_F(ObjectLooksTest, WhatPlayChangedComesBackOnANewLevelAndTheRestLooksAsMade
     EXPECT_EQ(std::vector<std::uint8_t>(saved.begin(), saved.begin() + 300),
               std::vector<std::uint8_t>(300, 0xA5))
         << "the sections are left as they were";
-    EXPECT_EQ(WordAt(saved, 2000 - 4), CObjectLooks::kMagic);
-    EXPECT_EQ(WordAt(saved, 2000 - 12), 8u) << "one entry per changed object, the group's member too";
+    EXPECT_EQ(test::WordAt(saved, 2000 - 4), CObjectLooks::kMagic);
+    EXPECT_EQ(test::WordAt(saved, 2000 - 12), 8u) << "one entry per changed object, the group's member too";
     // pear: place; plum: size, turn, colour; rocket: place, turn, pose; film: colour; door: fade;
     // shelf: fade; lid: place; pen: place.
     const std::uint32_t entries =
         (5 + 8) + (5 + 8 + 4 + 8) + (5 + 8 + 4 + 4) + (5 + 8) + (5 + 4) + (5 + 4) + (5 + 8) + (5 + 8);
-    EXPECT_EQ(WordAt(saved, 2000 - 16), entries);
+    EXPECT_EQ(test::WordAt(saved, 2000 - 16), entries);
 
     std::unique_ptr<CLevel> continued = Create();
     ASSERT_EQ(Looks(*continued), m_AsMade);
@@ -243,7 +233,7 @@ TEST_F(ObjectLooksTest, ADamagedRecordIsLeftOutWhole)
 {
     Play();
     const std::vector<std::uint8_t> good = Saved(2000, 300);
-    const std::uint32_t used = WordAt(good, 2000 - 16);
+    const std::uint32_t used = test::WordAt(good, 2000 - 16);
     const std::size_t first = 2000 - 16 - used;
     // The first entry is the pear's, the second the plum's.
     const auto reseal = [&](std::vector<std::uint8_t>& bytes)
@@ -330,7 +320,7 @@ TEST_F(ObjectLooksTest, ARoomTooSmallKeepsTheObjectsDrawnNowFirst)
     for (const char* path : {"hall/plum", "hall/rocket", "hall/film", "hall/door", "hall/shelf"})
         CObjectLooks::GiveBuiltLook(*Find(*m_Level, path));
     const std::vector<std::uint8_t> saved = Saved(300 + 16 + 26, 300);
-    EXPECT_EQ(WordAt(saved, saved.size() - 12), 2u);
+    EXPECT_EQ(test::WordAt(saved, saved.size() - 12), 2u);
     std::unique_ptr<CLevel> continued = Create();
     EXPECT_TRUE(LoadInto(*continued, saved));
     EXPECT_EQ(Find(*continued, "hall/pear")->GetPosition().x, 900.0f);

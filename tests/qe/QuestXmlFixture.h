@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,13 @@ namespace qe::test
 inline std::string QuestXml(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest>\n" + body + "</quest>\n";
+}
+
+// The quest file the real holders read: "properties/quest.xml" in the work folder.
+inline void WriteQuestFile(const std::string& xml)
+{
+    std::filesystem::create_directories("properties");
+    std::ofstream("properties/quest.xml", std::ios::binary).write(xml.data(), std::streamsize(xml.size()));
 }
 
 inline std::vector<unsigned char> BuildScenes(const std::string& xml)
