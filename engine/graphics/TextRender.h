@@ -267,8 +267,10 @@ public:
                  bool& upperHalf);
 
     // Sees every text draw before its glyphs go out (main thread); false leaves the glyphs out, so
-    // a check can read the pixels under a text. An empty observer removes it.
-    using DrawObserver = std::function<bool(const DrawnText&)>;
+    // a check can read the pixels under a text, and a changed `color` draws them in that colour, so
+    // a check can tell a text the colour of its ground from one hidden under later art. An empty
+    // observer removes it.
+    using DrawObserver = std::function<bool(DrawnText&)>;
     static void SetDrawObserver(DrawObserver observer);
 
     // Scales the alpha of every text drawn while it is set (main thread): 255 draws texts as given,

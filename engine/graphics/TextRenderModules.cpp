@@ -187,6 +187,9 @@ bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
     m_Vertices.clear();
     m_BoxVertices.clear();
     const bool draw = !DrawObserverRef() || DrawObserverRef()(drawn);
+    if (draw && drawn.color != m_TextColor)
+        for (RenderVertex& vertex : m_Emitted)
+            vertex.diffuse = drawn.color;
     if (draw)
     {
         CRenderBatch& batch = m_Renderer->GetBatch();

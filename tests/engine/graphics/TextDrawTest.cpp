@@ -282,7 +282,7 @@ TEST_F(TextDrawTest, RefusedFlagsDrawNothingAndContextColourTintsTheText)
 
 // What a check of the screen's texts relies on: every draw is seen with its text, its colour as
 // drawn and where its glyphs land, and a draw the observer holds back leaves the frame untouched.
-TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBack)
+TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBackOrRecolourIt)
 {
     const Color16 none{0, 0, 0, 0};
     const CFont& font = *m_Fonts->FindFont("block");
@@ -329,6 +329,23 @@ TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBack)
                                   Color16{}, none, Color16{}, none, -1, -1));
     EXPECT_EQ(seen.size(), 3u) << "a removed observer sees nothing";
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kWhite}, {24, 5, 6, 8, kWhite}}));
+
+    // An observer that changes the colour has the glyphs drawn in it; the next text is its own again.
+    bool recolour = true;
+    CTextRender::SetDrawObserver(
+        [&](DrawnText& drawn)
+        {
+            if (recolour)
+                drawn.color = 0xFF0000FFu;
+            recolour = false;
+            return true;
+        });
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"A", {24, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, Color16{}, none, -1, -1));
+    CTextRender::SetDrawObserver(nullptr);
+    EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kBlue}, {24, 5, 6, 8, kWhite}}));
 }
 
 // A shaded backdrop fades its texts: the fade scales every text's alpha as it is drawn and seen, at

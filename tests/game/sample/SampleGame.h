@@ -495,9 +495,12 @@ protected:
             texts.push_back({text.text, ratios[ratios.size() / 20], middle, text.color});
             boxes.push_back({x0, y0, x1, y1});
         }
-        // Drawn again with its texts: one that changes no pixel of its box lies under later art.
-        // Pixels a later text may have drawn do not count for it.
+        // Drawn again with its texts, each in the opposite of its colour: one that changes no pixel
+        // of its box lies under later art. In its own colour a text on a ground of that colour
+        // would change none either. Pixels a later text may have drawn do not count for it.
+        s_Recolour = true;
         s_App->Draw();
+        s_Recolour = false;
         std::vector<std::uint32_t> shown;
         if (CRenderDevice::Instance().GetDevice()->ReadBackBuffer(shown, width, height) &&
             shown.size() == frame.size())
@@ -598,7 +601,7 @@ protected:
         s_App->Draw();
     }
 
-    static bool Observe(const graphics::DrawnText& drawn)
+    static bool Observe(graphics::DrawnText& drawn)
     {
         if (drawn.text == nullptr)
             return !s_Hide;
@@ -607,6 +610,8 @@ protected:
             s_MissesDrawn.push_back(WideToUtf8(text));
         if (s_Record && drawn.left < drawn.right)
             s_Recorded.push_back({text, drawn.color, drawn.left, drawn.top, drawn.right, drawn.bottom});
+        if (s_Recolour)
+            drawn.color = 0xFF000000u | (~drawn.color & 0xFFFFFFu);
         return !s_Hide;
     }
     // The relative luminance of an sRGB colour 0xRRGGBB.
@@ -663,6 +668,7 @@ protected:
     static inline std::vector<Recorded> s_Recorded;
     static inline bool s_Record = false;
     static inline bool s_Hide = false;
+    static inline bool s_Recolour = false;
     static inline std::size_t s_LogLinesRead = 0;
 
     // Above the closed inventory panel's strip and its hover margin, in design pixels.
