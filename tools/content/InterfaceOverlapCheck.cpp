@@ -182,7 +182,8 @@ private:
     std::string m_Label;
 };
 
-// The minigame names each list element gives: hog scenes and puzzles that leave the hint shown.
+// The minigames the rules list by name: the hidden-object scenes and the puzzles that leave the hint
+// shown.
 struct MinigameLists
 {
     std::set<std::string> hogs;
