@@ -17,6 +17,7 @@ const char* const kOptOut = "interface_overlap";
 const char* const kPlain = "plain";
 const char* const kHog = "hog";
 const char* const kMinigame = "minigame";
+const char* const kHinted = "hinted";
 
 struct Box
 {
@@ -130,10 +131,13 @@ public:
     {
     }
 
-    void Scene(const std::string& scene, const std::string& kind, const core::CSettingsGroup& objects)
+    // kinds: every kind the room is of; label: how the problems name the room.
+    void Scene(const std::string& scene, const std::set<std::string>& kinds, const std::string& label,
+               const core::CSettingsGroup& objects)
     {
         m_Scene = scene;
-        m_Kind = kind;
+        m_Kinds = kinds;
+        m_Label = label;
         for (const core::CSettingsGroup* object = objects.GetFirstChildOrNull(); object != nullptr;
              object = object->GetNextSibling())
             Object(*object, "", {});
@@ -156,11 +160,17 @@ private:
         if (!ObjectBox(object, box) || box.w * box.h >= m_Backdrop)
             return;
         for (const Part& part : m_Parts)
-            if (part.rooms.count(m_Kind) != 0 && allowed.count(part.id) == 0 && Overlaps(box, part))
-                m_Problems.push_back(m_File + ": scene \"" + m_Scene + "\" (" + m_Kind + " room): " +
+            if (OfRoom(part) && allowed.count(part.id) == 0 && Overlaps(box, part))
+                m_Problems.push_back(m_File + ": scene \"" + m_Scene + "\" (" + m_Label + " room): " +
                                      KeyText(object.GetName()) + " \"" + path + "\" at " + Describe(box) +
                                      " lies under " + part.name + " (\"" + part.id + "\", " +
                                      Describe(part.box) + ")");
+    }
+
+    bool OfRoom(const Part& part) const
+    {
+        return std::any_of(m_Kinds.begin(), m_Kinds.end(),
+                           [&](const std::string& kind) { return part.rooms.count(kind) != 0; });
     }
 
     const std::vector<Part>& m_Parts;
@@ -168,10 +178,19 @@ private:
     const std::string& m_File;
     std::vector<std::string>& m_Problems;
     std::string m_Scene;
-    std::string m_Kind;
+    std::set<std::string> m_Kinds;
+    std::string m_Label;
 };
 
-bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, std::set<std::string>& hogs,
+// The minigames the rules list by name: the hidden-object scenes and the puzzles that leave the hint
+// shown.
+struct MinigameLists
+{
+    std::set<std::string> hogs;
+    std::set<std::string> hinted;
+};
+
+bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, MinigameLists& lists,
                std::vector<std::string>& problems)
 {
     bool good = true;
@@ -179,10 +198,11 @@ bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, std:
          element = element->GetNextSibling())
     {
         const std::string name = KeyText(element->GetName());
-        if (name == "hog")
+        if (name == kHog || name == kHinted)
         {
+            std::set<std::string>& list = name == kHog ? lists.hogs : lists.hinted;
             for (const std::string& minigame : Words(element->GetAttribute("minigames")))
-                hogs.insert(minigame);
+                list.insert(minigame);
             continue;
         }
         Part part;
@@ -220,8 +240,8 @@ void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core
                                    const std::string& file, std::vector<std::string>& problems)
 {
     std::vector<Part> parts;
-    std::set<std::string> hogs;
-    if (!ReadParts(areas, parts, hogs, problems))
+    MinigameLists lists;
+    if (!ReadParts(areas, parts, lists, problems))
         return;
     double backdrop = 0;
     if (!ReadNumbers(areas.GetAttribute("backdrop"), &backdrop, 1) || backdrop <= 0)
@@ -256,13 +276,18 @@ void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core
     for (const core::CSettingsGroup* content : contents)
     {
         std::string kind = kPlain;
+        bool hinted = false;
         std::vector<const core::CSettingsGroup*> blocks{content};
         while (!blocks.empty() && kind == kPlain)
         {
             const core::CSettingsGroup* block = blocks.back();
             blocks.pop_back();
             if (KeyText(block->GetName()) == "minigame_block")
-                kind = hogs.count(block->GetAttribute("minigame")) != 0 ? kHog : kMinigame;
+            {
+                const std::string minigame = block->GetAttribute("minigame");
+                kind = lists.hogs.count(minigame) != 0 ? kHog : kMinigame;
+                hinted = kind == kMinigame && lists.hinted.count(minigame) != 0;
+            }
             for (const core::CSettingsGroup* child = block->GetFirstChildOrNull(); child != nullptr;
                  child = child->GetNextSibling())
                 blocks.push_back(child);
@@ -272,7 +297,8 @@ void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core
         for (const core::CSettingsGroup* objects = content->GetFirstChildOrNull(); objects != nullptr;
              objects = objects->GetNextSibling())
             if (KeyText(objects->GetName()) == "objects")
-                walk.Scene(id, kind, *objects);
+                walk.Scene(id, hinted ? std::set<std::string>{kind, kHinted} : std::set<std::string>{kind},
+                           hinted ? std::string(kHinted) + " " + kind : kind, *objects);
     }
 }
 } // namespace hx::tools

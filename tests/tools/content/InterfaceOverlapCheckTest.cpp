@@ -15,9 +15,10 @@ namespace hx::tools
 namespace
 {
 // The parts as the rules give them: a bar for puzzles, a strip for plain rooms, a panel in every
-// room, a hint core where the hint is shown.
+// room, a hint button and core where the hint is shown, also in the puzzle that leaves it shown.
 const char* const kAreas = "<interface_areas file=\"properties/quest.xml\" backdrop=\"512000\">"
                            "<hog minigames=\"hog MG_HogPlot1\"/>"
+                           "<hinted minigames=\"asotiations\"/>"
                            "<area id=\"inventory\" name=\"the inventory strip\" rect=\"185 745 910 55\" "
                            "rooms=\"plain\"/>"
                            "<area id=\"bar\" name=\"the minigame bar\" rect=\"190 670 900 130\" "
@@ -25,7 +26,9 @@ const char* const kAreas = "<interface_areas file=\"properties/quest.xml\" backd
                            "<area id=\"side_panel\" name=\"the side panel\" rect=\"0 540 180 260\" "
                            "rooms=\"plain hog minigame\"/>"
                            "<area id=\"hint_film\" name=\"the hint film's core\" circle=\"1050 552 30\" "
-                           "rooms=\"plain hog\"/>"
+                           "rooms=\"plain hog hinted\"/>"
+                           "<area id=\"hint\" name=\"the hint button\" rect=\"1042 650 150 150\" "
+                           "rooms=\"plain hog hinted\"/>"
                            "</interface_areas>";
 
 void Parse(const std::string& xml, core::CSettingsGroup& root)
@@ -87,6 +90,16 @@ TEST(InterfaceOverlapCheck, AnObjectUnderAPartOfItsKindOfRoomIsNamedWithTheBoxes
               "hog"),
          {"properties/quest.xml: scene \"r\" (hog room): image \"items.cup\" at x 1040..1080, y 540..580 lies "
           "under the hint film's core (\"hint_film\", x 1020..1080, y 522..582)"}},
+        {"a folder of the puzzle that leaves the hint shown, under its bar and its hint button",
+         Room(Image("folder", "1080 700", "60 40"), "asotiations"),
+         {"properties/quest.xml: scene \"r\" (hinted minigame room): image \"folder\" at x 1050..1110, y 680..720 "
+          "lies under the minigame bar (\"bar\", x 190..1090, y 670..800)",
+          "properties/quest.xml: scene \"r\" (hinted minigame room): image \"folder\" at x 1050..1110, y 680..720 "
+          "lies under the hint button (\"hint\", x 1042..1192, y 650..800)"}},
+        {"the same folder in a puzzle that hides the hint, under its bar only",
+         Room(Image("folder", "1080 700", "60 40"), "MG_Maze"),
+         {"properties/quest.xml: scene \"r\" (minigame room): image \"folder\" at x 1050..1110, y 680..720 lies "
+          "under the minigame bar (\"bar\", x 190..1090, y 670..800)"}},
         {"a text under both the bar and the side panel is named for each",
          Room("<clip id=\"note\" guid=\"R1O4\" clip_id=\"c\" offset=\"200 700\" size=\"100 40\"/>", "MG_Maze"),
          {"properties/quest.xml: scene \"r\" (minigame room): clip \"note\" at x 150..250, y 680..720 lies "
