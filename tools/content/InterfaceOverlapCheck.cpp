@@ -18,6 +18,7 @@ const char* const kPlain = "plain";
 const char* const kHog = "hog";
 const char* const kMinigame = "minigame";
 const char* const kHinted = "hinted";
+const char* const kModeless = "modeless";
 
 struct Box
 {
@@ -182,12 +183,13 @@ private:
     std::string m_Label;
 };
 
-// The minigames the rules list by name: the hidden-object scenes and the puzzles that leave the hint
-// shown.
+// The minigames the rules list by name: the hidden-object scenes, the puzzles that leave the hint
+// shown and the puzzles that leave the interface as a plain room has it.
 struct MinigameLists
 {
     std::set<std::string> hogs;
     std::set<std::string> hinted;
+    std::set<std::string> modeless;
 };
 
 bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, MinigameLists& lists,
@@ -198,9 +200,9 @@ bool ReadParts(const core::CSettingsGroup& areas, std::vector<Part>& parts, Mini
          element = element->GetNextSibling())
     {
         const std::string name = KeyText(element->GetName());
-        if (name == kHog || name == kHinted)
+        if (name == kHog || name == kHinted || name == kModeless)
         {
-            std::set<std::string>& list = name == kHog ? lists.hogs : lists.hinted;
+            std::set<std::string>& list = name == kHog ? lists.hogs : name == kHinted ? lists.hinted : lists.modeless;
             for (const std::string& minigame : Words(element->GetAttribute("minigames")))
                 list.insert(minigame);
             continue;
@@ -277,15 +279,19 @@ void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core
     {
         std::string kind = kPlain;
         bool hinted = false;
+        bool found = false;
         std::vector<const core::CSettingsGroup*> blocks{content};
-        while (!blocks.empty() && kind == kPlain)
+        while (!blocks.empty() && !found)
         {
             const core::CSettingsGroup* block = blocks.back();
             blocks.pop_back();
             if (KeyText(block->GetName()) == "minigame_block")
             {
                 const std::string minigame = block->GetAttribute("minigame");
-                kind = lists.hogs.count(minigame) != 0 ? kHog : kMinigame;
+                found = true;
+                kind = lists.hogs.count(minigame) != 0       ? kHog
+                       : lists.modeless.count(minigame) != 0 ? kPlain
+                                                             : kMinigame;
                 hinted = kind == kMinigame && lists.hinted.count(minigame) != 0;
             }
             for (const core::CSettingsGroup* child = block->GetFirstChildOrNull(); child != nullptr;

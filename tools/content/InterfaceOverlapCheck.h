@@ -20,7 +20,8 @@ namespace hx::tools
 // of; `hog` lists the minigame names that make a room a hidden-object scene, any other minigame
 // block makes it a running minigame and a room without one is plain; `hinted` lists the minigames
 // that leave the hint shown, whose rooms are "hinted" rooms besides "minigame" ones, so that the
-// areas of either kind count there. Objects that cover at least `backdrop` square pixels are the
+// areas of either kind count there; `modeless` lists the minigames that leave the interface as it
+// is, whose rooms are plain rooms. Objects that cover at least `backdrop` square pixels are the
 // room's backdrop and are left out. An object, or a group around it, says that an overlap is
 // intended with the attribute `interface_overlap` holding the ids of the areas it may lie under.
 class CInterfaceOverlapCheck

@@ -15,10 +15,12 @@ namespace hx::tools
 namespace
 {
 // The parts as the rules give them: a bar for puzzles, a strip for plain rooms, a panel in every
-// room, a hint button and core where the hint is shown, also in the puzzle that leaves it shown.
+// room, a hint button and core where the hint is shown, also in the puzzle that leaves it shown and
+// in the one that leaves the interface as a plain room has it.
 const char* const kAreas = "<interface_areas file=\"properties/quest.xml\" backdrop=\"512000\">"
                            "<hog minigames=\"hog MG_HogPlot1\"/>"
                            "<hinted minigames=\"asotiations\"/>"
+                           "<modeless minigames=\"MG_Yshik11\"/>"
                            "<area id=\"inventory\" name=\"the inventory strip\" rect=\"185 745 910 55\" "
                            "rooms=\"plain\"/>"
                            "<area id=\"bar\" name=\"the minigame bar\" rect=\"190 670 900 130\" "
@@ -96,6 +98,13 @@ TEST(InterfaceOverlapCheck, AnObjectUnderAPartOfItsKindOfRoomIsNamedWithTheBoxes
           "lies under the minigame bar (\"bar\", x 190..1090, y 670..800)",
           "properties/quest.xml: scene \"r\" (hinted minigame room): image \"folder\" at x 1050..1110, y 680..720 "
           "lies under the hint button (\"hint\", x 1042..1192, y 650..800)"}},
+        {"the same folder in a puzzle that pushes no mode, under the inventory strip and the hint button as in a "
+         "plain room, not under a bar",
+         Room(Image("folder", "1080 760", "60 40"), "MG_Yshik11"),
+         {"properties/quest.xml: scene \"r\" (plain room): image \"folder\" at x 1050..1110, y 740..780 lies "
+          "under the inventory strip (\"inventory\", x 185..1095, y 745..800)",
+          "properties/quest.xml: scene \"r\" (plain room): image \"folder\" at x 1050..1110, y 740..780 lies "
+          "under the hint button (\"hint\", x 1042..1192, y 650..800)"}},
         {"the same folder in a puzzle that hides the hint, under its bar only",
          Room(Image("folder", "1080 700", "60 40"), "MG_Maze"),
          {"properties/quest.xml: scene \"r\" (minigame room): image \"folder\" at x 1050..1110, y 680..720 lies "
