@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
 #include "game/interface/Interface.h"
+#include "game/interface/InventoryPanel.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/ProfileStore.h"
 #include "tests/game/minigames/ColourPipetteSolver.h"
@@ -79,7 +80,12 @@ TEST_F(GamesRoom, EachPuzzleIsPlayedToTheEndAndMarkedSolved)
 // the count of hedgehogs left; the tip's plate does not float alone over the garden bed.
 TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
 {
-    PlayLevel(1);
+    // The level anew: an earlier test may have solved the search.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    // The level's task is announced first; its box takes the presses while it shows.
+    ASSERT_TRUE(
+        StepUntil([&] { return !Window()->GetInterface().GetInventory().GetTaskBox().IsActive(); }, 1000));
     CProfileStore* store = CProfileStore::Instance();
     ASSERT_NE(store, nullptr);
     store->SetDifficulty(0);
