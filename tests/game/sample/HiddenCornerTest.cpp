@@ -9,6 +9,9 @@
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/interface/SidePanel.h"
+#include "game/interface/MinigamePanel.h"
+#include "game/interface/Interface.h"
+#include "game/ProfileStore.h"
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
@@ -216,6 +219,38 @@ TEST_F(HiddenCorner, TheWorkbenchShowsNoBackArrowAndItsListPanelIsTheWayOut)
     Click(50, 790);
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     SettleScript();
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
+}
+
+// A puzzle with a skip leaves it on the bar; the list scene has none, so its bar shows none, and a
+// minute later a press on its place still leaves the list to be found, or left by its panel.
+TEST_F(HiddenCorner, TheWorkbenchBarShowsNoSkipAnEarlierPuzzleLeft)
+{
+    FreshLevel();
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    store->SetDifficulty(0);
+    const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
+    OpenScene("parlour_tiles");
+    Frames(10);
+    ASSERT_TRUE(bar.IsSkipShown()) << "the tiles' skip";
+    OpenScene("workshop");
+    Frames(10);
+    OpenScene("workbench");
+    Frames(10);
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    EXPECT_FALSE(bar.IsSkipShown());
+    for (int i = 0; i < 280; ++i)
+        Step(250);
+    const FloatRect& place = bar.GetSkipRect();
+    Click(int(place.x + place.width / 2), int(place.y + place.height / 2));
+    Frames(30);
+    EXPECT_EQ(TopScene(), "workbench");
+    EXPECT_EQ(Running<CHog>(), hog) << "the list is still to be found";
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
+    Click(50, 790);
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
 }
 
