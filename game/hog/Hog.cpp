@@ -71,6 +71,9 @@ void CHog::Activate(qe::CSceneView* view)
     CMinigameHud::Get().PushMode(CMinigameHud::kModeMinigame);
     // The names stand in the bar, where a title left by an earlier puzzle would lie over them.
     CMinigameHud::Get().SetPanelTitle(CMinigameHud::kNoText);
+    // Nor may an earlier puzzle's skip stand there: it would complete the list without the way back,
+    // and leave the player in the scene.
+    CMinigameHud::Get().SetSkipShown(false);
 }
 
 void CHog::OnActivated()

@@ -122,6 +122,8 @@ TEST_F(HogList, ArgumentKeysAreMatchedAnywhereInTheKeyInTheirOrder)
 
 TEST_F(HogList, TheListTakesTheItemsOfItsIndexInDrawOrderWithTheirNames)
 {
+    // An earlier puzzle's skip, still shown on the bar.
+    m_Hud.skipShown = true;
     StartList();
     ASSERT_EQ(List().GetEntryCount(), 12);
     for (int k = 0; k < 12; ++k)
@@ -131,6 +133,8 @@ TEST_F(HogList, TheListTakesTheItemsOfItsIndexInDrawOrderWithTheirNames)
     EXPECT_EQ(m_Hud.modes, std::vector<std::int32_t>{CMinigameHud::kModeMinigame});
     // The names stand in the bar: no title of an earlier puzzle is left over them.
     EXPECT_EQ(m_Hud.title, CMinigameHud::kNoText);
+    // Nor its skip, which would complete the list without leaving it.
+    EXPECT_FALSE(m_Hud.skipShown);
 }
 
 TEST_F(HogList, TheSolverFindsEveryItemAndTheButtonHandsOverTheRewards)

@@ -2,6 +2,12 @@
 // picture opens its puzzle's close-up, the puzzle's solver plays it to the end, the close-up
 // closes and the picture gets its solved mark.
 
+#include "engine/graphics/RenderDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "game/interface/Interface.h"
+#include "game/interface/InventoryPanel.h"
+#include "game/interface/MinigamePanel.h"
+#include "game/ProfileStore.h"
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/FiveStripsSolver.h"
@@ -68,6 +74,51 @@ TEST_F(GamesRoom, EachPuzzleIsPlayedToTheEndAndMarkedSolved)
         EXPECT_FALSE(Hidden(mark.c_str()));
     }
     EXPECT_TRUE(Shown().empty()) << "no message boxes";
+}
+// The hedgehog search shows the list scenes' shared tip with the bar hidden, as the list rooms do
+// over their item panel: the room's own panel stands under the tip, where theirs does, and carries
+// the count of hedgehogs left; the tip's plate does not float alone over the garden bed.
+TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
+{
+    // The level anew: an earlier test may have solved the search.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    // The level's task is announced first; its box takes the presses while it shows.
+    ASSERT_TRUE(
+        StepUntil([&] { return !Window()->GetInterface().GetInventory().GetTaskBox().IsActive(); }, 1000));
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    store->SetDifficulty(0);
+    OpenScene("games_room");
+    ClickObject("pic_hedgehog");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "games_hedgehog"; }, 300));
+    SettleScript();
+    Frames(4);
+    const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
+    ASSERT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
+    EXPECT_GT(bar.GetTip(), 0) << "the list scenes' tip";
+    EXPECT_FALSE(bar.IsShown()) << "the bar gives way to the room's panel";
+    s_App->Draw();
+    std::vector<std::uint32_t> frame;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    // The item panel's place below the tip (700 wide, 110 high at the foot of the screen), inside its
+    // border and beside the count: dark, where the bed's green lies without a panel.
+    int bare = 0;
+    int seen = 0;
+    for (std::int32_t y = 700; y < 792; y += 6)
+        for (std::int32_t x = 300; x < 982; x += 8)
+        {
+            if (x >= 520 && x < 760 && y >= 720 && y < 790)
+                continue;
+            const platform::Point at = ToWindow(x, y);
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && std::uint32_t(at.x) < width && std::uint32_t(at.y) < height);
+            const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+            ++seen;
+            bare += ((pixel >> 16) & 0xFF) >= 60 || ((pixel >> 8) & 0xFF) >= 60 || (pixel & 0xFF) >= 60 ? 1 : 0;
+        }
+    EXPECT_EQ(bare, 0) << "of " << seen << " points of the panel's place are not dark";
 }
 } // namespace
 } // namespace hx::game::test

@@ -9,6 +9,9 @@
 #include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/interface/SidePanel.h"
+#include "game/interface/MinigamePanel.h"
+#include "game/interface/Interface.h"
+#include "game/ProfileStore.h"
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
@@ -94,6 +97,11 @@ TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
     EXPECT_TRUE(hog->GetList().IsPanelShown());
     const HogPoint button = {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
                              float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)};
+    // With nothing left to find, the hint shows the way out: the panel's button.
+    qe::CSceneObject* leave = hog->GetHintObject(nullptr);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave, hog->GetLeaveObject());
+    EXPECT_TRUE(leave->HitTest(std::int32_t(button.x), std::int32_t(button.y)));
     SolveHogList(*this, {}, button);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     EXPECT_EQ(Running<CHog>(), nullptr) << "the completed list is gone";
@@ -172,6 +180,78 @@ TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
     OpenScene("workbench");
     ASSERT_EQ(Running<CHog>(), hog);
     EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
+}
+
+// The list scene gives the interface back only when its own list panel leaves it, so the table
+// shows no back arrow of its own: its corner is bare table and a press there leaves nothing.
+TEST_F(HiddenCorner, TheWorkbenchShowsNoBackArrowAndItsListPanelIsTheWayOut)
+{
+    FreshLevel();
+    OpenScene("workbench");
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    Frames(2);
+    s_App->Draw();
+    std::vector<std::uint32_t> frame;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    // The corner where the other close-ups draw their arrow: the table's browns, no light plate or
+    // arrow on them.
+    int light = 0;
+    for (std::int32_t y = 22; y < 78; y += 2)
+        for (std::int32_t x = 1170; x < 1270; x += 2)
+        {
+            const platform::Point at = ToWindow(x, y);
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && std::uint32_t(at.x) < width && std::uint32_t(at.y) < height);
+            const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+            const std::uint32_t sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+            light += sum > 3 * 180 ? 1 : 0;
+        }
+    EXPECT_EQ(light, 0) << "a light mark in the table's corner";
+    const int found = hog->GetList().GetFoundCount();
+    Click(1220, 50);
+    Wait(300);
+    EXPECT_EQ(TopScene(), "workbench");
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
+    EXPECT_EQ(hog->GetList().GetFoundCount(), found);
+    // The list panel leaves, and the workshop is played with its own interface again.
+    Click(50, 790);
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    SettleScript();
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
+}
+
+// A puzzle with a skip leaves it on the bar; the list scene has none, so its bar shows none, and a
+// minute later a press on its place still leaves the list to be found, or left by its panel.
+TEST_F(HiddenCorner, TheWorkbenchBarShowsNoSkipAnEarlierPuzzleLeft)
+{
+    FreshLevel();
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    store->SetDifficulty(0);
+    const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
+    OpenScene("parlour_tiles");
+    Frames(10);
+    ASSERT_TRUE(bar.IsSkipShown()) << "the tiles' skip";
+    OpenScene("workshop");
+    Frames(10);
+    OpenScene("workbench");
+    Frames(10);
+    CHog* hog = Running<CHog>();
+    ASSERT_NE(hog, nullptr);
+    EXPECT_FALSE(bar.IsSkipShown());
+    for (int i = 0; i < 280; ++i)
+        Step(250);
+    const FloatRect& place = bar.GetSkipRect();
+    Click(int(place.x + place.width / 2), int(place.y + place.height / 2));
+    Frames(30);
+    EXPECT_EQ(TopScene(), "workbench");
+    EXPECT_EQ(Running<CHog>(), hog) << "the list is still to be found";
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
+    Click(50, 790);
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
 }
 
 TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndMarkedInTheGallery)

@@ -5,6 +5,7 @@
 
 #include "game/interface/Interface.h"
 #include "game/interface/InventoryPanel.h"
+#include "game/interface/MinigamePanel.h"
 #include "game/interface/SayBoxPanel.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Krugi.h"
@@ -160,19 +161,29 @@ TEST_F(ToyGallery, TheFoldersPanelTextReadsClearOfTheBarsCaptions)
     const std::u16string panelText = Text(5202);
     EXPECT_EQ(panelText.find(u"! string"), std::u16string::npos);
     ExpectReadable(panelText, "the folders' panel");
-    ExpectReadable(Text(917), "the bar's title");
+    // The bar gives the puzzle a title of its own, where it would stand on the panel's text.
+    const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
+    const std::u16string title = Text(bar.GetTitle());
+    EXPECT_EQ(title.find(u"! string"), std::u16string::npos);
+    if (!title.empty())
+        ExpectReadable(title, "the bar's title");
     const Recorded* panel = nullptr;
     for (const Recorded& text : s_Recorded)
         if (text.text == panelText)
             panel = &text;
     ASSERT_NE(panel, nullptr);
+    // Every other text, grown by the margins of the dark plate the bar sets under its texts, keeps
+    // off the panel's text: neither a text nor its plate lies on it.
+    const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
+    const float scale = float(view.height) / 800.0f;
     for (const Recorded& other : s_Recorded)
     {
         if (&other == panel)
             continue;
-        const bool apart = other.right <= panel->left || other.left >= panel->right ||
-                           other.bottom <= panel->top || other.top >= panel->bottom;
-        EXPECT_TRUE(apart) << "\"" << WideToUtf8(other.text) << "\" lies on the panel's text";
+        const bool apart = other.right + 14.0f * scale <= panel->left ||
+                           other.left - 14.0f * scale >= panel->right ||
+                           other.bottom + 3.0f * scale <= panel->top || other.top - 10.0f * scale >= panel->bottom;
+        EXPECT_TRUE(apart) << "\"" << WideToUtf8(other.text) << "\" or its plate lies on the panel's text";
     }
 }
 
