@@ -202,15 +202,22 @@ void CMinigamePanel::Render(CRenderer& renderer)
         return;
     }
     const IntRect skipBox = IntRect::FromFloatRect(m_SkipRect);
-    // The caption belongs on the bar's plate: where a scene hides the bar for its own panel, it would
-    // stand on that panel's edge.
+    // The caption belongs on the bar: where a scene hides the bar for its own panel, it would stand on
+    // that panel's edge. It and the ready skip bring their own plate, so a bar with neither shows no
+    // empty button.
     if (m_TipId <= 0 && !m_SkipShown && m_Shown && m_CaptionFont != nullptr)
     {
+        DrawPlate(renderer, *m_CaptionFont, m_MiniGameCaption, skipBox, kCaptionFlags, 1.0f);
         renderer.DrawText(m_CaptionFont, m_MiniGameCaption, skipBox, kCaptionFlags, 0, &white, nullptr,
                           nullptr, nullptr, -1, -1);
     }
     if (m_SkipShown && m_Running)
     {
+        // Ready, its light text needs the plate; the charging bar brings its own ground.
+        if (m_Ready && m_CaptionFont != nullptr)
+        {
+            DrawPlate(renderer, *m_CaptionFont, m_SkipCaption, skipBox, kCaptionFlags, 1.0f);
+        }
         if (m_ProgressLoaded && (!m_Ready || m_SkipElapsed <= m_SkipDuration))
         {
             m_Progress.Render(renderer);

@@ -248,6 +248,10 @@ TEST_F(MinigamePanel, TheTitleAndTheTipStandOnTheirPlateAndTheCaptionOnTheShownB
                              { return std::u16string(text.text, std::size_t(text.length)) == u"Mini game"; });
     };
     EXPECT_EQ(captions(), 1) << "the shown bar without a skip says a minigame runs";
+    {
+        SCOPED_TRACE("the caption");
+        expectOnPlate(around(u"Mini game"));
+    }
     Panel().SetShown(false);
     EXPECT_EQ(captions(), 0) << "no caption without its bar";
     Panel().SetShown(true);
@@ -265,6 +269,34 @@ TEST_F(MinigamePanel, TheTitleAndTheTipStandOnTheirPlateAndTheCaptionOnTheShownB
         expectOnPlate(around(CStringTable::Instance().GetString(2402)));
     }
     graphics::CTextRender::SetDrawObserver(nullptr);
+}
+
+// Ready, the skip's light caption stands on a plate of its own: the bar's picture carries none, so
+// that a bar without a skip shows no empty button.
+TEST_F(MinigamePanel, TheReadySkipsCaptionStandsOnItsPlate)
+{
+    Play(0);
+    Seconds(61);
+    ASSERT_TRUE(Panel().IsReady());
+    const std::u16string caption = CStringTable::Instance().GetString(CMinigamePanel::kSkipCaptionText);
+    std::vector<graphics::DrawnText> drawn;
+    graphics::CTextRender::SetDrawObserver(
+        [&](const graphics::DrawnText& text)
+        {
+            if (std::u16string(text.text, std::size_t(text.length)) == caption)
+                drawn.push_back(text);
+            return true;
+        });
+    Frame();
+    graphics::CTextRender::SetDrawObserver(nullptr);
+    ASSERT_FALSE(drawn.empty()) << "the ready skip's caption is drawn";
+    const graphics::DrawnText& last = drawn.back();
+    const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+    const int left = int((last.left - view.x) * 1280.0f / view.width) - 3;
+    const int right = int((last.right - view.x) * 1280.0f / view.width) + 3;
+    const int middle = int(((last.top + last.bottom) / 2 - view.y) * 800.0f / view.height);
+    EXPECT_EQ(Pixels(left, middle, 1, 1)[0], kPlateColour & 0xFFFFFFu) << "left of the caption";
+    EXPECT_EQ(Pixels(right, middle, 1, 1)[0], kPlateColour & 0xFFFFFFu) << "right of the caption";
 }
 
 TEST_F(MinigamePanel, ADifferentMinigameStartsTheMinuteAgain)
