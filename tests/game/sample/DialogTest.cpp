@@ -35,18 +35,7 @@ protected:
     CInterface& Hud() const { return Window()->GetInterface(); }
     const CPersonDialog& Person() const { return Hud().GetPersonDialog(); }
     // The colour drawn at the design point in the last frame.
-    std::uint32_t Pixel(int x, int y) const
-    {
-        s_App->Draw();
-        std::vector<std::uint32_t> frame;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
-        const platform::Point at = ToWindow(x, y);
-        if (at.x < 0 || at.y < 0 || std::uint32_t(at.x) >= width || std::uint32_t(at.y) >= height)
-            return 0xDEAD;
-        return frame[std::size_t(at.y) * width + std::size_t(at.x)] & 0xFFFFFFu;
-    }
+    std::uint32_t Pixel(int x, int y) const { return DrawFrame().At(x, y); }
     void ChooseAnswer(std::int32_t k)
     {
         const std::array<std::int32_t, 4> box = Person().GetAnswerClickBox(k);

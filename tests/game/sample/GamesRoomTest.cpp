@@ -98,11 +98,7 @@ TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
     ASSERT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
     EXPECT_GT(bar.GetTip(), 0) << "the list scenes' tip";
     EXPECT_FALSE(bar.IsShown()) << "the bar gives way to the room's panel";
-    s_App->Draw();
-    std::vector<std::uint32_t> frame;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    const DrawnFrame frame = DrawFrame();
     // The item panel's place below the tip (700 wide, 110 high at the foot of the screen), inside its
     // border and beside the count: dark, where the bed's green lies without a panel.
     int bare = 0;
@@ -112,9 +108,8 @@ TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
         {
             if (x >= 520 && x < 760 && y >= 720 && y < 790)
                 continue;
-            const platform::Point at = ToWindow(x, y);
-            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && std::uint32_t(at.x) < width && std::uint32_t(at.y) < height);
-            const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+            const std::uint32_t pixel = frame.At(x, y);
+            ASSERT_NE(pixel, DrawnFrame::kOutside);
             ++seen;
             bare += ((pixel >> 16) & 0xFF) >= 60 || ((pixel >> 8) & 0xFF) >= 60 || (pixel & 0xFF) >= 60 ? 1 : 0;
         }

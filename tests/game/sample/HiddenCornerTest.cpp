@@ -191,20 +191,15 @@ TEST_F(HiddenCorner, TheWorkbenchShowsNoBackArrowAndItsListPanelIsTheWayOut)
     CHog* hog = Running<CHog>();
     ASSERT_NE(hog, nullptr);
     Frames(2);
-    s_App->Draw();
-    std::vector<std::uint32_t> frame;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    ASSERT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+    const DrawnFrame frame = DrawFrame();
     // The corner where the other close-ups draw their arrow: the table's browns, no light plate or
     // arrow on them.
     int light = 0;
     for (std::int32_t y = 22; y < 78; y += 2)
         for (std::int32_t x = 1170; x < 1270; x += 2)
         {
-            const platform::Point at = ToWindow(x, y);
-            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && std::uint32_t(at.x) < width && std::uint32_t(at.y) < height);
-            const std::uint32_t pixel = frame[std::size_t(at.y) * width + std::size_t(at.x)];
+            const std::uint32_t pixel = frame.At(x, y);
+            ASSERT_NE(pixel, DrawnFrame::kOutside);
             const std::uint32_t sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
             light += sum > 3 * 180 ? 1 : 0;
         }

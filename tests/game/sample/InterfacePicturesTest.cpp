@@ -34,21 +34,11 @@ protected:
     // The window's pixels at the design points of a rectangle, every 4 pixels.
     std::vector<std::uint32_t> Sample(int left, int top, int right, int bottom) const
     {
-        s_App->Draw();
-        std::vector<std::uint32_t> frame;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
+        const DrawnFrame frame = DrawFrame();
         std::vector<std::uint32_t> pixels;
         for (int y = top; y < bottom; y += 4)
             for (int x = left; x < right; x += 4)
-            {
-                const platform::Point at = ToWindow(x, y);
-                const bool inside =
-                    at.x >= 0 && at.y >= 0 && std::uint32_t(at.x) < width && std::uint32_t(at.y) < height;
-                pixels.push_back(inside ? frame[std::size_t(at.y) * width + std::size_t(at.x)] & 0xFFFFFFu
-                                        : 0);
-            }
+                pixels.push_back(frame.At(x, y));
         return pixels;
     }
     // How many of the samples differ.

@@ -594,6 +594,30 @@ protected:
     }
     static platform::Point ToWindow(int x, int y) { return WindowPixelFor(s_App->GetGuiManager(), x, y); }
 
+    // A frame as the window draws it, read back.
+    struct DrawnFrame
+    {
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        // The colour (0xRRGGBB) at a point of the design (the screen's 1280 x 800), kOutside off the window.
+        std::uint32_t At(int x, int y) const
+        {
+            const platform::Point at = ToWindow(x, y);
+            if (at.x < 0 || at.y < 0 || std::uint32_t(at.x) >= width || std::uint32_t(at.y) >= height)
+                return kOutside;
+            return pixels[std::size_t(at.y) * width + std::size_t(at.x)] & 0xFFFFFFu;
+        }
+        static constexpr std::uint32_t kOutside = 0xDEAD;
+    };
+    static DrawnFrame DrawFrame()
+    {
+        s_App->Draw();
+        DrawnFrame frame;
+        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame.pixels, frame.width, frame.height));
+        return frame;
+    }
+
     static void Frame(double ms = 16)
     {
         s_Now += ms;
