@@ -26,7 +26,8 @@ namespace hx::game
 // bottom of the screen. The block's arguments name the leave object ("leave_area"), the item ids'
 // index ("index"), the scene to return to ("prev_scene") and the rewards ("item1", "item2"). A
 // click on the panel leaves unsolved; the completion panel's fade-out completes the block and
-// returns. It has no skip: only those two give the HUD mode back. It saves its found items. Points are design pixels, used unconverted. Main thread only.
+// returns. It has no skip: only those two give the HUD mode back. It saves its found items. Points
+// are design pixels, used unconverted. Main thread only.
 class CHog : public CPuzzleMinigame
 {
 public:

@@ -21,6 +21,12 @@ double Bounded(double value)
     return std::isnan(value) ? 0.0 : std::clamp(value, -kMaxMagnitude, kMaxMagnitude);
 }
 
+double BoundedNumber(const CMediaValues& values, const core::CSettingsGroup& shape, const char* name,
+                     double fallback)
+{
+    return Bounded(values.Number(shape, name, fallback));
+}
+
 void SetSource(cairo_t* cairo, const Rgba& colour)
 {
     cairo_set_source_rgba(cairo, colour.r, colour.g, colour.b, colour.a);
@@ -74,7 +80,7 @@ void CShapePainter::FillAndStroke(cairo_t* cairo, const core::CSettingsGroup& sh
     if (strokes)
     {
         SetSource(cairo, values.Colour(shape, "stroke", Rgba{}));
-        cairo_set_line_width(cairo, Bounded(values.Number(shape, "line", 2)));
+        cairo_set_line_width(cairo, BoundedNumber(values, shape, "line", 2));
         cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cairo);
@@ -106,14 +112,14 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
         cairo, family.c_str(),
         values.Text(shape, "italic") == "true" ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
         values.Text(shape, "bold") == "true" ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, Bounded(values.Number(shape, "size", 16)));
+    cairo_set_font_size(cairo, BoundedNumber(values, shape, "size", 16));
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, text.c_str(), &extents);
     cairo_font_extents_t font;
     cairo_font_extents(cairo, &font);
-    double x = Bounded(values.Number(shape, "x", 0));
+    double x = BoundedNumber(values, shape, "x", 0);
     // y is the middle of the line, so a label centres on the shape it sits on.
-    const double y = Bounded(values.Number(shape, "y", 0)) + (font.ascent - font.descent) / 2;
+    const double y = BoundedNumber(values, shape, "y", 0) + (font.ascent - font.descent) / 2;
     const std::string align = values.Text(shape, "align");
     if (align == "center" || align.empty())
         x -= extents.x_advance / 2;
@@ -124,7 +130,7 @@ void CShapePainter::PaintText(cairo_t* cairo, const core::CSettingsGroup& shape,
     if (values.Has(shape, "stroke"))
     {
         SetSource(cairo, values.Colour(shape, "stroke", Rgba{}));
-        cairo_set_line_width(cairo, Bounded(values.Number(shape, "line", 2)));
+        cairo_set_line_width(cairo, BoundedNumber(values, shape, "line", 2));
         cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cairo);
     }
@@ -154,7 +160,7 @@ void CShapePainter::PaintUse(cairo_t* cairo, const core::CSettingsGroup& shape, 
             values.Expand(shape.GetAttribute(shape.GetAttributeName(i)));
     const CMediaValues inner(parameters, values.GetTime(), m_Problems);
     cairo_save(cairo);
-    cairo_translate(cairo, Bounded(inner.Number(shape, "dx", 0)), Bounded(inner.Number(shape, "dy", 0)));
+    cairo_translate(cairo, BoundedNumber(inner, shape, "dx", 0), BoundedNumber(inner, shape, "dy", 0));
     PaintChildren(cairo, *found->second, inner, depth + 1);
     cairo_restore(cairo);
 }
@@ -165,9 +171,9 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     const std::string kind = KeyText(shape.GetName());
     if (kind == "rect")
     {
-        const double x = Bounded(values.Number(shape, "x", 0)), y = Bounded(values.Number(shape, "y", 0));
-        const double w = Bounded(values.Number(shape, "w", 0)), h = Bounded(values.Number(shape, "h", 0));
-        const double r = std::min({Bounded(values.Number(shape, "r", 0)), w / 2, h / 2});
+        const double x = BoundedNumber(values, shape, "x", 0), y = BoundedNumber(values, shape, "y", 0);
+        const double w = BoundedNumber(values, shape, "w", 0), h = BoundedNumber(values, shape, "h", 0);
+        const double r = std::min({BoundedNumber(values, shape, "r", 0), w / 2, h / 2});
         if (r <= 0)
             cairo_rectangle(cairo, x, y, w, h);
         else
@@ -183,12 +189,12 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     }
     else if (kind == "ellipse")
     {
-        const double r = Bounded(values.Number(shape, "r", 0));
-        const double rx = Bounded(values.Number(shape, "rx", r)), ry = Bounded(values.Number(shape, "ry", r));
+        const double r = BoundedNumber(values, shape, "r", 0);
+        const double rx = BoundedNumber(values, shape, "rx", r), ry = BoundedNumber(values, shape, "ry", r);
         if (rx > 0 && ry > 0)
         {
             cairo_save(cairo);
-            cairo_translate(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)));
+            cairo_translate(cairo, BoundedNumber(values, shape, "cx", 0), BoundedNumber(values, shape, "cy", 0));
             cairo_scale(cairo, rx, ry);
             cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
             cairo_restore(cairo);
@@ -197,12 +203,12 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
     }
     else if (kind == "arc")
     {
-        const double from = Bounded(values.Number(shape, "from", 0)) * M_PI / 180;
-        const double to = Bounded(values.Number(shape, "to", 360)) * M_PI / 180;
+        const double from = BoundedNumber(values, shape, "from", 0) * M_PI / 180;
+        const double to = BoundedNumber(values, shape, "to", 360) * M_PI / 180;
+        const double cx = BoundedNumber(values, shape, "cx", 0), cy = BoundedNumber(values, shape, "cy", 0);
         if (values.Has(shape, "fill"))
-            cairo_move_to(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)));
-        cairo_arc(cairo, Bounded(values.Number(shape, "cx", 0)), Bounded(values.Number(shape, "cy", 0)),
-                  Bounded(values.Number(shape, "r", 0)), from, to);
+            cairo_move_to(cairo, cx, cy);
+        cairo_arc(cairo, cx, cy, BoundedNumber(values, shape, "r", 0), from, to);
         if (values.Has(shape, "fill"))
             cairo_close_path(cairo);
         FillAndStroke(cairo, shape, values);
@@ -220,12 +226,12 @@ void CShapePainter::PaintShape(cairo_t* cairo, const core::CSettingsGroup& shape
         PaintText(cairo, shape, values);
     else if (kind == "g")
     {
-        const double alpha = Bounded(values.Number(shape, "alpha", 1));
+        const double alpha = BoundedNumber(values, shape, "alpha", 1);
         cairo_save(cairo);
-        cairo_translate(cairo, Bounded(values.Number(shape, "dx", 0)), Bounded(values.Number(shape, "dy", 0)));
-        cairo_rotate(cairo, Bounded(values.Number(shape, "rotate", 0)) * M_PI / 180);
-        const double scale = Bounded(values.Number(shape, "scale", 1));
-        const double sx = Bounded(values.Number(shape, "sx", scale)), sy = Bounded(values.Number(shape, "sy", scale));
+        cairo_translate(cairo, BoundedNumber(values, shape, "dx", 0), BoundedNumber(values, shape, "dy", 0));
+        cairo_rotate(cairo, BoundedNumber(values, shape, "rotate", 0) * M_PI / 180);
+        const double scale = BoundedNumber(values, shape, "scale", 1);
+        const double sx = BoundedNumber(values, shape, "sx", scale), sy = BoundedNumber(values, shape, "sy", scale);
         if (sx != 0 && sy != 0)
             cairo_scale(cairo, sx, sy);
         // Groups scaled inside groups multiply: past the bound their shapes are not drawn at all.

@@ -368,8 +368,6 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
     }
 }
 
-// Every scene of every level as a player opens it: each text drawn over it, its own and the
-// interface's, reads against the pixels under it. A text still fading in is read once it is whole.
 // The room under a close-up is shaded to a backdrop: its plates' labels fade with it as the close-up
 // opens and are gone once it stands, so no label stands there too dark to read.
 TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
@@ -406,6 +404,8 @@ TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
     ExpectReadable(label, "the garden's plate once the fountain closes");
 }
 
+// Every scene of every level as a player opens it: each text drawn over it, its own and the
+// interface's, reads against the pixels under it. A text still fading in is read once it is whole.
 TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
 {
     for (int index = 0; index < 3; ++index)
