@@ -3,25 +3,34 @@
 // The hidden-object rooms behind the curio cellar's pictures of the last level, each with the
 // points its solver plays: the cave, the fountain's gems, the coins and the pond.
 
+#include "game/hog/MG_Hog_Peshera.h"
 #include "tests/game/hog/PesheraSolver.h"
 #include "tests/game/hog/PlotUtkaSolver.h"
 #include "tests/game/hog/TakeFlySolver.h"
+#include "tests/game/sample/RoomPoints.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace hx::game::test
 {
-// The cave: the leaves cleared by the room's script, then each thing in order to its niche.
+// The cave, read from the open room: the leaves cleared by the room's script, then each thing in
+// order taken from its place, picked from the strip's first slot and put on its place.
 inline PesheraLayout CaveLayout()
 {
     PesheraLayout at;
-    at.leaves = {{650, 450}};
-    at.take = {
-        {{250, 300}, {380, 440}, {700, 600}, {900, 330}, {1100, 450}, {300, 580}, {620, 290}, {940, 600}}};
-    for (std::size_t i = 0; i < at.put.size(); ++i)
-        at.put[i] = {200.0f + 120.0f * float(i), 205.0f};
-    at.firstSlot = {198, 90};
+    at.leaves = {RoomPoint("leaves")};
+    for (std::size_t i = 0; i < at.take.size(); ++i)
+    {
+        at.take[i] = RoomPoint("areaTake" + std::to_string(i));
+        at.put[i] = RoomPoint("areaPut" + std::to_string(i));
+    }
+    const FloatRect strip = RoomBox("EdgeRect");
+    at.firstSlot = {strip.x + CMG_Hog_Peshera::kSlotWidth / 2.0f,
+                    strip.y + CMG_Hog_Peshera::kSlotInset + CMG_Hog_Peshera::kSlotHeight / 2.0f};
+    // The cracks of the shell and the stone run longest.
+    at.clipMs = 900;
     return at;
 }
 inline const std::vector<HogPoint> kFountainGems = {
