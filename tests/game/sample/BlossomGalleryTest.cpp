@@ -51,13 +51,15 @@ std::vector<FlowerLayout> FlowersOfRoom()
     return flowers;
 }
 
-// The cabinet's things in item order, each with the middle of its compartment.
-const std::vector<ShkaffItem> kCabinet = {
-    {{340, 570}, {640, 170}}, {{230, 130}, {760, 170}}, {{340, 130}, {880, 170}}, {{450, 130}, {1000, 170}},
-    {{230, 240}, {640, 280}}, {{340, 240}, {760, 280}}, {{450, 240}, {880, 280}}, {{230, 350}, {1000, 280}},
-    {{340, 350}, {640, 390}}, {{450, 350}, {760, 390}}, {{230, 460}, {880, 390}}, {{340, 460}, {1000, 390}},
-    {{450, 460}, {640, 500}}, {{230, 570}, {760, 500}},
-};
+// The cabinet's things in item order, read from the open room: where each stands and the middle
+// of its compartment.
+std::vector<ShkaffItem> CabinetOfRoom()
+{
+    std::vector<ShkaffItem> items;
+    for (int i = 0; i < CMGHogShkaff::kRuleItems; ++i)
+        items.push_back({RoomPoint("obj_" + std::to_string(i)), RoomPoint("put_" + std::to_string(i))});
+    return items;
+}
 
 struct Room
 {
@@ -126,7 +128,7 @@ TEST_F(BlossomGallery, EveryRoomIsPlayedToTheEnd)
         else
         {
             ASSERT_NE(Running<CMGHogShkaff>(), nullptr);
-            SolveShkaff(*this, kCabinet);
+            SolveShkaff(*this, CabinetOfRoom());
         }
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "blossom_gallery"; }, 600))
             << "the room closes once solved";

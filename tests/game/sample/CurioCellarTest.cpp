@@ -4,22 +4,36 @@
 // Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
 #include "game/hog/MG_Hog_Peshera.h"
+#include "qe/GroupObject.h"
 #include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
+#include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
 {
 namespace
 {
-// The wagon's tools in the scene's draw order: where each lies and where it is used.
-const std::vector<CollectUseItem> kWagonTools = {
-    {{200, 250}, {300, 520}},   // the magnifier, on the tiny map
-    {{500, 200}, {570, 520}},   // the tube, on the pipe
-    {{800, 260}, {880, 520}},   // the hose, on the tap
-    {{1060, 230}, {1080, 460}}, // the oil can, on the wheel
-};
-constexpr HogPoint kReadMe{1180, 90};
+// The wagon's tools in the scene's order, read from the open room: where each lies and where it
+// is used.
+std::vector<CollectUseItem> WagonTools()
+{
+    std::vector<CollectUseItem> tools;
+    const qe::CScene* room = OpenRoom();
+    if (room == nullptr)
+        return tools;
+    for (const auto& object : room->GetObjects())
+    {
+        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
+        if (group == nullptr || object->GetId().View().rfind("hog_", 0) != 0)
+            continue;
+        const qe::CSceneObject* start = group->FindChild(NameKey("area_start"));
+        const qe::CSceneObject* end = group->FindChild(NameKey("area_end"));
+        EXPECT_TRUE(start != nullptr && end != nullptr) << object->GetId().c_str();
+        tools.push_back({PointOf(start), PointOf(end)});
+    }
+    return tools;
+}
 
 class CurioCellar : public SampleGame
 {
@@ -69,7 +83,10 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
     ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
     Frames(2);
     ASSERT_NE(Running<CComplexHog>(), nullptr);
-    SolveCollectUse(*this, kWagonTools, &kReadMe);
+    const std::vector<CollectUseItem> tools = WagonTools();
+    EXPECT_EQ(tools.size(), 4u);
+    const HogPoint note = RoomPoint("ars");
+    SolveCollectUse(*this, tools, &note);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 600))
         << "the wagon closes once solved";
     SettleScript();

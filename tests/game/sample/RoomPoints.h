@@ -36,9 +36,8 @@ inline qe::CSceneObject* RoomObject(const std::string& id)
 
 // Where a press reaches the object: the middle of an area's outline, anything else its position
 // (its centre).
-inline HogPoint RoomPoint(const std::string& id)
+inline HogPoint PointOf(const qe::CSceneObject* object)
 {
-    const qe::CSceneObject* object = RoomObject(id);
     if (object == nullptr)
         return {0, 0};
     if (const auto* area = dynamic_cast<const qe::CAreaObject*>(object))
@@ -48,6 +47,11 @@ inline HogPoint RoomPoint(const std::string& id)
     }
     const FloatPoint at = object->GetPosition();
     return {at.x, at.y};
+}
+
+inline HogPoint RoomPoint(const std::string& id)
+{
+    return PointOf(RoomObject(id));
 }
 
 // The object's box in the room {left, top, width, height}: centred on its position.
