@@ -262,7 +262,9 @@ void CGameWindow::Update()
     const bool busy = IsBusy();
     if (busy)
     {
-        if (!m_CutscenePlayer.IsPlaying())
+        // A conversation keeps the script busy while it waits for the player's answer: its own
+        // pointer shows there.
+        if (!m_CutscenePlayer.IsPlaying() && !m_Interface.GetPersonDialog().IsRunning())
         {
             m_GameCursor.SetBusy();
         }

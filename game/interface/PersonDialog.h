@@ -42,11 +42,9 @@ public:
         kStateHeroineLine = 2,
         kStateEnded = 3,
     };
-    // One answer's hit boxes, in design coordinates.
+    // An answer's box, in design coordinates: where it lights up under the pointer and takes a press.
     static constexpr std::int32_t kAnswerInset = 20;
-    static constexpr std::int32_t kClickShift = 15;
-    static constexpr std::int32_t kClickHeight = 40;
-    static constexpr std::int32_t kHoverHeight = 45;
+    static constexpr std::int32_t kAnswerHeight = 45;
 
     // What a built-in dialog holds: string ids (-1 for an empty line) and sound names.
     struct Line
@@ -89,10 +87,12 @@ public:
     std::int32_t GetChoice() const { return m_Choice; }
     // The line on the screen now (-1 for an empty line or none).
     std::int32_t GetShownText() const;
-    // Where answer k of the current turn takes a click: {x, y, width, height}; empty without one.
+    // Where answer k of the current turn lights up and takes a press: {x, y, width, height}; empty
+    // without one.
     std::array<std::int32_t, 4> GetAnswerClickBox(std::int32_t k) const;
     bool IsAnswerHighlighted(std::int32_t k) const;
 
+    // Also shows the pointer the player answers with: the hand over an answer, else the plain one.
     void Update();
     void Render(CRenderer& renderer);
     // Every press advances or is ignored while the dialog is up. Always false: the interface keeps
@@ -102,6 +102,7 @@ public:
 
 private:
     std::int32_t AnswerText(std::int32_t k) const;
+    std::int32_t AnswerUnder(std::int32_t x, std::int32_t y) const;
     std::int32_t AnswerWidth(std::int32_t k) const;
     const Line& PersonLine() const;
     const Line& HeroineLine() const;

@@ -5,6 +5,7 @@
 // idle look. Presses beside the answers change nothing and reach nothing below the dialog; a
 // dialog is never captured for a save and a level start ends it.
 
+#include "engine/core/CursorManager.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/platform/window/Message.h"
 #include "engine/sound/AudioManager.h"
@@ -237,39 +238,42 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
     EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(PersonDialogPlay, AnAnswerTakesPressesBelowItsHighlightAndNothingElseIsChosen)
+TEST_F(PersonDialogPlay, AnAnswerIsChosenWhereItLightsUpWithTheHandOverItAndNothingElseIsChosen)
 {
     Click(kOneTurnX + 30, kStartY + 30);
     ASSERT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
     const std::array<std::int32_t, 4> box = Dialog().GetAnswerClickBox(0);
-    const int x = box[0] + 4;
-    // The highlight reaches 15 units above the click box and 10 units less far down.
+    ASSERT_GT(box[2], 0);
+    const int left = box[0];
+    const int right = box[0] + box[2] - 1;
+    const int top = box[1];
+    const int bottom = box[1] + box[3] - 1;
+    // Every point that lights the answer up takes the press, and the pointer is the hand there. The
+    // window is smaller than the design, so the points keep clear of the edges by what a window
+    // pixel spans.
     const struct
     {
-        int y;
-        bool highlighted;
-        bool chosen;
+        int x, y;
+        bool on;
     } cases[] = {
-        {box[1] - CPersonDialog::kClickShift - 1, false, false},
-        {box[1] - CPersonDialog::kClickShift, true, false},
-        {box[1] - 1, true, false},
-        {box[1] + box[3] - 1 - 10, true, true},
-        {box[1] + box[3] - 1, false, true},
-        {box[1] + box[3], false, false},
+        {left, top - 3, false},        {left + 2, top + 2, true}, {right - 2, top + 2, true},
+        {right + 3, top, false},       {left - 3, bottom, false}, {left + 2, bottom - 2, true},
+        {right - 2, bottom - 2, true}, {left, bottom + 3, false},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.y);
-        Send(msg::MouseMove, 0, At(x, c.y));
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Send(msg::MouseMove, 0, At(c.x, c.y));
         Frame();
-        EXPECT_EQ(Dialog().IsAnswerHighlighted(0), c.highlighted);
-        EXPECT_TRUE(Hud().OnMouseDown(x, c.y)) << "the dialog takes every press";
+        EXPECT_EQ(Dialog().IsAnswerHighlighted(0), c.on);
+        EXPECT_EQ(CCursorManager::Instance().GetCursor(),
+                  c.on ? CCursorManager::kHand : CCursorManager::kPointer)
+            << "no hourglass while the conversation waits for an answer";
+        EXPECT_TRUE(Hud().OnMouseDown(c.x, c.y)) << "the dialog takes every press";
         EXPECT_EQ(Dialog().GetState(),
-                  c.chosen ? CPersonDialog::kStateHeroineLine : CPersonDialog::kStateAnswers);
+                  c.on ? CPersonDialog::kStateHeroineLine : CPersonDialog::kStateAnswers);
         Dialog().SetState(CPersonDialog::kStateAnswers);
     }
-    EXPECT_TRUE(Hud().OnMouseDown(box[0] - 1, box[1] + 5)) << "left of the answer";
-    EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
 }
 
 TEST_F(PersonDialogPlay, ANumberWithoutADialogEndsAtOnceAndALevelStartEndsARunningOne)
