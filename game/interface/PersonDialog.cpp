@@ -249,9 +249,9 @@ const NameKey& VoiceGroup()
     return group;
 }
 
-const WChar* Text(std::int32_t id)
+const WChar* Text(names::StringId id)
 {
-    if (id == kEmpty)
+    if (id.IsNone())
         return kEmptyText;
     const WChar* text = hud::String(id);
     return text != nullptr ? text : kEmptyText;
@@ -325,17 +325,17 @@ const CPersonDialog::Line& CPersonDialog::HeroineLine() const
     return m_Script->turn[std::size_t(m_Turn)].heroine[std::size_t(m_Choice)];
 }
 
-std::int32_t CPersonDialog::AnswerText(std::int32_t k) const
+names::StringId CPersonDialog::AnswerText(std::int32_t k) const
 {
     if (m_Script == nullptr || m_Turn < 0 || m_Turn >= m_Script->turns || k < 0 || k > 1)
-        return kEmpty;
+        return {};
     return m_Script->turn[std::size_t(m_Turn)].answers[std::size_t(k)];
 }
 
 std::int32_t CPersonDialog::AnswerWidth(std::int32_t k) const
 {
-    const std::int32_t id = AnswerText(k);
-    return m_Font != nullptr && id != kEmpty ? std::int32_t(m_Font->GetTextWidth(Text(id))) : 0;
+    const names::StringId id = AnswerText(k);
+    return m_Font != nullptr && !id.IsNone() ? std::int32_t(m_Font->GetTextWidth(Text(id))) : 0;
 }
 
 std::int32_t CPersonDialog::GetShownText() const
@@ -344,9 +344,9 @@ std::int32_t CPersonDialog::GetShownText() const
     {
     case kStateAnswers:
     case kStatePersonLine:
-        return PersonLine().text;
+        return PersonLine().text.Get();
     case kStateHeroineLine:
-        return HeroineLine().text;
+        return HeroineLine().text.Get();
     default:
         return kEmpty;
     }
@@ -380,7 +380,7 @@ bool CPersonDialog::IsAnswerHighlighted(std::int32_t k) const
 
 void CPersonDialog::Say(const Line& line) const
 {
-    if (line.voice != nullptr && line.voice[0] != 0)
+    if (!line.voice.IsEmpty())
         hud::PlaySound(line.voice);
 }
 
@@ -496,8 +496,8 @@ void CPersonDialog::Render(CRenderer& renderer)
     {
         for (std::int32_t k = 0; k < 2; ++k)
         {
-            const std::int32_t id = AnswerText(k);
-            if (id == kEmpty)
+            const names::StringId id = AnswerText(k);
+            if (id.IsNone())
                 continue;
             const std::int32_t width = AnswerWidth(k);
             // Answer 1's frame stands 10 units higher than answer 0's.

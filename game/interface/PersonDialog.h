@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/WideChar.h"
 
@@ -49,18 +50,19 @@ public:
     // What a built-in dialog holds: string ids (-1 for an empty line) and sound names.
     struct Line
     {
-        std::int32_t text;
-        const char* voice;
+        names::StringId text;
+        names::Sound voice;
     };
     struct Turn
     {
-        std::array<std::int32_t, 2> answers;
+        std::array<names::StringId, 2> answers;
         std::array<Line, 2> heroine;
         std::array<Line, 2> replies;
     };
     struct Script
     {
-        const char* portrait;
+        names::Image portrait;
+        // The objects of the person's room that talk and wait.
         const char* talkVideo;
         const char* idleObject;
         std::int32_t turns;
@@ -101,7 +103,7 @@ public:
     bool OnMouseMove(std::int32_t x, std::int32_t y);
 
 private:
-    std::int32_t AnswerText(std::int32_t k) const;
+    names::StringId AnswerText(std::int32_t k) const;
     std::int32_t AnswerUnder(std::int32_t x, std::int32_t y) const;
     std::int32_t AnswerWidth(std::int32_t k) const;
     const Line& PersonLine() const;

@@ -102,13 +102,13 @@ protected:
         for (const std::int32_t number : {3, 7})
         {
             const CPersonDialog::Script& script = *CPersonDialog::FindScript(number);
-            std::set<std::string> person = {script.opening.voice};
+            std::set<std::string> person = {script.opening.voice.c_str()};
             std::set<std::string> heroine;
             for (std::int32_t t = 0; t < script.turns; ++t)
                 for (std::size_t k = 0; k < 2; ++k)
                 {
-                    heroine.insert(script.turn[std::size_t(t)].heroine[k].voice);
-                    person.insert(script.turn[std::size_t(t)].replies[k].voice);
+                    heroine.insert(script.turn[std::size_t(t)].heroine[k].voice.c_str());
+                    person.insert(script.turn[std::size_t(t)].replies[k].voice.c_str());
                 }
             for (const auto& [names, file] : {std::pair{person, "person"}, std::pair{heroine, "heroine"}})
                 for (const std::string& name : names)
@@ -130,12 +130,13 @@ protected:
         for (const std::int32_t number : {3, 7})
         {
             const CPersonDialog::Script& script = *CPersonDialog::FindScript(number);
-            ids.insert(script.opening.text);
+            ids.insert(script.opening.text.Get());
             for (std::int32_t t = 0; t < script.turns; ++t)
                 for (std::size_t k = 0; k < 2; ++k)
                 {
                     const CPersonDialog::Turn& turn = script.turn[std::size_t(t)];
-                    ids.insert({turn.answers[k], turn.heroine[k].text, turn.replies[k].text});
+                    ids.insert(
+                        {turn.answers[k].Get(), turn.heroine[k].text.Get(), turn.replies[k].text.Get()});
                 }
         }
         std::ofstream out("properties/strings.xml", std::ios::binary | std::ios::trunc);
@@ -205,7 +206,7 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
         Click(c.squareX + 30, kStartY + 30);
         ASSERT_EQ(Hud().GetMode(), CInterface::kModePersonDialog);
         ASSERT_TRUE(Dialog().IsRunning());
-        EXPECT_EQ(Dialog().GetShownText(), script.opening.text);
+        EXPECT_EQ(Dialog().GetShownText(), script.opening.text.Get());
         EXPECT_EQ(Heard(), Voice::Person) << "the opening line";
         EXPECT_TRUE(HiddenInScene(c.video)) << "the talking film waits while the dialog is up";
         EXPECT_FALSE(HiddenInScene(c.idle));
@@ -217,11 +218,11 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
             ASSERT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
             ClickAnswer(k);
             EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStateHeroineLine);
-            EXPECT_EQ(Dialog().GetShownText(), turn.heroine[std::size_t(k)].text);
+            EXPECT_EQ(Dialog().GetShownText(), turn.heroine[std::size_t(k)].text.Get());
             EXPECT_EQ(Heard(), Voice::Heroine) << "the heroine's answer, the line before it stopped";
             Click(50, 700);
             EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStatePersonLine);
-            EXPECT_EQ(Dialog().GetShownText(), turn.replies[std::size_t(k)].text);
+            EXPECT_EQ(Dialog().GetShownText(), turn.replies[std::size_t(k)].text.Get());
             EXPECT_EQ(Heard(), Voice::Person) << "the reply";
             EXPECT_TRUE(Level().IsScriptBusy()) << "the script waits for the dialog";
             Click(1200, 100);

@@ -54,7 +54,7 @@ protected:
         const CPersonDialog::Script* script = CPersonDialog::FindScript(Person().GetNumber());
         ASSERT_NE(script, nullptr);
         const std::u16string answer =
-            Text(script->turn[std::size_t(Person().GetTurn())].answers[std::size_t(k)]);
+            Text(script->turn[std::size_t(Person().GetTurn())].answers[std::size_t(k)].Get());
         FloatPoint middle{-1, -1};
         for (const ShownText& shown : TextsOnScreen())
             if (shown.text == answer)
