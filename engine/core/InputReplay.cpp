@@ -9,6 +9,7 @@
 #include "engine/core/SystemIntegration.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/TextConversion.h"
 
 namespace hx
@@ -21,24 +22,22 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::uint32_t ReadU32(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
-
-std::uint16_t ReadU16(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] | bytes[1] << 8); }
-
+// A record on disk: i32 time, a byte of kind (low nibble) and modifiers (high nibble), a spare
+// byte, u16 code, then four bytes that are x and y (i16 each) for the mouse and the key data for
+// the keys.
 InputReplayRecord DecodeRecord(const std::uint8_t* bytes)
 {
+    CByteReader reader(bytes, CInputReplay::kRecordSize);
     InputReplayRecord record;
-    record.time = static_cast<std::int32_t>(ReadU32(bytes));
-    record.kind = bytes[4] & 0x0F;
-    record.modifiers = bytes[4] >> 4;
-    record.code = ReadU16(bytes + 6);
-    record.x = static_cast<std::int16_t>(ReadU16(bytes + 8));
-    record.y = static_cast<std::int16_t>(ReadU16(bytes + 10));
-    record.keyData = ReadU32(bytes + 8);
+    record.time = reader.ReadI32();
+    const std::uint8_t kindAndModifiers = reader.ReadU8();
+    record.kind = kindAndModifiers & 0x0F;
+    record.modifiers = kindAndModifiers >> 4;
+    reader.Skip(1);
+    record.code = reader.ReadU16();
+    record.keyData = reader.ReadU32();
+    record.x = static_cast<std::int16_t>(record.keyData & 0xFFFF);
+    record.y = static_cast<std::int16_t>(record.keyData >> 16);
     return record;
 }
 } // namespace
@@ -56,15 +55,17 @@ bool CInputReplay::Load(const WString& path)
         return false;
     m_Records.clear();
     m_Next = 0;
-    std::uint8_t header[kHeaderSize] = {};
-    const std::size_t headerRead = std::fread(header, 1, kHeaderSize, file.get());
-    if (headerRead < 4 || ReadU32(header) != kFileVersion)
+    std::uint8_t headerBytes[kHeaderSize] = {};
+    CByteReader header(headerBytes, std::fread(headerBytes, 1, kHeaderSize, file.get()));
+    const std::uint32_t version = header.ReadU32();
+    if (header.HasFailed() || version != kFileVersion)
     {
         ShowMessage("Ошибка",
                     "Невозможно загрузить файл с данными!\n Файл испорчен либо сохранен другой версией движка");
         return false;
     }
-    const std::uint32_t count = headerRead == kHeaderSize ? ReadU32(header + 4) : 0;
+    // A header cut after the version holds no records.
+    const std::uint32_t count = header.ReadU32();
     // The stored count only bounds the loop: what counts is the whole records actually present.
     std::uint8_t bytes[kRecordSize];
     for (std::uint32_t i = 0; i < count && std::fread(bytes, 1, kRecordSize, file.get()) == kRecordSize; ++i)

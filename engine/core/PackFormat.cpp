@@ -1,18 +1,13 @@
 #include "engine/core/PackFormat.h"
 
+#include "engine/misc/ByteReader.h"
+
 #include <cstring>
 
 namespace hx
 {
 namespace
 {
-std::uint32_t ReadU32(const unsigned char* p)
-{
-    std::uint32_t value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
 PackProblem CheckName(const FixedString& name)
 {
     if (name.Capacity() != kPackNameCapacity)
@@ -31,30 +26,33 @@ PackProblem CheckName(const FixedString& name)
 
 PackCheck CheckPackImage(const unsigned char* bytes, std::size_t size)
 {
-    if (bytes == nullptr || size < kPackHeaderSize)
+    CByteReader reader(bytes, size);
+    const std::uint32_t magic = reader.ReadU32();
+    const std::uint32_t count = reader.ReadU32();
+    const std::uint32_t totalSize = reader.ReadU32();
+    if (reader.HasFailed())
         return {PackProblem::TooSmall, 0};
-    if (ReadU32(bytes) != kPackMagic)
+    if (magic != kPackMagic)
         return {PackProblem::BadMagic, 0};
-    if (ReadU32(bytes + 8) != size)
+    if (totalSize != size)
         return {PackProblem::SizeMismatch, 0};
-    const std::uint64_t count = ReadU32(bytes + 4);
-    const std::uint64_t directoryEnd = kPackHeaderSize + count * kPackEntrySize;
-    if (directoryEnd > size)
+    CByteReader directory = reader.TakeReader(count, kPackEntrySize);
+    if (reader.HasFailed())
         return {PackProblem::DirectoryOutside, 0};
+    const std::uint64_t directoryEnd = reader.GetPosition();
 
     const FixedString* previous = nullptr;
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        const unsigned char* at = bytes + kPackHeaderSize + std::size_t(i) * kPackEntrySize;
-        const FixedString& name = *reinterpret_cast<const FixedString*>(at);
+        const FixedString& name = *reinterpret_cast<const FixedString*>(directory.Take(sizeof(PackNameKey)));
+        const std::uint64_t dataSize = directory.ReadU32();
+        const std::uint64_t dataOffset = directory.ReadU32();
         const PackProblem nameProblem = CheckName(name);
         if (nameProblem != PackProblem::None)
             return {nameProblem, i};
         // Strictly ascending: the binary search needs the order, and a name stored twice is a lie.
         if (previous != nullptr && previous->Compare(1, name) >= 0)
             return {PackProblem::NotSorted, i};
-        const std::uint64_t dataSize = ReadU32(at + offsetof(PackEntry, size));
-        const std::uint64_t dataOffset = ReadU32(at + offsetof(PackEntry, offset));
         if (dataOffset + dataSize > size || (dataSize != 0 && dataOffset < directoryEnd))
             return {PackProblem::DataOutside, i};
         previous = &name;

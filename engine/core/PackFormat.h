@@ -15,7 +15,9 @@
 // An entry is a stored name key of capacity 112 (length, capacity, hash, spare, then the name with
 // "/" separators and a terminator) followed by the u32 data size and the u32 data offset from the
 // start of the file. Packs are used in place from a read-only mapping, so the stored hashes are
-// mandatory: lookups compare them and never write.
+// mandatory: lookups compare them and never write. In place means in the host's byte order: the
+// structs below are read as they lie, which is the file's little-endian order on every machine
+// this runs on (asserted), while the check reads the same fields explicitly little-endian.
 
 namespace hx
 {

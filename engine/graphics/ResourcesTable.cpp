@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/PackFileViews.h"
 #include "engine/graphics/ResourcesXml.h"
+#include "engine/misc/ByteReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,11 +13,22 @@ namespace hx
 
 namespace
 {
-uint32_t ReadU32(const uint8_t* p)
+struct BlockHeader
 {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    uint32_t magic = 0;
+    uint32_t surfaceCount = 0;
+    uint32_t groupCount = 0;
+    uint32_t imageCount = 0;
+};
+
+BlockHeader ReadBlockHeader(CByteReader& reader)
+{
+    BlockHeader header;
+    header.magic = reader.ReadU32();
+    header.surfaceCount = reader.ReadU32();
+    header.groupCount = reader.ReadU32();
+    header.imageCount = reader.ReadU32();
+    return header;
 }
 
 struct Layout
@@ -92,22 +104,29 @@ void CResourcesTable::Release()
     m_Owned.reset();
     m_Data = nullptr;
     m_Size = 0;
+    m_SurfaceCount = 0;
+    m_GroupCount = 0;
+    m_ImageCount = 0;
 }
 
 bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::string* reason)
 {
-    if (!data || size < kResourcesHeaderSize)
+    CByteReader reader(data, size);
+    const BlockHeader header = ReadBlockHeader(reader);
+    if (reader.HasFailed())
         return Fail(reason, "shorter than its header");
-    if (ReadU32(data) != kResourcesMagic)
+    if (header.magic != kResourcesMagic)
         return Fail(reason, "wrong magic");
-    const uint32_t s = ReadU32(data + 4);
-    const uint32_t g = ReadU32(data + 8);
-    const uint32_t n = ReadU32(data + 12);
-    const Layout l = ComputeLayout(s, g, n);
-    if (l.images > size)
+    const uint32_t s = header.surfaceCount;
+    const uint32_t g = header.groupCount;
+    const uint32_t n = header.imageCount;
+    const auto* surfaces = reader.TakeRecords<SurfaceRecord>(s);
+    const auto* groups = reader.TakeRecords<GroupRecord>(g);
+    const auto* index = reader.TakeRecords<ImageIndexRecord>(n);
+    if (reader.HasFailed())
         return Fail(reason, "record counts exceed the file");
+    const Layout l = ComputeLayout(s, g, n);
 
-    const auto* surfaces = reinterpret_cast<const SurfaceRecord*>(data + l.surfaces);
     for (uint32_t k = 0; k < s; ++k)
     {
         if (!surfaces[k].m_Path.IsWellFormedNarrow(SurfacePathKey::kCapacity, true))
@@ -115,7 +134,6 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
         if (k > 0 && surfaces[k - 1].m_Path.Compare(surfaces[k].m_Path) > 0)
             return Fail(reason, "surfaces out of order");
     }
-    const auto* groups = reinterpret_cast<const GroupRecord*>(data + l.groups);
     for (uint32_t k = 0; k < g; ++k)
     {
         if (!groups[k].m_Id.IsWellFormedNarrow(NameKey::kCapacity, true))
@@ -124,7 +142,6 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
             !IsRecordOffset(groups[k].m_ParentOffset, l.groups, g, sizeof(GroupRecord)))
             return Fail(reason, "group parent outside the groups");
     }
-    const auto* index = reinterpret_cast<const ImageIndexRecord*>(data + l.index);
     for (uint32_t k = 0; k < n; ++k)
     {
         const ImageIndexRecord& rec = index[k];
@@ -134,11 +151,13 @@ bool CResourcesTable::ValidateBlock(const uint8_t* data, size_t size, std::strin
             return Fail(reason, "image index out of order");
         if (rec.m_GroupOffset != 0 && !IsRecordOffset(rec.m_GroupOffset, l.groups, g, sizeof(GroupRecord)))
             return Fail(reason, "image group outside the groups");
-        const uint64_t at = rec.m_ImageOffset;
-        if (at < l.images || at % 4 != 0 || at + sizeof(ImageInfo) > size)
+        CByteReader image(data, size);
+        image.Seek(rec.m_ImageOffset);
+        const auto* info = image.TakeRecords<ImageInfo>(1);
+        if (rec.m_ImageOffset < l.images || rec.m_ImageOffset % 4 != 0 || image.HasFailed())
             return Fail(reason, "image record outside the file");
-        const auto* info = reinterpret_cast<const ImageInfo*>(data + at);
-        if (at + ImageInfo::ByteSize(info->m_FrameCount) > size)
+        image.TakeArray(info->m_FrameCount, sizeof(UVRect));
+        if (image.HasFailed())
             return Fail(reason, "image frames outside the file");
         if (!ImageIsSound(*info, l, s, g))
             return Fail(reason, "damaged image record");
@@ -162,9 +181,7 @@ bool CResourcesTable::LoadBindump(misc::imagelib::CFileViewSource& files, std::s
     // A refused cache is as good as none: the XML source still describes the game.
     if (!m_Mapped.Map(files, path, &ValidateBlock, "texman", "Textures", kResourcesMagic))
         return BuildFromXml(files, kXmlPath);
-    m_Data = m_Mapped.Data();
-    m_Size = m_Mapped.Size();
-    BuildImageIndex();
+    UseBlock(m_Mapped.Data(), m_Mapped.Size());
     return true;
 }
 
@@ -197,25 +214,20 @@ bool CResourcesTable::BuildFromXmlText(misc::imagelib::CFileViewSource& files, c
     }
     m_Owned.reset(new uint8_t[block.size()]);
     std::memcpy(m_Owned.get(), block.data(), block.size());
-    m_Data = m_Owned.get();
-    m_Size = block.size();
-    BuildImageIndex();
+    UseBlock(m_Owned.get(), block.size());
     return true;
 }
 
-uint32_t CResourcesTable::GetSurfaceCount() const
+void CResourcesTable::UseBlock(const uint8_t* data, size_t size)
 {
-    return m_Data ? ReadU32(m_Data + 4) : 0;
-}
-
-uint32_t CResourcesTable::GetGroupCount() const
-{
-    return m_Data ? ReadU32(m_Data + 8) : 0;
-}
-
-uint32_t CResourcesTable::GetImageCount() const
-{
-    return m_Data ? ReadU32(m_Data + 12) : 0;
+    m_Data = data;
+    m_Size = size;
+    CByteReader reader(data, size);
+    const BlockHeader header = ReadBlockHeader(reader);
+    m_SurfaceCount = header.surfaceCount;
+    m_GroupCount = header.groupCount;
+    m_ImageCount = header.imageCount;
+    BuildImageIndex();
 }
 
 const SurfaceRecord* CResourcesTable::GetSurface(uint32_t index) const

@@ -6,6 +6,7 @@
 #include "engine/misc/NameIndex.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,11 @@ struct ImageIndexRecord
     uint32_t m_GroupOffset;
 };
 
+// The block is little-endian: a 16-byte header (magic, surface, group and image counts), the
+// surfaces, the groups, the index, then the image records at the offsets the index gives. Records
+// are used in place as the structs above, in the host's byte order, which is little-endian on
+// every machine this runs on.
+static_assert(std::endian::native == std::endian::little, "resource records are read in place");
 static_assert(sizeof(SurfaceRecord) == 136);
 static_assert(sizeof(GroupRecord) == 104);
 static_assert(sizeof(ImageIndexRecord) == 104);
@@ -85,9 +91,9 @@ public:
     const uint8_t* GetData() const { return m_Data; }
     size_t GetSize() const { return m_Size; }
 
-    uint32_t GetSurfaceCount() const;
-    uint32_t GetGroupCount() const;
-    uint32_t GetImageCount() const;
+    uint32_t GetSurfaceCount() const { return m_SurfaceCount; }
+    uint32_t GetGroupCount() const { return m_GroupCount; }
+    uint32_t GetImageCount() const { return m_ImageCount; }
     const SurfaceRecord* GetSurface(uint32_t index) const;
     const GroupRecord* GetGroup(uint32_t index) const;
     const ImageIndexRecord* GetIndexRecord(uint32_t index) const;
@@ -110,9 +116,14 @@ public:
     static bool ValidateBlock(const uint8_t* data, size_t size, std::string* reason = nullptr);
 
 private:
+    // Takes a checked block: its counts, then the index over its images.
+    void UseBlock(const uint8_t* data, size_t size);
     void BuildImageIndex();
 
     const uint8_t* m_Data = nullptr;
+    uint32_t m_SurfaceCount = 0;
+    uint32_t m_GroupCount = 0;
+    uint32_t m_ImageCount = 0;
     CNameIndex m_ImageIndex;
     size_t m_Size = 0;
     std::unique_ptr<uint8_t[]> m_Owned;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/misc/XmlReader.h"
 
@@ -23,21 +24,45 @@ constexpr std::size_t kHeaderBytes = CStringTable::kImageHeaderBytes;
 constexpr std::size_t kEntryBytes = CStringTable::kImageEntryBytes;
 constexpr std::size_t kMissCapacity = 255;
 
-std::uint32_t ReadU32(const unsigned char* p)
+// The id of entry i of a checked image.
+std::int32_t EntryId(const unsigned char* image, std::size_t i)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return static_cast<std::int32_t>(LoadLittle32(image + kHeaderBytes + i * kEntryBytes));
 }
 
-void WriteU32(unsigned char* p, std::uint32_t value)
+// Checks an image against its bytes, top to bottom: the header, the entries sorted by id, and each
+// entry's text inside the image behind the entries, aligned and terminated. count is the image's
+// entry count when it holds.
+bool CheckImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic, std::size_t& count)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::int32_t ReadI32(const unsigned char* p)
-{
-    return static_cast<std::int32_t>(ReadU32(p));
+    CByteReader reader(bytes, size);
+    const std::uint32_t storedMagic = reader.ReadU32();
+    const std::uint32_t entryCount = reader.ReadU32();
+    CByteReader entries = reader.TakeReader(entryCount, kEntryBytes);
+    if (reader.HasFailed() || storedMagic != magic)
+        return false;
+    const std::size_t textsBegin = reader.GetPosition();
+    std::int32_t previousId = 0;
+    for (std::uint32_t i = 0; i < entryCount; ++i)
+    {
+        const std::int32_t id = entries.ReadI32();
+        const std::uint32_t offset = entries.ReadU32();
+        if (i > 0 && id < previousId)
+            return false;
+        previousId = id;
+        // Texts are handed out in place as 16-bit units, so they must be aligned and terminated.
+        if (offset < textsBegin || offset % 2 != 0)
+            return false;
+        CByteReader text(bytes, size);
+        text.Seek(offset);
+        while (text.ReadU16() != 0)
+        {
+        }
+        if (text.HasFailed())
+            return false;
+    }
+    count = entryCount;
+    return true;
 }
 
 // The decimal conversion of the id attribute: optional blanks and sign, then digits; 0 when there
@@ -156,28 +181,8 @@ void CStringTable::Clear()
 
 bool CStringTable::IsValidImage(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
 {
-    if (bytes == nullptr || size < kHeaderBytes || ReadU32(bytes) != magic)
-        return false;
-    const std::size_t count = ReadU32(bytes + 4);
-    if (count > (size - kHeaderBytes) / kEntryBytes)
-        return false;
-    const std::size_t textsBegin = kHeaderBytes + count * kEntryBytes;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const unsigned char* entry = bytes + kHeaderBytes + i * kEntryBytes;
-        if (i > 0 && ReadI32(entry) < ReadI32(entry - kEntryBytes))
-            return false;
-        const std::size_t offset = ReadU32(entry + 4);
-        // Texts are handed out in place as 16-bit units, so they must be aligned and terminated.
-        if (offset < textsBegin || offset % 2 != 0 || offset >= size)
-            return false;
-        std::size_t at = offset;
-        while (at + 1 < size && (bytes[at] | bytes[at + 1]) != 0)
-            at += 2;
-        if (at + 1 >= size)
-            return false;
-    }
-    return true;
+    std::size_t count = 0;
+    return CheckImage(bytes, size, magic, count);
 }
 
 bool CStringTable::BuildImageFromXml(const char* xml, std::size_t size, std::vector<unsigned char>& image)
@@ -193,15 +198,15 @@ bool CStringTable::BuildImageFromXml(const char* xml, std::size_t size, std::vec
     if (total > std::numeric_limits<std::uint32_t>::max())
         return false;
     image.assign(total, 0);
-    WriteU32(image.data(), kUtf16Magic);
-    WriteU32(image.data() + 4, static_cast<std::uint32_t>(collector.pairs.size()));
+    StoreLittle32(image.data(), kUtf16Magic);
+    StoreLittle32(image.data() + 4, static_cast<std::uint32_t>(collector.pairs.size()));
     std::size_t offset = kHeaderBytes + collector.pairs.size() * kEntryBytes;
     for (std::size_t i = 0; i < collector.pairs.size(); ++i)
     {
         const auto& [id, text] = collector.pairs[i];
         unsigned char* entry = image.data() + kHeaderBytes + i * kEntryBytes;
-        WriteU32(entry, static_cast<std::uint32_t>(id));
-        WriteU32(entry + 4, static_cast<std::uint32_t>(offset));
+        StoreLittle32(entry, static_cast<std::uint32_t>(id));
+        StoreLittle32(entry + 4, static_cast<std::uint32_t>(offset));
         for (const WChar unit : text)
         {
             image[offset++] = static_cast<unsigned char>(unit & 0xFF);
@@ -215,23 +220,26 @@ bool CStringTable::BuildImageFromXml(const char* xml, std::size_t size, std::vec
 bool CStringTable::UseImageInPlace(const unsigned char* bytes, std::size_t size, std::uint32_t magic)
 {
     // Texts are handed out as pointers to 16-bit units inside the image.
-    if (reinterpret_cast<std::uintptr_t>(bytes) % alignof(WChar) != 0 || !IsValidImage(bytes, size, magic))
+    std::size_t count = 0;
+    if (reinterpret_cast<std::uintptr_t>(bytes) % alignof(WChar) != 0 ||
+        !CheckImage(bytes, size, magic, count))
         return false;
     Clear();
     m_Image = bytes;
-    m_Count = ReadU32(bytes + 4);
+    m_Count = count;
     BuildIndex();
     return true;
 }
 
 bool CStringTable::UseImage(std::vector<unsigned char> image, std::uint32_t magic)
 {
-    if (!IsValidImage(image.data(), image.size(), magic))
+    std::size_t count = 0;
+    if (!CheckImage(image.data(), image.size(), magic, count))
         return false;
     Clear();
     m_OwnedImage = std::move(image);
     m_Image = m_OwnedImage.data();
-    m_Count = ReadU32(m_Image + 4);
+    m_Count = count;
     BuildIndex();
     return true;
 }
@@ -279,7 +287,7 @@ void CStringTable::BuildIndex()
 {
     m_Index.Build(
         std::uint32_t(m_Count > CIdIndex::kMaxValue ? CIdIndex::kMaxValue : m_Count),
-        [this](std::uint32_t i) { return ReadI32(m_Image + kHeaderBytes + std::size_t(i) * kEntryBytes); },
+        [this](std::uint32_t i) { return EntryId(m_Image, i); },
         [this](std::int32_t id)
         {
             const std::int64_t found = SearchEntry(id);
@@ -298,12 +306,12 @@ std::int64_t CStringTable::SearchEntry(int id) const
     while (lo < hi)
     {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (ReadI32(m_Image + kHeaderBytes + mid * kEntryBytes) < id)
+        if (EntryId(m_Image, mid) < id)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo < m_Count && ReadI32(m_Image + kHeaderBytes + lo * kEntryBytes) == id)
+    if (lo < m_Count && EntryId(m_Image, lo) == id)
         return std::int64_t(lo);
     return -1;
 }

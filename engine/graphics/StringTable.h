@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/misc/IdIndex.h"
+#include "engine/misc/LittleEndian.h"
 #include "engine/misc/NameLookups.h"
 #include "engine/misc/WideChar.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,13 +13,16 @@
 
 namespace hx
 {
+static_assert(std::endian::native == std::endian::little, "string texts are used in place as UTF-16LE");
+
 // The localized string table: player-visible texts by integer id, and the expansion of "$<id>"
 // references inside texts. The image comes from the prebuilt "properties/strings.bindump", else
 // "properties/strings.xml.bin_utf16le", else it is built from "properties/strings.xml".
 //
 // Image layout (little-endian, the same in both prebuilt files and in memory): u32 magic, u32 count
 // n, n entries {i32 id, u32 byte offset of the text from the image start} sorted by id, then the
-// UTF-16LE texts, each ending in a zero unit. Main thread only.
+// UTF-16LE texts, each ending in a zero unit. The texts are handed out in place as the host's
+// 16-bit units, which are little-endian on every machine this runs on (asserted). Main thread only.
 class CStringTable
 {
 public:
@@ -53,9 +58,7 @@ public:
         if (found == CIdIndex::kNone)
             return MissText(id);
         const unsigned char* offset = m_Image + kImageHeaderBytes + std::size_t(found) * kImageEntryBytes + 4;
-        return reinterpret_cast<const WChar*>(
-            m_Image + (std::uint32_t(offset[0]) | (std::uint32_t(offset[1]) << 8) |
-                       (std::uint32_t(offset[2]) << 16) | (std::uint32_t(offset[3]) << 24)));
+        return reinterpret_cast<const WChar*>(m_Image + LoadLittle32(offset));
     }
     // The position of id's entry as the binary search over the sorted entries finds it (the first
     // of duplicates), or -1; GetString answers the same through a hash index on the ids.

@@ -2,8 +2,7 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PackFileViews.h"
-
-#include <cstring>
+#include "engine/misc/ByteReader.h"
 
 namespace hx
 {
@@ -11,13 +10,6 @@ namespace hx
 namespace
 {
 constexpr size_t kHeaderSize = 8;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 bool Fail(std::string* reason, const char* text)
 {
@@ -29,6 +21,20 @@ bool Fail(std::string* reason, const char* text)
 const TextureAlphaRecord* Records(const uint8_t* data)
 {
     return reinterpret_cast<const TextureAlphaRecord*>(data + kHeaderSize);
+}
+
+struct AlphaHeader
+{
+    uint32_t magic = 0;
+    uint32_t count = 0;
+};
+
+AlphaHeader ReadAlphaHeader(CByteReader& reader)
+{
+    AlphaHeader header;
+    header.magic = reader.ReadU32();
+    header.count = reader.ReadU32();
+    return header;
 }
 } // namespace
 
@@ -58,20 +64,22 @@ void CTextureAlphaMap::Release()
     m_Mapped.Release();
     m_Data = nullptr;
     m_Size = 0;
+    m_Count = 0;
 }
 
 bool CTextureAlphaMap::ValidateFile(const uint8_t* data, size_t size, std::string* reason)
 {
-    if (!data || size < kHeaderSize)
+    CByteReader reader(data, size);
+    const AlphaHeader header = ReadAlphaHeader(reader);
+    if (reader.HasFailed())
         return Fail(reason, "shorter than its header");
-    if (ReadU32(data) != kTextureAlphaMagic)
+    if (header.magic != kTextureAlphaMagic)
         return Fail(reason, "wrong magic");
-    const uint64_t count = ReadU32(data + 4);
-    const uint64_t recordsEnd = kHeaderSize + count * sizeof(TextureAlphaRecord);
-    if (recordsEnd > size)
+    const uint32_t count = header.count;
+    const auto* records = reader.TakeRecords<TextureAlphaRecord>(count);
+    if (reader.HasFailed())
         return Fail(reason, "record count exceeds the file");
-    const TextureAlphaRecord* records = Records(data);
-    for (uint64_t k = 0; k < count; ++k)
+    for (uint32_t k = 0; k < count; ++k)
     {
         const TextureAlphaRecord& rec = records[k];
         const FixedString& name = rec.m_Name;
@@ -82,7 +90,12 @@ bool CTextureAlphaMap::ValidateFile(const uint8_t* data, size_t size, std::strin
             return Fail(reason, "wrong name hash");
         if (k > 0 && records[k - 1].m_Name.Compare(rec.m_Name) > 0)
             return Fail(reason, "records out of order");
-        if (rec.m_Uniform != 1 && uint64_t(rec.m_RunOffset) + rec.m_RunLength > size)
+        if (rec.m_Uniform == 1)
+            continue;
+        CByteReader runs(data, size);
+        runs.Seek(rec.m_RunOffset);
+        runs.Skip(rec.m_RunLength);
+        if (runs.HasFailed())
             return Fail(reason, "runs outside the file");
     }
     return true;
@@ -95,6 +108,8 @@ bool CTextureAlphaMap::Load(misc::imagelib::CFileViewSource& files, std::string_
         return false;
     m_Data = m_Mapped.Data();
     m_Size = m_Mapped.Size();
+    CByteReader header(m_Data, m_Size);
+    m_Count = ReadAlphaHeader(header).count;
     return true;
 }
 
@@ -102,7 +117,7 @@ const TextureAlphaRecord* CTextureAlphaMap::Find(const NameKey& name) const
 {
     if (!m_Data)
         return nullptr;
-    const int count = int(ReadU32(m_Data + 4));
+    const int count = int(m_Count);
     if (count == 0)
         return nullptr;
     const TextureAlphaRecord* records = Records(m_Data);
@@ -139,11 +154,11 @@ bool CTextureAlphaMap::HitTestByName(const NameKey& name, int x, int y) const
         return false;
     const uint32_t index = rec->m_RowOrder == 1 ? uint32_t(y) * rec->m_Width + uint32_t(x)
                                                 : uint32_t(x) * rec->m_Height + uint32_t(y);
-    const uint8_t* runs = m_Data + rec->m_RunOffset;
+    CByteReader runs(m_Data + rec->m_RunOffset, rec->m_RunLength);
     uint32_t sum = 0;
-    for (uint32_t at = 0; at + 2 <= rec->m_RunLength; at += 2)
+    while (runs.GetRemaining() >= 2)
     {
-        const uint16_t run = uint16_t(runs[at] | runs[at + 1] << 8);
+        const uint16_t run = runs.ReadU16();
         sum += run & 0x7FFFu;
         if (sum > index)
             return (run & 0x8000u) != 0;

@@ -4,6 +4,7 @@
 #include "engine/misc/FixedString.h"
 #include "engine/misc/imagelib/FileViewSource.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,10 @@ struct TextureAlphaRecord
     uint8_t m_Unused;
 };
 
+// The file is little-endian: the magic, the record count, the records sorted by name, then the
+// runs (16-bit words) where the records point. Records are used in place as the struct above, in
+// the host's byte order, which is little-endian on every machine this runs on.
+static_assert(std::endian::native == std::endian::little, "opacity-mask records are read in place");
 static_assert(sizeof(TextureAlphaRecord) == 112, "the record of the opacity-mask cache");
 
 // Opacity masks for pixel-exact hit tests, used in place from "properties/texturesalpha.bindump": per
@@ -65,6 +70,7 @@ public:
 private:
     const uint8_t* m_Data = nullptr;
     size_t m_Size = 0;
+    uint32_t m_Count = 0; // records
     CMappedCacheFile m_Mapped;
 };
 

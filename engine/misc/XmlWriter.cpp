@@ -2,16 +2,12 @@
 
 #include "engine/misc/DiagnosticsHook.h"
 #include "engine/misc/TextConversion.h"
+#include "engine/platform/storage/DurableFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace hx
 {
@@ -24,16 +20,6 @@ std::string NativePath(WStringView path)
     std::string native = WideToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
-}
-// The rename itself is kept only once the folder's entry is on disk too.
-void SyncFolderOf(const std::string& file)
-{
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return;
-    ::fsync(handle);
-    ::close(handle);
 }
 } // namespace
 
@@ -68,36 +54,21 @@ bool CXmlWriter::SaveToFile(WStringView path) const
     if (m_Chunks.empty())
         return false;
     const std::string target = NativePath(path);
-    const std::string temporary = target + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
+    std::vector<std::string_view> pieces;
+    pieces.reserve(m_Chunks.size());
+    for (std::size_t i = 0; i < m_Chunks.size(); ++i)
+        pieces.emplace_back(m_Chunks[i].get(), i + 1 == m_Chunks.size() ? m_LastFill : kChunkSize);
+    switch (platform::ReplaceFileDurably(target, pieces))
     {
+    case platform::DurableWriteResult::Written:
+        return true;
+    case platform::DurableWriteResult::CannotCreate:
         misc::ReportDiagnostic("xmlwriter", 3, "Cannot open file to save (\"%s\")", target.c_str());
         return false;
-    }
-    bool ok = true;
-    for (std::size_t i = 0; i < m_Chunks.size() && ok; ++i)
-    {
-        const std::size_t bytes = i + 1 == m_Chunks.size() ? m_LastFill : kChunkSize;
-        ok = std::fwrite(m_Chunks[i].get(), 1, bytes, file) == bytes;
-    }
-    // On disk before the rename: after a power loss the new name must not stand for an empty file.
-    ok = std::fflush(file) == 0 && ok;
-    ok = ok && ::fsync(::fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-    {
-        std::filesystem::rename(temporary, target, error);
-        if (!error)
-            SyncFolderOf(target);
-    }
-    if (!ok || error)
-    {
-        std::filesystem::remove(temporary, error);
+    case platform::DurableWriteResult::CannotWrite:
         misc::ReportDiagnostic("xmlwriter", 3, "Cannot write file to save (\"%s\")", target.c_str());
         return false;
     }
-    return true;
+    return false;
 }
 } // namespace hx

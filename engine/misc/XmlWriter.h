@@ -24,9 +24,11 @@ public:
     // Appends length bytes of text, or up to its NUL when length is -1.
     void Append(const char* text, std::ptrdiff_t length = -1);
 
-    // Writes the document to path: into a temporary file beside it, flushed and then renamed over
-    // the old file, so a failed save leaves the previous file as it was. Lines end in LF. Returns
-    // false (with a log line, category "xmlwriter") when the file cannot be written.
+    // Writes the document to path through the platform's durable replacement: into a temporary
+    // file beside it, flushed and then renamed over the old file, so a failed save leaves the
+    // previous file as it was. Lines end in LF. Returns false with a log line, category
+    // "xmlwriter": "Cannot open file to save" when the temporary file cannot be made, "Cannot write
+    // file to save" when writing, flushing or the rename fails.
     bool SaveToFile(WStringView path) const;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +9,9 @@
 namespace hx::sound
 {
 // One declared sound, exactly as it lies in "properties/sounds.bindump" (little-endian, no
-// padding): used in place from the mapped file.
+// padding): used in place from the mapped file, in the host's byte order, which is little-endian on
+// every machine this runs on.
+static_assert(std::endian::native == std::endian::little, "sound records are read in place");
 struct SoundDeclaration
 {
     static constexpr std::uint32_t kGroupLoadOnDemand = 1;

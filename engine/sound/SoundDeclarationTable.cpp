@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/XmlReader.h"
 #include "engine/sound/SoundFiles.h"
 
@@ -24,15 +25,18 @@ constexpr const char* kXmlPath = "properties/sounds.xml";
 constexpr size_t kRecordSize = sizeof(SoundDeclaration);
 constexpr size_t kMaxValueLength = 1023;
 
-uint32_t ReadU32(const uint8_t* bytes)
+struct TableHeader
 {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
+    uint32_t magic = 0;
+    uint32_t count = 0;
+};
 
-void WriteU32(uint8_t* bytes, uint32_t value)
+TableHeader ReadTableHeader(CByteReader& reader)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = uint8_t(value >> (8 * i));
+    TableHeader header;
+    header.magic = reader.ReadU32();
+    header.count = reader.ReadU32();
+    return header;
 }
 
 struct XmlState
@@ -198,14 +202,14 @@ void SoundDeclarationTable::Release()
 
 bool SoundDeclarationTable::Validate(const uint8_t* data, size_t size)
 {
-    if (data == nullptr || size < kHeaderSize || ReadU32(data) != kMagic)
+    CByteReader reader(data, size);
+    const TableHeader header = ReadTableHeader(reader);
+    const auto* records = reader.TakeRecords<SoundDeclaration>(header.count);
+    if (reader.HasFailed() || header.magic != kMagic || reader.GetRemaining() != 0)
         return false;
-    const uint64_t count = ReadU32(data + 4);
-    if (size != kHeaderSize + count * kRecordSize)
-        return false;
-    for (uint64_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < header.count; ++i)
     {
-        const auto& record = *reinterpret_cast<const SoundDeclaration*>(data + kHeaderSize + i * kRecordSize);
+        const SoundDeclaration& record = records[i];
         if (!record.file.IsWellFormedNarrow(120, true) || !record.id.IsWellFormedNarrow(88, true) ||
             !record.group.IsWellFormedNarrow(88, true))
             return false;
@@ -254,8 +258,8 @@ bool SoundDeclarationTable::BuildFromXml(const char* text, size_t size, const ch
                                fileName, records.size() / kRecordSize);
 
     m_built.assign(kHeaderSize, 0);
-    WriteU32(m_built.data(), kMagic);
-    WriteU32(m_built.data() + 4, static_cast<uint32_t>(records.size() / kRecordSize));
+    StoreLittle32(m_built.data(), kMagic);
+    StoreLittle32(m_built.data() + 4, static_cast<uint32_t>(records.size() / kRecordSize));
     m_built.insert(m_built.end(), records.begin(), records.end());
     m_image = m_built.data();
     m_size = m_built.size();
@@ -265,7 +269,8 @@ bool SoundDeclarationTable::BuildFromXml(const char* text, size_t size, const ch
 
 std::uint32_t SoundDeclarationTable::GetCount() const
 {
-    return m_image != nullptr && m_size >= kHeaderSize ? ReadU32(m_image + 4) : 0;
+    CByteReader reader(m_image, m_size);
+    return ReadTableHeader(reader).count;
 }
 
 const SoundDeclaration& SoundDeclarationTable::GetRecord(std::uint32_t index) const

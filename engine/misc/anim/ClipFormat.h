@@ -4,14 +4,18 @@
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatPoint.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 // The byte layout of the clip image: the file "properties/clips.bindump" and the same bytes built in
 // memory from the clip XML. Every record is read in place, so these structs are the file format:
 // little-endian, sizes and offsets pinned below. Declarations are 4-byte aligned inside the image.
+// In place means in the host's byte order, which is little-endian on every machine this runs on.
 namespace hx::misc::anim
 {
+static_assert(std::endian::native == std::endian::little, "clip records are read in place");
+
 constexpr std::uint32_t kClipMagic = 0x02504C43; // "CLP" and the format version
 constexpr int kClipFormatVersion = 2;
 

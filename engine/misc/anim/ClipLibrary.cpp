@@ -3,25 +3,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/NameLookups.h"
 #include "engine/misc/anim/ClipsLoader.h"
-
-#include <cstring>
 
 namespace hx::misc::anim
 {
 namespace
 {
-std::uint32_t ReadU32(const std::uint8_t* p)
+struct ImageHeader
 {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+    std::uint32_t magic = 0;
+    std::uint32_t count = 0;
+};
 
-std::uint16_t ReadU16(const std::uint8_t* p)
+ImageHeader ReadImageHeader(CByteReader& reader)
 {
-    return std::uint16_t(p[0] | (p[1] << 8));
+    ImageHeader header;
+    header.magic = reader.ReadU32();
+    header.count = reader.ReadU32();
+    return header;
 }
 
 bool Fail(std::string* reason, const std::string& text)
@@ -34,8 +35,13 @@ bool Fail(std::string* reason, const std::string& text)
 // A key as stored: the given capacity, a length below it and a terminator after the text.
 bool GoodKey(const std::uint8_t* key, std::uint16_t capacity)
 {
-    const std::uint16_t length = ReadU16(key);
-    return ReadU16(key + 2) == capacity && length < capacity && key[FixedString::kHeaderSize + length] == 0;
+    CByteReader reader(key, FixedString::kHeaderSize + std::size_t(capacity));
+    const std::uint16_t length = reader.ReadU16();
+    const std::uint16_t storedCapacity = reader.ReadU16();
+    reader.Skip(4); // hash and spare
+    reader.Skip(length);
+    const std::uint8_t terminator = reader.ReadU8();
+    return !reader.HasFailed() && storedCapacity == capacity && terminator == 0;
 }
 
 bool GoodObject(const ObjectDeclaration& o, std::uint32_t room, std::string* reason)
@@ -78,28 +84,36 @@ bool GoodObject(const ObjectDeclaration& o, std::uint32_t room, std::string* rea
 
 bool GoodClip(const std::uint8_t* data, std::size_t size, std::uint32_t offset, std::string* reason)
 {
-    if (offset % 4 != 0 || std::size_t(offset) + kClipHeaderSize + 4 > size)
+    CByteReader image(data, size);
+    image.Seek(offset);
+    const auto* clip = image.TakeRecords<ClipDeclaration>(1);
+    image.Skip(4); // the terminating word at the least
+    if (offset % 4 != 0 || image.HasFailed())
         return Fail(reason, "clip offset out of bounds");
-    const auto& clip = *reinterpret_cast<const ClipDeclaration*>(data + offset);
-    if (clip.size < kClipHeaderSize + 4 || clip.size % 4 != 0 || std::size_t(offset) + clip.size > size)
+    image.Seek(offset);
+    CByteReader objects = image.TakeReader(clip->size);
+    if (clip->size < kClipHeaderSize + 4 || clip->size % 4 != 0 || image.HasFailed())
         return Fail(reason, "clip size out of bounds");
-    if (!GoodKey(data + offset + 4, 88))
+    if (!GoodKey(reinterpret_cast<const std::uint8_t*>(&clip->name), 88))
         return Fail(reason, "clip name malformed");
-    std::uint32_t at = kClipHeaderSize;
+    objects.Skip(kClipHeaderSize);
     // Each object must leave room for the terminating zero word.
-    while (at + 4 <= clip.size)
+    for (;;)
     {
-        const std::uint32_t word = ReadU32(clip.Bytes() + at);
+        const std::uint8_t* at = objects.Here();
+        const std::uint32_t word = objects.ReadU32();
+        if (objects.HasFailed())
+            return Fail(reason, "clip has no terminating word");
         if (word == 0)
-            return at + 4 == clip.size ? true : Fail(reason, "clip ends before its size");
-        if (at + kObjectCommonSize + 4 > clip.size)
+            return objects.GetRemaining() == 0 ? true : Fail(reason, "clip ends before its size");
+        const std::size_t room = objects.GetRemaining();
+        if (room < kObjectCommonSize)
             return Fail(reason, "object cut off");
-        const auto& o = *reinterpret_cast<const ObjectDeclaration*>(clip.Bytes() + at);
-        if (!GoodObject(o, clip.size - at - 4, reason))
+        const auto& o = *reinterpret_cast<const ObjectDeclaration*>(at);
+        if (!GoodObject(o, std::uint32_t(room), reason))
             return false;
-        at += o.size;
+        objects.Skip(o.size - 4);
     }
-    return Fail(reason, "clip has no terminating word");
 }
 } // namespace
 
@@ -125,29 +139,30 @@ void CClipLibrary::Clear()
     m_Storage.shrink_to_fit();
     m_Image = nullptr;
     m_Size = 0;
+    m_Count = 0;
     m_Owned = false;
 }
 
 bool CClipLibrary::ValidateImage(const std::uint8_t* data, std::size_t size, std::string* reason)
 {
-    if (data == nullptr || size < 8)
+    CByteReader reader(data, size);
+    const ImageHeader header = ReadImageHeader(reader);
+    if (reader.HasFailed())
         return Fail(reason, "shorter than its header");
-    if (ReadU32(data) != kClipMagic)
+    if (header.magic != kClipMagic)
         return Fail(reason, "wrong magic");
-    const std::uint32_t count = ReadU32(data + 4);
-    if (count > (size - 8) / kDirectoryEntrySize)
+    const auto* entries = reader.TakeRecords<ClipDirectoryEntry>(header.count);
+    if (reader.HasFailed())
         return Fail(reason, "directory larger than the file");
-    const std::size_t declarations = 8 + std::size_t(kDirectoryEntrySize) * count;
-    const ClipDirectoryEntry* previous = nullptr;
-    for (std::uint32_t i = 0; i < count; ++i)
+    const std::size_t declarations = reader.GetPosition();
+    for (std::uint32_t i = 0; i < header.count; ++i)
     {
-        const std::uint8_t* entryBytes = data + 8 + std::size_t(kDirectoryEntrySize) * i;
-        if (!GoodKey(entryBytes, 88))
+        const ClipDirectoryEntry* entry = &entries[i];
+        if (!GoodKey(reinterpret_cast<const std::uint8_t*>(&entry->name), 88))
             return Fail(reason, "directory name malformed");
-        const auto* entry = reinterpret_cast<const ClipDirectoryEntry*>(entryBytes);
         if (entry->name.CachedHash() != entry->name.HashOrCompute(1) || entry->name.CachedHash() == 0)
             return Fail(reason, "directory hash wrong");
-        if (previous && previous->name.Compare(entry->name) >= 0)
+        if (i > 0 && entries[i - 1].name.Compare(entry->name) >= 0)
             return Fail(reason, "directory not sorted");
         if (entry->offset < declarations)
             return Fail(reason, "clip inside the directory");
@@ -156,7 +171,6 @@ bool CClipLibrary::ValidateImage(const std::uint8_t* data, std::size_t size, std
         const auto& clip = *reinterpret_cast<const ClipDeclaration*>(data + entry->offset);
         if (!clip.name.Equals(entry->name))
             return Fail(reason, "clip name differs from its directory entry");
-        previous = entry;
     }
     return true;
 }
@@ -208,7 +222,7 @@ bool CClipLibrary::Load()
         }
         else
         {
-            const std::uint32_t word = size >= 4 ? ReadU32(view) : 0;
+            const std::uint32_t word = CByteReader(view, size).ReadU32();
             CLog::Instance().Write("anim", kLogError, "'%s' refused: %s", kCachePath, reason.c_str());
             ShowMessageBox("Error",
                            "'properties/clips.bindump' has wrong format version or is corrupted.\nSupported "
@@ -232,11 +246,6 @@ bool CClipLibrary::Load()
     return true;
 }
 
-std::uint32_t CClipLibrary::GetClipCount() const
-{
-    return m_Image ? ReadU32(m_Image + 4) : 0;
-}
-
 const ClipDirectoryEntry* CClipLibrary::Entries() const
 {
     return reinterpret_cast<const ClipDirectoryEntry*>(m_Image + 8);
@@ -249,6 +258,8 @@ const ClipDeclaration* CClipLibrary::DeclarationOf(const ClipDirectoryEntry& ent
 
 void CClipLibrary::BuildIndex()
 {
+    CByteReader header(m_Image, m_Size);
+    m_Count = ReadImageHeader(header).count;
     const ClipDirectoryEntry* entries = GetClipCount() > 0 ? Entries() : nullptr;
     m_Index.Build(
         GetClipCount(), [entries](std::uint32_t i) -> const FixedString& { return entries[i].name; },

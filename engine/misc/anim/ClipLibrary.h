@@ -45,7 +45,7 @@ public:
     const std::uint8_t* GetImage() const { return m_Image; }
     std::size_t GetImageSize() const { return m_Size; }
     bool IsOwned() const { return m_Owned; }
-    std::uint32_t GetClipCount() const;
+    std::uint32_t GetClipCount() const { return m_Count; }
 
     // The whole-image check: magic, count, a sorted directory of well-formed names, and every
     // declaration and object inside the bytes with sizes that match their counts and every name
@@ -53,6 +53,7 @@ public:
     static bool ValidateImage(const std::uint8_t* data, std::size_t size, std::string* reason = nullptr);
 
 private:
+    // Reads the count of the image just taken and indexes its directory.
     void BuildIndex();
     std::uint32_t SearchEntry(const FixedString& name) const;
     const ClipDirectoryEntry* Entries() const;
@@ -60,6 +61,7 @@ private:
 
     const std::uint8_t* m_Image = nullptr;
     std::size_t m_Size = 0;
+    std::uint32_t m_Count = 0; // clips in the directory
     bool m_Owned = false;
     std::vector<std::uint8_t> m_Storage; // the image when owned
     const void* m_View = nullptr;        // the pack file system's view when not owned

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,10 @@ struct ParticleCurve
 };
 
 // One particle-system description, 384 bytes: the record of "properties/particles.bindump" and the
-// same bytes in memory. Floats are 32-bit IEEE, little-endian; angles in radians, times in ms.
+// same bytes in memory. Floats are 32-bit IEEE, little-endian; angles in radians, times in ms. The
+// cache's records are used in place in the host's byte order, which is little-endian on every
+// machine this runs on.
+static_assert(std::endian::native == std::endian::little, "particle records are read in place");
 struct ParticleDescription
 {
     // The table's defaults; the bytes behind the keys' texts are zero, so built caches are the same

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/NameLookups.h"
 #include "engine/misc/XmlReader.h"
 
@@ -27,18 +28,18 @@ constexpr const char* kLogCategory = "particle";
 constexpr std::size_t kIdOffset = 0;
 constexpr std::size_t kTexIdOffset = 288;
 
-std::uint32_t ReadU32(const unsigned char* bytes)
+struct CacheHeader
 {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
+    std::uint32_t magic = 0;
+    std::uint32_t count = 0;
+};
 
-void WriteU32(unsigned char* bytes, std::uint32_t value)
+CacheHeader ReadCacheHeader(CByteReader& reader)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
+    CacheHeader header;
+    header.magic = reader.ReadU32();
+    header.count = reader.ReadU32();
+    return header;
 }
 
 struct XmlState
@@ -293,7 +294,7 @@ bool CParticleLibrary::Load()
         {
             return true;
         }
-        const std::uint32_t magic = size >= 4 ? ReadU32(cache) : 0;
+        const std::uint32_t magic = CByteReader(cache, size).ReadU32();
         files.UnmapFile(cache);
         ShowMessageBox("Error",
                        "'properties/particles.bindump' has wrong format version or is corrupted.\nSupported "
@@ -317,12 +318,8 @@ bool CParticleLibrary::UseCache(const unsigned char* data, std::size_t size)
         CPackFileSystem::Instance().UnmapFile(data);
         return true;
     }
-    m_Image = data;
-    m_Size = size;
     m_Mapped = true;
-    m_Count = ReadU32(data + 4);
-    m_Records = reinterpret_cast<const ParticleDescription*>(data + kHeaderSize);
-    BuildIndex();
+    UseImage(data, size);
     return true;
 }
 
@@ -331,11 +328,17 @@ void CParticleLibrary::UseBuilt(const std::vector<unsigned char>& image)
     const std::size_t words = (image.size() + 3) / 4;
     m_Owned = std::make_unique<std::uint32_t[]>(words);
     std::memcpy(m_Owned.get(), image.data(), image.size());
-    m_Image = reinterpret_cast<const unsigned char*>(m_Owned.get());
-    m_Size = image.size();
     m_Mapped = false;
-    m_Count = ReadU32(m_Image + 4);
-    m_Records = reinterpret_cast<const ParticleDescription*>(m_Image + kHeaderSize);
+    UseImage(reinterpret_cast<const unsigned char*>(m_Owned.get()), image.size());
+}
+
+void CParticleLibrary::UseImage(const unsigned char* image, std::size_t size)
+{
+    m_Image = image;
+    m_Size = size;
+    CByteReader reader(image, size);
+    m_Count = ReadCacheHeader(reader).count;
+    m_Records = reader.TakeRecords<ParticleDescription>(m_Count);
     BuildIndex();
 }
 
@@ -379,18 +382,17 @@ void CParticleLibrary::LoadXmlSources()
 
 bool CParticleLibrary::Validate(const unsigned char* data, std::size_t size)
 {
-    if (data == nullptr || size < kHeaderSize || ReadU32(data) != kMagic)
+    CByteReader reader(data, size);
+    const CacheHeader header = ReadCacheHeader(reader);
+    const unsigned char* records = reader.TakeArray(header.count, kRecordSize);
+    // What trails the records must be too short for one more.
+    if (reader.HasFailed() || header.magic != kMagic || reader.GetRemaining() >= kRecordSize)
     {
         return false;
     }
-    const std::uint32_t count = ReadU32(data + 4);
-    if ((size - kHeaderSize) / kRecordSize != count)
+    for (std::uint32_t i = 0; i < header.count; ++i)
     {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        const unsigned char* record = data + kHeaderSize + std::size_t(i) * kRecordSize;
+        const unsigned char* record = records + std::size_t(i) * kRecordSize;
         // Keys have byte alignment, so they can be read where the file puts them.
         const auto& id = *reinterpret_cast<const NameKey*>(record + kIdOffset);
         const auto& texture = *reinterpret_cast<const NameKey*>(record + kTexIdOffset);
@@ -435,8 +437,8 @@ std::vector<unsigned char> CParticleLibrary::BuildImage(std::vector<ParticleDesc
                      [](const ParticleDescription& a, const ParticleDescription& b)
                      { return a.m_Id.Compare(b.m_Id) < 0; });
     std::vector<unsigned char> image(kHeaderSize + descriptions.size() * kRecordSize);
-    WriteU32(image.data(), kMagic);
-    WriteU32(image.data() + 4, std::uint32_t(descriptions.size()));
+    StoreLittle32(image.data(), kMagic);
+    StoreLittle32(image.data() + 4, std::uint32_t(descriptions.size()));
     if (!descriptions.empty())
     {
         std::memcpy(image.data() + kHeaderSize, static_cast<const void*>(descriptions.data()),

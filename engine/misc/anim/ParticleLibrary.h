@@ -67,6 +67,8 @@ public:
 private:
     bool UseCache(const unsigned char* data, std::size_t size);
     void UseBuilt(const std::vector<unsigned char>& image);
+    // Takes a checked image (a view or the owned copy): its count, its records, the index.
+    void UseImage(const unsigned char* image, std::size_t size);
     void LoadXmlSources();
     void BuildIndex();
 

@@ -1,5 +1,6 @@
 #include "engine/misc/imagelib/PvrContainer.h"
 
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/imagelib/ImageBuffer.h"
 
 #include <cstring>
@@ -11,11 +12,6 @@ namespace hx
 
 namespace
 {
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 bool InitLzo()
 {
     static const bool ok = lzo_init() == LZO_E_OK;
@@ -86,11 +82,17 @@ size_t FormatLevelSize(uint32_t format, uint32_t width, uint32_t height)
 bool ParsePvrHeader(const uint8_t* data, size_t size, PvrHeader& header)
 {
     header = PvrHeader{};
-    if (!data || size < kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0)
+    CByteReader reader(data, size);
+    reader.Skip(4); // the header's own size
+    const uint32_t height = reader.ReadU32();
+    const uint32_t width = reader.ReadU32();
+    reader.Skip(4);                                // mipmap count
+    const uint32_t type = reader.ReadU32() & 0xFF; // the low byte of the pixel format flags
+    reader.Skip(24);                               // data size, bits per pixel, the four channel masks
+    const uint8_t* tag = reader.Take(4);
+    reader.Skip(4); // surface count, the last of the kPvrHeaderSize bytes
+    if (reader.HasFailed() || std::memcmp(tag, "PVR!", 4) != 0)
         return false;
-    const uint32_t height = ReadU32(data + 4);
-    const uint32_t width = ReadU32(data + 8);
-    const uint32_t type = ReadU32(data + 16) & 0xFF;
     const uint8_t format = PvrPixelTypeToFormat(type);
     if (format == 0 || width == 0 || height == 0 || width > misc::imagelib::kMaxImageSide ||
         height > misc::imagelib::kMaxImageSide)
@@ -116,10 +118,12 @@ bool ParsePvrHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t&
 bool UnpackPvrLzo(const uint8_t* data, size_t size, PvrLzoUnpacked& out)
 {
     out = PvrLzoUnpacked{};
-    if (!data || size < 8 || !InitLzo())
-        return false;
-    const uint32_t declared = ReadU32(data + size - 4);
-    if (declared == 0 || declared > kPvrLzoMaxUnpacked)
+    CByteReader reader(data, size);
+    reader.SeekFromEnd(8);
+    const size_t streamSize = reader.GetPosition();
+    reader.Skip(4); // never read
+    const uint32_t declared = reader.ReadU32();
+    if (reader.HasFailed() || !InitLzo() || declared == 0 || declared > kPvrLzoMaxUnpacked)
         return false;
     std::unique_ptr<uint8_t[]> owned;
     uint8_t* target = SharedUnpackBuffer();
@@ -131,7 +135,7 @@ bool UnpackPvrLzo(const uint8_t* data, size_t size, PvrLzoUnpacked& out)
         target = owned.get();
     }
     lzo_uint produced = declared;
-    const int result = lzo1x_decompress_safe(data, size - 8, target, &produced, nullptr);
+    const int result = lzo1x_decompress_safe(data, streamSize, target, &produced, nullptr);
     if (result != LZO_E_OK || produced != declared)
         return false;
     out.m_Data = target;
