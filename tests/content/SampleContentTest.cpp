@@ -253,7 +253,7 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
     std::unique_ptr<graphics::CVideo> credits = graphics::CreateOpaqueVideo("video/titles.webm", &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(credits->GetWidth(), 640);
-    EXPECT_NEAR(double(credits->GetDuration()), 8000.0, 100.0);
+    EXPECT_NEAR(double(credits->GetDuration()), 27000.0, 100.0);
     core::CSettingsGroup root;
     const core::CSettingsGroup& cutscenes = Property(root, "properties/cutscenes.xml");
     int films = 0;

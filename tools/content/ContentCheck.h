@@ -20,7 +20,8 @@ namespace hx::tools
 // references, scene, level, file), and which names the game's code needs whatever the scripts say.
 // Each problem names the file and the id. The folders after the first are searched for files too
 // (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
-// entry in a file (every level its background sounds).
+// entry in a file (every level its background sounds); an instructions rule asks every puzzle room
+// to show its goal and controls in every language.
 class CContentCheck
 {
 public:
@@ -41,6 +42,8 @@ private:
     void CheckFiles(const std::string& file, const std::string& element, const std::string& attribute);
     void ApplyRule(const core::CSettingsGroup& rule);
     void ApplyCover(const core::CSettingsGroup& rule);
+    // Every puzzle room shows its instruction in every language.
+    void ApplyInstructions(const core::CSettingsGroup& rule);
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
                         const std::string& kind, const std::string& value);
     bool Declared(const std::string& kind, const std::string& id) const;
