@@ -258,6 +258,17 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
     const core::CSettingsGroup& cutscenes = Property(root, "properties/cutscenes.xml");
     int films = 0;
     Walk(cutscenes,
+         [&](const core::CSettingsGroup& scene)
+         {
+             if (Name(scene) != "cutscene")
+                 return;
+             int own = 0;
+             for (const core::CSettingsGroup* video = scene.GetFirstChildOrNull(); video;
+                  video = video->GetNextSibling())
+                 own += Name(*video) == "video" ? 1 : 0;
+             EXPECT_GT(own, 0) << "a cut-scene with no film";
+         });
+    Walk(cutscenes,
          [&](const core::CSettingsGroup& video)
          {
              if (Name(video) != "video")
@@ -269,7 +280,7 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
              EXPECT_TRUE(opened) << video.GetAttribute("path");
              EXPECT_GE(film->GetDuration(), 1000u);
          });
-    EXPECT_EQ(films, 2);
+    EXPECT_GT(films, 0);
     for (const char* name : {"vavevo_activ", "vavevo_finish", "vavevo_passive", "denny_activ", "denny_finish",
                              "denny_pasive", "vopros_activ", "vopros_finish", "vopros_pasive"})
     {

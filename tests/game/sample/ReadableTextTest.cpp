@@ -460,7 +460,7 @@ TEST_F(ReadableText, TheBarsTitlesAndTheRoomsInstructionsReadInEitherLanguage)
     const RoomText rooms[] = {
         {0, "lathe_room", -1},   {0, "parlour_tiles", 5218}, {0, "glass_vetrazhi", 5204},
         {1, "toy_rings", 5110},  {1, "toy_stencils", 4358},  {1, "cellar_shifting", 5126},
-        {1, "MG_HOG_Ulica", -1}, {1, "HOG_Ice_Cream", -1},   {2, "attic_glass", 4318},
+        {1, "MG_HOG_Ulica", -1}, {1, "HOG_Ice_Cream", -1},   {2, "attic_glass", 7110},
         {2, "music_kod", 5211},
     };
     for (const RoomText& room : rooms)
@@ -527,7 +527,7 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
         {0, "parlour_rows", 4348},    {1, "toy_rings", 5110},         {1, "games_fish", 4331},
         {1, "games_pipette", 4335},   {1, "MG_HogDrovosek", 5118},    {1, "toy_machine", 5120},
         {1, "toy_machine", 5121},     {1, "toy_buttons", 5127},       {1, "cellar_jigsaw", 5125},
-        {1, "cellar_shifting", 5126}, {2, "attic_glass", 4318},       {2, "attic_owls", 4320},
+        {1, "cellar_shifting", 5126}, {2, "attic_glass", 7111},       {2, "attic_owls", 7170},
         {2, "attic_flags", 5133},     {2, "curio_wagon", 5114},       {2, "curio_wagon", 5117},
         {2, "MG_HogPeshera", 4100},   {2, "MG_HogPeshera", 4107},     {2, "MG_Hog_Shkaf", 5140},
     };

@@ -43,6 +43,7 @@
 #include "qe/SceneView.h"
 #include "tests/game/WindowPixel.h"
 #include "tests/game/minigames/PuzzleInput.h"
+#include "tests/game/minigames/SceneLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,12 @@ protected:
         s_WholeWindow = true;
         SetUpTestSuite();
     }
+    // A first start as a player's: the whole screen, no stored settings, the picture's aspect kept.
+    static void SetUpFirstStartSuite()
+    {
+        s_FirstStart = true;
+        SetUpWholeWindowSuite();
+    }
 
     static void TearDownTestSuite()
     {
@@ -150,7 +157,7 @@ protected:
         }
         // The rooms are laid out and checked on the whole screen: the picture fills it, as the
         // options' "Stretch picture" does, rather than a first start's letterbox.
-        if (CProfileStore* store = CProfileStore::Instance())
+        if (CProfileStore* store = CProfileStore::Instance(); store != nullptr && !s_FirstStart)
         {
             store->SetKeepAspect(false);
             // A first start is full screen, on the display's one mode; in a window the small
@@ -346,6 +353,19 @@ protected:
             middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
         return object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
     }
+    // Where a solver presses an object: where it takes the pointer, or its centre while it is
+    // hidden (a gap that shows only once filled).
+    FloatPoint PressPoint(const char* id) const
+    {
+        const qe::CSceneObject* object = Object(id);
+        if (object != nullptr && (object->GetState() & qe::CSceneObject::kHidden) != 0)
+            return object->GetPosition();
+        return HitPoint(id);
+    }
+    PointOf PressPoints() const
+    {
+        return [this](const std::string& id) { return PressPoint(id.c_str()); };
+    }
     // Text typed into the focused control, one character message each.
     void Type(const std::u16string& text)
     {
@@ -422,10 +442,18 @@ protected:
         const qe::CScene* scene = Top();
         return scene != nullptr ? std::string(scene->GetId().View()) : std::string();
     }
+    // An object of the top scene by its id, or inside a group by "group/id".
     qe::CSceneObject* Object(const char* id) const
     {
         qe::CScene* scene = Top();
-        return scene != nullptr ? scene->FindObject(NameKey(id)) : nullptr;
+        const std::string path(id);
+        const std::size_t slash = path.find('/');
+        if (scene == nullptr || slash == std::string::npos)
+            return scene != nullptr ? scene->FindObject(NameKey(id)) : nullptr;
+        qe::CSceneObject* group = scene->FindObject(NameKey(path.substr(0, slash).c_str()));
+        if (group == nullptr || group->GetType() != qe::CSceneObject::kTypeGroup)
+            return nullptr;
+        return static_cast<qe::CGroupObject*>(group)->FindChild(NameKey(path.substr(slash + 1).c_str()));
     }
     bool Hidden(const char* id) const
     {
@@ -820,6 +848,7 @@ protected:
         }
     };
     static inline bool s_WholeWindow = false;
+    static inline bool s_FirstStart = false;
     static inline std::unique_ptr<core::CStandaloneApplicationWindows> s_System;
     static inline std::unique_ptr<CGameApplication> s_App;
 };
