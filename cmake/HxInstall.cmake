@@ -7,7 +7,8 @@
 #   P/share/icons/hicolor/<n>x<n>/apps/<id>.png for n = 48, 128, 256
 #   P/share/metainfo/<id>.metainfo.xml      the software centres' description
 # The program finds the content from its own folder (../share/games/<game>), so the prefix can
-# move; the tools, tests and benchmarks are not installed.
+# move; the tools, tests and benchmarks are not installed. A tree without the content
+# (HX_CONTENT=OFF) installs the program alone, to play a content folder given to it.
 
 # The sample game's names as a desktop application. The component id is the reverse domain name
 # of its studio and stays fixed, since menus and software centres remember it; the package and the

@@ -587,22 +587,30 @@ std::string OwnerOf(const fs::path& library)
     return {};
 }
 
-// What the dynamic loader finds for each library a program or library of the package links.
+// What the dynamic loader finds for each library a program or library of the package links
+// (an empty path for one it does not find).
 std::map<std::string, fs::path> LinkedLibraries(const fs::path& elf)
 {
-    const ProcessRun needed = RunToEnd({"readelf", "-d", elf.string()});
-    const ProcessRun resolved = RunToEnd({"ldd", elf.string()});
-    std::map<std::string, fs::path> libraries;
-    const std::regex entry("\\(NEEDED\\)\\s+Shared library: \\[([^]]+)\\]");
-    for (auto it = std::sregex_iterator(needed.out.begin(), needed.out.end(), entry);
-         it != std::sregex_iterator(); ++it)
+    std::map<std::string, fs::path> found;
+    for (const std::string& line : Lines(RunToEnd({"ldd", elf.string()}).out))
     {
-        const std::string name = (*it)[1];
-        std::smatch at;
-        const bool found = std::regex_search(
-            resolved.out, at,
-            std::regex("\\s" + std::regex_replace(name, std::regex("[.+]"), "\\$&") + " => (\\S+)"));
-        libraries[name] = found ? fs::path(at[1].str()) : fs::path();
+        const std::size_t arrow = line.find(" => ");
+        if (arrow == std::string::npos)
+            continue;
+        const std::size_t name = line.find_first_not_of(" \t");
+        const std::size_t end = line.find(" (", arrow);
+        found[line.substr(name, arrow - name)] = line.substr(arrow + 4, end - arrow - 4);
+    }
+    std::map<std::string, fs::path> libraries;
+    for (const std::string& line : Lines(RunToEnd({"readelf", "--dynamic", elf.string()}).out))
+    {
+        const std::size_t open =
+            line.find("(NEEDED)") != std::string::npos ? line.find('[') : std::string::npos;
+        if (open == std::string::npos)
+            continue;
+        const std::string name = line.substr(open + 1, line.find(']', open) - open - 1);
+        const fs::path path = found.count(name) != 0 ? found[name] : fs::path();
+        libraries[name] = path.is_absolute() ? path : fs::path();
     }
     return libraries;
 }
@@ -678,6 +686,7 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
     if (given == nullptr || *given == 0)
         return;
 
+    std::size_t checked = 0;
     for (const std::string& file : FilesUnder(root))
     {
         char magic[4] = {};
@@ -693,8 +702,10 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
                 continue;
             const std::string owner = OwnerOf(library);
             EXPECT_EQ(depends.count(owner), 1u) << library << " is " << owner << "'s";
+            ++checked;
         }
     }
+    EXPECT_GT(checked, 0u) << "the programs' libraries were found";
     const ProcessRun install = RunToEnd({"apt-get", "install", "--simulate", "--quiet", package.string()});
     EXPECT_EQ(install.status, 0) << Describe(install);
     EXPECT_NE(install.out.find("Inst " HX_GAME_NAME " "), std::string::npos) << install.out;
