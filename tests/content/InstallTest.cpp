@@ -149,6 +149,19 @@ fs::path Fresh(const std::string& name)
     return folder;
 }
 
+// A folder of the test's that holds a copy of the whole game: gone when the test passes, kept to
+// look at when it fails.
+struct CScratch
+{
+    fs::path path;
+    ~CScratch()
+    {
+        std::error_code error;
+        if (!path.empty() && !::testing::Test::HasFailure())
+            fs::remove_all(path, error);
+    }
+};
+
 fs::path Install(const std::string& name)
 {
     const fs::path prefix = fs::absolute(name);
@@ -262,6 +275,7 @@ void ExpectTheValidatorsPass(const fs::path& entry, const fs::path& metainfo)
 TEST(Install, PutsExactlyTheLayoutUnderThePrefixWithTheBuiltContentAsItIs)
 {
     const fs::path prefix = Install("prefix-layout");
+    const CScratch scratch{prefix};
     const std::set<std::string> found = FilesUnder(prefix);
     // Outside /usr and /usr/local the program goes where the prefix's users find programs.
     const std::set<std::string> expected = ExpectedLayout("bin");
@@ -291,6 +305,7 @@ TEST(Install, PutsExactlyTheLayoutUnderThePrefixWithTheBuiltContentAsItIs)
 TEST(Install, TheMenuEntryAndTheMetadataPassTheValidatorsAndNameTheInstalledGame)
 {
     const fs::path prefix = Install("prefix-desktop");
+    const CScratch scratch{prefix};
     const fs::path entry = prefix / "share/applications/" HX_GAME_ID ".desktop";
     const fs::path metainfo = prefix / "share/metainfo/" HX_GAME_ID ".metainfo.xml";
     ExpectTheValidatorsPass(entry, metainfo);
@@ -463,6 +478,7 @@ TEST(Install, TheInstalledGameStartsFromAMovedPrefixDrawsItsFirstPictureAndWrite
     const fs::path prefix = fs::absolute("prefix-play-moved");
     fs::remove_all(prefix);
     fs::rename(installed, prefix);
+    const CScratch scratch{prefix};
     const fs::path home = Fresh("play-home");
     const fs::path temporary = Fresh("play-tmp");
     const fs::path folder = Fresh("play-folder");
@@ -619,6 +635,7 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
 {
     const char* given = std::getenv("HX_PACKAGE");
     fs::path package;
+    CScratch made;
     if (given != nullptr && *given != 0)
         package = fs::absolute(given);
     else
@@ -627,6 +644,7 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
         // tree's engine library, and gzip a few seconds; the file list depends on neither, and CI
         // checks the dependencies on the Release package.
         const fs::path output = Fresh("package");
+        made.path = output;
         const ProcessRun cpack = RunToEnd({HX_CPACK, "--config", (Tree() / "CPackConfig.cmake").string(),
                                            "-B", output.string(), "-D", "CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF",
                                            "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=zstd"});
@@ -662,6 +680,7 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
     EXPECT_EQ(folders, parents) << "no folder of its own beside the layout";
 
     const fs::path root = Fresh("package-root");
+    const CScratch scratch{root};
     const ProcessRun extract = RunToEnd({"dpkg-deb", "--extract", package.string(), root.string()});
     ASSERT_EQ(extract.status, 0) << Describe(extract);
     ExpectTheValidatorsPass(root / "usr/share/applications/" HX_GAME_ID ".desktop",
