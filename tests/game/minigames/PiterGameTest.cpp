@@ -129,7 +129,7 @@ TEST_F(SevenPieces, EveryPieceOnItsOwnPlaceCompletesTheBlockOnceInTheNextUpdate)
 TEST_F(SevenPieces, TheSolverPlaysItToTheEnd)
 {
     Start("MIPiterP", SevenPiecesScene());
-    ASSERT_TRUE(PlaySevenPieces(*this));
+    ASSERT_TRUE(PlaySevenPieces(*this, [this](const char* id) { return Object(id); }));
     EXPECT_TRUE(PrizeShown());
 }
 
