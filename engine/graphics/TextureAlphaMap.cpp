@@ -23,19 +23,6 @@ const TextureAlphaRecord* Records(const uint8_t* data)
     return reinterpret_cast<const TextureAlphaRecord*>(data + kHeaderSize);
 }
 
-struct AlphaHeader
-{
-    uint32_t magic = 0;
-    uint32_t count = 0;
-};
-
-AlphaHeader ReadAlphaHeader(CByteReader& reader)
-{
-    AlphaHeader header;
-    header.magic = reader.ReadU32();
-    header.count = reader.ReadU32();
-    return header;
-}
 } // namespace
 
 CTextureAlphaMap& CTextureAlphaMap::Instance()
@@ -70,12 +57,12 @@ void CTextureAlphaMap::Release()
 bool CTextureAlphaMap::ValidateFile(const uint8_t* data, size_t size, std::string* reason)
 {
     CByteReader reader(data, size);
-    const AlphaHeader header = ReadAlphaHeader(reader);
+    const uint32_t magic = reader.ReadU32();
+    const uint32_t count = reader.ReadU32();
     if (reader.HasFailed())
         return Fail(reason, "shorter than its header");
-    if (header.magic != kTextureAlphaMagic)
+    if (magic != kTextureAlphaMagic)
         return Fail(reason, "wrong magic");
-    const uint32_t count = header.count;
     const auto* records = reader.TakeRecords<TextureAlphaRecord>(count);
     if (reader.HasFailed())
         return Fail(reason, "record count exceeds the file");
@@ -109,7 +96,8 @@ bool CTextureAlphaMap::Load(misc::imagelib::CFileViewSource& files, std::string_
     m_Data = m_Mapped.Data();
     m_Size = m_Mapped.Size();
     CByteReader header(m_Data, m_Size);
-    m_Count = ReadAlphaHeader(header).count;
+    header.Skip(4); // the magic
+    m_Count = header.ReadU32();
     return true;
 }
 

@@ -25,20 +25,6 @@ constexpr const char* kXmlPath = "properties/sounds.xml";
 constexpr size_t kRecordSize = sizeof(SoundDeclaration);
 constexpr size_t kMaxValueLength = 1023;
 
-struct TableHeader
-{
-    uint32_t magic = 0;
-    uint32_t count = 0;
-};
-
-TableHeader ReadTableHeader(CByteReader& reader)
-{
-    TableHeader header;
-    header.magic = reader.ReadU32();
-    header.count = reader.ReadU32();
-    return header;
-}
-
 struct XmlState
 {
     const char* fileName = "";
@@ -203,11 +189,12 @@ void SoundDeclarationTable::Release()
 bool SoundDeclarationTable::Validate(const uint8_t* data, size_t size)
 {
     CByteReader reader(data, size);
-    const TableHeader header = ReadTableHeader(reader);
-    const auto* records = reader.TakeRecords<SoundDeclaration>(header.count);
-    if (reader.HasFailed() || header.magic != kMagic || reader.GetRemaining() != 0)
+    const uint32_t magic = reader.ReadU32();
+    const uint32_t count = reader.ReadU32();
+    const auto* records = reader.TakeRecords<SoundDeclaration>(count);
+    if (reader.HasFailed() || magic != kMagic || reader.GetRemaining() != 0)
         return false;
-    for (uint32_t i = 0; i < header.count; ++i)
+    for (uint32_t i = 0; i < count; ++i)
     {
         const SoundDeclaration& record = records[i];
         if (!record.file.IsWellFormedNarrow(120, true) || !record.id.IsWellFormedNarrow(88, true) ||
@@ -270,7 +257,8 @@ bool SoundDeclarationTable::BuildFromXml(const char* text, size_t size, const ch
 std::uint32_t SoundDeclarationTable::GetCount() const
 {
     CByteReader reader(m_image, m_size);
-    return ReadTableHeader(reader).count;
+    reader.Skip(4); // the magic
+    return reader.ReadU32();
 }
 
 const SoundDeclaration& SoundDeclarationTable::GetRecord(std::uint32_t index) const

@@ -11,20 +11,6 @@ namespace hx::misc::anim
 {
 namespace
 {
-struct ImageHeader
-{
-    std::uint32_t magic = 0;
-    std::uint32_t count = 0;
-};
-
-ImageHeader ReadImageHeader(CByteReader& reader)
-{
-    ImageHeader header;
-    header.magic = reader.ReadU32();
-    header.count = reader.ReadU32();
-    return header;
-}
-
 bool Fail(std::string* reason, const std::string& text)
 {
     if (reason)
@@ -146,16 +132,17 @@ void CClipLibrary::Clear()
 bool CClipLibrary::ValidateImage(const std::uint8_t* data, std::size_t size, std::string* reason)
 {
     CByteReader reader(data, size);
-    const ImageHeader header = ReadImageHeader(reader);
+    const std::uint32_t magic = reader.ReadU32();
+    const std::uint32_t count = reader.ReadU32();
     if (reader.HasFailed())
         return Fail(reason, "shorter than its header");
-    if (header.magic != kClipMagic)
+    if (magic != kClipMagic)
         return Fail(reason, "wrong magic");
-    const auto* entries = reader.TakeRecords<ClipDirectoryEntry>(header.count);
+    const auto* entries = reader.TakeRecords<ClipDirectoryEntry>(count);
     if (reader.HasFailed())
         return Fail(reason, "directory larger than the file");
     const std::size_t declarations = reader.GetPosition();
-    for (std::uint32_t i = 0; i < header.count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i)
     {
         const ClipDirectoryEntry* entry = &entries[i];
         if (!GoodKey(reinterpret_cast<const std::uint8_t*>(&entry->name), 88))
@@ -259,7 +246,8 @@ const ClipDeclaration* CClipLibrary::DeclarationOf(const ClipDirectoryEntry& ent
 void CClipLibrary::BuildIndex()
 {
     CByteReader header(m_Image, m_Size);
-    m_Count = ReadImageHeader(header).count;
+    header.Skip(4); // the magic
+    m_Count = header.ReadU32();
     const ClipDirectoryEntry* entries = GetClipCount() > 0 ? Entries() : nullptr;
     m_Index.Build(
         GetClipCount(), [entries](std::uint32_t i) -> const FixedString& { return entries[i].name; },

@@ -28,20 +28,6 @@ constexpr const char* kLogCategory = "particle";
 constexpr std::size_t kIdOffset = 0;
 constexpr std::size_t kTexIdOffset = 288;
 
-struct CacheHeader
-{
-    std::uint32_t magic = 0;
-    std::uint32_t count = 0;
-};
-
-CacheHeader ReadCacheHeader(CByteReader& reader)
-{
-    CacheHeader header;
-    header.magic = reader.ReadU32();
-    header.count = reader.ReadU32();
-    return header;
-}
-
 struct XmlState
 {
     const char* fileName = "";
@@ -337,7 +323,8 @@ void CParticleLibrary::UseImage(const unsigned char* image, std::size_t size)
     m_Image = image;
     m_Size = size;
     CByteReader reader(image, size);
-    m_Count = ReadCacheHeader(reader).count;
+    reader.Skip(4); // the magic
+    m_Count = reader.ReadU32();
     m_Records = reader.TakeRecords<ParticleDescription>(m_Count);
     BuildIndex();
 }
@@ -383,14 +370,15 @@ void CParticleLibrary::LoadXmlSources()
 bool CParticleLibrary::Validate(const unsigned char* data, std::size_t size)
 {
     CByteReader reader(data, size);
-    const CacheHeader header = ReadCacheHeader(reader);
-    const unsigned char* records = reader.TakeArray(header.count, kRecordSize);
+    const std::uint32_t magic = reader.ReadU32();
+    const std::uint32_t count = reader.ReadU32();
+    const unsigned char* records = reader.TakeArray(count, kRecordSize);
     // What trails the records must be too short for one more.
-    if (reader.HasFailed() || header.magic != kMagic || reader.GetRemaining() >= kRecordSize)
+    if (reader.HasFailed() || magic != kMagic || reader.GetRemaining() >= kRecordSize)
     {
         return false;
     }
-    for (std::uint32_t i = 0; i < header.count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i)
     {
         const unsigned char* record = records + std::size_t(i) * kRecordSize;
         // Keys have byte alignment, so they can be read where the file puts them.
