@@ -2,7 +2,6 @@
 
 #include "engine/gui/BaseWindow.h"
 #include "engine/misc/FixedString.h"
-#include "engine/misc/WideChar.h"
 #include "game/BackgroundSounds.h"
 #include "game/CutscenePlayer.h"
 #include "game/GameCursor.h"
