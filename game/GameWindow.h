@@ -2,16 +2,16 @@
 
 #include "engine/gui/BaseWindow.h"
 #include "engine/misc/FixedString.h"
-#include "engine/misc/WideChar.h"
 #include "game/BackgroundSounds.h"
 #include "game/CutscenePlayer.h"
 #include "game/GameCursor.h"
+#include "game/GameSaveFile.h"
+#include "game/LevelFlow.h"
 #include "game/MinigameManager.h"
 #include "game/SceneViewStack.h"
 #include "game/interface/Interface.h"
 #include "game/interface/MessagePopup.h"
 #include "qe/SavableState.h"
-#include "qe/StateWriter.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,13 +35,14 @@ struct LevelRecord;
 namespace hx::game
 {
 class CGameWindowHud;
+class ProfileSlot;
 // The root window while a game runs. It owns the running level and every in-game part (scene
 // views, minigames, cursor, HUD, save image, message popup, cut-scenes, background sounds), decides
-// each frame what runs, draws the parts in a fixed order and routes input to them. It runs the
-// level flow (new game, continue, next level, end of game, level packs) and keeps the player's save
-// file: captures at rest, written on a countdown and at the moments the game leaves or changes
-// level, read back when the player continues. Exactly one exists while a game runs, reached
-// through Instance(). Main thread only.
+// each frame what runs, draws the parts in a fixed order and routes input to them. The level flow
+// (new game, continue, next level, end of game, level packs) and the player's save file (captures
+// at rest, written on a countdown and at the moments the game leaves or changes level, read back
+// when the player continues) are parts of their own that it owns and forwards to. Exactly one
+// exists while a game runs, reached through Instance(). Main thread only.
 class CGameWindow : public gui::CBaseWindow,
                     public qe::CSavableState,
                     public CSceneViewStack::IOwner,
@@ -49,8 +50,6 @@ class CGameWindow : public gui::CBaseWindow,
 {
 public:
     static constexpr std::int32_t kAutosaveIntervalMs = 15000;
-    static constexpr std::uint32_t kSaveHeaderSize = 208;
-    static constexpr int kLevelPackCount = 13;
 
     CGameWindow();
     // Writes the last capture (never after the game was finished), then lets the level go only
@@ -103,38 +102,38 @@ public:
     // --- level flow
     // With a current profile: continues its save, else starts anew (the messages "Cannot load the
     // game." and "Cannot start the game." as the player is to see them).
-    void ContinueOrNewGame();
+    void ContinueOrNewGame() { m_LevelFlow.ContinueOrNewGame(); }
     // The first level; false when the quest has none or it cannot start.
-    bool NewGame();
+    bool NewGame() { return m_LevelFlow.NewGame(); }
     // False, with the running level kept, when the record's level cannot be built; false too when
     // the new level has no start scene.
-    bool StartLevel(const qe::LevelRecord& record);
+    bool StartLevel(const qe::LevelRecord& record) { return m_LevelFlow.StartLevel(record); }
     // False when the index is past the level list.
-    bool StartLevelByIndex(std::int32_t index);
+    bool StartLevelByIndex(std::int32_t index) { return m_LevelFlow.StartLevelByIndex(index); }
     // Unmounts every level pack, then mounts the level's set; a pack that cannot be mounted is
     // missing. Nothing is unmapped while a sound could still read it.
-    void MountLevelPacks(NameKey levelId);
+    void MountLevelPacks(NameKey levelId) { m_LevelFlow.MountLevelPacks(levelId); }
     // Saves (unless the game is over) and hands the root to a new main menu.
-    void ExitToMainMenu();
+    void ExitToMainMenu() { m_LevelFlow.ExitToMainMenu(); }
 
     // --- save file
     // The capture; false, with the image and the flag as they were, when there is no level, a
     // script runs, the level is over, a part reports no state, or the capture does not fit.
-    bool SaveState() override;
+    bool SaveState() override { return m_SaveFile.Capture(false); }
     // A fresh capture when the game is at rest, then the write: the autosave's and the quit's, so
     // that a room entered or an item found since the last script action is not lost.
     void WriteFreshSave();
     // The last capture to the current profile's ".save", through a temporary file renamed over
     // the old one; nothing before a first capture, without a profile, or once the game is over.
     // A failed write keeps the old file and is logged.
-    void WriteSaveFile();
-    std::uint32_t GetSaveSize() const;
+    void WriteSaveFile() { m_SaveFile.Write(); }
+    std::uint32_t GetSaveSize() const { return m_SaveFile.GetSize(); }
     // Restores the current profile's save in place of any running level. A missing file fails
     // quietly; any other refusal renames the file to "<uid>.save.bad", leaves the window without a
     // level and opens the message popup.
-    bool LoadGame();
-    const qe::CStateWriter& GetSaveImage() const { return m_SaveImage; }
-    bool HasCapture() const { return m_CaptureTaken; }
+    bool LoadGame() { return m_SaveFile.Load(); }
+    const qe::CStateWriter& GetSaveImage() const { return m_SaveFile.GetImage(); }
+    bool HasCapture() const { return m_SaveFile.HasCapture(); }
 
     // --- hooks
     void OnTopSceneChanged() override;
@@ -157,32 +156,29 @@ protected:
     void Draw(CRenderer& renderer) override;
 
 private:
+    // The window's own jobs, in files of their own, reach its parts and flags directly.
+    friend class CLevelFlow;
+    friend class CGameSaveFile;
+
+    static constexpr const char* kBackgroundSoundsFile = "properties/background_sounds.xml";
+    static ProfileSlot* CurrentProfile();
+
     bool OnGameClick(gui::WidgetPoint point);
-    bool RunLevelCompletion();
-    void EndGame();
     bool IsBusy() const;
     // Once, when progress could not be kept: the game's own dialog says so.
     void ShowUnsavableNotice();
     // No script action, cut-scene or level end under way: the game may be captured as it is.
     bool IsAtRest() const;
-    // The capture; evenWhileBusy takes it while the script runs (a level's opening).
-    bool Capture(bool evenWhileBusy);
     // The scene, and a main scene under it when it is a miniscene.
     void OpenSavedScene(qe::CScene* scene);
     bool HandleDeveloperKey(int keyCode);
     void ClosePopup();
     void DrawPopup(CRenderer& renderer);
-    bool SavePath(WString& path) const;
     // The views, the held object and the background sounds let go of the running level's scenes,
     // objects and sounds (the level itself stays).
     void DetachFromLevel();
     // Everything that points into the running level lets go of it, then the level is destroyed.
     void ReleaseLevel();
-    // A save that does not load is kept for the player beside the new one.
-    void SetAsideBadSave(const WString& path);
-    // True when the mapped save was restored (and released); false leaves it mapped.
-    bool ReadSave(const unsigned char* data, std::size_t size);
-    void AdoptLoadedLevel(std::unique_ptr<qe::CLevel> level, const NameKey& sceneId);
 
     std::unique_ptr<qe::CLevel> m_Level;
     // What the minigames see of this window, installed for its life.
@@ -192,8 +188,7 @@ private:
     CSceneViewStack m_SceneStack;
     CMinigameManager m_MinigameManager;
     CGameCursor m_GameCursor;
-    qe::CStateWriter m_SaveImage;
-    bool m_CaptureTaken = false;
+    CGameSaveFile m_SaveFile;
     std::int32_t m_AutosaveCountdown = kAutosaveIntervalMs;
     bool m_LevelCompleted = false;
     bool m_ScriptWasBusy = false;
@@ -209,5 +204,6 @@ private:
     CCutscenePlayer m_CutscenePlayer;
     CBackgroundSounds m_BackgroundSounds;
     bool m_GameFinished = false;
+    CLevelFlow m_LevelFlow;
 };
 } // namespace hx::game

@@ -327,153 +327,201 @@ bool CResourcesXmlBuilder::ReadSurfaceSize(Surface& surface)
 
 void CResourcesXmlBuilder::FinishImage()
 {
-    Working& w = m_Working;
-    Surface* surface = w.m_Surface >= 0 ? &m_Surfaces[size_t(w.m_Surface)] : nullptr;
-    const bool partMode = !w.m_Parts.empty() && w.m_Parts[0].w != 0 && w.m_Parts[0].h != 0;
-
-    uint32_t surfaceW = 0;
-    uint32_t surfaceH = 0;
-    int cols = w.m_Cols;
-    int rows = w.m_Rows;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (partMode)
-    {
-        width = uint16_t(w.m_Parts[0].w);
-        height = uint16_t(w.m_Parts[0].h);
-        if (surface)
-        {
-            surfaceW = surface->m_Record.m_Width;
-            surfaceH = surface->m_Record.m_Height;
-        }
-    }
-    else
-    {
-        if (surface && ReadSurfaceSize(*surface))
-        {
-            surfaceW = surface->m_Record.m_Width;
-            surfaceH = surface->m_Record.m_Height;
-        }
-        // A grid needs at least one column and row; content without them means the whole surface.
-        cols = std::max(cols, 1);
-        rows = std::max(rows, 1);
-        width = surfaceW / uint32_t(cols);
-        height = surfaceH / uint32_t(rows);
-    }
-
-    std::vector<UVRect> frames;
-    std::vector<int> delays;
-    std::vector<int> sequence;
-    const auto partUV = [&](const Part& p)
-    {
-        if (surfaceW == 0 || surfaceH == 0)
-            return UVRect{};
-        return UVRect{float(p.x) / float(surfaceW), float(p.y) / float(surfaceH),
-                      float(p.x + p.w) / float(surfaceW), float(p.y + p.h) / float(surfaceH)};
-    };
-    int cells = cols * rows;
-    if (cells >= 2 && w.m_AnimType != kAnimNone)
-    {
-        if (cells > kImageMaxDelays)
-        {
-            CLog::Instance().Write("texman", kLogWarning, "%s: image %s has %d cells, only %d are animated",
-                                   m_FileName.c_str(), w.m_Id.c_str(), cells, kImageMaxDelays);
-            cells = kImageMaxDelays;
-        }
-        if (partMode)
-            for (const Part& p : w.m_Parts)
-                frames.push_back(partUV(p));
-        else
-        {
-            const uint32_t cw = width;
-            const uint32_t ch = height;
-            for (int k = 0; k < cells; ++k)
-            {
-                const uint32_t column = uint32_t(k % cols);
-                const uint32_t row = uint32_t(k / cols);
-                if (surfaceW == 0 || surfaceH == 0)
-                    frames.push_back(UVRect{});
-                else
-                    frames.push_back(UVRect{
-                        float(column * cw) / float(surfaceW), float(row * ch) / float(surfaceH),
-                        float(column * cw + cw) / float(surfaceW), float((row + 1) * ch) / float(surfaceH)});
-            }
-        }
-        // The listed delays end at the first -1; later cells repeat the last one listed.
-        size_t listed = 0;
-        while (listed < w.m_Delays.size() && w.m_Delays[listed] != -1)
-            ++listed;
-        int last = 0;
-        for (int k = 0; k < cells; ++k)
-        {
-            if (size_t(k) < listed)
-                last = std::clamp(w.m_Delays[size_t(k)], 0, 32767);
-            delays.push_back(last);
-        }
-        if (w.m_HasFrameMap)
-        {
-            // Frame numbers index the delays and the frames; others would read outside them.
-            const int limit = std::min<int>(int(frames.size()), cells);
-            for (int f : w.m_FrameMap)
-            {
-                if (f >= 0 && f < limit)
-                    sequence.push_back(f);
-                else
-                    CLog::Instance().Write("texman", kLogError,
-                                           "%s: image %s: frame %d of frame_map does not exist",
-                                           m_FileName.c_str(), w.m_Id.c_str(), f);
-            }
-        }
-        else
-        {
-            const int n = cells;
-            const uint32_t type = w.m_AnimType;
-            if (type == kAnimOnce || type == kAnimLoop || n < 3)
-                for (int k = 0; k < n; ++k)
-                    sequence.push_back(k);
-            else if (type == kAnimBackwardLoop)
-                for (int k = n - 1; k >= 0; --k)
-                    sequence.push_back(k);
-            else if (type == kAnimPingPong)
-            {
-                for (int k = 0; k < n; ++k)
-                    sequence.push_back(k);
-                for (int k = n - 2; k >= 1; --k)
-                    sequence.push_back(k);
-            }
-            else if (type == kAnimBackwardPingPong)
-            {
-                for (int k = n - 1; k >= 0; --k)
-                    sequence.push_back(k);
-                for (int k = 1; k <= n - 2; ++k)
-                    sequence.push_back(k);
-            }
-            if (type == kAnimBackwardLoop && n < 3)
-                std::reverse(sequence.begin(), sequence.end());
-            if (sequence.size() > size_t(kImageMaxSequence))
-            {
-                CLog::Instance().Write(
-                    "texman", kLogWarning, "%s: image %s: the sequence of %zu frames is cut at %d",
-                    m_FileName.c_str(), w.m_Id.c_str(), sequence.size(), kImageMaxSequence);
-                sequence.resize(kImageMaxSequence);
-            }
-        }
-    }
-    else
-    {
-        if (partMode)
-            for (const Part& p : w.m_Parts)
-                frames.push_back(partUV(p));
-        else
-            frames.push_back(UVRect{0, 0, 1, 1});
-        delays.push_back(0);
-        sequence.push_back(0);
-    }
-    if (partMode && (surfaceW == 0 || surfaceH == 0))
+    const Layout layout = LayOutImage();
+    const Animation animation = AnimateImage(layout);
+    if (layout.m_PartMode && (layout.m_SurfaceW == 0 || layout.m_SurfaceH == 0))
         CLog::Instance().Write("texman", kLogError,
                                "%s: image %s: its surface has no size, its parts cannot be placed",
-                               m_FileName.c_str(), w.m_Id.c_str());
+                               m_FileName.c_str(), m_Working.m_Id.c_str());
+    AddImage(MakeImage(layout, animation));
+}
 
+CResourcesXmlBuilder::Layout CResourcesXmlBuilder::LayOutImage()
+{
+    const Working& w = m_Working;
+    Surface* surface = w.m_Surface >= 0 ? &m_Surfaces[size_t(w.m_Surface)] : nullptr;
+    Layout layout;
+    layout.m_PartMode = !w.m_Parts.empty() && w.m_Parts[0].w != 0 && w.m_Parts[0].h != 0;
+    layout.m_Cols = w.m_Cols;
+    layout.m_Rows = w.m_Rows;
+    if (layout.m_PartMode)
+    {
+        layout.m_Width = uint16_t(w.m_Parts[0].w);
+        layout.m_Height = uint16_t(w.m_Parts[0].h);
+        if (surface)
+        {
+            layout.m_SurfaceW = surface->m_Record.m_Width;
+            layout.m_SurfaceH = surface->m_Record.m_Height;
+        }
+        return layout;
+    }
+    if (surface && ReadSurfaceSize(*surface))
+    {
+        layout.m_SurfaceW = surface->m_Record.m_Width;
+        layout.m_SurfaceH = surface->m_Record.m_Height;
+    }
+    // A grid needs at least one column and row; content without them means the whole surface.
+    layout.m_Cols = std::max(layout.m_Cols, 1);
+    layout.m_Rows = std::max(layout.m_Rows, 1);
+    layout.m_Width = layout.m_SurfaceW / uint32_t(layout.m_Cols);
+    layout.m_Height = layout.m_SurfaceH / uint32_t(layout.m_Rows);
+    return layout;
+}
+
+CResourcesXmlBuilder::Animation CResourcesXmlBuilder::AnimateImage(const Layout& layout)
+{
+    const Working& w = m_Working;
+    Animation animation;
+    int cells = layout.m_Cols * layout.m_Rows;
+    if (cells < 2 || w.m_AnimType == kAnimNone)
+    {
+        animation.m_Frames = layout.m_PartMode ? PartFrames(layout) : std::vector<UVRect>{UVRect{0, 0, 1, 1}};
+        animation.m_Delays.push_back(0);
+        animation.m_Sequence.push_back(0);
+        return animation;
+    }
+    if (cells > kImageMaxDelays)
+    {
+        CLog::Instance().Write("texman", kLogWarning, "%s: image %s has %d cells, only %d are animated",
+                               m_FileName.c_str(), w.m_Id.c_str(), cells, kImageMaxDelays);
+        cells = kImageMaxDelays;
+    }
+    animation.m_Frames = layout.m_PartMode ? PartFrames(layout) : CellFrames(layout, cells);
+    animation.m_Delays = CellDelays(cells);
+    animation.m_Sequence = w.m_HasFrameMap
+                               ? MappedSequence(std::min<int>(int(animation.m_Frames.size()), cells))
+                               : TypeSequence(cells);
+    return animation;
+}
+
+std::vector<UVRect> CResourcesXmlBuilder::PartFrames(const Layout& layout) const
+{
+    const float surfaceW = float(layout.m_SurfaceW);
+    const float surfaceH = float(layout.m_SurfaceH);
+    std::vector<UVRect> frames;
+    for (const Part& p : m_Working.m_Parts)
+    {
+        if (layout.m_SurfaceW == 0 || layout.m_SurfaceH == 0)
+            frames.push_back(UVRect{});
+        else
+            frames.push_back(UVRect{float(p.x) / surfaceW, float(p.y) / surfaceH, float(p.x + p.w) / surfaceW,
+                                    float(p.y + p.h) / surfaceH});
+    }
+    return frames;
+}
+
+std::vector<UVRect> CResourcesXmlBuilder::CellFrames(const Layout& layout, int cells) const
+{
+    const uint32_t surfaceW = layout.m_SurfaceW;
+    const uint32_t surfaceH = layout.m_SurfaceH;
+    const uint32_t cw = layout.m_Width;
+    const uint32_t ch = layout.m_Height;
+    std::vector<UVRect> frames;
+    for (int k = 0; k < cells; ++k)
+    {
+        const uint32_t column = uint32_t(k % layout.m_Cols);
+        const uint32_t row = uint32_t(k / layout.m_Cols);
+        if (surfaceW == 0 || surfaceH == 0)
+            frames.push_back(UVRect{});
+        else
+            frames.push_back(UVRect{float(column * cw) / float(surfaceW), float(row * ch) / float(surfaceH),
+                                    float(column * cw + cw) / float(surfaceW),
+                                    float((row + 1) * ch) / float(surfaceH)});
+    }
+    return frames;
+}
+
+std::vector<int> CResourcesXmlBuilder::CellDelays(int cells) const
+{
+    const std::vector<int>& listedDelays = m_Working.m_Delays;
+    // The listed delays end at the first -1; later cells repeat the last one listed.
+    size_t listed = 0;
+    while (listed < listedDelays.size() && listedDelays[listed] != -1)
+        ++listed;
+    std::vector<int> delays;
+    int last = 0;
+    for (int k = 0; k < cells; ++k)
+    {
+        if (size_t(k) < listed)
+            last = std::clamp(listedDelays[size_t(k)], 0, 32767);
+        delays.push_back(last);
+    }
+    return delays;
+}
+
+std::vector<int> CResourcesXmlBuilder::MappedSequence(int frameCount) const
+{
+    // Frame numbers index the delays and the frames; others would read outside them.
+    std::vector<int> sequence;
+    for (int f : m_Working.m_FrameMap)
+    {
+        if (f >= 0 && f < frameCount)
+            sequence.push_back(f);
+        else
+            CLog::Instance().Write("texman", kLogError, "%s: image %s: frame %d of frame_map does not exist",
+                                   m_FileName.c_str(), m_Working.m_Id.c_str(), f);
+    }
+    return sequence;
+}
+
+std::vector<int> CResourcesXmlBuilder::TypeSequence(int n) const
+{
+    const uint32_t type = m_Working.m_AnimType;
+    std::vector<int> sequence;
+    if (type == kAnimOnce || type == kAnimLoop || n < 3)
+        for (int k = 0; k < n; ++k)
+            sequence.push_back(k);
+    else if (type == kAnimBackwardLoop)
+        for (int k = n - 1; k >= 0; --k)
+            sequence.push_back(k);
+    else if (type == kAnimPingPong)
+    {
+        for (int k = 0; k < n; ++k)
+            sequence.push_back(k);
+        for (int k = n - 2; k >= 1; --k)
+            sequence.push_back(k);
+    }
+    else if (type == kAnimBackwardPingPong)
+    {
+        for (int k = n - 1; k >= 0; --k)
+            sequence.push_back(k);
+        for (int k = 1; k <= n - 2; ++k)
+            sequence.push_back(k);
+    }
+    if (type == kAnimBackwardLoop && n < 3)
+        std::reverse(sequence.begin(), sequence.end());
+    if (sequence.size() > size_t(kImageMaxSequence))
+    {
+        CLog::Instance().Write("texman", kLogWarning, "%s: image %s: the sequence of %zu frames is cut at %d",
+                               m_FileName.c_str(), m_Working.m_Id.c_str(), sequence.size(),
+                               kImageMaxSequence);
+        sequence.resize(kImageMaxSequence);
+    }
+    return sequence;
+}
+
+int CResourcesXmlBuilder::TotalDuration(const Animation& animation) const
+{
+    int total = 0;
+    if (!animation.m_Delays.empty())
+        for (int f : animation.m_Sequence)
+            total += animation.m_Delays[size_t(f)];
+    if (total > 32767)
+    {
+        CLog::Instance().Write("texman", kLogWarning, "%s: image %s lasts %d ms, more than the format holds",
+                               m_FileName.c_str(), m_Working.m_Id.c_str(), total);
+        total = 32767;
+    }
+    return total;
+}
+
+CResourcesXmlBuilder::Image CResourcesXmlBuilder::MakeImage(const Layout& layout,
+                                                            const Animation& animation) const
+{
+    const Working& w = m_Working;
+    const std::vector<UVRect>& frames = animation.m_Frames;
+    const std::vector<int>& delays = animation.m_Delays;
+    const std::vector<int>& sequence = animation.m_Sequence;
     Image image;
     image.m_Record.assign(ImageInfo::ByteSize(uint32_t(frames.size())), 0);
     auto* info = reinterpret_cast<ImageInfo*>(image.m_Record.data());
@@ -481,37 +529,32 @@ void CResourcesXmlBuilder::FinishImage()
     info->m_Id.UpdateHash();
     info->m_AnimType = w.m_AnimType;
     info->m_Flags = kImageFlagShared | (w.m_LoadOnDemand ? kImageFlagLoadOnDemand : 0);
-    info->m_Width = uint16_t(std::min<uint32_t>(width, 65535));
-    info->m_Height = uint16_t(std::min<uint32_t>(height, 65535));
+    info->m_Width = uint16_t(std::min<uint32_t>(layout.m_Width, 65535));
+    info->m_Height = uint16_t(std::min<uint32_t>(layout.m_Height, 65535));
     std::fill(std::begin(info->m_Delays), std::end(info->m_Delays), int16_t(-1));
     std::fill(std::begin(info->m_Sequence), std::end(info->m_Sequence), kSequenceEnd);
     for (size_t k = 0; k < delays.size(); ++k)
         info->m_Delays[k] = int16_t(delays[k]);
     for (size_t k = 0; k < sequence.size(); ++k)
         info->m_Sequence[k] = uint8_t(sequence[k]);
-    info->m_Cols = uint8_t(cols);
-    info->m_Rows = uint8_t(rows);
+    info->m_Cols = uint8_t(layout.m_Cols);
+    info->m_Rows = uint8_t(layout.m_Rows);
     info->m_DelayCount = uint8_t(delays.size());
     info->m_SequenceLength = uint8_t(sequence.size());
-    int total = 0;
-    if (!delays.empty())
-        for (int f : sequence)
-            total += delays[size_t(f)];
-    if (total > 32767)
-    {
-        CLog::Instance().Write("texman", kLogWarning, "%s: image %s lasts %d ms, more than the format holds",
-                               m_FileName.c_str(), w.m_Id.c_str(), total);
-        total = 32767;
-    }
-    info->m_TotalDuration = int16_t(total);
+    info->m_TotalDuration = int16_t(TotalDuration(animation));
     info->m_FrameCount = uint16_t(frames.size());
     std::memcpy(static_cast<void*>(info->Frames()), frames.data(), frames.size() * sizeof(UVRect));
     image.m_Group = w.m_Group;
     image.m_Surface = w.m_Surface;
+    return image;
+}
 
+void CResourcesXmlBuilder::AddImage(Image image)
+{
+    const NameKey& id = reinterpret_cast<const ImageInfo*>(image.m_Record.data())->m_Id;
     // A later image with the same id replaces the earlier one.
     for (Image& earlier : m_Images)
-        if (reinterpret_cast<const ImageInfo*>(earlier.m_Record.data())->m_Id.Equals(info->m_Id))
+        if (reinterpret_cast<const ImageInfo*>(earlier.m_Record.data())->m_Id.Equals(id))
         {
             earlier = std::move(image);
             return;

@@ -68,10 +68,41 @@ private:
         uint32_t m_LoadOnDemand = 0;
     };
 
+    // Where the image's frames lie on its surface.
+    struct Layout
+    {
+        bool m_PartMode = false;
+        uint32_t m_SurfaceW = 0;
+        uint32_t m_SurfaceH = 0;
+        int m_Cols = 0;
+        int m_Rows = 0;
+        uint32_t m_Width = 0;
+        uint32_t m_Height = 0;
+    };
+    // The frames, their delays and the order they play in.
+    struct Animation
+    {
+        std::vector<UVRect> m_Frames;
+        std::vector<int> m_Delays;
+        std::vector<int> m_Sequence;
+    };
+
     void OnStart(XmlStackEntry* stack, int depth);
     void OnAttribute(XmlStackEntry* stack, int depth, std::string_view name, std::string_view value);
     void OnEnd(XmlStackEntry* stack, int depth);
+    // The image being read becomes a record; a bad surface, cell count or frame map is logged and
+    // the image keeps what can be drawn.
     void FinishImage();
+    Layout LayOutImage();
+    Animation AnimateImage(const Layout& layout);
+    std::vector<UVRect> PartFrames(const Layout& layout) const;
+    std::vector<UVRect> CellFrames(const Layout& layout, int cells) const;
+    std::vector<int> CellDelays(int cells) const;
+    std::vector<int> MappedSequence(int frameCount) const;
+    std::vector<int> TypeSequence(int cells) const;
+    int TotalDuration(const Animation& animation) const;
+    Image MakeImage(const Layout& layout, const Animation& animation) const;
+    void AddImage(Image image);
     bool ReadSurfaceSize(Surface& surface);
     void ReadPvrFormat(Surface& surface);
     int ParseInt(std::string_view key, std::string_view value);

@@ -28,45 +28,45 @@ void CMG_HOG_Arhiv::Init()
         m_Tasks[k] = m_Panel.AddTask(kTaskIds[k]);
 
     const qe::CGroupObject* lamp = kit::RequireGroup(scene, NameKey("superhog_0"));
-    m_Clampa = ChildClip(lamp, "clampa");
-    m_Ttelekruchka = ChildImage(lamp, "ttelekruchka");
-    m_Ctelekmerc = ChildClip(lamp, "ctelekmerc");
-    m_Ctelecpower = ChildClip(lamp, "ctelecpower");
-    m_Alamp = ChildArea(lamp, "alamp");
-    for (qe::CClipObject* clip : {m_Clampa, m_Ctelekmerc, m_Ctelecpower})
+    m_LampLightClip = ChildClip(lamp, "clampa");
+    m_Switch = ChildImage(lamp, "ttelekruchka");
+    m_FlickerClip = ChildClip(lamp, "ctelekmerc");
+    m_PowerClip = ChildClip(lamp, "ctelecpower");
+    m_LampArea = ChildArea(lamp, "alamp");
+    for (qe::CClipObject* clip : {m_LampLightClip, m_FlickerClip, m_PowerClip})
     {
         kit::Hide(clip);
         hog::StopAtStart(clip);
     }
-    kit::Show(m_Ttelekruchka);
-    m_Hints.Add(PositionOf(m_Ttelekruchka).x, PositionOf(m_Ttelekruchka).y);
+    kit::Show(m_Switch);
+    m_Hints.Add(PositionOf(m_Switch).x, PositionOf(m_Switch).y);
     m_Hints.AddSecondary(kParked, kParked);
 
     const qe::CGroupObject* web = kit::RequireGroup(scene, NameKey("superhog_1"));
-    m_Cmetla = ChildClip(web, "cmetla");
-    m_Tpautina = ChildImage(web, "tpautina");
-    m_Tmetla = ChildImage(web, "tmetla");
-    m_Tznack = ChildImage(web, "tznack");
-    m_Apautina = ChildArea(web, "apautina");
-    kit::Hide(m_Cmetla);
-    hog::StopAtStart(m_Cmetla);
-    kit::Show(m_Tpautina);
-    kit::Show(m_Tmetla);
-    kit::Hide(m_Tznack);
-    m_Hints.Add(PositionOf(m_Tmetla).x, PositionOf(m_Tmetla).y);
-    m_Hints.AddSecondary(PositionOf(m_Apautina).x, PositionOf(m_Apautina).y);
+    m_SweepClip = ChildClip(web, "cmetla");
+    m_Cobweb = ChildImage(web, "tpautina");
+    m_Broom = ChildImage(web, "tmetla");
+    m_Sign = ChildImage(web, "tznack");
+    m_CobwebArea = ChildArea(web, "apautina");
+    kit::Hide(m_SweepClip);
+    hog::StopAtStart(m_SweepClip);
+    kit::Show(m_Cobweb);
+    kit::Show(m_Broom);
+    kit::Hide(m_Sign);
+    m_Hints.Add(PositionOf(m_Broom).x, PositionOf(m_Broom).y);
+    m_Hints.AddSecondary(PositionOf(m_CobwebArea).x, PositionOf(m_CobwebArea).y);
 
     const qe::CGroupObject* card = kit::RequireGroup(scene, NameKey("superhog_2"));
-    m_Ckart = ChildClip(card, "ckart");
-    m_Tkart = ChildImage(card, "tkart");
-    m_Akart = ChildArea(card, "akart");
-    m_TkartC = ChildImage(card, "tkart_c");
-    kit::Hide(m_Ckart);
-    hog::StopAtStart(m_Ckart);
-    kit::Show(m_Tkart);
-    kit::Show(m_TkartC);
-    m_Hints.Add(PositionOf(m_Tkart).x, PositionOf(m_Tkart).y);
-    m_Hints.AddSecondary(PositionOf(m_Akart).x, PositionOf(m_Akart).y);
+    m_CardClip = ChildClip(card, "ckart");
+    m_Card = ChildImage(card, "tkart");
+    m_SlotArea = ChildArea(card, "akart");
+    m_Slot = ChildImage(card, "tkart_c");
+    kit::Hide(m_CardClip);
+    hog::StopAtStart(m_CardClip);
+    kit::Show(m_Card);
+    kit::Show(m_Slot);
+    m_Hints.Add(PositionOf(m_Card).x, PositionOf(m_Card).y);
+    m_Hints.AddSecondary(PositionOf(m_SlotArea).x, PositionOf(m_SlotArea).y);
 }
 
 void CMG_HOG_Arhiv::Activate(qe::CSceneView* view)
@@ -90,9 +90,9 @@ bool CMG_HOG_Arhiv::OnLButtonDown(std::int32_t ix, std::int32_t iy)
     switch (m_State)
     {
     case kHoldCard:
-        return Drop(x, y, m_Akart);
+        return Drop(x, y, m_SlotArea);
     case kHoldBroom:
-        return Drop(x, y, m_Apautina);
+        return Drop(x, y, m_CobwebArea);
     case kIdle:
         return ClickIdle(x, y);
     default:
@@ -112,20 +112,20 @@ bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
     m_Timer = 0;
     if (m_State == kHoldCard)
     {
-        kit::Hide(m_Tkart);
-        hog::ShowAndPlay(m_Ckart);
+        kit::Hide(m_Card);
+        hog::ShowAndPlay(m_CardClip);
         m_Steps[2][0] = true;
         m_State = kCardClip;
-        hog::AimHint(m_Hints, 2, m_TkartC, nullptr, kParked);
+        hog::AimHint(m_Hints, 2, m_Slot, nullptr, kParked);
         m_Panel.MarkTaskReady(m_Tasks[2]);
         return true;
     }
-    kit::Hide(m_Tmetla);
-    kit::Hide(m_Tpautina);
-    hog::ShowAndPlay(m_Cmetla);
+    kit::Hide(m_Broom);
+    kit::Hide(m_Cobweb);
+    hog::ShowAndPlay(m_SweepClip);
     m_Steps[1][0] = true;
     m_State = kBroomClip;
-    hog::AimHint(m_Hints, 1, m_Tznack, nullptr, kParked);
+    hog::AimHint(m_Hints, 1, m_Sign, nullptr, kParked);
     m_Panel.MarkTaskReady(m_Tasks[1]);
     return true;
 }
@@ -146,57 +146,57 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
     const bool idle = !m_Panel.IsRemoving();
     if (!m_Steps[2][0])
     {
-        if (kit::HitTest(m_Tkart, x, y))
+        if (kit::HitTest(m_Card, x, y))
         {
-            m_Held.Take(m_Tkart, x, y);
+            m_Held.Take(m_Card, x, y);
             m_State = kHoldCard;
             return true;
         }
     }
-    else if (!m_Steps[2][1] && idle && kit::HitTest(m_Akart, x, y))
+    else if (!m_Steps[2][1] && idle && kit::HitTest(m_SlotArea, x, y))
     {
-        EndAction(2, m_TkartC);
+        EndAction(2, m_Slot);
         if (m_Steps[2][1])
         {
-            kit::Hide(m_Ckart);
-            kit::Hide(m_TkartC);
+            kit::Hide(m_CardClip);
+            kit::Hide(m_Slot);
         }
         return true;
     }
     if (!m_Steps[1][0])
     {
-        if (kit::HitTest(m_Tmetla, x, y))
+        if (kit::HitTest(m_Broom, x, y))
         {
-            m_Held.Take(m_Tmetla, x, y);
+            m_Held.Take(m_Broom, x, y);
             m_State = kHoldBroom;
             return true;
         }
     }
-    else if (!m_Steps[1][1] && idle && kit::HitTest(m_Tznack, x, y))
+    else if (!m_Steps[1][1] && idle && kit::HitTest(m_Sign, x, y))
     {
-        EndAction(1, m_Tznack);
+        EndAction(1, m_Sign);
         if (m_Steps[1][1])
-            kit::Hide(m_Tznack);
+            kit::Hide(m_Sign);
         return true;
     }
     if (!m_Steps[0][0])
     {
-        if (kit::HitTest(m_Ttelekruchka, x, y))
+        if (kit::HitTest(m_Switch, x, y))
         {
-            hog::ShowAndPlay(m_Ctelecpower);
-            kit::Hide(m_Ttelekruchka);
+            hog::ShowAndPlay(m_PowerClip);
+            kit::Hide(m_Switch);
             m_Timer = 0;
             m_Steps[0][0] = true;
             m_State = kPowerClip;
-            hog::AimHint(m_Hints, 0, m_Alamp, nullptr, kParked);
+            hog::AimHint(m_Hints, 0, m_LampArea, nullptr, kParked);
             return true;
         }
     }
-    else if (!m_Steps[0][1] && idle && kit::HitTest(m_Alamp, x, y))
+    else if (!m_Steps[0][1] && idle && kit::HitTest(m_LampArea, x, y))
     {
-        EndAction(0, m_Alamp);
+        EndAction(0, m_LampArea);
         if (m_Steps[0][1])
-            kit::Hide(m_Clampa);
+            kit::Hide(m_LampLightClip);
         return true;
     }
     return m_Panel.OnClick(x, y);
@@ -219,28 +219,28 @@ void CMG_HOG_Arhiv::Update()
     case kPowerClip:
         // Green from the first frame, however short the clip.
         m_Panel.MarkTaskReady(m_Tasks[0]);
-        if (hog::AdvanceClip(m_Ctelecpower, m_Timer))
+        if (hog::AdvanceClip(m_PowerClip, m_Timer))
             break;
-        kit::Hide(m_Ctelecpower);
-        hog::ShowAndPlay(m_Clampa);
-        kit::Show(m_Ctelekmerc);
-        if (m_Ctelekmerc != nullptr)
-            m_Ctelekmerc->Play();
+        kit::Hide(m_PowerClip);
+        hog::ShowAndPlay(m_LampLightClip);
+        kit::Show(m_FlickerClip);
+        if (m_FlickerClip != nullptr)
+            m_FlickerClip->Play();
         m_State = kLampClip;
         break;
     case kLampClip:
-        if (!hog::AdvanceClip(m_Clampa, m_Timer))
+        if (!hog::AdvanceClip(m_LampLightClip, m_Timer))
             m_State = kIdle;
         break;
     case kBroomClip:
-        if (hog::AdvanceClip(m_Cmetla, m_Timer))
+        if (hog::AdvanceClip(m_SweepClip, m_Timer))
             break;
-        kit::Hide(m_Cmetla);
-        kit::Show(m_Tznack);
+        kit::Hide(m_SweepClip);
+        kit::Show(m_Sign);
         m_State = kIdle;
         break;
     case kCardClip:
-        if (!hog::AdvanceClip(m_Ckart, m_Timer))
+        if (!hog::AdvanceClip(m_CardClip, m_Timer))
             m_State = kIdle;
         break;
     default:

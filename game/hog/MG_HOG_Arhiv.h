@@ -68,23 +68,23 @@ private:
     // Per action, its first and its last step.
     std::array<std::array<bool, 2>, 3> m_Steps{};
 
-    // "superhog_0"
-    qe::CClipObject* m_Clampa = nullptr;
-    qe::CSceneObject* m_Ttelekruchka = nullptr;
-    qe::CClipObject* m_Ctelekmerc = nullptr;
-    qe::CClipObject* m_Ctelecpower = nullptr;
-    qe::CSceneObject* m_Alamp = nullptr;
-    // "superhog_1"
-    qe::CClipObject* m_Cmetla = nullptr;
-    qe::CSceneObject* m_Tpautina = nullptr;
-    qe::CSceneObject* m_Tmetla = nullptr;
-    qe::CSceneObject* m_Tznack = nullptr;
-    qe::CSceneObject* m_Apautina = nullptr;
-    // "superhog_2"
-    qe::CClipObject* m_Ckart = nullptr;
-    qe::CSceneObject* m_Tkart = nullptr;
-    qe::CSceneObject* m_Akart = nullptr;
-    qe::CSceneObject* m_TkartC = nullptr;
+    // The switch that powers the lamp, then the lamp ("superhog_0").
+    qe::CClipObject* m_LampLightClip = nullptr;
+    qe::CSceneObject* m_Switch = nullptr;
+    qe::CClipObject* m_FlickerClip = nullptr;
+    qe::CClipObject* m_PowerClip = nullptr;
+    qe::CSceneObject* m_LampArea = nullptr;
+    // The broom that sweeps the cobweb off the sign, then the sign ("superhog_1").
+    qe::CClipObject* m_SweepClip = nullptr;
+    qe::CSceneObject* m_Cobweb = nullptr;
+    qe::CSceneObject* m_Broom = nullptr;
+    qe::CSceneObject* m_Sign = nullptr;
+    qe::CSceneObject* m_CobwebArea = nullptr;
+    // The card that goes into its slot, then the slot ("superhog_2").
+    qe::CClipObject* m_CardClip = nullptr;
+    qe::CSceneObject* m_Card = nullptr;
+    qe::CSceneObject* m_SlotArea = nullptr;
+    qe::CSceneObject* m_Slot = nullptr;
 
     CHintTargets m_Hints;
 };

@@ -108,7 +108,7 @@ CInventoryPanel::CInventoryPanel()
         m_CellRects[std::size_t(i)] = {m_PanelRect.x + 197.0f + kCellStep * float(i), m_PanelRect.y + 45.0f,
                                        kCellStep, kCellSize};
     }
-    m_SlideState = kClosed;
+    m_SlideState = SlideState::kClosed;
     m_TooltipFrame = hud::Image("gui_gui_velmoria_dialog");
 }
 
@@ -338,9 +338,9 @@ FloatPoint CInventoryPanel::GetCellCenter(std::int32_t index) const
 void CInventoryPanel::Open(bool keepOpen)
 {
     m_KeepOpen = keepOpen;
-    if (m_SlideState != kOpen)
+    if (m_SlideState != SlideState::kOpen)
     {
-        m_SlideState = kOpening;
+        m_SlideState = SlideState::kOpening;
         m_SlideStart = hud::Now();
     }
 }
@@ -353,9 +353,9 @@ void CInventoryPanel::Close()
 
 void CInventoryPanel::StartClosing()
 {
-    if (m_SlideState != kClosed && !m_Pinned)
+    if (m_SlideState != SlideState::kClosed && !m_Pinned)
     {
-        m_SlideState = kClosing;
+        m_SlideState = SlideState::kClosing;
         m_SlideStart = hud::Now();
     }
 }
@@ -426,13 +426,15 @@ bool CInventoryPanel::HitPanel(std::int32_t x, std::int32_t y) const
     const std::int32_t width = std::int32_t(Width(m_PanelImage)) + 10;
     switch (m_SlideState)
     {
-    case kOpening:
+    case SlideState::kOpening:
         return false;
-    case kClosed:
+    case SlideState::kClosed:
         return IntRect{px - 5, py - 5, width, 100}.Contains(x, y);
-    default:
+    case SlideState::kOpen:
+    case SlideState::kClosing:
         return IntRect{px - 5, py - 5, width, 170}.Contains(x, y);
     }
+    return false;
 }
 
 void CInventoryPanel::StartCountdown()
@@ -445,7 +447,7 @@ void CInventoryPanel::StartCountdown()
 
 bool CInventoryPanel::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    const bool r = HitPanel(x, y);
+    const bool over = HitPanel(x, y);
     if (m_TaskBox.IsActive())
     {
         return true;
@@ -459,31 +461,50 @@ bool CInventoryPanel::OnMouseMove(std::int32_t x, std::int32_t y)
         hud::SetCursor(hud::kHandCursor);
         return true;
     }
-    const bool open = m_SlideState == kOpen;
+    const bool open = m_SlideState == SlideState::kOpen;
     if (m_TargetsView)
     {
-        if (m_Pinned)
+        // The two targets have no cells to hover: only the slide follows the pointer.
+        const std::optional<bool> decided = m_Pinned ? std::nullopt : FollowPointer(open, over);
+        return decided.value_or(over);
+    }
+    HoverCells(x, y, open);
+    if (m_SlideState == SlideState::kClosed)
+    {
+        m_Pinned = false;
+    }
+    if (!m_Pinned)
+    {
+        if (const std::optional<bool> decided = FollowPointer(open, over))
         {
-            return r;
+            return *decided;
         }
+    }
+    return HoverControls(x, y, open) || over;
+}
+
+std::optional<bool> CInventoryPanel::FollowPointer(bool open, bool over)
+{
+    if (over)
+    {
+        m_Countdown = 0;
         if (open)
         {
-            if (r)
-            {
-                m_Countdown = 0;
-                return true;
-            }
-            StartCountdown();
-            return false;
+            return std::nullopt;
         }
-        if (r)
-        {
-            m_Countdown = 0;
-            Open(false);
-            return true;
-        }
+        Open(false);
+        return true;
+    }
+    if (open)
+    {
+        StartCountdown();
         return false;
     }
+    return std::nullopt;
+}
+
+void CInventoryPanel::HoverCells(std::int32_t x, std::int32_t y, bool open)
+{
     m_LeftArrow.hover = GetLeftArrowRect().Contains(x, y);
     m_RightArrow.hover = GetRightArrowRect().Contains(x, y);
     std::int32_t hovered = -1;
@@ -512,28 +533,10 @@ bool CInventoryPanel::OnMouseMove(std::int32_t x, std::int32_t y)
         m_HoverTime = 0;
     }
     m_HoveredCell = hovered;
-    if (m_SlideState == kClosed)
-    {
-        m_Pinned = false;
-    }
-    if (!m_Pinned)
-    {
-        if (open && r)
-        {
-            m_Countdown = 0;
-        }
-        else if (open)
-        {
-            StartCountdown();
-            return false;
-        }
-        else if (r)
-        {
-            m_Countdown = 0;
-            Open(false);
-            return true;
-        }
-    }
+}
+
+bool CInventoryPanel::HoverControls(std::int32_t x, std::int32_t y, bool open) const
+{
     if (open && GetPinRect().Contains(x, y))
     {
         hud::SetCursor(hud::kHandCursor);
@@ -544,7 +547,7 @@ bool CInventoryPanel::OnMouseMove(std::int32_t x, std::int32_t y)
     {
         hud::SetCursor(hud::kHandCursor);
     }
-    return r;
+    return false;
 }
 
 bool CInventoryPanel::OnMouseDown(std::int32_t x, std::int32_t y)
@@ -554,7 +557,7 @@ bool CInventoryPanel::OnMouseDown(std::int32_t x, std::int32_t y)
         m_TaskBox.OnPress();
         return true;
     }
-    if (m_SlideState == kClosed)
+    if (m_SlideState == SlideState::kClosed)
     {
         return false;
     }
@@ -592,7 +595,7 @@ bool CInventoryPanel::OnMouseDown(std::int32_t x, std::int32_t y)
     }
     if (GetPinRect().Contains(x, y))
     {
-        if (m_SlideState != kOpen)
+        if (m_SlideState != SlideState::kOpen)
         {
             return false;
         }
@@ -625,7 +628,7 @@ FloatPoint CInventoryPanel::GetFlightTarget() const
 
 void CInventoryPanel::UpdateSlide()
 {
-    if (m_SlideState != kClosing && m_SlideState != kOpening)
+    if (m_SlideState != SlideState::kClosing && m_SlideState != SlideState::kOpening)
     {
         return;
     }
@@ -634,18 +637,18 @@ void CInventoryPanel::UpdateSlide()
     if (elapsed < kSlideMs)
     {
         const double t = double(std::max(0, elapsed)) * (std::numbers::pi / 2.0) / double(kSlideMs);
-        const double f = m_SlideState == kClosing ? 1.0 - std::sin(t) : std::sin(t);
+        const double f = m_SlideState == SlideState::kClosing ? 1.0 - std::sin(t) : std::sin(t);
         m_Offset = std::int32_t(double(travel) * f);
         return;
     }
-    if (m_SlideState == kClosing)
+    if (m_SlideState == SlideState::kClosing)
     {
-        m_SlideState = kClosed;
+        m_SlideState = SlideState::kClosed;
         m_Offset = 0;
     }
     else
     {
-        m_SlideState = kOpen;
+        m_SlideState = SlideState::kOpen;
         m_Offset = std::int32_t(travel);
     }
 }
@@ -967,7 +970,7 @@ void CInventoryPanel::SaveState(qe::CStateWriter& writer) const
         writer.WriteString(hud::SavedKey(cell.object->GetPath().View()));
         writer.WriteInt(cell.textId);
     }
-    writer.WriteInt(m_SlideState);
+    writer.WriteInt(std::int32_t(m_SlideState));
     writer.WriteInt(m_KeepOpen ? 1 : 0);
     writer.WriteInt(m_Pinned ? 1 : 0);
 }
@@ -998,7 +1001,8 @@ bool CInventoryPanel::LoadState(qe::CStateReader& reader, qe::CLevel& level)
     const std::int32_t slide = reader.ReadInt();
     const std::int32_t keepOpen = reader.ReadInt();
     const std::int32_t pinned = reader.ReadInt();
-    if (reader.HasFailed() || slide < kOpen || slide > kOpening || !IsFlag(keepOpen) || !IsFlag(pinned))
+    if (reader.HasFailed() || slide < std::int32_t(SlideState::kOpen) ||
+        slide > std::int32_t(SlideState::kOpening) || !IsFlag(keepOpen) || !IsFlag(pinned))
     {
         return false;
     }
@@ -1013,19 +1017,19 @@ bool CInventoryPanel::LoadState(qe::CStateReader& reader, qe::CLevel& level)
     }
     m_Cells = cells;
     m_Count = count;
-    m_SlideState = slide;
+    m_SlideState = SlideState(slide);
     m_KeepOpen = keepOpen != 0;
     m_Pinned = pinned != 0;
     // The offset follows the state it was saved in, so an open panel is drawn open.
     const std::int32_t travel = std::int32_t(m_PanelHeight - float(kClosedStrip));
-    m_Offset = m_Pinned || slide == kOpen ? travel : 0;
-    if (slide == kOpening || slide == kClosing)
+    m_Offset = m_Pinned || m_SlideState == SlideState::kOpen ? travel : 0;
+    if (m_SlideState == SlideState::kOpening || m_SlideState == SlideState::kClosing)
     {
         m_SlideStart = hud::Now();
     }
-    if (!m_Pinned && !m_KeepOpen && m_SlideState == kOpen)
+    if (!m_Pinned && !m_KeepOpen && m_SlideState == SlideState::kOpen)
     {
-        m_SlideState = kClosing;
+        m_SlideState = SlideState::kClosing;
         m_SlideStart = hud::Now();
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace hx
 {
@@ -52,7 +53,8 @@ public:
     static constexpr std::int32_t kTooltipDelayMs = 200;
     static constexpr float kFlightSpeed = 700.0f;
 
-    enum SlideState : std::int32_t
+    // The numbers are the saved ones.
+    enum class SlideState : std::int32_t
     {
         kOpen = 0,
         kClosed = 1,
@@ -117,7 +119,7 @@ public:
     bool LoadState(qe::CStateReader& reader, qe::CLevel& level);
 
     // --- what tests and the hint search observe
-    std::int32_t GetSlideState() const { return m_SlideState; }
+    SlideState GetSlideState() const { return m_SlideState; }
     std::int32_t GetOffset() const { return m_Offset; }
     bool IsPinned() const { return m_Pinned; }
     bool IsKeptOpen() const { return m_KeepOpen; }
@@ -162,6 +164,12 @@ private:
     void UpdateCellClips();
     void UpdateAutoTutorial();
     void StartCountdown();
+    // The panel opens as the pointer comes over it and starts its closing countdown once the
+    // pointer has left; a move this decides gets its result, any other move is left to the caller.
+    std::optional<bool> FollowPointer(bool open, bool over);
+    void HoverCells(std::int32_t x, std::int32_t y, bool open);
+    // True when the pointer is on the pin; the pin and a usable arrow show the hand.
+    bool HoverControls(std::int32_t x, std::int32_t y, bool open) const;
     void StartClosing();
     bool IsHeldItem() const;
     std::int32_t FindCell(const qe::CSceneObject* object) const;
@@ -211,7 +219,7 @@ private:
     float m_PanelHeight = 0.0f;
     std::int32_t m_SlideStart = 0;
     std::int32_t m_Offset = 0;
-    std::int32_t m_SlideState = kClosed;
+    SlideState m_SlideState = SlideState::kClosed;
     std::int32_t m_RemovalMark = -1;
     float m_AnchorScale = 1.0f;
     CInterface* m_Hud = nullptr; // not owned: the interface that holds this panel

@@ -5,6 +5,7 @@
 
 #include "engine/core/PackFileSystem.h"
 #include "engine/platform/window/Message.h"
+#include "game/LevelFlow.h"
 #include "game/MainMenuWindow.h"
 #include "tests/engine/core/PackTestSupport.h"
 #include "tests/game/GameWorld.h"
@@ -27,7 +28,7 @@ std::string PackPath(int n)
 std::set<int> Mounted()
 {
     std::set<int> mounted;
-    for (int n = 0; n < CGameWindow::kLevelPackCount; ++n)
+    for (int n = 0; n < CLevelFlow::kPackCount; ++n)
         if (CPackFileSystem::Instance().IsPackMounted(PackPath(n)))
             mounted.insert(n);
     return mounted;
@@ -47,13 +48,13 @@ std::string Which()
 
 void WriteLevelPacks()
 {
-    for (int n = 0; n < CGameWindow::kLevelPackCount; ++n)
+    for (int n = 0; n < CLevelFlow::kPackCount; ++n)
         hx::test::WritePack(PackPath(n), {{"which.txt", "game" + std::to_string(n)}});
 }
 
 void UnmountAll()
 {
-    for (int n = 0; n < CGameWindow::kLevelPackCount; ++n)
+    for (int n = 0; n < CLevelFlow::kPackCount; ++n)
         CPackFileSystem::Instance().UnmountPack(PackPath(n));
 }
 

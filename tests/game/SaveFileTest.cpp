@@ -3,6 +3,7 @@
 // damaged saves of every kind refused, kept as ".bad" and replaced by a new game that goes on; and
 // a writer killed at random moments always leaves a save that loads.
 
+#include "game/GameSaveFile.h"
 #include "game/GenericDialog.h"
 #include "qe/ObjectLooks.h"
 #include "tests/game/GameWorld.h"
@@ -20,7 +21,7 @@ namespace hx::game::test
 {
 namespace
 {
-constexpr std::uint32_t kHeader = CGameWindow::kSaveHeaderSize;
+constexpr std::uint32_t kHeader = CGameSaveFile::kHeaderSize;
 constexpr std::uint32_t kHudFigure = 2909;
 constexpr std::uint32_t kMinigameFigure = 7684;
 constexpr std::uint32_t kStackFigure = 35;

@@ -216,7 +216,7 @@ void CScreenshotTour::Hud()
 
     // The inventory panel opened by the pointer at the bottom edge.
     PointerTo(640, 790);
-    if (StepUntil([&] { return inventory.GetSlideState() == game::CInventoryPanel::kOpen; }, 120))
+    if (StepUntil([&] { return inventory.GetSlideState() == game::CInventoryPanel::SlideState::kOpen; }, 120))
     {
         Frames(20);
         Shot("13_inventory");
@@ -224,7 +224,7 @@ void CScreenshotTour::Hud()
     else
         Missed("the open inventory");
     PointerAway();
-    StepUntil([&] { return inventory.GetSlideState() == game::CInventoryPanel::kClosed; }, 200);
+    StepUntil([&] { return inventory.GetSlideState() == game::CInventoryPanel::SlideState::kClosed; }, 200);
 
     // The notepad by the side panel's diary button: its first-open tips, then each tab.
     game::CNotepad& book = hud.GetNotepad();

@@ -88,7 +88,7 @@ TEST_F(HudPlay, AnItemIsTakenFliesInIsPickedAndUsedOnAWrongAndTheRightObject)
     // The pointer near the strip opens the panel; the key shows in its cell.
     Move(640, 780);
     Frame(CInventoryPanel::kSlideMs / 16 + 2);
-    ASSERT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpen);
+    ASSERT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kOpen);
     EXPECT_EQ(Inventory().GetOffset(), kPanelHeight - CInventoryPanel::kClosedStrip);
     const FloatRect cell = Inventory().GetCellRect(0);
     const int cellX = int(cell.x) + 39;

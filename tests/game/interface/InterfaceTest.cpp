@@ -327,7 +327,7 @@ TEST_F(HudGame, TheSectionHasThePartsRecordsInOrderAtAnyInventory)
             EXPECT_EQ(IntAt(bytes, 12 + 100 * std::size_t(i) + 96), 2500 + i);
         }
         const std::size_t tail = 12 + 100 * std::size_t(n);
-        EXPECT_EQ(IntAt(bytes, tail), CInventoryPanel::kClosed);
+        EXPECT_EQ(IntAt(bytes, tail), std::int32_t(CInventoryPanel::SlideState::kClosed));
         EXPECT_EQ(IntAt(bytes, tail + 4), 0) << "keep-open";
         EXPECT_EQ(IntAt(bytes, tail + 8), 0) << "pinned";
         EXPECT_EQ(IntAt(bytes, tail + 12), -1) << "the minigame panel, never titled";

@@ -43,7 +43,7 @@ protected:
     {
         Inventory().Open(false);
         Frame(40);
-        ASSERT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpen);
+        ASSERT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kOpen);
     }
     static gui::WidgetPoint Centre(const FloatRect& r)
     {
@@ -75,14 +75,14 @@ TEST_F(InventoryWorld, ThePanelSlidesOnASineOverHalfASecond)
     struct Step
     {
         int ms;
-        std::int32_t state;
+        CInventoryPanel::SlideState state;
         int offset;
     };
     Inventory().Open(false);
     const std::vector<Step> opening = {
-        {0, CInventoryPanel::kOpening, 0},
-        {250, CInventoryPanel::kOpening, int(kTravel * std::sin(std::numbers::pi / 4))},
-        {250, CInventoryPanel::kOpen, kTravel}};
+        {0, CInventoryPanel::SlideState::kOpening, 0},
+        {250, CInventoryPanel::SlideState::kOpening, int(kTravel * std::sin(std::numbers::pi / 4))},
+        {250, CInventoryPanel::SlideState::kOpen, kTravel}};
     for (const Step& s : opening)
     {
         Frame(1, s.ms);
@@ -94,7 +94,7 @@ TEST_F(InventoryWorld, ThePanelSlidesOnASineOverHalfASecond)
     Frame(1, 250);
     EXPECT_EQ(Inventory().GetOffset(), int(kTravel * (1 - std::sin(std::numbers::pi / 4))));
     Frame(1, 250);
-    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::kClosed);
+    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kClosed);
     EXPECT_EQ(Inventory().GetOffset(), 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(InventoryWorld, ThePointerOpensThePanelAndLeavingItClosesItFourSecondsLat
         EXPECT_EQ(Hud().OnMouseMove(x, c.y), c.hit);
         if (c.hit)
         {
-            EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpening);
+            EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kOpening);
             EXPECT_FALSE(Hud().OnMouseMove(x, c.y)) << "opening, it takes no pointer";
             Inventory().Close();
             Frame(40);
@@ -129,12 +129,12 @@ TEST_F(InventoryWorld, ThePointerOpensThePanelAndLeavingItClosesItFourSecondsLat
     EXPECT_FALSE(Hud().OnMouseMove(x, top - 10));
     EXPECT_EQ(Inventory().GetCountdown(), CInventoryPanel::kCloseDelayMs);
     Frame(1, 3990);
-    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpen);
+    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kOpen);
     EXPECT_TRUE(Hud().OnMouseMove(x, top + 50)) << "back in time: the countdown stops";
     EXPECT_EQ(Inventory().GetCountdown(), 0);
     Hud().OnMouseMove(x, top - 10);
     Frame(1, 4000);
-    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::kClosing);
+    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kClosing);
 }
 
 TEST_F(InventoryWorld, ThePinWorksOnlyWhileOpenAndKeepsThePanelOpen)
@@ -149,7 +149,7 @@ TEST_F(InventoryWorld, ThePinWorksOnlyWhileOpenAndKeepsThePanelOpen)
     EXPECT_TRUE(Inventory().IsPinned());
     Inventory().Close();
     Frame(40);
-    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::kOpen) << "pinned, it stays open";
+    EXPECT_EQ(Inventory().GetSlideState(), CInventoryPanel::SlideState::kOpen) << "pinned, it stays open";
 }
 
 TEST_F(InventoryWorld, TheArrowsScrollOnlyWhileItemsLieBeyondTheWindow)

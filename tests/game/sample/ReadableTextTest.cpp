@@ -649,7 +649,9 @@ TEST_F(ReadableText, EveryInterfaceStateReadsOnItsArtInsideItsPart)
     Frames(60);
     ASSERT_GE(inventory.GetCount(), 1);
     Move(640, 785);
-    ASSERT_TRUE(StepUntil([&] { return inventory.GetSlideState() == 0; }, 100)) << "the inventory opens";
+    ASSERT_TRUE(
+        StepUntil([&] { return inventory.GetSlideState() == CInventoryPanel::SlideState::kOpen; }, 100))
+        << "the inventory opens";
     ExpectFrameReads("the open inventory", {Text(911), Text(915)});
     inside(inventory.GetPanelRect(), {Text(911)}, "the open inventory");
     const FloatRect cell = inventory.GetCellRect(0);

@@ -59,7 +59,8 @@ public:
         const FloatRect panel = Inventory().GetPanelRect();
         if (at.x >= panel.x && at.x < panel.x + panel.width && at.y >= panel.y &&
             at.y < panel.y + panel.height)
-            StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kClosed; }, 400);
+            StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::SlideState::kClosed; },
+                      400);
         ClickUntilOpen(object, scene, 3, 200);
         ASSERT_EQ(TopScene(), scene) << "through " << object;
         SettleScript();
@@ -109,7 +110,8 @@ public:
         Inventory().RevealCell(index);
         const platform::Point bottom = ToWindow(640, 790);
         Send(platform::msg::MouseMove, 0, platform::MakeLParam(bottom.x, bottom.y));
-        ASSERT_TRUE(StepUntil([&] { return Inventory().GetSlideState() == CInventoryPanel::kOpen; }, 120));
+        ASSERT_TRUE(StepUntil(
+            [&] { return Inventory().GetSlideState() == CInventoryPanel::SlideState::kOpen; }, 120));
         const FloatRect cell = Inventory().GetCellRect(index - Inventory().GetFirstVisible());
         ScreenClick(int(cell.x + cell.width / 2), int(cell.y + cell.height / 2));
         Frames(2);
