@@ -700,8 +700,12 @@ TEST(Package, HoldsTheLayoutUnderUsrWithTheGameInGamesAndDependsOnlyOnRuntimeLib
     }
     // The libraries loaded by name (Mesa's drivers) are listed as they are.
     for (const std::string& name : listed)
+    {
         if (name.rfind("lib", 0) == 0 && name.compare(name.size() - 4, 4, "-dev") != 0)
+        {
             EXPECT_EQ(depends.count(name), 1u) << name;
+        }
+    }
     if (given == nullptr || *given == 0)
         return;
 
