@@ -20,7 +20,9 @@ namespace hx::tools
 // references, scene, level, file), and which names the game's code needs whatever the scripts say.
 // Each problem names the file and the id. The folders after the first are searched for files too
 // (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
-// entry in a file (every level its background sounds).
+// entry in a file (every level its background sounds). A decoys rule asks that every hidden-object
+// scene shows at least as many decoys as it has items, the decoys marked in the media descriptions,
+// which it looks for in the folders given too.
 class CContentCheck
 {
 public:
@@ -41,6 +43,8 @@ private:
     void CheckFiles(const std::string& file, const std::string& element, const std::string& attribute);
     void ApplyRule(const core::CSettingsGroup& rule);
     void ApplyCover(const core::CSettingsGroup& rule);
+    // Hidden-object scenes with fewer decoys than items (see CDecoyCheck).
+    void ApplyDecoys(const core::CSettingsGroup& rule);
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
                         const std::string& kind, const std::string& value);
     bool Declared(const std::string& kind, const std::string& id) const;
@@ -51,5 +55,6 @@ private:
     std::map<std::string, std::set<std::string>> m_Declared;
     std::map<std::string, std::unique_ptr<core::CSettingsGroup>> m_Files;
     std::vector<std::string> m_Problems;
+    const core::CSettingsGroup* m_Rules = nullptr; // the rules' top element while Run runs
 };
 } // namespace hx::tools
