@@ -15,7 +15,7 @@
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
-#include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/HogRooms.h"
 
 #include "qe/AreaObject.h"
 #include "qe/Scene.h"
@@ -31,7 +31,7 @@ namespace hx::game::test
 {
 namespace
 {
-class HiddenCorner : public SampleGame
+class HiddenCorner : public HogRoomGame
 {
 public:
     // It reads the drawn frame back.
@@ -47,39 +47,6 @@ public:
             points.push_back({at.x, at.y});
         }
         return points;
-    }
-    // A point where the object takes the pointer: the middle of its hits on a 4-pixel grid, or the
-    // first hit when the middle misses.
-    HogPoint PointOn(qe::CSceneObject* object) const
-    {
-        EXPECT_NE(object, nullptr);
-        std::vector<HogPoint> hits;
-        for (std::int32_t y = 2; object != nullptr && y < 800; y += 4)
-            for (std::int32_t x = 2; x < 1280; x += 4)
-                if (object->HitTest(x, y))
-                    hits.push_back({float(x), float(y)});
-        EXPECT_FALSE(hits.empty()) << "nothing of " << object->GetId().View() << " takes the pointer";
-        if (hits.empty())
-            return {0, 0};
-        HogPoint middle{0, 0};
-        for (const HogPoint& hit : hits)
-            middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
-        return object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
-    }
-    // A solved scene's end popup: drawn in the middle of the screen, its button leaves to the hall.
-    void LeaveByTheEndPopup(const char* hall)
-    {
-        const std::string room = TopScene();
-        ASSERT_TRUE(StepUntil([&] { return !Hidden("end_panel"); }, 300)) << "the end popup shows";
-        const qe::CSceneObject* panel = Object("end_panel");
-        EXPECT_EQ(panel->GetPosition().x, 640.0f);
-        EXPECT_EQ(panel->GetPosition().y, 400.0f);
-        EXPECT_FALSE(Hidden("end_text"));
-        Frames(60);
-        EXPECT_EQ(TopScene(), room) << "it waits for its button";
-        ClickObject("end_press");
-        ASSERT_TRUE(StepUntil([&] { return TopScene() == hall; }, 300));
-        SettleScript();
     }
     // The first level started again: another test may have completed its scenes.
     void FreshLevel()
