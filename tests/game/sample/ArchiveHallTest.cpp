@@ -270,9 +270,9 @@ TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndEndsWithItsPopup)
     EXPECT_FALSE(Hidden("kareta_done"));
 }
 
-// Every room the gallery's passages open is left by its own passage back, and the gallery leads
-// back to the greenhouse.
-TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
+// Every room the gallery's passages open draws each clip it shows at its start (none stands at a
+// pose of nothing) and is left by its own passage back; the gallery leads back to the greenhouse.
+TEST_F(ArchiveHall, EachRoomDrawsTheClipsItShowsAndCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
 {
     EnterGallery();
     std::vector<std::pair<std::string, std::string>> rooms;
@@ -284,6 +284,27 @@ TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
     {
         SCOPED_TRACE(room);
         EnterRoom(picture.c_str(), room.c_str());
+        Frames(2);
+        std::vector<const qe::CSceneObject*> shown;
+        for (const auto& object : Top()->GetObjects())
+        {
+            if ((object->GetState() & qe::CSceneObject::kHidden) != 0)
+                continue;
+            shown.push_back(object.get());
+            if (object->GetType() == qe::CSceneObject::kTypeGroup)
+                for (const auto& child : static_cast<const qe::CGroupObject*>(object.get())->GetChildren())
+                    if ((child->GetState() & qe::CSceneObject::kHidden) == 0)
+                        shown.push_back(child.get());
+        }
+        for (const qe::CSceneObject* object : shown)
+        {
+            if (object->GetType() != qe::CSceneObject::kTypeClip)
+                continue;
+            bool drawn = false;
+            for (const auto& part : static_cast<const qe::CClipObject*>(object)->GetClip().Objects())
+                drawn = drawn || (part->IsVisible() && part->GetColor().a > 0);
+            EXPECT_TRUE(drawn) << object->GetId().View() << " is shown but draws nothing";
+        }
         std::string back;
         for (const qe::scripts::CSceneBlock* passage : Passages())
             if (std::string_view(passage->GetTargetSceneName()) == "archive_hall")
