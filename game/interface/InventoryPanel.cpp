@@ -295,6 +295,8 @@ bool CInventoryPanel::RemoveItem(qe::CSceneObject* object)
     --m_Count;
     m_FirstVisible = std::clamp(m_FirstVisible, 0, std::max(0, m_Count - kVisibleCells));
     m_RemovalMark = index;
+    // The pointer is over another item now, or over none: its name is not the one to show.
+    ForgetHover();
     return true;
 }
 
@@ -397,6 +399,7 @@ void CInventoryPanel::Empty()
     m_NextFlight = 0;
     m_Count = 0;
     m_FirstVisible = 0;
+    ForgetHover();
     for (Cell& cell : m_Cells)
     {
         cell = Cell{};
@@ -408,6 +411,12 @@ void CInventoryPanel::Empty()
 }
 
 // --- input ---------------------------------------------------------------------------------------
+
+void CInventoryPanel::ForgetHover()
+{
+    m_HoveredCell = -1;
+    m_HoverTime = 0;
+}
 
 bool CInventoryPanel::HitPanel(std::int32_t x, std::int32_t y) const
 {
@@ -895,7 +904,8 @@ void CInventoryPanel::RenderCells(CRenderer& renderer)
 
 void CInventoryPanel::RenderTooltip(CRenderer& renderer)
 {
-    if (m_TargetsView || m_HoveredCell < 0 || m_HoverTime < kTooltipDelayMs || m_PanelFont == nullptr)
+    if (m_TargetsView || m_HoveredCell < 0 || m_HoverTime < kTooltipDelayMs || m_PanelFont == nullptr ||
+        m_Cells[std::size_t(m_HoveredCell)].object == nullptr)
     {
         return;
     }

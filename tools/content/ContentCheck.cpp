@@ -4,6 +4,7 @@
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/ClipBoundsCheck.h"
 #include "tools/content/DecoyCheck.h"
+#include "tools/content/InstructionCheck.h"
 #include "tools/content/InterfaceOverlapCheck.h"
 #include "tools/content/MediaValues.h"
 #include "tools/content/OutputFile.h"
@@ -269,6 +270,11 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
             CInterfaceOverlapCheck::Check(rule, quest, rule.GetAttribute("file"), m_Problems);
         return;
     }
+    if (kindOfRule == "instructions")
+    {
+        ApplyInstructions(rule);
+        return;
+    }
     if (kindOfRule != "rule")
     {
         m_Problems.push_back("rules: unknown element <" + kindOfRule + ">");
@@ -340,6 +346,58 @@ void CContentCheck::ApplyDecoys(const core::CSettingsGroup& rule)
             }
         }
     CDecoyCheck::Check(rule, *m_Rules, quest, haveClips ? &clips : nullptr, descriptions, m_Problems);
+}
+
+void CContentCheck::ApplyInstructions(const core::CSettingsGroup& rule)
+{
+    // The hidden-object scenes are the ones the interface's rules list; every other minigame is a
+    // puzzle that has to explain itself.
+    std::set<std::string> hogs;
+    const core::CSettingsGroup* areas =
+        rule.GetParent() != nullptr ? rule.GetParent()->FindChildOrNull("interface_areas") : nullptr;
+    const core::CSettingsGroup* list = areas != nullptr ? areas->FindChildOrNull("hog") : nullptr;
+    if (list == nullptr)
+    {
+        m_Problems.push_back("rules: instructions: no <interface_areas> with its <hog minigames> list");
+        return;
+    }
+    std::istringstream words(list->GetAttribute("minigames"));
+    for (std::string word; words >> word;)
+        hogs.insert(word);
+    const std::string file = rule.GetAttribute("file");
+    const std::string clipsFile = rule.GetAttribute("clips");
+    const std::string stringsFile = rule.GetAttribute("strings");
+    core::CSettingsGroup quest, clips;
+    if (!Load(file, quest, true) || !Load(clipsFile, clips, true))
+        return;
+    // The main table, then each language's own.
+    std::vector<std::string> tables{stringsFile};
+    std::error_code code;
+    const std::filesystem::path languages = std::filesystem::path(m_Roots.front()) / kLanguageFolder;
+    if (std::filesystem::is_directory(languages, code))
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(languages, code))
+            if (std::filesystem::is_regular_file(entry.path() / stringsFile, code))
+                found.push_back(std::string(kLanguageFolder) + "/" + entry.path().filename().string() + "/" +
+                                stringsFile);
+        std::sort(found.begin(), found.end());
+        tables.insert(tables.end(), found.begin(), found.end());
+    }
+    std::vector<CInstructionCheck::Language> read;
+    for (const std::string& table : tables)
+    {
+        std::string bytes, error;
+        CInstructionCheck::Language language{table, {}};
+        if (!ReadInputFile((std::filesystem::path(m_Roots.front()) / table).string(), bytes, error) ||
+            !CInstructionCheck::ReadStrings(bytes, language.texts))
+        {
+            m_Problems.push_back(table + ": " + (error.empty() ? "not a complete XML document" : error));
+            return;
+        }
+        read.push_back(std::move(language));
+    }
+    CInstructionCheck::Check(hogs, quest, file, clips, read, m_Problems);
 }
 
 void CContentCheck::ApplyCover(const core::CSettingsGroup& rule)

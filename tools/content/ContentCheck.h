@@ -20,7 +20,8 @@ namespace hx::tools
 // references, scene, level, file), and which names the game's code needs whatever the scripts say.
 // Each problem names the file and the id. The folders after the first are searched for files too
 // (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
-// entry in a file (every level its background sounds). A decoys rule asks that every hidden-object
+// entry in a file (every level its background sounds); an instructions rule asks every puzzle room
+// to show its goal and controls in every language. A decoys rule asks that every hidden-object
 // scene shows at least as many decoys as it has items, the decoys marked in the media descriptions,
 // which it looks for in the folders given too.
 class CContentCheck
@@ -45,6 +46,8 @@ private:
     void ApplyCover(const core::CSettingsGroup& rule);
     // Hidden-object scenes with fewer decoys than items (see CDecoyCheck).
     void ApplyDecoys(const core::CSettingsGroup& rule);
+    // Every puzzle room shows its instruction in every language.
+    void ApplyInstructions(const core::CSettingsGroup& rule);
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,
                         const std::string& kind, const std::string& value);
     bool Declared(const std::string& kind, const std::string& id) const;

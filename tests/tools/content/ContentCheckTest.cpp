@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,61 @@ TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnl
             "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\" interface_overlap=\"inventory\"");
     run = Check();
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// The puzzle rooms' instruction rule as the rules file holds it, turned on (the cases are in the
+// instruction test): a marked text with its strings is not named; with its German blank, it is.
+TEST_F(ContentCheck, TheInstructionRuleNamesARoomWhoseInstructionLacksItsGerman)
+{
+    std::string rules = ReadText(kRules);
+    const std::size_t element = rules.find("<instructions ");
+    ASSERT_NE(element, std::string::npos) << "the rules hold the instruction rule";
+    const std::size_t opened = rules.rfind("<!--", element);
+    if (opened != std::string::npos && rules.rfind("-->", element) < opened)
+    {
+        const std::size_t closed = rules.find("-->", element);
+        ASSERT_NE(closed, std::string::npos);
+        rules.erase(closed, 3);
+        rules.erase(opened, element - opened);
+    }
+    std::ofstream("copy/rules.xml", std::ios::binary) << rules;
+    const auto instruction = [](const hx::test::ToolRun& run)
+    {
+        std::string lines;
+        std::istringstream in(run.err);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("scene \"glass_yacheyki\"") != std::string::npos &&
+                line.find("text_4305") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    const auto check = [&]
+    {
+        return hx::test::RunTool(HX_CONTENT_TOOL, {"check", "copy/rules.xml", "copy/content", kBuilt.string(),
+                                                   (kStage / "game").string(), "copy/game0",
+                                                   (kStage / "game1").string(), (kStage / "game2").string()});
+    };
+    const std::string quest = "copy/content/properties/quest.xml";
+    const std::string text = "<clip id=\"text_4305\" guid=\"RM2O6\" clip_id=\"rm_text_4305\"";
+    if (ReadText(quest).find(text + " role=\"instruction\"") == std::string::npos)
+        Replace(quest, text, text + " role=\"instruction\"");
+    hx::test::ToolRun run = check();
+    EXPECT_EQ(run.err.find("rules:"), std::string::npos) << run.err;
+    EXPECT_EQ(instruction(run), "");
+
+    const fs::path german = "copy/content/!langs/de/properties/strings.xml";
+    std::string strings = ReadText(german);
+    const std::size_t at = strings.find("<s id=\"4305\">");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + std::string("<s id=\"4305\">").size();
+    strings.replace(from, strings.find("</s>", from) - from, " ");
+    std::ofstream(german, std::ios::binary) << strings;
+    run = check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(instruction(run),
+              "hx_content: properties/quest.xml: scene \"glass_yacheyki\" (puzzle \"MG_Yacheyki\"): "
+              "instruction clip \"text_4305\": string 4305 is empty in "
+              "!langs/de/properties/strings.xml\n");
 }
 
 TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)
