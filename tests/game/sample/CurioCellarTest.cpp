@@ -35,7 +35,7 @@ std::vector<CollectUseItem> WagonTools()
         const qe::CSceneObject* start = group->FindChild(NameKey("area_start"));
         const qe::CSceneObject* end = group->FindChild(NameKey("area_end"));
         EXPECT_TRUE(start != nullptr && end != nullptr) << object->GetId().c_str();
-        tools.push_back({PointOf(start), PointOf(end)});
+        tools.push_back({ObjectPoint(start), ObjectPoint(end)});
     }
     return tools;
 }

@@ -36,7 +36,7 @@ inline qe::CSceneObject* RoomObject(const std::string& id)
 
 // Where a press reaches the object: the middle of an area's outline, anything else its position
 // (its centre).
-inline HogPoint PointOf(const qe::CSceneObject* object)
+inline HogPoint ObjectPoint(const qe::CSceneObject* object)
 {
     if (object == nullptr)
         return {0, 0};
@@ -51,7 +51,7 @@ inline HogPoint PointOf(const qe::CSceneObject* object)
 
 inline HogPoint RoomPoint(const std::string& id)
 {
-    return PointOf(RoomObject(id));
+    return ObjectPoint(RoomObject(id));
 }
 
 // The object's box in the room {left, top, width, height}: centred on its position.
