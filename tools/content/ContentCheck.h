@@ -17,22 +17,29 @@ namespace hx::tools
 // the content does not declare: what the game would otherwise show the player as a message box or
 // draw as nothing. The rules are data (a rules file): which attribute of which element of which
 // file names what kind of thing (image, font, sound, clip, particle, string, text with "$id"
-// references, scene, level, file), and which names the game's code needs whatever the scripts say.
-// Each problem names the file and the id. The folders after the first are searched for files too
-// (the staging folders of the packs). A cover rule asks that every declared name of a kind has its
-// entry in a file (every level its background sounds); an instructions rule asks every puzzle room
-// to show its goal and controls in every language. A decoys rule asks that every hidden-object
-// scene shows at least as many decoys as it has items, the decoys marked in the media descriptions,
-// which it looks for in the folders given too.
+// references, scene, level, file), and which names the game's code needs whatever the scripts say
+// (the names table, written as need rules by hx_names; a need may hold only when the content uses
+// something, such as a dialog, which a use rule collects). Each problem names the file and the id.
+// The folders after the first are searched for files too (the staging folders of the packs). A
+// cover rule asks that every declared name of a kind has its entry in a file (every level its
+// background sounds); an instructions rule asks every puzzle room to show its goal and controls in
+// every language. A decoys rule asks that every hidden-object scene shows at least as many decoys
+// as it has items, the decoys marked in the media descriptions, which it looks for in the folders
+// given too.
 class CContentCheck
 {
 public:
     explicit CContentCheck(std::vector<std::string> roots);
     ~CContentCheck();
 
-    // False when the rules or a declaring file do not read, or any reference is missing.
-    bool Run(const std::string& rulesPath);
+    // False when the rules or a declaring file do not read, or any reference is missing. The uses
+    // of every rules file are collected before any need is weighed.
+    bool Run(const std::vector<std::string>& rulesPaths);
     const std::vector<std::string>& GetProblems() const { return m_Problems; }
+    // The names of the kinds the game looks up by name (image, font, sound, clip, particle, string,
+    // file) that the content's own files name, one "kind name" a line, sorted: what the game may
+    // look up that the names table does not hold. False with the reason when it cannot be written.
+    bool WriteReferences(const std::string& path, std::string& error) const;
 
 private:
     bool Load(const std::string& relative, core::CSettingsGroup& root, bool required);
@@ -43,6 +50,10 @@ private:
     void CollectStrings();
     void CheckFiles(const std::string& file, const std::string& element, const std::string& attribute);
     void ApplyRule(const core::CSettingsGroup& rule);
+    void ApplyNeed(const core::CSettingsGroup& rule);
+    void CollectUses(const core::CSettingsGroup& rule);
+    // The file's top element as a rule's walk sees it, loaded once; null when it does not read.
+    const core::CSettingsGroup* RuleFile(const core::CSettingsGroup& rule);
     void ApplyCover(const core::CSettingsGroup& rule);
     // Hidden-object scenes with fewer decoys than items (see CDecoyCheck).
     void ApplyDecoys(const core::CSettingsGroup& rule);
@@ -56,8 +67,10 @@ private:
 
     std::vector<std::string> m_Roots;
     std::map<std::string, std::set<std::string>> m_Declared;
+    // What the content uses, by kind ("dialog": the numbers of the dialogs its scripts open).
+    std::map<std::string, std::set<std::string>> m_Used;
+    std::map<std::string, std::set<std::string>> m_Referenced;
     std::map<std::string, std::unique_ptr<core::CSettingsGroup>> m_Files;
     std::vector<std::string> m_Problems;
-    const core::CSettingsGroup* m_Rules = nullptr; // the rules' top element while Run runs
 };
 } // namespace hx::tools

@@ -113,6 +113,12 @@ protected:
         s_WholeWindow = true;
         SetUpTestSuite();
     }
+    // A first start as a player's: the whole screen, no stored settings, the picture's aspect kept.
+    static void SetUpFirstStartSuite()
+    {
+        s_FirstStart = true;
+        SetUpWholeWindowSuite();
+    }
 
     static void TearDownTestSuite()
     {
@@ -151,7 +157,7 @@ protected:
         }
         // The rooms are laid out and checked on the whole screen: the picture fills it, as the
         // options' "Stretch picture" does, rather than a first start's letterbox.
-        if (CProfileStore* store = CProfileStore::Instance())
+        if (CProfileStore* store = CProfileStore::Instance(); store != nullptr && !s_FirstStart)
         {
             store->SetKeepAspect(false);
             // A first start is full screen, on the display's one mode; in a window the small
@@ -842,6 +848,7 @@ protected:
         }
     };
     static inline bool s_WholeWindow = false;
+    static inline bool s_FirstStart = false;
     static inline std::unique_ptr<core::CStandaloneApplicationWindows> s_System;
     static inline std::unique_ptr<CGameApplication> s_App;
 };
