@@ -809,7 +809,13 @@ void CGameWindow::MountLevelPacks(NameKey levelId)
         {
             for (int pack : row.packs)
             {
-                files.MountPack(PackPath(pack));
+                // A damaged pack names itself in the log; a missing one is reported the same way.
+                const std::string path = PackPath(pack);
+                if (!files.MountPack(path) && CheckFileAccess(path, 0) != 0)
+                {
+                    CLog::Instance().Write("gamepack", kLogError, "%s is invalid: no such file",
+                                           path.c_str());
+                }
             }
         }
     }

@@ -80,10 +80,7 @@ const std::array<CAsotiationMiniGame::Kind, CAsotiationMiniGame::kFolderCount> C
         {12, 0}, {11, 0}, {14, 1}, {9, 0},  {15, 1}, {13, 0}, {16, 1}, {2, 0},  //
     }};
 
-CAsotiationMiniGame::CAsotiationMiniGame()
-    : m_OpenSound("MiPapki_Hod"), m_RefuseSound("MiPapki_BadHod"), m_WinSound("MiPapki_WinsHod")
-{
-}
+CAsotiationMiniGame::CAsotiationMiniGame() = default;
 
 void CAsotiationMiniGame::Init()
 {
@@ -182,7 +179,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
         OpenFolder(folder);
         m_First = &folder;
         m_OpenCount = 1;
-        hud.PlaySound(m_OpenSound);
+        hud.PlaySound(kOpenSound);
         return;
     }
     if (m_OpenCount != 1 || m_First == nullptr)
@@ -191,7 +188,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     }
     if (folder.kind.side == m_First->kind.side)
     {
-        hud.PlaySound(m_RefuseSound);
+        hud.PlaySound(kRefuseSound);
         return;
     }
     if (folder.kind.association == m_First->kind.association)
@@ -202,13 +199,13 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
         kit::SetShownWord(folder.closed, false);
         m_First->matched = true;
         m_OpenCount = 0;
-        hud.PlaySound(m_OpenSound);
+        hud.PlaySound(kOpenSound);
         return;
     }
     OpenFolder(folder);
     m_Second = &folder;
     m_OpenCount = 2;
-    hud.PlaySound(m_RefuseSound);
+    hud.PlaySound(kRefuseSound);
 }
 
 bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
@@ -219,7 +216,7 @@ bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     }
     if (m_Solved)
     {
-        CMinigameHud::Get().PlaySound(m_WinSound);
+        CMinigameHud::Get().PlaySound(kWinSound);
         CompleteOnce();
         return false;
     }
@@ -236,7 +233,7 @@ bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
         m_First = nullptr;
         m_Second = nullptr;
         m_OpenCount = 0;
-        CMinigameHud::Get().PlaySound(m_OpenSound);
+        CMinigameHud::Get().PlaySound(kOpenSound);
         return false;
     }
     for (Folder& folder : m_Folders)

@@ -90,8 +90,8 @@ private:
     float m_PanelTargetY = 0.0f;
     Folder* m_First = nullptr;
     Folder* m_Second = nullptr;
-    hx::names::Sound m_OpenSound;
-    hx::names::Sound m_RefuseSound;
-    hx::names::Sound m_WinSound;
+    static constexpr hx::names::Sound kOpenSound{"MiPapki_Hod"};
+    static constexpr hx::names::Sound kRefuseSound{"MiPapki_BadHod"};
+    static constexpr hx::names::Sound kWinSound{"MiPapki_WinsHod"};
     std::int32_t m_OpenCount = 0;
 };

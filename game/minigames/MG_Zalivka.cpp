@@ -94,7 +94,7 @@ bool AreaHit(qe::CAreaObject* area, std::int32_t x, std::int32_t y)
 }
 } // namespace
 
-CMG_Zalivka::CMG_Zalivka() : m_Sound("MiDoska_BadHod")
+CMG_Zalivka::CMG_Zalivka()
 {
     m_Colours.fill(-1);
 }
@@ -182,7 +182,7 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    CMinigameHud::Get().PlaySound(m_Sound);
+    CMinigameHud::Get().PlaySound(kBadMoveSound);
     if (m_Next.HitTest(x, y))
     {
         if (m_Stencil != nullptr)

@@ -124,7 +124,7 @@ private:
     std::int16_t m_ColourIndex = 0;
     qe::CAreaObject* m_Roller = nullptr;    // the scene's
     qe::CAreaObject* m_ResetArea = nullptr; // the scene's
-    names::Sound m_Sound;
+    static constexpr names::Sound kBadMoveSound{"MiDoska_BadHod"};
     std::array<Colour, kColourCount> m_ColourRecords;
     const Colour* m_Colour = nullptr;
     std::array<Stencil, kStencilCount> m_Stencils;
