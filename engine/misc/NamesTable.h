@@ -349,6 +349,7 @@ inline constexpr Entry kTable[] = {
     {Kind::String, "7630", "game/hog/MGHogFontan.cpp"},
     {Kind::String, "7640", "game/hog/MGHogPlotCoins.cpp"},
     {Kind::String, "7660", "game/hog/MGHogShkaff.cpp"},
+    {Kind::String, "7300", "game/hog/Hog.cpp"},
     {Kind::String, "1577", "game/minigames/MG_Vetrazi.cpp"},
     {Kind::File, "video/gui_velmoria/vavevo_activ.ogv", "game/interface/HintButton.cpp"},
     {Kind::File, "video/gui_velmoria/vavevo_activ_alpha.ogv", "game/interface/HintButton.cpp"},

@@ -69,12 +69,35 @@ qe::CSceneObject* CHog::GetHintObject(const char*)
 void CHog::Activate(qe::CSceneView* view)
 {
     m_View = view;
-    CMinigameHud::Get().PushMode(CMinigameHud::kModeMinigame);
+    CMinigameHud& hud = CMinigameHud::Get();
+    hud.PushMode(CMinigameHud::kModeMinigame);
+    m_ModeHeld = true;
     // The names stand in the bar, where a title left by an earlier puzzle would lie over them.
-    CMinigameHud::Get().SetPanelTitle(CMinigameHud::kNoText);
+    hud.SetPanelTitle(CMinigameHud::kNoText);
     // Nor may an earlier puzzle's skip stand there: it would complete the list without the way back,
     // and leave the player in the scene.
-    CMinigameHud::Get().SetSkipShown(false);
+    hud.SetSkipShown(false);
+    // The tip stands above the bar, clear of the names; without it the bar would only say "Mini game".
+    hud.SetPanelTip(kTipId);
+}
+
+void CHog::Deactivate()
+{
+    if (!m_ModeHeld)
+        return;
+    // Left by a script, the penalty would keep the pointer hidden where nothing updates it any more.
+    m_List.EndPenalty();
+    GiveModeBack();
+}
+
+void CHog::GiveModeBack()
+{
+    if (!m_ModeHeld)
+        return;
+    CMinigameHud& hud = CMinigameHud::Get();
+    hud.SetPanelTip(CMinigameHud::kNoText);
+    hud.PopMode();
+    m_ModeHeld = false;
 }
 
 void CHog::OnActivated()
@@ -120,7 +143,7 @@ bool CHog::OnMouseMove(std::int32_t x, std::int32_t y)
 void CHog::ReturnToPreviousScene(bool pop)
 {
     if (pop)
-        CMinigameHud::Get().PopMode();
+        GiveModeBack();
     if (m_PreviousScene == nullptr)
     {
         CLog::Instance().Write("game", kLogWarning,

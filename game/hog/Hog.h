@@ -26,13 +26,16 @@ namespace hx::game
 // bottom of the screen. The block's arguments name the leave object ("leave_area"), the item ids'
 // index ("index"), the scene to return to ("prev_scene") and the rewards ("item1", "item2"). A
 // click on the panel leaves unsolved; the completion panel's fade-out completes the block and
-// returns. It has no skip: only those two give the HUD mode back. It saves its found items. Points
-// are design pixels, used unconverted. Main thread only.
+// returns. It has no skip. Its bar tells the player what to do. A scene script that leaves it (the
+// room's way out) gives the HUD mode back as those two do, so the next room is not left in the
+// list's mode. It saves its found items. Points are design pixels, used unconverted. Main thread
+// only.
 class CHog : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kVersion = 4;
     static constexpr std::int32_t kPanelTopMargin = 50;
+    static constexpr std::int32_t kTipId = 7300;
 
     CHog();
 
@@ -41,6 +44,7 @@ public:
     qe::CSceneObject* GetAnchorObject() override { return nullptr; }
     qe::CSceneObject* GetHintObject(const char* name) override;
     void Activate(qe::CSceneView* view) override;
+    void Deactivate() override;
     void Update() override { m_List.Update(); }
     void Render(CRenderer& renderer) override;
     bool OnLButtonDown(std::int32_t x, std::int32_t y) override;
@@ -71,5 +75,9 @@ private:
     const CImage* m_PanelImage = nullptr;
     const graphics::CFont* m_Font = nullptr;
     IntRect m_PanelRect;
+    // Pushed by the activation and not yet given back.
+    bool m_ModeHeld = false;
+
+    void GiveModeBack();
 };
 } // namespace hx::game

@@ -14,9 +14,8 @@ namespace hx::game
 {
 namespace
 {
-constexpr float kFrameWidth = 1024.0f;
-constexpr float kFrameHeight = 768.0f;
-// The design screen the player sees, which the shade covers whole.
+// The design screen the player sees: the panel stands in its middle and the shade covers it whole.
+// A 1024 x 768 frame's middle would put it left of the player's and high.
 constexpr float kDesignWidth = 1280.0f;
 constexpr float kDesignHeight = 800.0f;
 } // namespace
@@ -29,8 +28,8 @@ void HogCompletionPanel::Layout()
     m_Button = textures.GetImage(names::Image("screens_hog_button_hog").c_str());
     const float width = m_Background != nullptr ? float(m_Background->GetWidth()) : 0.0f;
     const float height = m_Background != nullptr ? float(m_Background->GetHeight()) : 0.0f;
-    m_BackgroundX = (kFrameWidth - width) * 0.5f;
-    m_BackgroundY = (kFrameHeight - height) / 3.0f;
+    m_BackgroundX = (kDesignWidth - width) * 0.5f;
+    m_BackgroundY = (kDesignHeight - height) * 0.5f;
     m_ButtonX = std::int32_t(m_BackgroundX) + 309;
     m_ButtonY = std::int32_t(m_BackgroundY) + 18;
     m_FrameWidth = m_Button != nullptr ? std::int32_t(m_Button->GetWidth()) / 4 : 0;
@@ -46,7 +45,6 @@ void HogCompletionPanel::OnMouseMove(std::int32_t x, std::int32_t y, bool shown)
 
 void HogCompletionPanel::Render(CRenderer& renderer, const graphics::CFont* font, std::int32_t alpha) const
 {
-    // Not only the frame the panel is laid out in: the whole screen is dimmed.
     const Color16 shade{0, 0, 0, std::int16_t(alpha * 180 / 255)};
     renderer.FillQuad({0.0f, 0.0f}, {kDesignWidth, 0.0f}, {kDesignWidth, kDesignHeight},
                       {0.0f, kDesignHeight}, &shade);

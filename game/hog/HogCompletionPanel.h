@@ -17,9 +17,9 @@ class CFont;
 namespace hx::game
 {
 // The panel shown when every item of a list is found: the screen darkened, a background with the
-// text 1212 and a button whose second frame shows while the pointer is on it. The background and
-// button are laid out for a 1024 x 768 frame, as the content was made for; the shade covers the
-// whole 1280 x 800 design screen. Main thread only.
+// text 1212 and a button whose second frame shows while the pointer is on it. The background stands
+// in the middle of the 1280 x 800 design screen, which the shade covers whole; the text, the button
+// and the rewards keep their places on it. Main thread only.
 class HogCompletionPanel
 {
 public:

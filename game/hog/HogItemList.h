@@ -73,6 +73,11 @@ public:
     std::int32_t GetRewardCount() const { return m_RewardCount; }
     const HogCompletionPanel& GetPanel() const { return m_Panel; }
     const HogMissPenalty& GetPenalty() const { return m_Penalty; }
+    void EndPenalty()
+    {
+        if (m_Penalty.IsRunning())
+            m_Penalty.End();
+    }
     kit::CSeededRandom& GetRandom() { return m_Random; }
     // The click point of an item: its click area, a group's "object" child, or the item itself.
     qe::CSceneObject* GetClickShape(std::int32_t entry) const;

@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/ClipBoundsCheck.h"
+#include "tools/content/DecoyCheck.h"
 #include "tools/content/InstructionCheck.h"
 #include "tools/content/InterfaceOverlapCheck.h"
 #include "tools/content/MediaValues.h"
@@ -260,6 +261,11 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
             CClipBoundsCheck::Check(clips, rule.GetAttribute("file"), m_Problems);
         return;
     }
+    if (kindOfRule == "decoys")
+    {
+        ApplyDecoys(rule);
+        return;
+    }
     if (kindOfRule == "interface_areas")
     {
         core::CSettingsGroup quest;
@@ -332,6 +338,48 @@ void CContentCheck::CollectUses(const core::CSettingsGroup& rule)
              if (KeyText(group.GetName()) == element && group.HasAttribute(attribute))
                  used.insert(group.GetAttribute(attribute));
          });
+}
+
+void CContentCheck::ApplyDecoys(const core::CSettingsGroup& rule)
+{
+    core::CSettingsGroup quest;
+    if (!Load(rule.GetAttribute("file"), quest, true))
+        return;
+    core::CSettingsGroup clips;
+    const bool haveClips = rule.HasAttribute("clips") && Load(rule.GetAttribute("clips"), clips, true);
+    // The marks are in the descriptions, which the built pictures no longer hold: every folder given
+    // is searched for them.
+    std::vector<std::unique_ptr<core::CSettingsGroup>> read;
+    std::vector<const core::CSettingsGroup*> descriptions;
+    std::istringstream folders(rule.GetAttribute("media"));
+    for (std::string folder; folders >> folder;)
+        for (const std::string& root : m_Roots)
+        {
+            std::error_code code;
+            const std::filesystem::path base = std::filesystem::path(root) / folder;
+            if (!std::filesystem::is_directory(base, code))
+                continue;
+            std::vector<std::filesystem::path> files;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(base, code))
+                if (entry.is_regular_file(code) && entry.path().extension() == ".xml")
+                    files.push_back(entry.path());
+            std::sort(files.begin(), files.end());
+            for (const std::filesystem::path& path : files)
+            {
+                std::string bytes, error;
+                auto description = std::make_unique<core::CSettingsGroup>();
+                if (!ReadInputFile(path.string(), bytes, error) ||
+                    !CSettings::LoadXmlBuffer(*description, bytes.data(), bytes.size(), path.string()) ||
+                    description->GetFirstChildOrNull() == nullptr ||
+                    KeyText(description->GetFirstChild().GetName()) != "media")
+                    continue;
+                descriptions.push_back(&description->GetFirstChild());
+                read.push_back(std::move(description));
+            }
+        }
+    if (rule.GetParent() == nullptr)
+        return;
+    CDecoyCheck::Check(rule, *rule.GetParent(), quest, haveClips ? &clips : nullptr, descriptions, m_Problems);
 }
 
 void CContentCheck::ApplyInstructions(const core::CSettingsGroup& rule)

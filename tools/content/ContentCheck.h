@@ -23,7 +23,9 @@ namespace hx::tools
 // The folders after the first are searched for files too (the staging folders of the packs). A
 // cover rule asks that every declared name of a kind has its entry in a file (every level its
 // background sounds); an instructions rule asks every puzzle room to show its goal and controls in
-// every language.
+// every language. A decoys rule asks that every hidden-object scene shows at least as many decoys
+// as it has items, the decoys marked in the media descriptions, which it looks for in the folders
+// given too.
 class CContentCheck
 {
 public:
@@ -53,6 +55,8 @@ private:
     // The file's top element as a rule's walk sees it, loaded once; null when it does not read.
     const core::CSettingsGroup* RuleFile(const core::CSettingsGroup& rule);
     void ApplyCover(const core::CSettingsGroup& rule);
+    // Hidden-object scenes with fewer decoys than items (see CDecoyCheck).
+    void ApplyDecoys(const core::CSettingsGroup& rule);
     // Every puzzle room shows its instruction in every language.
     void ApplyInstructions(const core::CSettingsGroup& rule);
     void CheckReference(const std::string& file, const std::string& element, const std::string& attribute,

@@ -11,6 +11,7 @@
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/HogWorld.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -465,8 +466,8 @@ TEST_F(HogList, ThePanelImageIsDrawnAcrossTheBottomUntilTheListIsDone)
     EXPECT_NE(At(frame, 10, 780) & 0xFFFFFFu, 0x404040u);
 }
 
-// The panel's place is worked out in a 1024 x 768 frame, but its shade covers the whole screen:
-// right of that frame and below it the list panel is as dark as inside it.
+// The shade covers the whole screen: right of the panel and below it the list panel is as dark as
+// beside it.
 TEST_F(HogList, TheCompletionPanelDimsTheWholeScreen)
 {
     StartList(kArguments, 0, 1);
@@ -480,19 +481,71 @@ TEST_F(HogList, TheCompletionPanelDimsTheWholeScreen)
         EXPECT_EQ(At(frame, at.x, at.y) & 0xFFFFFFu, inside) << at.x << ", " << at.y;
 }
 
-TEST_F(HogList, TheCompletionPanelAndItsHoveredButtonAreDrawn)
+TEST_F(HogList, TheCompletionPanelStandsInTheMiddleOfTheScreenWithItsHoveredButton)
 {
     StartList(kArguments, 0, 1);
     EXPECT_TRUE(Click(kKeyArea.x, kKeyArea.y));
     Wait(1100);
-    std::vector<std::uint32_t> frame = DrawFrame();
-    // The background, brown, at its corner (312, 156); the button's first frame.
-    EXPECT_EQ(At(frame, 320, 300) & 0xFFFFFFu, 0x806040u);
-    EXPECT_EQ(At(frame, 570, 190) & 0xFFFFFFu, 0x00FF00u);
+    const std::vector<std::uint32_t> frame = DrawFrame();
+    // The background's brown, as drawn: its box's middle is the screen's.
+    int left = kDesignWidth, right = -1, top = kDesignHeight, bottom = -1;
+    for (int y = 0; y < kDesignHeight; ++y)
+        for (int x = 0; x < kDesignWidth; ++x)
+            if ((At(frame, x, y) & 0xFFFFFFu) == 0x806040u)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "the background is drawn";
+    EXPECT_EQ(right - left + 1, 400);
+    EXPECT_NEAR((left + right + 1) / 2.0, 640.0, 1.0);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 400.0, 1.0);
+    // The button's first frame, where the solvers press it.
+    EXPECT_EQ(At(frame, int(kButton.x), int(kButton.y)) & 0xFFFFFFu, 0x00FF00u);
     Move(int(kButton.x), int(kButton.y));
     EXPECT_TRUE(List().GetPanel().IsHovered());
     Move(700, 500);
     EXPECT_FALSE(List().GetPanel().IsHovered());
+}
+
+// A room's way out is a script opening another scene: the list gives the HUD mode back then too,
+// once, with the penalty's hidden pointer, and takes it again when the scene is shown again.
+TEST_F(HogList, AScriptThatLeavesTheSceneGetsTheModeBackOnce)
+{
+    StartList();
+    EXPECT_EQ(m_Hud.tip, CHog::kTipId) << "the bar says what to do";
+    for (int i = 0; i < 5; ++i)
+    {
+        Click(900, 600);
+        Step(100);
+    }
+    ASSERT_TRUE(CCursorManager::Instance().IsCursorHidden());
+    Show("hall");
+    EXPECT_TRUE(m_Hud.modes.empty());
+    EXPECT_EQ(m_Hud.pops, 1);
+    EXPECT_EQ(m_Hud.tip, CMinigameHud::kNoText);
+    EXPECT_FALSE(CCursorManager::Instance().IsCursorHidden());
+    EXPECT_FALSE(m_HogHud.inputBlocked);
+    Show("puzzle");
+    Step();
+    EXPECT_EQ(m_Hud.modes, std::vector<std::int32_t>{CMinigameHud::kModeMinigame});
+    EXPECT_EQ(m_Hud.tip, CHog::kTipId);
+    // Left by the list itself, the scene change that follows gives nothing back a second time.
+    EXPECT_TRUE(Click(640, 760));
+    Show("hall");
+    EXPECT_TRUE(m_Hud.modes.empty());
+    EXPECT_EQ(m_Hud.pops, 2);
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
+    // Nor does the completion's return.
+    Show("puzzle");
+    Step();
+    EXPECT_TRUE(SolveHogList(*this, Solution(), kButton));
+    Show("hall");
+    EXPECT_TRUE(m_Hud.modes.empty());
+    EXPECT_EQ(m_Hud.pops, 3);
+    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
 }
 } // namespace
 } // namespace hx::game::test

@@ -22,11 +22,11 @@ namespace hogworld
 {
 // The list panel is 1280 x 150: its clickable part starts at y 700.
 constexpr int kPanelHeight = 150;
-// The completion panel 400 x 300 and its four-frame button 400 x 40 (frames 100 wide): laid out
-// for 1024 x 768, the background's corner is at (312, 156) and the button spans x 521..620,
-// y 174..213.
-constexpr float kButtonX = 570.0f;
-constexpr float kButtonY = 190.0f;
+// The completion panel 400 x 300 and its four-frame button 400 x 40 (frames 100 wide): in the
+// middle of the 1280 x 800 screen, the background's corner is at (440, 250) and the button spans
+// x 649..748, y 268..307.
+constexpr float kButtonX = 700.0f;
+constexpr float kButtonY = 285.0f;
 } // namespace hogworld
 
 inline int g_HogGuid = 0;

@@ -1,6 +1,6 @@
 // The archive hall of the sample game through the game window: the gallery off the greenhouse and
-// its hidden-object rooms, each played by its solver with real clicks to the completion of its
-// block and marked solved in the gallery.
+// its hidden-object rooms, each played by its solver with real clicks on the points its scene's own
+// objects take, to its end popup, whose button leads back to the gallery that marks it solved.
 #include "game/hog/Hog_Ice_Cream.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_HOG_Kareta.h"
@@ -11,63 +11,23 @@
 #include "tests/game/hog/IceCreamSolver.h"
 #include "tests/game/hog/KaretaSolver.h"
 #include "tests/game/hog/UlicaSolver.h"
-#include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/HogRooms.h"
+
+#include "qe/ClipObject.h"
+#include "engine/misc/anim/ImageObject.h"
+#include "qe/scripts/SceneBlock.h"
+#include "qe/scripts/SceneScript.h"
+
+#include <string_view>
 
 #include <string>
+#include <vector>
 
 namespace hx::game::test
 {
 namespace
 {
-// Points on the opaque parts of the rooms' pictures and inside their areas.
-const ArhivLayout kArhiv{
-    {200, 380}, {460, 220},  {220, 560},  {760, 200},
-    {760, 200}, {1080, 480}, {1080, 380}, {{560, 480}, {380, 580}, {900, 600}, {1180, 200}},
-};
-const UlicaLayout kUlica{
-    {217, 572},  {300, 350}, {520, 600},
-    {550, 240},  {880, 610}, {950, 340},
-    {1150, 580}, {950, 390}, {{700, 120}, {80, 250}, {700, 440}, {1200, 160}},
-};
-const IceCreamLayout kIceCream{
-    {150, 150},
-    {175, 350},
-    {350, 150},
-    {175, 480},
-    {550, 150},
-    {550, 350},
-    {550, 480},
-    {750, 350},
-    {750, 480},
-    {HogPoint{520, 300}, HogPoint{640, 300}, HogPoint{760, 300}},
-    {950, 150},
-    {950, 350},
-    {1125, 350},
-    {1140, 150},
-    {{250, 620}, {1000, 620}},
-};
-const DrovosekLayout kDrovosek{{470, 575},  {260, 260},
-                               {1080, 300}, {640, 420},
-                               {450, 250},  {{470, 470}, {280, 639}, {560, 300}, {900, 620}, {860, 420}}};
-const KaretaLayout kKareta{{990, 640},
-                           {330, 560},
-                           {880, 640},
-                           {1060, 200},
-                           {230, 480},
-                           {780, 230},
-                           {660, 380},
-                           {{{330, 560},
-                             {480, 260},
-                             {260, 320},
-                             {820, 610},
-                             {600, 150},
-                             {1060, 200},
-                             {520, 330},
-                             {780, 230},
-                             {560, 400},
-                             {720, 400}}}};
-
-class ArchiveHall : public SampleGame
+class ArchiveHall : public HogRoomGame
 {
 public:
     // The gallery, walked into from the greenhouse through its door, on a fresh start of the level.
@@ -90,82 +50,267 @@ public:
         ASSERT_TRUE(StepUntil([&] { return TopScene() == room; }, 300));
         SettleScript();
     }
+    // The top scene's passages that answer a press on an object of theirs.
+    std::vector<const qe::scripts::CSceneBlock*> Passages() const
+    {
+        std::vector<const qe::scripts::CSceneBlock*> passages;
+        const qe::scripts::CSceneScript* script = Top() != nullptr ? Top()->GetScript() : nullptr;
+        for (std::uint32_t i = 0; script != nullptr && i < script->GetBlockCount(); ++i)
+            if (const auto* passage = dynamic_cast<const qe::scripts::CSceneBlock*>(script->GetBlocks()[i].get()))
+                if (passage->IsActive() && passage->GetObject() != nullptr)
+                    passages.push_back(passage);
+        return passages;
+    }
+    HogPoint PointOn(const char* id) const { return HogRoomGame::PointOn(Object(id)); }
+    using HogRoomGame::PointOn;
+    // The things of an item panel, from its slots.
+    template <typename Panel> static std::vector<HogPoint> PanelItems(const Panel& panel)
+    {
+        std::vector<HogPoint> items;
+        for (std::int32_t slot = 0; slot < panel.GetSlotCount(); ++slot)
+            items.push_back(PointOn(panel.GetImage(slot)));
+        return items;
+    }
+    // The scene's "hog_" groups in draw order, each by the child its class takes the press on.
+    std::vector<HogPoint> GroupItems(const char* child) const
+    {
+        std::vector<HogPoint> items;
+        for (const auto& object : Top()->GetObjects())
+            if (object->GetType() == qe::CSceneObject::kTypeGroup && object->GetId().View().starts_with("hog_"))
+                items.push_back(PointOn(static_cast<qe::CGroupObject*>(object.get())->FindChild(NameKey(child))));
+        return items;
+    }
+
+    IceCreamLayout IceCreamAt(CHog_Ice_Cream& scene) const
+    {
+        IceCreamLayout at;
+        at.platok = PointOn("superhog_0", "platok");
+        at.ashlapa = PointOn("superhog_0", "ashlapa");
+        at.apalocka = PointOn("superhog_0", "apalocka");
+        at.tcrol = PointOn("superhog_0", "tcrol");
+        at.aspica = PointOn("superhog_1", "aspica");
+        at.aball = PointOn("superhog_1", "aball");
+        at.tcod = PointOn("superhog_1", "tcod");
+        at.asumka = PointOn("superhog_1", "asumka");
+        at.truchka = PointOn("superhog_1", "truchka");
+        for (std::size_t wheel = 0; wheel < at.wheels.size(); ++wheel)
+            at.wheels[wheel] = PointOn("window", ("tf" + std::to_string(wheel)).c_str());
+        at.akistochka = PointOn("superhog_2", "akistochka");
+        at.acolor = PointOn("superhog_2", "acolor");
+        at.apod = PointOn("superhog_2", "apod");
+        at.tlenta = PointOn("superhog_2", "tlenta");
+        at.items = PanelItems(scene.GetPanel());
+        return at;
+    }
+    ArhivLayout ArhivAt(CMG_HOG_Arhiv& scene) const
+    {
+        ArhivLayout at;
+        at.ttelekruchka = PointOn("superhog_0", "ttelekruchka");
+        at.alamp = PointOn("superhog_0", "alamp");
+        at.tmetla = PointOn("superhog_1", "tmetla");
+        at.apautina = PointOn("superhog_1", "apautina");
+        at.tznack = PointOn("superhog_1", "tznack");
+        at.tkart = PointOn("superhog_2", "tkart");
+        at.akart = PointOn("superhog_2", "akart");
+        at.items = PanelItems(scene.GetPanel());
+        return at;
+    }
+    UlicaLayout UlicaAt(CMG_HOG_Ulica& scene) const
+    {
+        UlicaLayout at;
+        at.tnojn = PointOn("superhog_0", "tnojn");
+        at.akust = PointOn("superhog_0", "akust");
+        at.tmelten = PointOn("superhog_0", "tmelten");
+        at.ameldraw = PointOn("superhog_0", "ameldraw");
+        at.tstames = PointOn("superhog_1", "tstames");
+        at.aleo = PointOn("superhog_1", "aleo");
+        at.tmol = PointOn("superhog_1", "tmol");
+        at.tleo = PointOn("superhog_1", "tleo");
+        at.items = PanelItems(scene.GetPanel());
+        return at;
+    }
+    DrovosekLayout DrovosekAt() const
+    {
+        DrovosekLayout at;
+        at.areaKP = PointOn("areaKP");
+        at.take3 = PointOn("areaTake3");
+        at.take4 = PointOn("areaTake4");
+        at.put = PointOn("areaPutAbajur");
+        // Inside the close-up's frame, off its put area.
+        qe::CSceneObject* frame = Object("kpRama");
+        qe::CSceneObject* put = Object("areaPutAbajur");
+        EXPECT_NE(frame, nullptr);
+        bool found = false;
+        for (std::int32_t y = 0; frame != nullptr && !found && y < std::int32_t(frame->GetSize().y); y += 8)
+            for (std::int32_t x = 0; !found && x < std::int32_t(frame->GetSize().x); x += 8)
+            {
+                const FloatPoint point{frame->GetPosition().x - frame->GetSize().x / 2 + 16 + float(x),
+                                       frame->GetPosition().y - frame->GetSize().y / 2 + 16 + float(y)};
+                if (!put->HitTest(std::int32_t(point.x), std::int32_t(point.y)))
+                {
+                    at.away = {point.x, point.y};
+                    found = true;
+                }
+            }
+        EXPECT_TRUE(found) << "the close-up has room off its put area";
+        at.items = GroupItems("area");
+        return at;
+    }
+    KaretaLayout KaretaAt() const
+    {
+        KaretaLayout at;
+        at.h0From = PointOn("h0_3");
+        at.h0To = PointOn("a0");
+        at.h5From = PointOn("h5_5");
+        at.h5To = PointOn("h5_0");
+        at.h7From = PointOn("h7_4");
+        at.h7To = PointOn("a7");
+        at.zoom = PointOn("win", "azoom");
+        for (std::size_t item = 0; item < 8; ++item)
+            at.places[item] = PointOn(("a" + std::to_string(item)).c_str());
+        at.places[8] = PointOn("win", "a1");
+        at.places[9] = PointOn("win", "a2");
+        return at;
+    }
 };
 
-TEST_F(ArchiveHall, TheArchiveIsSolvedAndMarkedInTheGallery)
+TEST_F(ArchiveHall, TheArchiveIsSolvedAndEndsWithItsPopup)
 {
     EnterRoom("pic_arhiv", "MG_HOG_Arhiv");
     CMG_HOG_Arhiv* scene = Running<CMG_HOG_Arhiv>();
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetPanel().GetSlotCount(), 4);
-    SolveArhiv(*this, kArhiv);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
-    SettleScript();
-    EXPECT_FALSE(Hidden("arhiv_done"));
+    SolveArhiv(*this, ArhivAt(*scene));
     EXPECT_EQ(Running<CMG_HOG_Arhiv>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
+    EXPECT_FALSE(Hidden("arhiv_done"));
 }
 
-TEST_F(ArchiveHall, TheStreetIsSolvedAndMarkedInTheGallery)
+TEST_F(ArchiveHall, TheStreetIsSolvedAndEndsWithItsPopup)
 {
     EnterRoom("pic_ulica", "MG_HOG_Ulica");
     CMG_HOG_Ulica* scene = Running<CMG_HOG_Ulica>();
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetPanel().GetSlotCount(), 4);
-    SolveUlica(*this, kUlica);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
-    SettleScript();
+    SolveUlica(*this, UlicaAt(*scene));
+    EXPECT_EQ(Running<CMG_HOG_Ulica>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("ulica_done"));
 }
 
-TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndMarkedInTheGallery)
+TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndEndsWithItsPopup)
 {
     EnterRoom("pic_ice", "HOG_Ice_Cream");
     CHog_Ice_Cream* scene = Running<CHog_Ice_Cream>();
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetPanel().GetSlotCount(), 2);
-    SolveIceCream(*this, kIceCream);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
-    SettleScript();
+    SolveIceCream(*this, IceCreamAt(*scene));
+    EXPECT_EQ(Running<CHog_Ice_Cream>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("ice_done"));
 }
 
-TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndMarkedInTheGallery)
+// The lock is dialled by sight: after each press and its settling, each wheel shows one digit
+// picture, the one of the number it reads, ten and then one again after eleven presses.
+TEST_F(ArchiveHall, TheLockWheelsShowTheNumberTheyRead)
+{
+    EnterRoom("pic_ice", "HOG_Ice_Cream");
+    CHog_Ice_Cream* scene = Running<CHog_Ice_Cream>();
+    ASSERT_NE(scene, nullptr);
+    const IceCreamLayout at = IceCreamAt(*scene);
+    for (const HogPoint& p : {at.aspica, at.aball, at.tcod, at.asumka})
+    {
+        Click(p.x, p.y);
+        Wait(at.clipMs);
+    }
+    HogCodeLock& lock = scene->GetLock();
+    ASSERT_TRUE(lock.IsOpen() && lock.IsNoteShown());
+    // The numbers of the digit pictures a wheel draws.
+    const auto shown = [&](std::size_t wheel)
+    {
+        std::vector<int> digits;
+        auto* clip = static_cast<qe::CClipObject*>(Child("window", ("cn" + std::to_string(wheel)).c_str()));
+        for (const auto& object : clip->GetClip().Objects())
+            if (object->IsVisible() && object->GetColor().a > 127)
+                for (int n = 0; n <= HogCodeLock::kSteps; ++n)
+                    if (object->GetResourceName().CompareText(1, ("hb_digit_" + std::to_string(n)).c_str()) == 0)
+                        digits.push_back(n);
+        return digits;
+    };
+    const auto digitPicture = [](int n) { return std::vector<int>{n}; };
+    for (std::size_t wheel = 0; wheel < at.wheels.size(); ++wheel)
+        EXPECT_EQ(shown(wheel), digitPicture(0)) << "wheel " << wheel << " before a press";
+    for (int press = 1; press <= HogCodeLock::kSteps + 1; ++press)
+    {
+        Click(at.wheels[1].x, at.wheels[1].y);
+        Wait(300);
+        const int reads = press <= HogCodeLock::kSteps ? press : press - HogCodeLock::kSteps;
+        EXPECT_EQ(lock.GetDigit(1), reads);
+        EXPECT_EQ(shown(1), digitPicture(reads)) << "after press " << press;
+        EXPECT_EQ(shown(0), digitPicture(0)) << "the other wheels stay";
+    }
+}
+
+TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndEndsWithItsPopup)
 {
     EnterRoom("pic_drovosek", "MG_HogDrovosek");
-    CMG_HogDrovosek* scene = Running<CMG_HogDrovosek>();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetRecordCount(), 5);
-    SolveDrovosek(*this, kDrovosek);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
-    SettleScript();
+    ASSERT_NE(Running<CMG_HogDrovosek>(), nullptr);
+    SolveDrovosek(*this, DrovosekAt());
+    EXPECT_EQ(Running<CMG_HogDrovosek>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("drovosek_done"));
 }
 
-TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndMarkedInTheGallery)
+TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndEndsWithItsPopup)
 {
     EnterRoom("pic_kareta", "MG_HOG_Kareta");
-    CMG_HOG_Kareta* scene = Running<CMG_HOG_Kareta>();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetSlotCount(), 10);
+    ASSERT_NE(Running<CMG_HOG_Kareta>(), nullptr);
     testing::internal::CaptureStdout();
-    SolveKareta(*this, kKareta);
+    SolveKareta(*this, KaretaAt());
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
-    SettleScript();
+    EXPECT_EQ(Running<CMG_HOG_Kareta>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("kareta_done"));
 }
 
-TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
+// Every room the gallery's passages open draws each clip it shows at its start (none stands at a
+// pose of nothing) and is left by its own passage back; the gallery leads back to the greenhouse.
+TEST_F(ArchiveHall, EachRoomDrawsTheClipsItShowsAndCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)
 {
-    for (const auto& [picture, room] : {std::pair<const char*, const char*>{"pic_arhiv", "MG_HOG_Arhiv"},
-                                        {"pic_ulica", "MG_HOG_Ulica"},
-                                        {"pic_ice", "HOG_Ice_Cream"},
-                                        {"pic_drovosek", "MG_HogDrovosek"},
-                                        {"pic_kareta", "MG_HOG_Kareta"}})
+    EnterGallery();
+    std::vector<std::pair<std::string, std::string>> rooms;
+    for (const qe::scripts::CSceneBlock* passage : Passages())
+        if (std::string_view(passage->GetTargetSceneName()) != "greenhouse")
+            rooms.emplace_back(passage->GetObject()->GetId().View(), passage->GetTargetSceneName());
+    EXPECT_FALSE(rooms.empty());
+    for (const auto& [picture, room] : rooms)
     {
         SCOPED_TRACE(room);
-        EnterRoom(picture, room);
-        ClickObject("back");
+        EnterRoom(picture.c_str(), room.c_str());
+        Frames(2);
+        std::vector<const qe::CSceneObject*> shown;
+        for (const auto& object : Top()->GetObjects())
+        {
+            if ((object->GetState() & qe::CSceneObject::kHidden) != 0)
+                continue;
+            shown.push_back(object.get());
+            if (object->GetType() == qe::CSceneObject::kTypeGroup)
+                for (const auto& child : static_cast<const qe::CGroupObject*>(object.get())->GetChildren())
+                    if ((child->GetState() & qe::CSceneObject::kHidden) == 0)
+                        shown.push_back(child.get());
+        }
+        for (const qe::CSceneObject* object : shown)
+        {
+            if (object->GetType() != qe::CSceneObject::kTypeClip)
+                continue;
+            bool drawn = false;
+            for (const auto& part : static_cast<const qe::CClipObject*>(object)->GetClip().Objects())
+                drawn = drawn || (part->IsVisible() && part->GetColor().a > 0);
+            EXPECT_TRUE(drawn) << object->GetId().View() << " is shown but draws nothing";
+        }
+        std::string back;
+        for (const qe::scripts::CSceneBlock* passage : Passages())
+            if (std::string_view(passage->GetTargetSceneName()) == "archive_hall")
+                back = passage->GetObject()->GetId().View();
+        ASSERT_FALSE(back.empty()) << "a passage back to the gallery";
+        ClickObject(back.c_str());
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
         SettleScript();
     }

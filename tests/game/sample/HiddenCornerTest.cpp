@@ -15,18 +15,23 @@
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
-#include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/HogRooms.h"
 
+#include "qe/AreaObject.h"
+#include "qe/Scene.h"
 #include "qe/scripts/MinigameBlock.h"
+#include "qe/scripts/SceneBlock.h"
+#include "qe/scripts/SceneScript.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hx::game::test
 {
 namespace
 {
-class HiddenCorner : public SampleGame
+class HiddenCorner : public HogRoomGame
 {
 public:
     // It reads the drawn frame back.
@@ -90,7 +95,7 @@ TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
         Wait(100);
     }
     EXPECT_EQ(hog->GetList().GetFoundCount(), 11);
-    // The completion panel's button, laid out for 1024 x 768 from its images.
+    // The completion panel's button, in the middle of the screen, from its images.
     const HogCompletionPanel& panel = hog->GetList().GetPanel();
     Click(items.back().x, items.back().y);
     Wait(1100);
@@ -182,38 +187,75 @@ TEST_F(HiddenCorner, TheListPanelLeavesTheWorkbenchAndTheFoundItemsStayFound)
     EXPECT_EQ(hog->GetList().GetFoundCount(), before + 2);
 }
 
-// The list scene gives the interface back only when its own list panel leaves it, so the table
-// shows no back arrow of its own: its corner is bare table and a press there leaves nothing.
-TEST_F(HiddenCorner, TheWorkbenchShowsNoBackArrowAndItsListPanelIsTheWayOut)
+// The table's way out is a passage of its own scene, as every room's: a player sees it and it
+// leads back to the workshop while the list is searched, with the interface given back, and once
+// the list is done, when the table is only a table.
+TEST_F(HiddenCorner, TheWorkbenchIsLeftByAPassageItShowsBeforeAndAfterItsList)
 {
     FreshLevel();
     OpenScene("workbench");
     CHog* hog = Running<CHog>();
     ASSERT_NE(hog, nullptr);
+    const auto wayOut = [this]() -> const qe::scripts::CSceneBlock*
+    {
+        const qe::scripts::CSceneScript* script = Top() != nullptr ? Top()->GetScript() : nullptr;
+        for (std::uint32_t i = 0; script != nullptr && i < script->GetBlockCount(); ++i)
+        {
+            const auto* passage = dynamic_cast<const qe::scripts::CSceneBlock*>(script->GetBlocks()[i].get());
+            if (passage != nullptr && passage->IsActive() && passage->GetObject() != nullptr &&
+                std::string_view(passage->GetTargetSceneName()) == "workshop")
+                return passage;
+        }
+        return nullptr;
+    };
+    const qe::scripts::CSceneBlock* passage = wayOut();
+    ASSERT_NE(passage, nullptr) << "a passage back to the workshop";
+    const std::string door(passage->GetObject()->GetId().View());
+    // Its place is marked: light strokes on the table's browns.
     Frames(2);
     const DrawnFrame frame = DrawFrame();
-    // The corner where the other close-ups draw their arrow: the table's browns, no light plate or
-    // arrow on them.
+    ASSERT_EQ(passage->GetObject()->GetType(), qe::CSceneObject::kTypeArea);
+    const qe::CAreaObject::Bounds box =
+        static_cast<const qe::CAreaObject*>(passage->GetObject())->GetBounds();
     int light = 0;
-    for (std::int32_t y = 22; y < 78; y += 2)
-        for (std::int32_t x = 1170; x < 1270; x += 2)
+    for (float y = box.top; y < box.bottom; y += 2.0f)
+        for (float x = box.left; x < box.right; x += 2.0f)
         {
-            const std::uint32_t pixel = frame.At(x, y);
+            const std::uint32_t pixel = frame.At(std::int32_t(x), std::int32_t(y));
             ASSERT_NE(pixel, DrawnFrame::kOutside);
             const std::uint32_t sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
             light += sum > 3 * 180 ? 1 : 0;
         }
-    EXPECT_EQ(light, 0) << "a light mark in the table's corner";
-    const int found = hog->GetList().GetFoundCount();
-    Click(1220, 50);
-    Wait(300);
-    EXPECT_EQ(TopScene(), "workbench");
-    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
-    EXPECT_EQ(hog->GetList().GetFoundCount(), found);
-    // The list panel leaves, and the workshop is played with its own interface again.
-    Click(50, 790);
+    EXPECT_GT(light, 10) << "the way out is drawn";
+    const std::vector<HogPoint> items = HitPoints({std::string(hog->GetList().GetItem(0)->GetId().View())});
+    Click(items[0].x, items[0].y);
+    Wait(1100);
+    ASSERT_EQ(hog->GetList().GetFoundCount(), 1);
+    ClickObject(door.c_str());
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     SettleScript();
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
+    OpenScene("workbench");
+    ASSERT_EQ(Running<CHog>(), hog);
+    EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
+    EXPECT_EQ(hog->GetList().GetFoundCount(), 1);
+    // Done, the list returns to the workshop; the table, opened again, still leads back.
+    std::vector<std::string> open;
+    for (int k = 0; k < hog->GetList().GetEntryCount(); ++k)
+        if (!hog->GetList().IsFound(k))
+            open.emplace_back(hog->GetList().GetItem(k)->GetId().View());
+    const HogCompletionPanel& panel = hog->GetList().GetPanel();
+    SolveHogList(*this, HitPoints(open),
+                 {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
+                  float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)});
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
+    SettleScript();
+    OpenScene("workbench");
+    SettleScript();
+    EXPECT_EQ(Running<CHog>(), nullptr);
+    ASSERT_NE(wayOut(), nullptr);
+    ClickObject(door.c_str());
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
 }
 
@@ -249,34 +291,43 @@ TEST_F(HiddenCorner, TheWorkbenchBarShowsNoSkipAnEarlierPuzzleLeft)
     EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModePlay);
 }
 
-TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndMarkedInTheGallery)
+// The tent's items are its panel's, as the class binds them; solved, it shows its end popup in the
+// middle of the screen, and the popup's button leaves to the gallery, which marks the tent.
+TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndEndsWithItsPopup)
 {
     EnterGallery();
     ClickObject("pic_tent");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HOG_Palatka"; }, 300));
     SettleScript();
-    ASSERT_NE(Running<CMG_HOG_Palatka>(), nullptr);
-    const std::vector<HogPoint> items = HitPoints({"hog_lamp", "hog_cup", "hog_rope", "hog_boot", "hog_map"});
+    CMG_HOG_Palatka* tent = Running<CMG_HOG_Palatka>();
+    ASSERT_NE(tent, nullptr);
+    ASSERT_GT(tent->GetPanel().GetSlotCount(), 0);
+    std::vector<HogPoint> items;
+    for (std::int32_t slot = 0; slot < tent->GetPanel().GetSlotCount(); ++slot)
+        items.push_back(PointOn(tent->GetPanel().GetImage(slot)));
     SolveItemPanel(*this, items);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
-    SettleScript();
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("tent_done"));
     EXPECT_EQ(Running<CMG_HOG_Palatka>(), nullptr);
 }
 
-TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsStruckAndMarkedInTheGallery)
+// The word shelf's things are the "find_" pictures its script takes; when every word is gone it
+// ends with its popup, whose button leaves to the gallery.
+TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsGoneAndEndsWithItsPopup)
 {
     EnterGallery();
     ClickObject("pic_words");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "word_shelf"; }, 300));
     SettleScript();
     ASSERT_NE(Running<CMG_HogIce>(), nullptr);
-    const std::vector<HogPoint> items =
-        HitPoints({"find_hare", "find_box", "find_pen", "find_beads", "find_bus", "find_lollipop",
-                   "find_knife", "find_coins", "find_nut", "find_brush", "find_statuette", "find_nine"});
+    std::vector<HogPoint> items;
+    for (const auto& object : Top()->GetObjects())
+        if (object->GetId().View().substr(0, 5) == "find_")
+            items.push_back(PointOn(object.get()));
+    ASSERT_EQ(items.size(), std::size_t(CMG_HogIce::kWords)) << "a picture for every word";
     SolveWordList(*this, items);
-    EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
-    SettleScript();
+    EXPECT_EQ(Running<CMG_HogIce>(), nullptr) << "every word is gone";
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("words_done"));
 }
 

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 const fs::path kBuilt = HX_BINARY_DIR "/content/sample";
 const fs::path kStage = HX_BINARY_DIR "/content/work/sample/packs";
 const std::string kRules = HX_SOURCE_DIR "/tools/content/rules.xml";
+// Where the media descriptions, with their decoy marks, are.
+const std::string kSources = HX_SOURCE_DIR "/content/sample";
 // The names table as the build writes it for the check.
 const std::string kNames = HX_BINARY_DIR "/content/work/sample/names.xml";
 
@@ -51,7 +53,7 @@ protected:
         return hx::test::RunTool(HX_CONTENT_TOOL,
                                  {"check", kRules, "copy/content", kBuilt.string(),
                                   (kStage / "game").string(), "copy/game0", (kStage / "game1").string(),
-                                  (kStage / "game2").string(), "--rules", kNames});
+                                  (kStage / "game2").string(), kSources, "--rules", kNames});
     }
     static void Replace(const fs::path& file, const std::string& from, const std::string& to)
     {
@@ -367,5 +369,220 @@ TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)
     EXPECT_NE(run.err.find("properties/fonts.xml: not a complete XML document"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("main menu: needs sound \"MainMenu\""), std::string::npos) << run.err;
+}
+
+// A content folder of one hidden-object scene, its pictures described where the check finds them:
+// the check counts the scene's items as its class binds them and the decoys its pictures draw.
+class Decoys : public testing::Test
+{
+protected:
+    static constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Scene
+    {
+        std::string minigame;
+        std::string arguments; // the block's <a> elements
+        std::string objects;
+    };
+
+    void SetUp() override
+    {
+        fs::remove_all("decoys");
+        fs::create_directories("decoys/content/properties");
+        fs::create_directories("decoys/sources/rooms/room");
+        for (const char* file : {"resources", "fonts", "sounds", "cutscenes", "strings"})
+            std::ofstream("decoys/content/properties/" + std::string(file) + ".xml")
+                << kDeclaration << "<" << file << "/>";
+        // A clip of two pictures, one of them a decoy.
+        std::ofstream("decoys/content/properties/clips.xml") << kDeclaration << R"(<clips>
+  <Clip id="clip_pair" w="10" h="10"><image id="a" i_id="pic_one"/><image id="b" i_id="pic_plain"/></Clip>
+</clips>)";
+        // Decoys directly, through defines (at each use, nested), in a marked group that counts once,
+        // in the first cell's frame only; an unmarked picture; a use whose own mark counts for it.
+        std::ofstream("decoys/sources/rooms/room/media.xml")
+            << kDeclaration << R"(<media pack="" group="room">
+  <define id="nut"><ellipse cx="5" cy="5" r="4" fill="#808080" decoy="1"/></define>
+  <define id="pair"><use ref="nut"/><use ref="nut" dx="10"/></define>
+  <image id="pic_one" path="a.png" w="10" h="10">
+    <rect x="0" y="0" w="4" h="4" decoy="1"/><rect x="5" y="5" w="4" h="4"/>
+  </image>
+  <image id="pic_plain" path="b.png" w="10" h="10"><rect x="0" y="0" w="9" h="9"/></image>
+  <image id="pic_defines" path="c.png" w="40" h="10">
+    <use ref="pair"/><use ref="nut" dx="30"/><use ref="pair" decoy="1"/>
+  </image>
+  <image id="pic_group" path="d.png" w="40" h="10">
+    <g decoy="1"><rect x="0" y="0" w="4" h="4" decoy="1"/><use ref="pair"/></g>
+    <g><rect x="9" y="0" w="4" h="4" decoy="1"/></g>
+  </image>
+  <image id="pic_frames" path="e.png" w="10" h="10" frames="2">
+    <rect x="0" y="0" w="2" h="2" decoy="1"/>
+    <frame><use ref="pair"/></frame><frame><use ref="pair"/><use ref="pair"/></frame>
+  </image>
+</media>)";
+        // Not a description: never read for marks.
+        std::ofstream("decoys/sources/rooms/room/scene.xml")
+            << kDeclaration << R"(<room><image id="pic_plain" decoy="1"/></room>)";
+    }
+
+    // The rules: the hidden-object minigames of the interface areas, and the decoys rule with its items.
+    static void WriteRules(const std::string& scenes)
+    {
+        std::ofstream("decoys/rules.xml") << kDeclaration << R"(<content_rules>
+  <interface_areas file="properties/quest.xml" backdrop="512000">
+    <hog minigames="hog panel words coach flowers cabinet drawers"/>
+  </interface_areas>
+  <decoys file="properties/quest.xml" clips="properties/clips.xml" media="media rooms")"
+                                          << scenes << R"(>
+    <items minigames="hog" by="list"/>
+    <items minigames="panel" by="groups" prefix="hog_"/>
+    <items minigames="flowers" by="groups" prefix="hogr_" child="take"/>
+    <items minigames="words" by="objects" prefix="text_"/>
+    <items minigames="coach" by="numbered" prefix="h"/>
+    <items minigames="cabinet" by="numbered" prefix_argument="NameObject"/>
+  </decoys>
+</content_rules>)";
+    }
+
+    static void WriteQuest(const std::vector<Scene>& scenes)
+    {
+        std::string structure = "<Structure><level id=\"Block_0\">";
+        std::string contents;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+        {
+            const std::string guid = "S" + std::to_string(i);
+            structure += "<scene id=\"scene" + std::to_string(i) + "\" guid=\"" + guid + "\"/>";
+            contents += "<scene_content guid=\"" + guid + "\"><objects>" + scenes[i].objects +
+                        "</objects><scripts><minigame_block id=\"b\" guid=\"" + guid + "B\" minigame=\"" +
+                        scenes[i].minigame + "\"><arguments>" + scenes[i].arguments +
+                        "</arguments></minigame_block></scripts></scene_content>";
+        }
+        std::ofstream("decoys/content/properties/quest.xml")
+            << kDeclaration << "<quest>" << structure << "</level></Structure>" << contents << "</quest>";
+    }
+
+    static hx::test::ToolRun Check()
+    {
+        return hx::test::RunTool(HX_CONTENT_TOOL,
+                                 {"check", "decoys/rules.xml", "decoys/content", "decoys/sources"});
+    }
+
+    static std::string Image(const std::string& id, const std::string& picture)
+    {
+        return "<image id=\"" + id + "\" image_id=\"" + picture + "\" offset=\"100 100\" size=\"10 10\"/>";
+    }
+    static std::string Images(const std::string& prefix, int count, const std::string& picture = "pic_plain")
+    {
+        std::string xml;
+        for (int k = 0; k < count; ++k)
+            xml += Image(prefix + std::to_string(k), picture);
+        return xml;
+    }
+    // A backdrop of this many decoys: each object showing pic_one draws one.
+    static std::string Clutter(int count) { return Images("junk", count, "pic_one"); }
+};
+
+TEST_F(Decoys, EachPictureCountsItsMarkedElementsAsItIsDrawn)
+{
+    WriteRules("");
+    // pic_defines: a pair (2), a nut (1), a marked use (1); pic_group: a marked group (1) and a
+    // marked rect in an unmarked group (1); pic_frames: the shared rect (1) and the first cell's pair
+    // (2); the clip: its decoy picture (1). Shown twice, pic_defines counts twice.
+    const std::string shown = Image("a", "pic_defines") + Image("b", "pic_defines") +
+                              Image("c", "pic_group") + Image("d", "pic_frames") +
+                              "<clip id=\"e\" clip_id=\"clip_pair\" offset=\"0 0\" size=\"10 10\"/>" +
+                              "<group id=\"g\">" + Image("f", "pic_plain") + "</group>";
+    const int decoys = 2 * 4 + 2 + 3 + 1;
+    WriteQuest({{"panel", "", shown + "<group id=\"hog_x\"/>"}});
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    std::string items;
+    for (int k = 0; k <= decoys; ++k)
+        items += "<group id=\"hog_" + std::to_string(k) + "\"/>";
+    WriteQuest({{"panel", "", shown + items}});
+    run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hx_content: properties/quest.xml: scene \"scene0\" (panel): " +
+                           std::to_string(decoys) + " decoys for " + std::to_string(decoys + 1) +
+                           " items; a hidden-object scene hides each item among decoys (decoy=\"1\")\n");
+}
+
+TEST_F(Decoys, TheItemsAreThoseTheSceneClassBinds)
+{
+    struct Case
+    {
+        const char* what;
+        Scene scene;
+        int items;
+    };
+    const Case cases[] = {
+        {"the list's index, its click shapes and other lists left out",
+         {"hog", "<a key=\"leave_area\" value=\"x\"/><a key=\"item_index\" value=\"2\"/>",
+          Images("hog2_", 5) + Image("hog2_0*", "pic_plain") + Images("hog1_", 3)},
+         5},
+        {"the list names twelve at most", {"hog", "", Images("hog0_", 14)}, 12},
+        {"a list without an index is list 0", {"hog", "", Images("hog0_", 2) + Images("hog1_", 4)}, 2},
+        {"the panel's top groups",
+         {"panel", "",
+          "<group id=\"hog_a\"/><group id=\"hog_b\"/><group id=\"superhog_0\"/>" + Images("hog_c", 1) +
+              "<group id=\"g\"><group id=\"hog_d\"/></group>"},
+         2},
+        {"the flowers' take children",
+         {"flowers", "",
+          "<group id=\"hogr_1\">" + Images("take", 3) + Images("drag", 3) + "</group><group id=\"hogr_2\">" +
+              Images("take", 2) + "</group>"},
+         5},
+        {"the word clips", {"words", "", Images("text_", 4) + Images("find_", 4)}, 4},
+        {"the numbered items, in groups too, not their helpers",
+         {"coach", "",
+          Images("h", 8) + Image("h0_2", "pic_plain") + Image("h5_cz", "pic_plain") +
+              Image("hat", "pic_plain") + "<group id=\"win\">" + Images("h", 2) + "</group>"},
+         10},
+        {"numbered by the block's argument",
+         {"cabinet", "<a key=\"NameObject\" value=\"obj_\"/>", Images("obj_", 6)},
+         6},
+    };
+    WriteRules("");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Scene enough = c.scene;
+        enough.objects += Clutter(c.items);
+        WriteQuest({enough});
+        hx::test::ToolRun run = Check();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        Scene short_ = c.scene;
+        short_.objects += Clutter(c.items - 1);
+        WriteQuest({short_});
+        run = Check();
+        EXPECT_NE(
+            run.err.find(std::to_string(c.items - 1) + " decoys for " + std::to_string(c.items) + " items"),
+            std::string::npos)
+            << run.err;
+    }
+}
+
+TEST_F(Decoys, OnlyTheNamedScenesAreCheckedAndEveryOneWithoutANameList)
+{
+    const Scene bare{"panel", "", "<group id=\"hog_a\"/>"};
+    const Scene hidden{"panel", "", "<group id=\"hog_a\"/>" + Clutter(1)};
+    WriteQuest({bare, hidden, {"teapots", "", Images("hog_", 3)}});
+    WriteRules(" scenes=\"scene1\"");
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    WriteRules("");
+    run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hx_content: properties/quest.xml: scene \"scene0\" (panel): 0 decoys for 1 items; a "
+                       "hidden-object scene hides each item among decoys (decoy=\"1\")\n");
+
+    // A name that is no hidden-object scene, and a scene whose minigame the rules give no items.
+    WriteRules(" scenes=\"scene1 scene2 scene3\"");
+    WriteQuest({bare, hidden, {"teapots", "", ""}, {"drawers", "", ""}});
+    run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "hx_content: rules: decoys: no items rule for the minigame \"drawers\" of scene \"scene3\"\n"
+              "hx_content: rules: decoys: \"scene2\" is not a hidden-object scene\n");
 }
 } // namespace

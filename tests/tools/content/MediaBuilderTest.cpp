@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,38 @@ TEST_F(MediaBuilderTest, PicturesAreDrawnFrameByFrameAndDeclaredPartByPart)
     ASSERT_TRUE(Build(Media(R"(<image id="huge" path="huge.png" w="8" h="8">
       <ellipse cx="4" cy="4" r="1e30" fill="#ff8000"/><arc cx="4" cy="4" r="1e30" from="0" to="1e30" stroke="#000000"/>
       <rect x="-1e30" y="0" w="1e31" h="1e31" r="1e30" fill="#00ff00"/></image>)")));
+}
+
+// A decoy's mark is for the content check: on a shape, a group and a use (where it also reaches the
+// define as a parameter) the picture is drawn as without it, and nothing is reported.
+TEST_F(MediaBuilderTest, DecoyMarksDrawAsUnmarkedShapes)
+{
+    const std::string shapes =
+        R"(<define id="nut"><ellipse cx="${x}" cy="6" r="4" fill="#a0a0a0" MARK/></define>
+      <image id="junk" path="junk.png" w="40" h="12"><rect x="0" y="0" w="6" h="6" fill="#ff0000" MARK/>
+        <g dx="10" MARK><rect x="0" y="0" w="6" h="6" fill="#00ff00"/></g><use ref="nut" x="30" MARK/></image>)";
+    const auto marked = [&](const std::string& mark)
+    {
+        std::string text = shapes;
+        for (std::size_t at = text.find("MARK"); at != std::string::npos; at = text.find("MARK"))
+            text.replace(at, 4, mark);
+        return text;
+    };
+    std::vector<std::string> problems;
+    ASSERT_TRUE(Build(Media(marked("")), &problems));
+    ImageBuffer plain;
+    ASSERT_TRUE(Decode("case/stage/game/junk.png", plain));
+    ASSERT_TRUE(Build(Media(marked("decoy=\"1\"")), &problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ImageBuffer decoys;
+    ASSERT_TRUE(Decode("case/stage/game/junk.png", decoys));
+    ASSERT_EQ(decoys.m_Width, plain.m_Width);
+    ASSERT_EQ(decoys.m_Height, plain.m_Height);
+    EXPECT_TRUE(std::equal(plain.m_Pixels.get(), plain.m_Pixels.get() + plain.m_Width * plain.m_Height,
+                           decoys.m_Pixels.get()));
+    EXPECT_EQ(At(decoys, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(At(decoys, 12, 2), 0xFF00FF00u);
+    EXPECT_EQ(At(decoys, 30, 6), 0xFFA0A0A0u);
 }
 
 TEST_F(MediaBuilderTest, SoundsAreVorbisOfTheDescribedLengthAndPitch)
