@@ -93,7 +93,6 @@ void CFlowerCellHog::Init()
     for (CHogFlight& effect : m_Effects)
         effect.Load("podsv_vsplesk", "hint_activate01", "part_task");
     m_NextEffect = 0;
-    m_State = 1;
 }
 
 bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
@@ -183,7 +182,7 @@ bool CFlowerCellHog::HitGroup(Group& group, float x, float y)
 
 bool CFlowerCellHog::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return false;
     const float x = float(ix);
     const float y = float(iy);
@@ -257,7 +256,7 @@ void CFlowerCellHog::StartEffect(float fromX, float fromY, float toX, float toY)
 
 void CFlowerCellHog::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     std::int32_t done = 0;
     for (std::int32_t g = 0; g < m_GroupCount; ++g)
@@ -268,11 +267,7 @@ void CFlowerCellHog::Update()
             std::printf("cnt: %d\n", m_DoneCount + 1);
     if (done == m_GroupCount && !m_Solved)
     {
-        // Nothing of the HUD was taken, so none is given back.
-        m_State = kStateFinished;
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolvedHoldingNoMode();
         return;
     }
     const std::int32_t frameMs = CTimeSystem::Instance().GetFrameDelta();
@@ -388,7 +383,7 @@ void CFlowerCellHog::LayOut(Group& group, std::int32_t frameMs)
 
 void CFlowerCellHog::Render(CRenderer& renderer)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     for (std::int32_t g = 0; g < m_GroupCount; ++g)
     {

@@ -142,7 +142,7 @@ bool CHog_Ice_Cream::IsTaskDone(std::int32_t task) const
     return task >= 0 && task < 3 && m_TaskDone[std::size_t(task)];
 }
 
-void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, std::int32_t state)
+void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, State state)
 {
     m_Held.Take(object, x, y);
     m_State = state;
@@ -151,7 +151,7 @@ void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, std::int32
 bool CHog_Ice_Cream::DropBack()
 {
     m_Held.PutBack();
-    m_State = kIdle;
+    m_State = State::kIdle;
     return true;
 }
 
@@ -163,7 +163,7 @@ bool CHog_Ice_Cream::DropBrushMiss()
     kit::Hide(m_Ccolor);
     kit::Hide(m_Ckistrgb);
     m_Held.Release();
-    m_State = kIdle;
+    m_State = State::kIdle;
     return false;
 }
 
@@ -171,13 +171,13 @@ bool CHog_Ice_Cream::DropMissed()
 {
     if (!m_Held.IsHolding())
         return false;
-    if (m_State == kColourClip || m_State == kHoldDippedBrush)
+    if (m_State == State::kColourClip || m_State == State::kHoldDippedBrush)
         return DropBrushMiss();
-    if (m_State == kHoldRibbon)
+    if (m_State == State::kHoldRibbon)
     {
         kit::Show(m_Tlenta);
         m_Held.Release();
-        m_State = kIdle;
+        m_State = State::kIdle;
         return true;
     }
     return DropBack();
@@ -198,7 +198,7 @@ bool CHog_Ice_Cream::OnLButtonDown(std::int32_t ix, std::int32_t iy)
         DropMissed();
         return m_Hints.ShowRandom();
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
         return ClickIdle(x, y);
     return Drop(x, y);
 }
@@ -211,7 +211,7 @@ bool CHog_Ice_Cream::EndTask(std::int32_t task, qe::CSceneObject* shownObject)
     m_TaskDone[std::size_t(task)] = true;
     kit::Hide(shownObject);
     m_Hints.Remove(task);
-    m_State = kPanelBusy;
+    m_State = State::kPanelBusy;
     return true;
 }
 
@@ -244,7 +244,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     }
     if (!m_StickUsed && Hit(m_Apalocka, x, y))
     {
-        Take(m_Tpalocka, x, y, kHoldStick);
+        Take(m_Tpalocka, x, y, State::kHoldStick);
         return true;
     }
     if (!m_BrushDipped)
@@ -252,7 +252,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
         if (Hit(m_Akistochka, x, y))
         {
             const float h = m_Tkistochka != nullptr ? m_Tkistochka->GetSize().y : 0.0f;
-            Take(m_Tkistochka, x, y - float(std::int32_t(h) / 3), kHoldBrush);
+            Take(m_Tkistochka, x, y - float(std::int32_t(h) / 3), State::kHoldBrush);
             return true;
         }
     }
@@ -263,7 +263,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
             kit::Hide(m_Tlenta);
             kit::Place(m_Tmovelenta, x, y);
             m_Held.Hold(m_Tmovelenta);
-            m_State = kHoldRibbon;
+            m_State = State::kHoldRibbon;
             return true;
         }
     }
@@ -273,7 +273,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Aspica, x, y))
         {
-            Take(m_Tspica, x, y, kHoldSpike);
+            Take(m_Tspica, x, y, State::kHoldSpike);
             return true;
         }
     }
@@ -281,7 +281,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Tcod, x, y))
         {
-            Take(m_Tcod, x, y, kHoldNote);
+            Take(m_Tcod, x, y, State::kHoldNote);
             return true;
         }
     }
@@ -291,7 +291,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Platok, x, y))
         {
-            Take(m_Platok, x, y, kHoldCloth);
+            Take(m_Platok, x, y, State::kHoldCloth);
             return true;
         }
     }
@@ -299,7 +299,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
         return EndTask(0, m_Tcrol);
     if (m_Panel.OnClick(x, y))
     {
-        m_State = kPanelBusy;
+        m_State = State::kPanelBusy;
         return true;
     }
     return false;
@@ -309,17 +309,17 @@ bool CHog_Ice_Cream::Drop(float x, float y)
 {
     switch (m_State)
     {
-    case kHoldCloth:
+    case State::kHoldCloth:
         if (!Hit(m_Ashlapa, x, y))
             return DropBack();
         m_ClothUsed = true;
         kit::Hide(m_Platok);
         ShowAndPlay(m_Cplatok);
         m_Timer = 0;
-        m_State = kClothClip;
+        m_State = State::kClothClip;
         MoveTarget(0, m_Tpalocka, m_Ashlapa);
         break;
-    case kHoldStick:
+    case State::kHoldStick:
         if (!m_ClothUsed || !Hit(m_Ashlapa, x, y))
             return DropBack();
         m_StickUsed = true;
@@ -329,9 +329,9 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         MoveTarget(0, m_Tcrol, nullptr);
         m_Timer = 0;
         m_Panel.MarkTaskReady(m_Tasks[0]);
-        m_State = kStickClip;
+        m_State = State::kStickClip;
         break;
-    case kHoldSpike:
+    case State::kHoldSpike:
         if (!Hit(m_Aball, x, y))
             return DropBack();
         m_SpikeUsed = true;
@@ -339,11 +339,11 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         kit::Hide(m_Cball);
         ShowAndPlay(m_Cballspica);
         m_Timer = 0;
-        m_State = kBallClip;
+        m_State = State::kBallClip;
         MoveTarget(1, m_Tcod, m_Asumka);
         AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
         break;
-    case kHoldNote:
+    case State::kHoldNote:
         if (!Hit(m_Asumka, x, y))
             return DropBack();
         m_NoteUsed = true;
@@ -352,10 +352,10 @@ bool CHog_Ice_Cream::Drop(float x, float y)
             m_Lock.Open();
         m_FrameShown = true;
         m_Lock.ShowNote();
-        m_State = kIdle;
+        m_State = State::kIdle;
         MoveTarget(1, m_Truchka, nullptr);
         break;
-    case kHoldBrush:
+    case State::kHoldBrush:
         if (!Hit(m_Acolor, x, y))
             return DropBack();
         m_BrushDipped = true;
@@ -368,11 +368,11 @@ bool CHog_Ice_Cream::Drop(float x, float y)
             m_Ccolor->Play();
         }
         m_Timer = 0;
-        m_State = kColourClip;
+        m_State = State::kColourClip;
         MoveTarget(2, m_Apod, nullptr);
         m_Held.Hold(m_Ckistrgb);
         return true;
-    case kHoldDippedBrush:
+    case State::kHoldDippedBrush:
         if (!Hit(m_Apod, x, y))
             return DropBrushMiss();
         m_Painted = true;
@@ -380,22 +380,22 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         kit::Hide(m_Tyashik);
         ShowAndPlay(m_Cpodkras);
         m_Timer = 0;
-        m_State = kPaintClip;
+        m_State = State::kPaintClip;
         MoveTarget(2, m_Tlenta, m_Apod);
         break;
-    case kHoldRibbon:
+    case State::kHoldRibbon:
         if (!Hit(m_Apod, x, y))
         {
             kit::Show(m_Tlenta);
             m_Held.Release();
-            m_State = kIdle;
+            m_State = State::kIdle;
             return true;
         }
         m_RibbonPlaced = true;
         kit::Hide(m_Tyashcol);
         ShowAndPlay(m_Tpodlenta);
         m_Timer = 0;
-        m_State = kRibbonClip;
+        m_State = State::kRibbonClip;
         MoveTarget(2, m_Apod, nullptr);
         break;
     default:
@@ -421,44 +421,44 @@ void CHog_Ice_Cream::ClipEnded()
 {
     switch (m_State)
     {
-    case kClothClip:
-        m_State = kIdle;
+    case State::kClothClip:
+        m_State = State::kIdle;
         break;
-    case kStickClip:
+    case State::kStickClip:
         kit::Hide(m_Cpalocka);
         kit::Show(m_Tplatokend);
         kit::Show(m_Tcrol);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kBallClip:
+    case State::kBallClip:
         kit::Hide(m_Cballspica);
         kit::Show(m_Tcod);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kBagClip:
+    case State::kBagClip:
         kit::Hide(m_Csumka);
         kit::Show(m_Csumkaa);
         kit::Show(m_Truchka);
         m_Panel.MarkTaskReady(m_Tasks[1]);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kColourClip:
+    case State::kColourClip:
         kit::Hide(m_Ccolor);
         kit::Show(m_Ckistrgb);
         if (m_Ckistrgb != nullptr)
             m_Ckistrgb->Play();
-        m_State = kHoldDippedBrush;
+        m_State = State::kHoldDippedBrush;
         break;
-    case kPaintClip:
+    case State::kPaintClip:
         kit::Hide(m_Cpodkras);
         kit::Show(m_Tyashcol);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kRibbonClip:
+    case State::kRibbonClip:
         kit::Hide(m_Tpodlenta);
         kit::Show(m_Tpodok);
         m_Panel.MarkTaskReady(m_Tasks[2]);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
     default:
         break;
@@ -474,7 +474,7 @@ void CHog_Ice_Cream::Update()
         m_Lock.Update();
     if (!settling || !m_Lock.IsSettling())
     {
-        if (m_State == kIdle && !m_Lock.IsSolved() && m_Lock.HasCombination())
+        if (m_State == State::kIdle && !m_Lock.IsSolved() && m_Lock.HasCombination())
         {
             m_Lock.Close();
             m_Lock.MarkSolved();
@@ -482,36 +482,36 @@ void CHog_Ice_Cream::Update()
             if (m_Csumka != nullptr)
                 m_Csumka->Play();
             m_Timer = 0;
-            m_State = kBagClip;
+            m_State = State::kBagClip;
             return;
         }
     }
     switch (m_State)
     {
-    case kClothClip:
+    case State::kClothClip:
         StepClip(m_Cplatok, m_Timer);
         break;
-    case kStickClip:
+    case State::kStickClip:
         StepClip(m_Cpalocka, m_Timer);
         break;
-    case kBallClip:
+    case State::kBallClip:
         StepClip(m_Cballspica, m_Timer);
         break;
-    case kBagClip:
+    case State::kBagClip:
         StepClip(m_Csumka, m_Timer);
         break;
-    case kColourClip:
+    case State::kColourClip:
         StepClip(m_Ccolor, m_Timer);
         break;
-    case kPaintClip:
+    case State::kPaintClip:
         StepClip(m_Cpodkras, m_Timer);
         break;
-    case kRibbonClip:
+    case State::kRibbonClip:
         StepClip(m_Tpodlenta, m_Timer);
         break;
-    case kPanelBusy:
+    case State::kPanelBusy:
         if (!m_Panel.Update())
-            m_State = kIdle;
+            m_State = State::kIdle;
         if (m_Panel.IsComplete() && !m_Solved)
         {
             m_Solved = true;
@@ -530,7 +530,7 @@ bool CHog_Ice_Cream::OnMouseMove(std::int32_t ix, std::int32_t iy)
     const float y = float(iy);
     switch (m_State)
     {
-    case kIdle:
+    case State::kIdle:
         if (m_Lock.IsOpen() && !m_Lock.IsSolved() && m_Lock.OverWheel(x, y))
         {
             CCursorManager::Instance().SetCursor(kHandCursor);
@@ -549,20 +549,20 @@ bool CHog_Ice_Cream::OnMouseMove(std::int32_t ix, std::int32_t iy)
             return true;
         }
         return false;
-    case kHoldCloth:
-    case kHoldStick:
-    case kHoldSpike:
-    case kHoldNote:
-    case kHoldRibbon:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldRibbon:
         kit::Place(HeldImage(), x, y);
         return false;
-    case kHoldBrush:
-    case kColourClip:
-    case kHoldDippedBrush:
+    case State::kHoldBrush:
+    case State::kColourClip:
+    case State::kHoldDippedBrush:
     {
         const float h = m_Tkistochka != nullptr ? m_Tkistochka->GetSize().y : 0.0f;
         const float lifted = y - float(std::int32_t(h) / 3);
-        if (m_State == kHoldBrush)
+        if (m_State == State::kHoldBrush)
             kit::Place(m_Tkistochka, x, lifted);
         kit::Place(m_Ckistrgb, x, lifted);
         return false;
@@ -576,19 +576,19 @@ qe::CSceneObject* CHog_Ice_Cream::HeldImage() const
 {
     switch (m_State)
     {
-    case kHoldCloth:
+    case State::kHoldCloth:
         return m_Platok;
-    case kHoldStick:
+    case State::kHoldStick:
         return m_Tpalocka;
-    case kHoldSpike:
+    case State::kHoldSpike:
         return m_Tspica;
-    case kHoldNote:
+    case State::kHoldNote:
         return m_Tcod;
-    case kHoldBrush:
+    case State::kHoldBrush:
         return m_Tkistochka;
-    case kHoldDippedBrush:
+    case State::kHoldDippedBrush:
         return m_Ckistrgb;
-    case kHoldRibbon:
+    case State::kHoldRibbon:
         return m_Tmovelenta;
     default:
         return nullptr;

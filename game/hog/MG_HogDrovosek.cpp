@@ -291,7 +291,7 @@ bool CMG_HogDrovosek::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return false;
     if (hog::InHintCorner(x, y))
     {
@@ -526,21 +526,17 @@ void CMG_HogDrovosek::UpdateRecords()
 
 void CMG_HogDrovosek::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     m_Hints.Update();
     if (AllFinished())
     {
         if (!m_Solved)
         {
-            m_Solved = true;
             CHogHud::Get().SetCursorSwitch(true);
-            m_State = kStateFinished;
-            Complete();
-            PopHudMode();
-            m_MainObject = nullptr;
+            EndSolved();
         }
-        m_State = kStateFinished;
+        m_HasFinished = true;
         return;
     }
     if (m_ClipPlaying && UpdateClips())
@@ -568,7 +564,7 @@ void CMG_HogDrovosek::Update()
 
 void CMG_HogDrovosek::Render(CRenderer& renderer)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     m_Hints.Render(renderer);
     if (m_ListPanel.image != nullptr)

@@ -125,11 +125,11 @@ void CAsotiationMiniGame::Init()
 
 void CAsotiationMiniGame::CompleteOnce()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return;
     }
-    m_State = kStateFinished;
+    m_HasFinished = true;
     PopHudMode();
     Complete();
 }
@@ -149,7 +149,7 @@ void CAsotiationMiniGame::Activate(qe::CSceneView*)
 
 void CAsotiationMiniGame::Deactivate()
 {
-    if (m_State != kStateFinished)
+    if (!m_HasFinished)
     {
         PopHudMode();
     }
@@ -210,7 +210,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
 
 bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return false;
     }

@@ -24,6 +24,14 @@ namespace hx::game
 class CMG_Color : public CPuzzleMinigame
 {
 public:
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1578;
     static constexpr std::int32_t kCount = 4;
     static constexpr std::int32_t kFadeMs = 1000;
@@ -96,5 +104,6 @@ private:
     std::array<Glass, kCount> m_Glasses = {};
     Pipette m_Pipette;
     bool m_Complete = false;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -20,6 +20,14 @@ namespace hx::game
 class CMG_Final2 : public CPuzzleMinigame
 {
 public:
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1697;
     static constexpr std::int32_t kRibbonCount = 3;
     static constexpr std::int32_t kMoveMs = 1000;
@@ -68,5 +76,6 @@ private:
     void MoveRibbon(Ribbon& ribbon, std::int32_t frameMs);
 
     std::array<Ribbon, kRibbonCount> m_Ribbons = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

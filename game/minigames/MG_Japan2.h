@@ -21,6 +21,14 @@ namespace hx::game
 class CMG_Japan2 : public CPuzzleMinigame
 {
 public:
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1581;
     static constexpr std::int32_t kSize = 5;
     static constexpr std::int32_t kMarkCount = 12;
@@ -50,5 +58,6 @@ private:
     float m_OriginY = 0.0f;
     std::array<std::array<std::uint8_t, kSize>, kSize> m_Cells = {}; // [row][column]
     std::array<bool, kMarkCount> m_Marks = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -39,7 +39,7 @@ void CMG_Seif::Init()
             piece.isFitted = false;
         }
     }
-    m_State = kNothingCarried;
+    m_State = State::kNothingCarried;
 }
 
 void CMG_Seif::Activate(qe::CSceneView*)
@@ -49,11 +49,11 @@ void CMG_Seif::Activate(qe::CSceneView*)
 
 bool CMG_Seif::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kNothingCarried)
+    if (m_State == State::kNothingCarried)
     {
         return PickUp(float(x), float(y));
     }
-    if (m_State == kCarrying)
+    if (m_State == State::kCarrying)
     {
         return Place(float(x), float(y));
     }
@@ -69,7 +69,7 @@ bool CMG_Seif::PickUp(float x, float y)
         {
             continue;
         }
-        m_State = kCarrying;
+        m_State = State::kCarrying;
         kit::Hide(piece.loose);
         kit::Show(piece.carried);
         kit::Place(piece.carried, m_CursorX, m_CursorY);
@@ -96,7 +96,7 @@ bool CMG_Seif::Place(float x, float y)
             kit::Hide(piece.carried);
             kit::Show(piece.fitted);
             piece.isFitted = true;
-            m_State = kNothingCarried;
+            m_State = State::kNothingCarried;
             CMinigameHud::Get().PlaySound(kClickSound);
             fitted = true;
         }
@@ -115,20 +115,20 @@ void CMG_Seif::Release(Piece& piece)
     kit::Show(piece.loose);
     kit::Hide(piece.carried);
     m_Carried = -1;
-    m_State = kNothingCarried;
+    m_State = State::kNothingCarried;
     CMinigameHud::Get().PlaySound(kClickSound);
 }
 
 void CMG_Seif::Update()
 {
-    if (m_State == kCarrying && m_Carried >= 0)
+    if (m_State == State::kCarrying && m_Carried >= 0)
     {
         kit::Place(m_Pieces[std::size_t(m_Carried)].carried, m_CursorX, m_CursorY);
     }
-    else if (m_State == kNothingCarried &&
+    else if (m_State == State::kNothingCarried &&
              std::all_of(m_Pieces.begin(), m_Pieces.end(), [](const Piece& piece) { return piece.isFitted; }))
     {
-        m_State = kSolved;
+        m_State = State::kSolved;
         EndSolved(MainObjectAfterEnd::kKept);
     }
 }
@@ -145,9 +145,9 @@ bool CMG_Seif::LoadState(qe::CStateReader&)
         piece.isFitted = false;
     }
     m_Carried = -1;
-    if (m_State == kCarrying)
+    if (m_State == State::kCarrying)
     {
-        m_State = kNothingCarried;
+        m_State = State::kNothingCarried;
     }
     return true;
 }

@@ -79,7 +79,7 @@ void CMG_Sovi::Init()
         owl.wholeRect = owl.place;
         owl.selection = Centre(owl.leftRect);
     }
-    m_State = kPlaying;
+    m_State = State::kPlaying;
     m_FlightTimer = 0;
     m_FlightDuration = kFlightMs;
     m_First = -1;
@@ -224,7 +224,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
         m_Ring.StartFirst(from.x, from.y);
         m_Ring.StartSecond(owl.selection.x, owl.selection.y);
         m_FlightTimer = 0;
-        m_State = kFlying;
+        m_State = State::kFlying;
         return true;
     }
     case kAllWhole:
@@ -245,7 +245,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
             m_Ring.StartSecond(owl.selection.x, owl.selection.y);
             m_Second = j;
             m_FlightTimer = 0;
-            m_State = kFlying;
+            m_State = State::kFlying;
             return true;
         }
         return false;
@@ -256,7 +256,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
 
 bool CMG_Sovi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -291,7 +291,7 @@ void CMG_Sovi::StepFlight()
     if (ended)
     {
         m_FlightTimer = m_FlightDuration;
-        m_State = kPlaying;
+        m_State = State::kPlaying;
     }
     if (!Valid(m_First) || !Valid(m_Second))
     {
@@ -331,7 +331,7 @@ void CMG_Sovi::StepFinale()
     }
     if (!m_Ring.IsSecondAlive())
     {
-        m_State = kFinished;
+        m_State = State::kFinished;
         for (Owl& owl : m_Owls)
         {
             kit::Show(owl.whole);
@@ -348,7 +348,7 @@ void CMG_Sovi::StepFinale()
 
 void CMG_Sovi::Update()
 {
-    if (m_State == kPlaying && m_Mode == kAllWhole && IsInOwnPlaces())
+    if (m_State == State::kPlaying && m_Mode == kAllWhole && IsInOwnPlaces())
     {
         m_FlightTimer = 0;
         m_FlightDuration = kFinaleMs;
@@ -356,16 +356,16 @@ void CMG_Sovi::Update()
         const FloatPoint second = Centre(m_Owls[3].wholeRect);
         m_Ring.StartFirst(first.x, first.y);
         m_Ring.StartSecond(second.x, second.y);
-        m_State = kFinale;
+        m_State = State::kFinale;
         return;
     }
-    if (m_State == kFlying)
+    if (m_State == State::kFlying)
     {
         StepFlight();
     }
-    else if (m_State == kFinale || m_State == kFinished)
+    else if (m_State == State::kFinale || m_State == State::kFinished)
     {
-        if (m_State == kFinale)
+        if (m_State == State::kFinale)
         {
             StepFinale();
         }
@@ -375,7 +375,7 @@ void CMG_Sovi::Update()
 
 void CMG_Sovi::Render(CRenderer& renderer)
 {
-    if (m_State == kFinished)
+    if (m_State == State::kFinished)
     {
         return;
     }

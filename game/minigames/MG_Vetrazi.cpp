@@ -54,7 +54,7 @@ void CMG_Vetrazi::Init()
     }
     m_Current = -1;
     m_PaneCount = kPaneCount;
-    m_State = 1;
+    m_State = State::kPlaying;
 }
 
 void CMG_Vetrazi::BindPane(Pane& pane, const qe::CGroupObject* group)
@@ -165,7 +165,7 @@ FloatRect CMG_Vetrazi::GetCutRect(std::int32_t pane) const
 
 bool CMG_Vetrazi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -276,7 +276,7 @@ bool CMG_Vetrazi::OnRButtonDown(std::int32_t, std::int32_t)
 bool CMG_Vetrazi::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     StoreMousePosition(x, y);
-    if (m_State == 1 && m_Current >= 0)
+    if (m_State == State::kPlaying && m_Current >= 0)
     {
         Pane& pane = m_Panes[std::size_t(m_Current)];
         if (kit::Contains(pane.sheetRect, m_CursorX, m_CursorY))
@@ -367,7 +367,7 @@ void CMG_Vetrazi::UpdatePane(Pane& pane, std::int32_t ms)
 
 void CMG_Vetrazi::Update()
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }
@@ -380,6 +380,7 @@ void CMG_Vetrazi::Update()
     }
     if (allPlaced && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }
@@ -417,7 +418,7 @@ void CMG_Vetrazi::DrawLine(CRenderer& renderer, const Pane& pane) const
 
 void CMG_Vetrazi::Render(CRenderer& renderer)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }

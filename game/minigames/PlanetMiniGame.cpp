@@ -87,7 +87,7 @@ void CPlanetMiniGame::Init()
     LayOutCells(true);
     PlaceRocket(kStartCell, 0);
     ClearConnectors();
-    m_State = kFadingIn;
+    m_State = State::kFadingIn;
     kit::SetShownWord(m_Mask, false);
 }
 
@@ -266,7 +266,7 @@ bool CPlanetMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         Reset();
     }
-    if (m_State != kWaiting)
+    if (m_State != State::kWaiting)
     {
         return false;
     }
@@ -298,7 +298,7 @@ bool CPlanetMiniGame::TryChooseMove(const Cell& cell)
     }
     m_Target = target;
     PlaySound("click");
-    m_State = kMoveChosen;
+    m_State = State::kMoveChosen;
     return true;
 }
 
@@ -320,14 +320,14 @@ bool CPlanetMiniGame::PaintedBetween(std::int32_t from, std::int32_t to) const
 void CPlanetMiniGame::Reset()
 {
     PlaySound("MiPlanet_Hod");
-    m_State = kChoosingStart;
+    m_State = State::kChoosingStart;
     LayOutCells(false);
     PlaceRocket(kStartCell, 0);
     if (m_Rocket != nullptr)
     {
         m_Rocket->SetAngle(0.0f);
     }
-    m_State = kFadingIn;
+    m_State = State::kFadingIn;
     kit::SetShownWord(m_Mask, false);
     ClearConnectors();
 }
@@ -338,19 +338,19 @@ void CPlanetMiniGame::Update()
     {
         return;
     }
-    if (m_State == kFadingIn)
+    if (m_State == State::kFadingIn)
     {
         FadeIn();
     }
-    if (m_State == kMoveChosen)
+    if (m_State == State::kMoveChosen)
     {
         ChooseDirection();
     }
-    if (m_State == kWaiting)
+    if (m_State == State::kWaiting)
     {
         UpdateWaiting();
     }
-    if (m_State == kFlying)
+    if (m_State == State::kFlying)
     {
         FlyStep();
     }
@@ -390,12 +390,12 @@ void CPlanetMiniGame::ChooseDirection()
     {
         m_Rocket->SetAngle(angle);
     }
-    m_State = kFlying;
+    m_State = State::kFlying;
 }
 
 void CPlanetMiniGame::EnterWaiting()
 {
-    m_State = kWaiting;
+    m_State = State::kWaiting;
     m_Waited = false;
 }
 
@@ -413,7 +413,7 @@ void CPlanetMiniGame::UpdateWaiting()
 
 void CPlanetMiniGame::Solve()
 {
-    m_State = kSolvedState;
+    m_State = State::kSolvedState;
     m_Finished = true;
     EndSolved(MainObjectAfterEnd::kKept);
 }

@@ -28,7 +28,7 @@ public:
     static constexpr std::int32_t kCellCount = kSize * kSize;
     static constexpr std::int32_t kResetCursor = 101;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kChoosingStart = 0,
         kFadingIn = 2,
@@ -37,6 +37,7 @@ public:
         kFlying = 6,
         kSolvedState = 8,
     };
+    State GetState() const { return m_State; }
     enum Direction : std::int32_t
     {
         kUp = 0,
@@ -126,6 +127,7 @@ protected:
     std::int32_t m_Target = 0;
     bool m_Finished = false;
     bool m_Waited = false;
+    State m_State = State::kChoosingStart;
 
 private:
     void ReadArguments();

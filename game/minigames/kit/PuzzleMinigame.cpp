@@ -76,12 +76,19 @@ bool CPuzzleMinigame::StoreMousePosition(std::int32_t x, std::int32_t y)
 
 void CPuzzleMinigame::Finish()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return;
     }
-    m_State = kStateFinished;
     EndSolved();
+}
+
+void CPuzzleMinigame::EndSolvedHoldingNoMode()
+{
+    Complete();
+    m_Solved = true;
+    m_HasFinished = true;
+    m_MainObject = nullptr;
 }
 
 void CPuzzleMinigame::EndSolved(MainObjectAfterEnd main)
@@ -89,6 +96,7 @@ void CPuzzleMinigame::EndSolved(MainObjectAfterEnd main)
     Complete();
     PopHudMode();
     m_Solved = true;
+    m_HasFinished = true;
     if (main == MainObjectAfterEnd::kCleared)
     {
         m_MainObject = nullptr;
