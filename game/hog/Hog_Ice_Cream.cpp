@@ -398,7 +398,15 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         m_State = State::kRibbonClip;
         MoveTarget(2, m_Apod, nullptr);
         break;
-    default:
+    case State::kIdle:
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kColourClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
         return false;
     }
     m_Held.Release();
@@ -460,7 +468,15 @@ void CHog_Ice_Cream::ClipEnded()
         m_Panel.MarkTaskReady(m_Tasks[2]);
         m_State = State::kIdle;
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldBrush:
+    case State::kHoldDippedBrush:
+    case State::kHoldRibbon:
+    case State::kPanelBusy:
         break;
     }
 }
@@ -519,7 +535,14 @@ void CHog_Ice_Cream::Update()
             Complete();
         }
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldBrush:
+    case State::kHoldDippedBrush:
+    case State::kHoldRibbon:
         break;
     }
 }
@@ -567,9 +590,16 @@ bool CHog_Ice_Cream::OnMouseMove(std::int32_t ix, std::int32_t iy)
         kit::Place(m_Ckistrgb, x, lifted);
         return false;
     }
-    default:
-        return false;
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
+        break;
     }
+    return false;
 }
 
 qe::CSceneObject* CHog_Ice_Cream::HeldImage() const
@@ -590,9 +620,18 @@ qe::CSceneObject* CHog_Ice_Cream::HeldImage() const
         return m_Ckistrgb;
     case State::kHoldRibbon:
         return m_Tmovelenta;
-    default:
-        return nullptr;
+    case State::kIdle:
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kColourClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
+        break;
     }
+    return nullptr;
 }
 
 void CHog_Ice_Cream::Render(CRenderer& renderer)

@@ -245,9 +245,13 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
         m_Panel.MarkTaskReady(m_Tasks[1]);
         SetTarget(1, m_Tleo, nullptr);
         return true;
-    default:
-        return false;
+    case State::kIdle:
+    case State::kBushClip:
+    case State::kDrawClip:
+    case State::kBreakClip:
+        break;
     }
+    return false;
 }
 
 void CMG_HOG_Ulica::Update()
@@ -282,7 +286,11 @@ void CMG_HOG_Ulica::Update()
         kit::Hide(m_Cgolov);
         m_State = State::kIdle;
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldShears:
+    case State::kHoldChalk:
+    case State::kHoldWedge:
+    case State::kHoldHammer:
         break;
     }
 }

@@ -472,7 +472,9 @@ void CMGHanoiTurret::Update()
     case State::kJumping:
         StepJump();
         break;
-    default:
+    case State::kNotStarted:
+    case State::kCollecting:
+    case State::kSolved:
         break;
     }
 }

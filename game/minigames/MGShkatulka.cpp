@@ -373,7 +373,9 @@ void CMGShkatulka::Update()
     case State::kFinale:
         StepFinale(ms);
         return;
-    default:
+    case State::kNotStarted:
+    case State::kIdle:
+    case State::kTravelling:
         break;
     }
     if (m_State == State::kIdle)

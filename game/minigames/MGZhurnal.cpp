@@ -331,7 +331,7 @@ void CMGZhurnal::Update()
     case State::kPlaying:
         UpdatePlay(ms);
         break;
-    default:
+    case State::kSolved:
         break;
     }
 }

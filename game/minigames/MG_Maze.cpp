@@ -152,7 +152,8 @@ void CMG_Maze::Update()
         EndSolved();
         m_State = State::kFinished;
         break;
-    default:
+    case State::kWaiting:
+    case State::kFinished:
         break;
     }
 }

@@ -157,7 +157,7 @@ bool CMG_Stanok::OnLButtonDown(std::int32_t x, std::int32_t y)
     case State::kFigureInHand:
         PressFigureInHand(x, y);
         break;
-    default:
+    case State::kCutting:
         break;
     }
     return false;
@@ -474,7 +474,9 @@ bool CMG_Stanok::OnMouseMove(std::int32_t x, std::int32_t y)
             m_Figures[Index(m_CarriedFigure)].atHome = false;
         }
         break;
-    default:
+    case State::kChoosing:
+    case State::kCutting:
+    case State::kArranging:
         break;
     }
     return false;
@@ -664,7 +666,8 @@ void CMG_Stanok::Render(CRenderer& renderer)
             DrawFigure(renderer, m_CarriedFigure);
         }
         break;
-    default:
+    case State::kChoosing:
+    case State::kArranging:
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         break;
     }

@@ -371,9 +371,10 @@ bool CMG_Steklo::OnLButtonDown(std::int32_t x, std::int32_t y)
         return true;
     case State::kPipetteInHand:
         return Pour(x, y);
-    default:
-        return false;
+    case State::kFading:
+        break;
     }
+    return false;
 }
 
 bool CMG_Steklo::OnRButtonDown(std::int32_t, std::int32_t)

@@ -350,7 +350,8 @@ void CMG_Zalivka::Update()
         CMinigameHud::Get().SayText(kTooManyLayersTextId);
         Reset();
         break;
-    default:
+    case State::kIdle:
+    case State::kDone:
         break;
     }
 }
