@@ -27,11 +27,6 @@ constexpr Color16 kGrey{100, 100, 100, 255};
 constexpr Color16 kClearGrey{100, 100, 100, 0};
 constexpr Color16 kClearBlack{0, 0, 0, 0};
 
-bool StartsWith(const NameKey& id, const char* prefix)
-{
-    return std::strncmp(id.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
 FloatPoint Centre(const FloatRect& rect)
 {
     return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
@@ -46,11 +41,6 @@ const CImage* ImageOf(const qe::CSceneObject* object)
 {
     const auto* image = dynamic_cast<const qe::CImageObject*>(object);
     return image != nullptr ? image->GetImageHandle() : nullptr;
-}
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 
@@ -75,7 +65,7 @@ void CFlowerCellHog::Init()
         for (const auto& object : scene->GetObjects())
         {
             if (object->GetType() != qe::CSceneObject::kTypeGroup ||
-                !StartsWith(object->GetId(), m_Prefix.c_str()))
+                !kit::StartsWith(object->GetId(), m_Prefix.c_str()))
                 continue;
             if (m_GroupCount == kMaxGroups)
             {
@@ -109,7 +99,7 @@ bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
     {
         const NameKey& id = child->GetId();
         const Slot slot{child.get(), kit::ObjectRect(child.get())};
-        if (StartsWith(id, "fon"))
+        if (kit::StartsWith(id, "fon"))
         {
             group.background = slot;
             group.backgroundDraw = slot.rect;
@@ -119,7 +109,7 @@ bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
         }
         for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         {
-            if (!StartsWith(id, kinds[kind]))
+            if (!kit::StartsWith(id, kinds[kind]))
                 continue;
             if (counts[kind] < kItems)
                 (*slots[kind])[std::size_t(counts[kind]++)] = slot;

@@ -32,11 +32,6 @@ qe::CClipObject* SceneClip(const qe::CScene* scene, const char* id)
     return scene != nullptr ? scene->GetClip(NameKey(id)) : nullptr;
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const char* id)
-{
-    return group != nullptr ? group->GetImage(NameKey(id)) : nullptr;
-}
-
 qe::CSceneObject* GroupArea(const qe::CGroupObject* group, const char* id)
 {
     return group != nullptr ? group->GetArea(NameKey(id)) : nullptr;
@@ -186,18 +181,18 @@ void CMG_HOG_Kareta::Init()
     m_Hints.AddSecondary(PositionOf(m_A7).x, PositionOf(m_A7).y);
 
     const qe::CGroupObject* win = kit::RequireGroup(scene, NameKey("win"));
-    m_K1 = GroupImage(win, "k1");
-    m_K2 = GroupImage(win, "k2");
+    m_K1 = kit::GroupImage(win, NameKey("k1"));
+    m_K2 = kit::GroupImage(win, NameKey("k2"));
     m_Azoom = GroupArea(win, "azoom");
-    m_KpFon = GroupImage(win, "kp_fon");
-    m_Ramka = GroupImage(win, "ramka");
+    m_KpFon = kit::GroupImage(win, NameKey("kp_fon"));
+    m_Ramka = kit::GroupImage(win, NameKey("ramka"));
     m_ZoomA1 = GroupArea(win, "a1");
     m_Hints.AddSecondary(PositionOf(m_ZoomA1).x, PositionOf(m_ZoomA1).y);
-    qe::CImageObject* zoomH1 = GroupImage(win, "h1");
+    qe::CImageObject* zoomH1 = kit::GroupImage(win, NameKey("h1"));
     m_ZoomH1 = zoomH1;
     m_ZoomA2 = GroupArea(win, "a2");
     m_Hints.AddSecondary(PositionOf(m_ZoomA2).x, PositionOf(m_ZoomA2).y);
-    qe::CImageObject* zoomH2 = GroupImage(win, "h2");
+    qe::CImageObject* zoomH2 = kit::GroupImage(win, NameKey("h2"));
     m_ZoomH2 = zoomH2;
     m_ZoomPlaced1 = false;
     m_ZoomPlaced2 = false;

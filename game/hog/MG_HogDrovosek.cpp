@@ -34,11 +34,6 @@ constexpr Color16 kArrivedColour{150, 255, 150, 255};
 constexpr float kPi = 3.14159f;
 constexpr float kArc = 50.0f;
 
-bool StartsWith(const qe::CSceneObject* object, const char* prefix)
-{
-    return std::strncmp(object->GetId().c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
 bool Is(const qe::CSceneObject* object, const char* id)
 {
     return std::strcmp(object->GetId().c_str(), id) == 0;
@@ -117,12 +112,12 @@ void CMG_HogDrovosek::Init()
                     record.end = {640.0f, 700.0f};
                     record.state = find ? kToFind : kToTake;
                 }
-                else if (StartsWith(part, "shadow"))
+                else if (kit::StartsWith(part->GetId(), "shadow"))
                 {
                     record.shadow = part;
                     kit::Show(part);
                 }
-                else if (StartsWith(part, "area"))
+                else if (kit::StartsWith(part->GetId(), "area"))
                     record.area = part;
             }
         ++m_Count;

@@ -66,10 +66,6 @@ bool IsVisible(const qe::CImageObject* image)
            (image->GetState() & (qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled)) == 0;
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const hx::NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
 } // namespace
 
 const std::array<CAsotiationMiniGame::Kind, CAsotiationMiniGame::kFolderCount> CAsotiationMiniGame::kFolders =
@@ -111,9 +107,9 @@ void CAsotiationMiniGame::Init()
             Folder& folder = m_Folders[k];
             folder = Folder{};
             folder.click = kit::FindObject(scene, kit::ObjectName("X", row, column));
-            folder.opened = GroupImage(opens, kit::ObjectName("P", row, column));
-            folder.closed = GroupImage(closes, kit::ObjectName("C", row, column));
-            folder.shadow = GroupImage(shadows, kit::ObjectName("S", row, column));
+            folder.opened = kit::GroupImage(opens, kit::ObjectName("P", row, column));
+            folder.closed = kit::GroupImage(closes, kit::ObjectName("C", row, column));
+            folder.shadow = kit::GroupImage(shadows, kit::ObjectName("S", row, column));
             folder.kind = kFolders[k];
         }
     }

@@ -24,11 +24,6 @@ constexpr const char* kStart[CKyhGame::kSize][CKyhGame::kSize] = {
 
 // The column each colour is sorted into.
 constexpr std::int32_t kGoalColumn[3] = {0, 2, 4};
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 FloatPoint CKyhGame::CellCentre(std::int32_t column, std::int32_t row)

@@ -29,11 +29,6 @@ constexpr std::array<std::array<std::int32_t, 2>, CMGChainiki::kTeapotCount> kLi
     {3, -1},
     {-1, -1},
 }};
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 void CMGChainiki::Init()

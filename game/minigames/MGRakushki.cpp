@@ -19,11 +19,6 @@ namespace hx::game
 {
 namespace
 {
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
-
 std::unique_ptr<qe::CClipObject> CopyOf(const qe::CClipObject* clip)
 {
     if (clip == nullptr)

@@ -28,11 +28,6 @@ constexpr std::array<StartStation, CMGShkatulka::kPieceCount> kStarts = {
 // A degree as the mechanism counts it per frame.
 constexpr float kTurnUnit = 0.017444445f;
 constexpr float kDegree = 0.017453292f;
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 void CMGShkatulka::Init()

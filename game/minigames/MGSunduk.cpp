@@ -31,11 +31,6 @@ bool Overlap(const FloatRect& a, const FloatRect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
-
 // A copy that can be tinted: the block's as-loaded copy, else (a stand-in block) its own.
 std::unique_ptr<qe::CSceneObject> CopyOf(const qe::CScene* scene, const NameKey& name,
                                          qe::CImageObject* block)

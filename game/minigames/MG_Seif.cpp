@@ -10,14 +10,6 @@
 
 namespace hx::game
 {
-namespace
-{
-bool Inside(const qe::CImageObject* image, float x, float y)
-{
-    return image != nullptr && kit::Contains(kit::ObjectRect(image), x, y);
-}
-} // namespace
-
 void CMG_Seif::Init()
 {
     const qe::CScene* scene = GetScene();
@@ -65,7 +57,7 @@ bool CMG_Seif::PickUp(float x, float y)
     for (std::int32_t k = 0; k < m_PieceCount; ++k)
     {
         Piece& piece = m_Pieces[std::size_t(k)];
-        if (piece.isFitted || !Inside(piece.loose, x, y))
+        if (piece.isFitted || !kit::Contains(kit::ObjectRect(piece.loose), x, y))
         {
             continue;
         }
@@ -83,7 +75,7 @@ bool CMG_Seif::PickUp(float x, float y)
 bool CMG_Seif::Place(float x, float y)
 {
     Piece& piece = m_Pieces[std::size_t(m_Carried)];
-    if (!piece.isFitted && Inside(piece.loose, x, y))
+    if (!piece.isFitted && kit::Contains(kit::ObjectRect(piece.loose), x, y))
     {
         Release(piece);
         return true;
@@ -91,7 +83,7 @@ bool CMG_Seif::Place(float x, float y)
     bool fitted = false;
     for (std::int32_t k = 0; k < m_PieceCount; ++k)
     {
-        if (k == m_Carried && Inside(m_Pieces[std::size_t(k)].fitted, x, y))
+        if (k == m_Carried && kit::Contains(kit::ObjectRect(m_Pieces[std::size_t(k)].fitted), x, y))
         {
             kit::Hide(piece.carried);
             kit::Show(piece.fitted);

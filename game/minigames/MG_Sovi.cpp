@@ -27,11 +27,6 @@ void CentreOn(FloatRect& rect, FloatPoint at)
     rect.y = at.y - rect.height / 2.0f;
 }
 
-bool Inside(const FloatRect& rect, FloatPoint p)
-{
-    return kit::Contains(rect, p.x, p.y);
-}
-
 void Draw(CRenderer& renderer, const qe::CImageObject* image, const FloatRect& rect)
 {
     if (image != nullptr && image->GetImageHandle() != nullptr)
@@ -139,7 +134,8 @@ void CMG_Sovi::MakeWhole(std::int32_t j, std::int32_t burst)
     }
     for (const Owl& place : m_Owls)
     {
-        if (!Inside(place.place, Centre(owl.leftRect)) || !Inside(place.place, Centre(owl.rightRect)))
+        if (!kit::Contains(place.place, Centre(owl.leftRect)) ||
+            !kit::Contains(place.place, Centre(owl.rightRect)))
         {
             continue;
         }
@@ -195,14 +191,14 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
         {
             return false;
         }
-        if (Inside(owl.leftRect, at))
+        if (kit::Contains(owl.leftRect, at))
         {
             m_First = j;
             m_Mode = kLeftSelected;
             owl.selection = Centre(owl.leftRect);
             return true;
         }
-        if (Inside(owl.rightRect, at))
+        if (kit::Contains(owl.rightRect, at))
         {
             m_First = j;
             m_Mode = kRightSelected;
@@ -214,7 +210,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
     case kRightSelected:
     {
         const FloatRect& half = m_Mode == kLeftSelected ? owl.leftRect : owl.rightRect;
-        if (owl.isWhole || j == m_First || !Valid(m_First) || !Inside(half, at))
+        if (owl.isWhole || j == m_First || !Valid(m_First) || !kit::Contains(half, at))
         {
             return false;
         }
@@ -228,7 +224,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
         return true;
     }
     case kAllWhole:
-        if (!owl.isWhole || !Inside(owl.wholeRect, at))
+        if (!owl.isWhole || !kit::Contains(owl.wholeRect, at))
         {
             return false;
         }
@@ -276,7 +272,7 @@ bool CMG_Sovi::IsInOwnPlaces() const
 {
     for (const Owl& owl : m_Owls)
     {
-        if (!Inside(owl.place, Centre(owl.wholeRect)))
+        if (!kit::Contains(owl.place, Centre(owl.wholeRect)))
         {
             return false;
         }

@@ -32,11 +32,6 @@ FloatPoint Plus(FloatPoint a, FloatPoint b)
     return {a.x + b.x, a.y + b.y};
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
-
 qe::CAreaObject* Area(const qe::CScene* scene, const NameKey& name)
 {
     return kit::RequireArea(scene, name);
@@ -88,9 +83,9 @@ void CMG_Stanok::BindFigures()
     for (std::int32_t i = 0; i < kFigureCount; ++i)
     {
         Figure& f = m_Figures[Index(i)];
-        f.base = GroupImage(group, kit::ObjectName("t", i, 0));
-        f.part1 = GroupImage(group, kit::ObjectName("t", i, 1));
-        f.part2 = GroupImage(group, kit::ObjectName("t", i, 2));
+        f.base = kit::GroupImage(group, kit::ObjectName("t", i, 0));
+        f.part1 = kit::GroupImage(group, kit::ObjectName("t", i, 1));
+        f.part2 = kit::GroupImage(group, kit::ObjectName("t", i, 2));
         f.basePosition = kit::PositionOf(f.base);
         f.anchor = kit::PositionOf(f.part1);
         f.part2Position = kit::PositionOf(f.part2);
@@ -114,8 +109,8 @@ void CMG_Stanok::BindCutters()
     {
         Cutter& c = m_Cutters[Index(k)];
         c.mounted = false;
-        c.rack = GroupImage(group, kit::ObjectName("trr", k));
-        c.machine = GroupImage(group, kit::ObjectName("tr", k));
+        c.rack = kit::GroupImage(group, kit::ObjectName("trr", k));
+        c.machine = kit::GroupImage(group, kit::ObjectName("tr", k));
         c.rackHome = kit::PositionOf(c.rack);
         c.machineHome = kit::PositionOf(c.machine);
         c.leftFigure = k;

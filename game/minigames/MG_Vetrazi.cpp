@@ -19,11 +19,6 @@ namespace hx::game
 {
 namespace
 {
-bool StartsWith(const qe::CSceneObject& object, const char* prefix)
-{
-    return object.GetId().Find(prefix) == 0;
-}
-
 qe::CImageObject* AsImage(qe::CSceneObject* object)
 {
     return object != nullptr && object->GetType() == qe::CSceneObject::kTypeImage
@@ -70,39 +65,39 @@ void CMG_Vetrazi::BindPane(Pane& pane, const qe::CGroupObject* group)
         {
             continue;
         }
-        if (pane.take == nullptr && StartsWith(*child, "atake"))
+        if (pane.take == nullptr && kit::StartsWith(child->GetId(), "atake"))
         {
             pane.take = child;
         }
-        if (pane.place == nullptr && StartsWith(*child, "aput"))
+        if (pane.place == nullptr && kit::StartsWith(child->GetId(), "aput"))
         {
             pane.place = child;
         }
-        if (StartsWith(*child, "pt"))
+        if (kit::StartsWith(child->GetId(), "pt"))
         {
             pane.cutPoints.push_back(child);
         }
-        if (StartsWith(*child, "imgtake"))
+        if (kit::StartsWith(child->GetId(), "imgtake"))
         {
             pane.waiting = child;
         }
-        if (StartsWith(*child, "imgfon"))
+        if (kit::StartsWith(child->GetId(), "imgfon"))
         {
             pane.sheet = AsImage(child);
         }
-        if (StartsWith(*child, "imgput"))
+        if (kit::StartsWith(child->GetId(), "imgput"))
         {
             pane.placed = child;
         }
-        if (StartsWith(*child, "imgtarget"))
+        if (kit::StartsWith(child->GetId(), "imgtarget"))
         {
             pane.target = AsImage(child);
         }
-        if (StartsWith(*child, "imgcut"))
+        if (kit::StartsWith(child->GetId(), "imgcut"))
         {
             pane.cut = AsImage(child);
         }
-        if (StartsWith(*child, "cross"))
+        if (kit::StartsWith(child->GetId(), "cross"))
         {
             pane.cross = child;
         }

@@ -61,11 +61,6 @@ std::int32_t AlphaOf(const qe::CImageObject* image)
     return image != nullptr ? image->GetColor().a : 0;
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
-
 // The leading decimal digits of the text; none gives 0.
 std::int32_t LeadingNumber(const char* text)
 {
@@ -117,7 +112,7 @@ void CPlanetMiniGame::BindBoard()
         for (std::int32_t column = 0; column < kSize; ++column)
         {
             m_Vertical[std::size_t(gap * kSize + column)].image =
-                GroupImage(vertical, kit::ObjectName("Vert", gap + 1, column + 1));
+                kit::GroupImage(vertical, kit::ObjectName("Vert", gap + 1, column + 1));
         }
     }
     const qe::CGroupObject* horizontal = kit::RequireGroup(scene, NameKey("HHH"));
@@ -126,7 +121,7 @@ void CPlanetMiniGame::BindBoard()
         for (std::int32_t gap = 0; gap < kSize - 1; ++gap)
         {
             m_Horizontal[std::size_t(row * (kSize - 1) + gap)].image =
-                GroupImage(horizontal, kit::ObjectName("Horr", row + 1, gap + 1));
+                kit::GroupImage(horizontal, kit::ObjectName("Horr", row + 1, gap + 1));
         }
     }
 }

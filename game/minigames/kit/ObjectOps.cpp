@@ -67,6 +67,11 @@ bool Contains(const FloatRect& rect, float x, float y)
     return rect.x <= x && x < rect.x + rect.width && rect.y <= y && y < rect.y + rect.height;
 }
 
+bool Contains(const FloatRect& rect, FloatPoint p)
+{
+    return Contains(rect, p.x, p.y);
+}
+
 bool HitTest(qe::CSceneObject* object, float x, float y)
 {
     return object != nullptr && object->HitTest(std::int32_t(x), std::int32_t(y));

@@ -35,6 +35,7 @@ FloatRect ObjectRect(const qe::CSceneObject* object);
 FloatRect GetScaledObjectRect(const qe::CSceneObject* object, float k);
 // left <= x < left + width, top <= y < top + height.
 bool Contains(const FloatRect& rect, float x, float y);
+bool Contains(const FloatRect& rect, FloatPoint p);
 // The object's own hit test, at the point truncated toward zero.
 bool HitTest(qe::CSceneObject* object, float x, float y);
 } // namespace hx::game::kit

@@ -54,6 +54,11 @@ void CPuzzleMinigame::QuietActivate(std::int32_t mode, names::StringId tipId)
     hud.SetPanelShown(false);
 }
 
+void CPuzzleMinigame::PlayClick()
+{
+    CMinigameHud::Get().PlaySound(kClickSound);
+}
+
 void CPuzzleMinigame::PopHudMode()
 {
     CMinigameHud::Get().PopMode();

@@ -50,6 +50,9 @@ protected:
     void ViewOnlyActivate(qe::CSceneView* view) { m_View = view; }
 
     // --- shared bodies
+    static constexpr names::Sound kClickSound{"click"};
+    // The plain click of a press the puzzle takes.
+    static void PlayClick();
     void PopHudMode();
     // A solved puzzle has given its mode back already.
     void PopHudModeIfUnsolved();
