@@ -310,94 +310,19 @@ bool CHog_Ice_Cream::Drop(float x, float y)
     switch (m_State)
     {
     case State::kHoldCloth:
-        if (!Hit(m_Ashlapa, x, y))
-            return DropBack();
-        m_ClothUsed = true;
-        kit::Hide(m_Platok);
-        ShowAndPlay(m_Cplatok);
-        m_Timer = 0;
-        m_State = State::kClothClip;
-        MoveTarget(0, m_Tpalocka, m_Ashlapa);
-        break;
+        return Hit(m_Ashlapa, x, y) ? PutCloth() : DropBack();
     case State::kHoldStick:
-        if (!m_ClothUsed || !Hit(m_Ashlapa, x, y))
-            return DropBack();
-        m_StickUsed = true;
-        kit::Hide(m_Tpalocka);
-        kit::Hide(m_Cplatok);
-        ShowAndPlay(m_Cpalocka);
-        MoveTarget(0, m_Tcrol, nullptr);
-        m_Timer = 0;
-        m_Panel.MarkTaskReady(m_Tasks[0]);
-        m_State = State::kStickClip;
-        break;
+        return m_ClothUsed && Hit(m_Ashlapa, x, y) ? PutStick() : DropBack();
     case State::kHoldSpike:
-        if (!Hit(m_Aball, x, y))
-            return DropBack();
-        m_SpikeUsed = true;
-        kit::Hide(m_Tspica);
-        kit::Hide(m_Cball);
-        ShowAndPlay(m_Cballspica);
-        m_Timer = 0;
-        m_State = State::kBallClip;
-        MoveTarget(1, m_Tcod, m_Asumka);
-        AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
-        break;
+        return Hit(m_Aball, x, y) ? PutSpike() : DropBack();
     case State::kHoldNote:
-        if (!Hit(m_Asumka, x, y))
-            return DropBack();
-        m_NoteUsed = true;
-        kit::Hide(m_Tcod);
-        if (!m_Lock.IsSolved())
-            m_Lock.Open();
-        m_FrameShown = true;
-        m_Lock.ShowNote();
-        m_State = State::kIdle;
-        MoveTarget(1, m_Truchka, nullptr);
-        break;
+        return Hit(m_Asumka, x, y) ? PutNote() : DropBack();
     case State::kHoldBrush:
-        if (!Hit(m_Acolor, x, y))
-            return DropBack();
-        m_BrushDipped = true;
-        kit::Hide(m_Tkistochka);
-        kit::Show(m_Ccolor);
-        if (m_Ccolor != nullptr)
-        {
-            m_Ccolor->GetClip().SetTime(0);
-            m_Ccolor->GetClip().Update();
-            m_Ccolor->Play();
-        }
-        m_Timer = 0;
-        m_State = State::kColourClip;
-        MoveTarget(2, m_Apod, nullptr);
-        m_Held.Hold(m_Ckistrgb);
-        return true;
+        return Hit(m_Acolor, x, y) ? DipBrush() : DropBack();
     case State::kHoldDippedBrush:
-        if (!Hit(m_Apod, x, y))
-            return DropBrushMiss();
-        m_Painted = true;
-        kit::Hide(m_Ckistrgb);
-        kit::Hide(m_Tyashik);
-        ShowAndPlay(m_Cpodkras);
-        m_Timer = 0;
-        m_State = State::kPaintClip;
-        MoveTarget(2, m_Tlenta, m_Apod);
-        break;
+        return Hit(m_Apod, x, y) ? Paint() : DropBrushMiss();
     case State::kHoldRibbon:
-        if (!Hit(m_Apod, x, y))
-        {
-            kit::Show(m_Tlenta);
-            m_Held.Release();
-            m_State = State::kIdle;
-            return true;
-        }
-        m_RibbonPlaced = true;
-        kit::Hide(m_Tyashcol);
-        ShowAndPlay(m_Tpodlenta);
-        m_Timer = 0;
-        m_State = State::kRibbonClip;
-        MoveTarget(2, m_Apod, nullptr);
-        break;
+        return Hit(m_Apod, x, y) ? PutRibbon() : DropRibbonMiss();
     case State::kIdle:
     case State::kClothClip:
     case State::kStickClip:
@@ -407,10 +332,114 @@ bool CHog_Ice_Cream::Drop(float x, float y)
     case State::kPaintClip:
     case State::kRibbonClip:
     case State::kPanelBusy:
-        return false;
+        break;
     }
+    return false;
+}
+
+bool CHog_Ice_Cream::ReleaseHeld()
+{
     m_Held.Release();
     return true;
+}
+
+bool CHog_Ice_Cream::PutCloth()
+{
+    m_ClothUsed = true;
+    kit::Hide(m_Platok);
+    ShowAndPlay(m_Cplatok);
+    m_Timer = 0;
+    m_State = State::kClothClip;
+    MoveTarget(0, m_Tpalocka, m_Ashlapa);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutStick()
+{
+    m_StickUsed = true;
+    kit::Hide(m_Tpalocka);
+    kit::Hide(m_Cplatok);
+    ShowAndPlay(m_Cpalocka);
+    MoveTarget(0, m_Tcrol, nullptr);
+    m_Timer = 0;
+    m_Panel.MarkTaskReady(m_Tasks[0]);
+    m_State = State::kStickClip;
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutSpike()
+{
+    m_SpikeUsed = true;
+    kit::Hide(m_Tspica);
+    kit::Hide(m_Cball);
+    ShowAndPlay(m_Cballspica);
+    m_Timer = 0;
+    m_State = State::kBallClip;
+    MoveTarget(1, m_Tcod, m_Asumka);
+    AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutNote()
+{
+    m_NoteUsed = true;
+    kit::Hide(m_Tcod);
+    if (!m_Lock.IsSolved())
+        m_Lock.Open();
+    m_FrameShown = true;
+    m_Lock.ShowNote();
+    m_State = State::kIdle;
+    MoveTarget(1, m_Truchka, nullptr);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::DipBrush()
+{
+    m_BrushDipped = true;
+    kit::Hide(m_Tkistochka);
+    kit::Show(m_Ccolor);
+    if (m_Ccolor != nullptr)
+    {
+        m_Ccolor->GetClip().SetTime(0);
+        m_Ccolor->GetClip().Update();
+        m_Ccolor->Play();
+    }
+    m_Timer = 0;
+    m_State = State::kColourClip;
+    MoveTarget(2, m_Apod, nullptr);
+    m_Held.Hold(m_Ckistrgb);
+    return true;
+}
+
+bool CHog_Ice_Cream::Paint()
+{
+    m_Painted = true;
+    kit::Hide(m_Ckistrgb);
+    kit::Hide(m_Tyashik);
+    ShowAndPlay(m_Cpodkras);
+    m_Timer = 0;
+    m_State = State::kPaintClip;
+    MoveTarget(2, m_Tlenta, m_Apod);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::DropRibbonMiss()
+{
+    kit::Show(m_Tlenta);
+    m_Held.Release();
+    m_State = State::kIdle;
+    return true;
+}
+
+bool CHog_Ice_Cream::PutRibbon()
+{
+    m_RibbonPlaced = true;
+    kit::Hide(m_Tyashcol);
+    ShowAndPlay(m_Tpodlenta);
+    m_Timer = 0;
+    m_State = State::kRibbonClip;
+    MoveTarget(2, m_Apod, nullptr);
+    return ReleaseHeld();
 }
 
 bool CHog_Ice_Cream::OnLButtonUp(std::int32_t, std::int32_t)

@@ -90,6 +90,16 @@ private:
     // The held object, dropped as a miss would drop it.
     bool DropMissed();
     bool Drop(float x, float y);
+    // Drop's outcomes on a hit, one per held object; each returns Drop's answer.
+    bool PutCloth();
+    bool PutStick();
+    bool PutSpike();
+    bool PutNote();
+    bool DipBrush();
+    bool Paint();
+    bool PutRibbon();
+    bool DropRibbonMiss();
+    bool ReleaseHeld();
     bool ClickIdle(float x, float y);
     // The last click of a chain: the task line starts going; nothing changes when it cannot.
     bool EndTask(std::int32_t task, qe::CSceneObject* shownObject);

@@ -79,47 +79,24 @@ void CMG_HogDrovosek::Init()
     m_ListRect = PictureOf(kit::RequireImage(scene, NameKey("RectRange"))).rect;
     m_ListPanel = PictureOf(kit::RequireImage(scene, NameKey("inventory")));
 
+    BindRecords(scene);
+    BindPanel(scene);
+    BindTools(scene);
+    m_Flight.Load("part_task");
+    m_Arrival.Load("inv_get_a");
+    m_Arrival.MoveTo(-200.0f, 200.0f);
+    m_Strike = CTextureManager::Instance().GetImage(names::Image("gui_textur_").c_str());
+    m_Selected = -1;
+}
+
+void CMG_HogDrovosek::BindRecords(const qe::CScene* scene)
+{
     m_Count = 0;
     for (qe::CSceneObject* object : hog::GroupsStartingWith(scene, "hog_"))
     {
         if (m_Count >= kMaxRecords)
             break;
-        Record& record = m_Records[std::size_t(m_Count)];
-        record = Record{};
-        record.group = object;
-        record.name = hog::ItemName(object);
-        if (m_Font != nullptr)
-            record.nameWidth = float(m_Font->GetTextWidth(WStringView(record.name)));
-        if (object->GetState() == qe::CSceneObject::kHidden)
-            record.nameColour = kHiddenColour;
-        else
-        {
-            // Only listed groups have a slot, so each record keeps the slot it was given.
-            const FloatPoint at = object->GetPosition();
-            record.hint = m_Hints.AddSlot(at.x, at.y);
-        }
-        if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object))
-            for (const auto& child : group->GetChildren())
-            {
-                qe::CSceneObject* part = child.get();
-                const bool find = Is(part, "imgFind");
-                if (find || Is(part, "imgTake"))
-                {
-                    record.item = dynamic_cast<qe::CImageObject*>(part);
-                    kit::Show(part);
-                    record.start = part->GetPosition();
-                    record.home = record.start;
-                    record.end = {640.0f, 700.0f};
-                    record.state = find ? kToFind : kToTake;
-                }
-                else if (kit::StartsWith(part->GetId(), "shadow"))
-                {
-                    record.shadow = part;
-                    kit::Show(part);
-                }
-                else if (kit::StartsWith(part->GetId(), "area"))
-                    record.area = part;
-            }
+        BindRecord(m_Records[std::size_t(m_Count)], object);
         ++m_Count;
     }
     if (m_Count > 0)
@@ -129,7 +106,49 @@ void CMG_HogDrovosek::Init()
         m_Hints.Remove(m_Records[0].hint);
         m_Records[0].hint = -1;
     }
+}
 
+void CMG_HogDrovosek::BindRecord(Record& record, qe::CSceneObject* object)
+{
+    record = Record{};
+    record.group = object;
+    record.name = hog::ItemName(object);
+    if (m_Font != nullptr)
+        record.nameWidth = float(m_Font->GetTextWidth(WStringView(record.name)));
+    if (object->GetState() == qe::CSceneObject::kHidden)
+        record.nameColour = kHiddenColour;
+    else
+    {
+        // Only listed groups have a slot, so each record keeps the slot it was given.
+        const FloatPoint at = object->GetPosition();
+        record.hint = m_Hints.AddSlot(at.x, at.y);
+    }
+    if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object))
+        for (const auto& child : group->GetChildren())
+        {
+            qe::CSceneObject* part = child.get();
+            const bool find = Is(part, "imgFind");
+            if (find || Is(part, "imgTake"))
+            {
+                record.item = dynamic_cast<qe::CImageObject*>(part);
+                kit::Show(part);
+                record.start = part->GetPosition();
+                record.home = record.start;
+                record.end = {640.0f, 700.0f};
+                record.state = find ? kToFind : kToTake;
+            }
+            else if (kit::StartsWith(part->GetId(), "shadow"))
+            {
+                record.shadow = part;
+                kit::Show(part);
+            }
+            else if (kit::StartsWith(part->GetId(), "area"))
+                record.area = part;
+        }
+}
+
+void CMG_HogDrovosek::BindPanel(const qe::CScene* scene)
+{
     m_FadeElapsed = 0;
     m_OpenArea = kit::RequireArea(scene, NameKey("areaKP"));
     m_KpBtn = PictureOf(kit::RequireImage(scene, NameKey("kpBtn")));
@@ -146,7 +165,10 @@ void CMG_HogDrovosek::Init()
     m_CurrentClip = 0;
     m_ClipPlaying = false;
     m_PanelFinished = false;
+}
 
+void CMG_HogDrovosek::BindTools(const qe::CScene* scene)
+{
     const char* const kTools[2][3] = {{"imgTake3", "imgLamp", "areaTake3"},
                                       {"imgTake4", "imgAbajur", "areaTake4"}};
     for (std::size_t k = 0; k < m_Tools.size(); ++k)
@@ -163,12 +185,6 @@ void CMG_HogDrovosek::Init()
     m_Light = kit::RequireImage(scene, NameKey("imgAbajurLight"));
     kit::Hide(m_Light);
     m_HeldTool = -1;
-
-    m_Flight.Load("part_task");
-    m_Arrival.Load("inv_get_a");
-    m_Arrival.MoveTo(-200.0f, 200.0f);
-    m_Strike = CTextureManager::Instance().GetImage(names::Image("gui_textur_").c_str());
-    m_Selected = -1;
 }
 
 void CMG_HogDrovosek::Activate(qe::CSceneView* view)
