@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -11,7 +12,6 @@
 #include "qe/Scene.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,7 +21,6 @@ namespace
 {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kDegree = 0.017453292f;
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kClearWhite{255, 255, 255, 0};
 constexpr Color16 kGrey{100, 100, 100, 255};
 constexpr Color16 kClearGrey{100, 100, 100, 0};
@@ -254,7 +253,7 @@ void CFlowerCellHog::Update()
             ++done;
     if (m_Variant.printsDoneCount)
         for (; m_DoneCount < done; ++m_DoneCount)
-            std::printf("cnt: %d\n", m_DoneCount + 1);
+            CLog::Instance().Write("hog", kLogDetail, "cnt: %d", int(m_DoneCount + 1));
     if (done == m_GroupCount && !m_Solved)
     {
         EndSolvedHoldingNoMode();
@@ -365,7 +364,7 @@ void CFlowerCellHog::LayOut(Group& group, std::int32_t frameMs)
         Slot& cell = group.cell[k];
         cell.rect = CentredOn(cell.rect, c.x + kPetalRadius * f * std::sin(angle),
                               c.y - kPetalRadius * f * std::cos(angle));
-        group.checkColor[k] = group.placed[k] ? kWhite : group.open ? kGrey : kClearBlack;
+        group.checkColor[k] = group.placed[k] ? hog::kWhite : group.open ? kGrey : kClearBlack;
         const FloatPoint at = Centre(cell.rect);
         group.check[k].rect = CentredOn(group.check[k].rect, at.x, at.y);
     }
@@ -394,7 +393,7 @@ void CFlowerCellHog::Render(CRenderer& renderer)
         if (group.carried >= 0)
         {
             const Slot& drag = group.drag[std::size_t(group.carried)];
-            renderer.DrawImageFrame(ImageOf(drag.object), drag.rect, unsigned(-1), &kWhite);
+            renderer.DrawImageFrame(ImageOf(drag.object), drag.rect, unsigned(-1), &hog::kWhite);
         }
     }
     for (CHogFlight& effect : m_Effects)

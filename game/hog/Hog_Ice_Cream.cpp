@@ -34,7 +34,6 @@ bool Hit(qe::CSceneObject* object, float x, float y)
     return kit::HitTest(object, x, y);
 }
 
-const Color16 kWhite{255, 255, 255, 255};
 } // namespace
 
 void CHog_Ice_Cream::Init()
@@ -676,11 +675,11 @@ void CHog_Ice_Cream::Render(CRenderer& renderer)
     const FloatRect frame{float(m_FrameRect.x), float(m_FrameRect.y), float(m_FrameRect.width),
                           float(m_FrameRect.height)};
     if (m_FrameImage != nullptr)
-        renderer.DrawImageFrameTiled(m_FrameImage, frame, unsigned(-1), &kWhite);
+        renderer.DrawImageFrameTiled(m_FrameImage, frame, unsigned(-1), &hog::kWhite);
     const CImage* button = m_CloseImages[std::size_t(m_CloseImage)];
     if (button != nullptr)
         renderer.DrawImagePartAt(
             button, m_CloseRect.x, m_CloseRect.y,
-            PixelRect{0, 0, std::int16_t(m_CloseRect.width), std::int16_t(m_CloseRect.height)}, &kWhite);
+            PixelRect{0, 0, std::int16_t(m_CloseRect.width), std::int16_t(m_CloseRect.height)}, &hog::kWhite);
 }
 } // namespace hx::game

@@ -1,6 +1,7 @@
 #include "game/hog/MG_HOG_Kareta.h"
 
 #include "engine/core/CursorManager.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
@@ -16,13 +17,10 @@
 #include "qe/ImageObject.h"
 #include "qe/Scene.h"
 
-#include <cstdio>
-
 namespace hx::game
 {
 namespace
 {
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kPickedColour{255, 255, 255, 100};
 
 using kit::PositionOf;
@@ -255,9 +253,10 @@ void CMG_HOG_Kareta::OpenZoom()
 
 void CMG_HOG_Kareta::DumpSlots() const
 {
+    // A trace for the scene's author; the game writes nothing to the standard output.
     for (std::int32_t i = 0; i < kSlots; ++i)
-        std::printf("[%d]: %d\n", i, m_Slots[std::size_t(i)].locked ? 1 : 0);
-    std::fflush(stdout);
+        CLog::Instance().Write("hog", kLogDetail, "slot [%d]: %d", int(i),
+                               m_Slots[std::size_t(i)].locked ? 1 : 0);
 }
 
 bool CMG_HOG_Kareta::Place(float x, float y)
@@ -511,13 +510,13 @@ void CMG_HOG_Kareta::Update()
 void CMG_HOG_Kareta::Render(CRenderer& renderer)
 {
     if (m_PanelImage != nullptr)
-        renderer.DrawImageFrameAt(m_PanelImage, m_PanelRect.x, m_PanelRect.y, 0, &kWhite);
+        renderer.DrawImageFrameAt(m_PanelImage, m_PanelRect.x, m_PanelRect.y, 0, &hog::kWhite);
     for (std::int32_t i = 0; i < kCells && i < m_Count; ++i)
     {
         const Slot& slot = m_Slots[std::size_t(i)];
         if (const CImage* picture = PictureOf(slot))
             renderer.DrawImageFrame(picture, FitInCell(CellRect(i), slot.aspect), 0,
-                                    i == m_PanelPicked ? &kPickedColour : &kWhite);
+                                    i == m_PanelPicked ? &kPickedColour : &hog::kWhite);
     }
     if (m_Picked >= 0 && m_Picked < m_Count)
     {
@@ -528,7 +527,7 @@ void CMG_HOG_Kareta::Render(CRenderer& renderer)
             renderer.DrawImageFrame(picture,
                                     {m_Drag.x - fitted.width / 2.0f, m_Drag.y - fitted.height / 2.0f,
                                      fitted.width, fitted.height},
-                                    0, &kWhite);
+                                    0, &hog::kWhite);
         }
     }
     if (m_Carried != nullptr)

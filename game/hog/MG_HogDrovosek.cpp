@@ -28,7 +28,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kHiddenColour{255, 100, 100, 255};
 constexpr Color16 kArrivedColour{150, 255, 150, 255};
 constexpr float kPi = 3.14159f;
@@ -220,7 +219,7 @@ const WChar* CMG_HogDrovosek::GetName(std::int32_t record) const
 
 Color16 CMG_HogDrovosek::GetNameColour(std::int32_t record) const
 {
-    return record >= 0 && record < m_Count ? m_Records[std::size_t(record)].nameColour : kWhite;
+    return record >= 0 && record < m_Count ? m_Records[std::size_t(record)].nameColour : hog::kWhite;
 }
 
 bool CMG_HogDrovosek::IsToolPlaced(std::int32_t tool) const
@@ -512,7 +511,7 @@ void CMG_HogDrovosek::UpdateRecords()
     for (std::int32_t i = 0; i < m_Count; ++i)
     {
         Record& record = m_Records[std::size_t(i)];
-        record.nameColour = GroupHidden(record) ? kHiddenColour : kWhite;
+        record.nameColour = GroupHidden(record) ? kHiddenColour : hog::kWhite;
         if (record.item == nullptr)
             continue;
         switch (record.state)
@@ -579,7 +578,7 @@ void CMG_HogDrovosek::Render(CRenderer& renderer)
         return;
     m_Hints.Render(renderer);
     if (m_ListPanel.image != nullptr)
-        renderer.DrawImageFrame(m_ListPanel.image, m_ListPanel.rect, 0, &kWhite);
+        renderer.DrawImageFrame(m_ListPanel.image, m_ListPanel.rect, 0, &hog::kWhite);
     m_Flight.Render(renderer);
     m_Arrival.Render(renderer);
     const std::int32_t lineHeight = m_Font != nullptr ? m_Font->GetLineHeight() : 0;

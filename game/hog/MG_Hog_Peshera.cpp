@@ -4,6 +4,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/misc/anim/ClipInstance.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -20,7 +21,6 @@ namespace hx::game
 namespace
 {
 constexpr float kSlotSpeed = 500.0f / 1000.0f; // pixels per ms
-constexpr Color16 kWhite{255, 255, 255, 255};
 
 FloatPoint Centre(const FloatRect& rect)
 {
@@ -269,7 +269,7 @@ void CMG_Hog_Peshera::Render(CRenderer& renderer)
         m_Emitter.Render(renderer);
     for (const Item& item : m_Items)
         if (item.state == kFlying || item.state == kInSlot || item.state == kHeld)
-            renderer.DrawImageFrame(item.picture, item.moving, 0, &kWhite);
+            renderer.DrawImageFrame(item.picture, item.moving, 0, &hog::kWhite);
     m_Hints.Render(renderer);
 }
 

@@ -19,7 +19,6 @@ namespace
 constexpr names::Image kImageNames[] = {"gui_gui_velmoria_popup_knopk",
                                         "gui_gui_velmoria_popup_knopk_naveden",
                                         "gui_gui_velmoria_popup_knopk_nazhat"};
-constexpr std::uint32_t kCaptionFlags = 0x248;
 } // namespace
 
 CMessagePopup::CMessagePopup()

@@ -39,6 +39,7 @@ public:
     static constexpr float kFallbackWidth = 150.0f;
     static constexpr float kFallbackHeight = 50.0f;
     static constexpr std::int32_t kGlowMs = 500;
+    static constexpr std::uint32_t kCaptionFlags = 0x248;
 
     CMessagePopup();
 

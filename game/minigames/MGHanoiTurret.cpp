@@ -20,7 +20,6 @@ constexpr float kZoneHalfWidth = 30.0f;
 constexpr float kZoneLift = 20.0f;
 constexpr float kZoneHeight = 387.0f;
 constexpr float kFarAway = 2000.0f;
-constexpr float kUnplacedDepth = -1000.0f;
 constexpr float kDropGravity = 5.0f;
 constexpr float kJumpGravity = 2.0f;
 constexpr std::array<float, 5> kJumpVelocities = {-40.0f, -32.0f, -24.0f, -16.0f, -8.0f};
@@ -41,7 +40,7 @@ bool SpansX(const qe::CSceneObject* object, float x)
 
 float DepthOf(const qe::CSceneObject* object)
 {
-    return object != nullptr ? object->GetDepth() : kUnplacedDepth;
+    return object != nullptr ? object->GetDepth() : CMGHanoiTurret::kUnplacedDepth;
 }
 } // namespace
 

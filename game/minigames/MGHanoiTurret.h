@@ -27,6 +27,7 @@ public:
     static constexpr std::int32_t kTitleId = 1313;
     static constexpr std::int32_t kDiscCount = 5;
     static constexpr std::int32_t kFruitCount = 4;
+    static constexpr float kUnplacedDepth = -1000.0f;
     static constexpr std::int32_t kStickCount = 3;
     static constexpr std::int32_t kHandCursor = 101;
 

@@ -18,7 +18,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr float kUnplacedDepth = -1000.0f;
 constexpr Color16 kWhiteClear = {255, 255, 255, 0};
 constexpr Color16 kGhostTint = {255, 255, 255, 128};
 constexpr Color16 kFreeTint = {128, 255, 128, 255};

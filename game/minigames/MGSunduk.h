@@ -34,6 +34,7 @@ public:
     static constexpr std::int32_t kTitleId = 303;
     static constexpr std::int32_t kBlockCount = 23;
     static constexpr std::int32_t kColumns = 10;
+    static constexpr float kUnplacedDepth = -1000.0f;
     static constexpr std::int32_t kRows = 4;
     static constexpr float kGlideSpeed = 15.0f;
     static constexpr std::int32_t kHandCursor = 101;

@@ -14,8 +14,6 @@ namespace hx::game
 {
 namespace
 {
-// Row by row from the top, '#' filled.
-constexpr std::array<const char*, 5> kSolution = {".###.", ".#.#.", "#####", "#####", "#####"};
 
 struct Mark
 {

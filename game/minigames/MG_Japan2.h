@@ -33,6 +33,8 @@ public:
     static constexpr std::int32_t kSize = 5;
     static constexpr std::int32_t kMarkCount = 12;
     static constexpr float kLift = 30.0f;
+    // Row by row from the top, '#' filled.
+    static constexpr std::array<const char*, 5> kSolution = {".###.", ".#.#.", "#####", "#####", "#####"};
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;

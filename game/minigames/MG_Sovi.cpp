@@ -13,7 +13,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr float kPi = 3.141593f;
 constexpr float kCurve = 50.0f;
 
 FloatPoint Centre(const FloatRect& rect)
@@ -43,8 +42,8 @@ FloatPoint Flight(FloatPoint a, FloatPoint b, float t)
     const float dy = b.y - a.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     const FloatPoint unit = distance > 0.0f ? FloatPoint{dx / distance, dy / distance} : FloatPoint{};
-    const float along = std::sin(t * kPi / 2.0f) * distance;
-    const float bow = kCurve * std::sin(t * kPi);
+    const float along = std::sin(t * CMG_Sovi::kPi / 2.0f) * distance;
+    const float bow = kCurve * std::sin(t * CMG_Sovi::kPi);
     return {a.x + along * unit.x + bow * unit.y, a.y + along * unit.y - bow * unit.x};
 }
 } // namespace

@@ -33,6 +33,7 @@ public:
     static constexpr std::size_t kRingUsed = 5;
     static constexpr float kRingRadius = 30.0f;
     static constexpr float kWholeRingRadius = 80.0f;
+    static constexpr float kPi = 3.141593f;
 
     enum class State : std::int32_t
     {

@@ -25,13 +25,6 @@ void ClearLowestBit(qe::CSceneObject* object)
     }
 }
 
-void SetStateWord(qe::CSceneObject* object, std::uint16_t word)
-{
-    if (object != nullptr)
-    {
-        object->SetState(word);
-    }
-}
 } // namespace
 
 void CMG_Vedro_Roz::Init()
@@ -49,7 +42,7 @@ void CMG_Vedro_Roz::Init()
     ResetPaint();
     m_RightClip = kit::RequireClip(scene, NameKey("clip_right"));
     m_LeftClip = kit::RequireClip(scene, NameKey("clip_left"));
-    SetStateWord(m_RightClip, qe::CSceneObject::kHidden);
+    kit::SetStateWord(m_RightClip, qe::CSceneObject::kHidden);
 }
 
 void CMG_Vedro_Roz::Activate(qe::CSceneView* view)
@@ -97,7 +90,7 @@ void CMG_Vedro_Roz::StartClip(qe::CClipObject* shown, qe::CClipObject* hidden)
 {
     m_Clip = shown;
     kit::Show(shown);
-    SetStateWord(hidden, qe::CSceneObject::kHidden);
+    kit::SetStateWord(hidden, qe::CSceneObject::kHidden);
     m_ClipTime = 0;
     if (shown != nullptr)
     {
@@ -184,8 +177,8 @@ void CMG_Vedro_Roz::Update()
     {
         return;
     }
-    SetStateWord(m_RightArea, 1);
-    SetStateWord(m_LeftArea, 1);
+    kit::SetStateWord(m_RightArea, 1);
+    kit::SetStateWord(m_LeftArea, 1);
     m_ClipTime += ms;
     if (m_Clip != nullptr)
     {

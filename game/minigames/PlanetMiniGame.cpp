@@ -21,7 +21,6 @@ using namespace hx::game;
 
 namespace
 {
-constexpr std::int32_t kOpaque = 255;
 constexpr std::int32_t kRocketFadeStep = 25;
 constexpr std::int32_t kRocketFadeLast = 45;
 constexpr std::int32_t kCellFadeStep = 45;

@@ -27,6 +27,7 @@ public:
     static constexpr std::int32_t kSize = 5;
     static constexpr std::int32_t kCellCount = kSize * kSize;
     static constexpr std::int32_t kResetCursor = 101;
+    static constexpr std::int32_t kOpaque = 255;
 
     enum class State : std::int32_t
     {

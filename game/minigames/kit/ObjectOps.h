@@ -24,6 +24,7 @@ void Hide(qe::CSceneObject* object);
 bool IsHidden(const qe::CSceneObject* object);
 // The whole state word: 1 shown, 2 hidden, as some classes write it.
 void SetShownWord(qe::CSceneObject* object, bool shown);
+void SetStateWord(qe::CSceneObject* object, std::uint16_t word);
 void Place(qe::CSceneObject* object, float x, float y);
 void Park(qe::CSceneObject* object);
 // Where the object stands; the origin for a null one.
