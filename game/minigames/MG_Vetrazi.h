@@ -31,12 +31,7 @@ namespace hx::game
 class CMG_Vetrazi : public CPuzzleMinigame
 {
 public:
-    enum class State : std::int32_t
-    {
-        kNotStarted = 0, // before Init
-        kPlaying = 1,
-        kFinished = 5, // the end has run
-    };
+    using State = PlayState;
     State GetState() const { return m_State; }
 
     static constexpr std::int32_t kTitleId = 1577;

@@ -19,6 +19,14 @@ namespace hx::game
 class CPuzzleMinigame : public CMinigame
 {
 public:
+    // The states of a puzzle that is either being played or done, for a class with no others.
+    enum class PlayState : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
+
     // Main object while unsolved, else null; the name is not looked at.
     qe::CSceneObject* GetHintObject(const char* name) override;
     // Main object while unsolved, else null; a puzzle whose marker stands elsewhere, or nowhere,
