@@ -30,12 +30,7 @@ set(HX_UNITY_ALONE
   game/WindowDescription.cpp
   game/commands/TutorialDialog.cpp
   game/hog/HogCompletionPanel.cpp
-  game/hog/Hog_Ice_Cream.cpp
-  game/hog/MG_HOG_Kareta.cpp
-  game/hog/MG_HogDrovosek.cpp
-  game/hog/MG_Hog_Peshera.cpp
   game/interface/MapPages.cpp
-  game/interface/MessagePopup.cpp
   game/interface/MinigamePanel.cpp
   game/interface/NavigationArrows.cpp
   game/interface/Notepad.cpp
@@ -45,14 +40,6 @@ set(HX_UNITY_ALONE
   game/interface/SidePanel.cpp
   game/interface/TakePopup.cpp
   game/interface/Tutorial.cpp
-  game/minigames/MGShkatulka.cpp
-  game/minigames/MGSunduk.cpp
-  game/minigames/MG_Japan2.cpp
-  game/minigames/MG_Sovi.cpp
-  game/minigames/MG_Taynik.cpp
-  game/minigames/MG_Time.cpp
-  game/minigames/PiterGame.cpp
-  game/minigames/PlanetMiniGame.cpp
   tools/bake/ClipsBakeModule.cpp
   tools/bake/ParticlesBakeModule.cpp
   tools/bake/QuestBakeModule.cpp

@@ -413,10 +413,7 @@ void CComplexHog::Update()
     {
         if (m_Solved)
             return;
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolved();
         if (m_Key != nullptr)
         {
             kit::Show(m_Key);

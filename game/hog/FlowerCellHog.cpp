@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -11,7 +12,6 @@
 #include "qe/Scene.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,16 +21,10 @@ namespace
 {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kDegree = 0.017453292f;
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kClearWhite{255, 255, 255, 0};
 constexpr Color16 kGrey{100, 100, 100, 255};
 constexpr Color16 kClearGrey{100, 100, 100, 0};
 constexpr Color16 kClearBlack{0, 0, 0, 0};
-
-bool StartsWith(const NameKey& id, const char* prefix)
-{
-    return std::strncmp(id.c_str(), prefix, std::strlen(prefix)) == 0;
-}
 
 FloatPoint Centre(const FloatRect& rect)
 {
@@ -46,11 +40,6 @@ const CImage* ImageOf(const qe::CSceneObject* object)
 {
     const auto* image = dynamic_cast<const qe::CImageObject*>(object);
     return image != nullptr ? image->GetImageHandle() : nullptr;
-}
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
 }
 } // namespace
 
@@ -75,7 +64,7 @@ void CFlowerCellHog::Init()
         for (const auto& object : scene->GetObjects())
         {
             if (object->GetType() != qe::CSceneObject::kTypeGroup ||
-                !StartsWith(object->GetId(), m_Prefix.c_str()))
+                !kit::StartsWith(object->GetId(), m_Prefix.c_str()))
                 continue;
             if (m_GroupCount == kMaxGroups)
             {
@@ -93,7 +82,6 @@ void CFlowerCellHog::Init()
     for (CHogFlight& effect : m_Effects)
         effect.Load("podsv_vsplesk", "hint_activate01", "part_task");
     m_NextEffect = 0;
-    m_State = 1;
 }
 
 bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
@@ -110,7 +98,7 @@ bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
     {
         const NameKey& id = child->GetId();
         const Slot slot{child.get(), kit::ObjectRect(child.get())};
-        if (StartsWith(id, "fon"))
+        if (kit::StartsWith(id, "fon"))
         {
             group.background = slot;
             group.backgroundDraw = slot.rect;
@@ -120,7 +108,7 @@ bool CFlowerCellHog::BindGroup(Group& group, const qe::CSceneObject& object)
         }
         for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         {
-            if (!StartsWith(id, kinds[kind]))
+            if (!kit::StartsWith(id, kinds[kind]))
                 continue;
             if (counts[kind] < kItems)
                 (*slots[kind])[std::size_t(counts[kind]++)] = slot;
@@ -183,7 +171,7 @@ bool CFlowerCellHog::HitGroup(Group& group, float x, float y)
 
 bool CFlowerCellHog::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return false;
     const float x = float(ix);
     const float y = float(iy);
@@ -257,7 +245,7 @@ void CFlowerCellHog::StartEffect(float fromX, float fromY, float toX, float toY)
 
 void CFlowerCellHog::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     std::int32_t done = 0;
     for (std::int32_t g = 0; g < m_GroupCount; ++g)
@@ -265,14 +253,10 @@ void CFlowerCellHog::Update()
             ++done;
     if (m_Variant.printsDoneCount)
         for (; m_DoneCount < done; ++m_DoneCount)
-            std::printf("cnt: %d\n", m_DoneCount + 1);
+            CLog::Instance().Write("hog", kLogDetail, "cnt: %d", int(m_DoneCount + 1));
     if (done == m_GroupCount && !m_Solved)
     {
-        // Nothing of the HUD was taken, so none is given back.
-        m_State = kStateFinished;
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolvedHoldingNoMode();
         return;
     }
     const std::int32_t frameMs = CTimeSystem::Instance().GetFrameDelta();
@@ -380,7 +364,7 @@ void CFlowerCellHog::LayOut(Group& group, std::int32_t frameMs)
         Slot& cell = group.cell[k];
         cell.rect = CentredOn(cell.rect, c.x + kPetalRadius * f * std::sin(angle),
                               c.y - kPetalRadius * f * std::cos(angle));
-        group.checkColor[k] = group.placed[k] ? kWhite : group.open ? kGrey : kClearBlack;
+        group.checkColor[k] = group.placed[k] ? hog::kWhite : group.open ? kGrey : kClearBlack;
         const FloatPoint at = Centre(cell.rect);
         group.check[k].rect = CentredOn(group.check[k].rect, at.x, at.y);
     }
@@ -388,7 +372,7 @@ void CFlowerCellHog::LayOut(Group& group, std::int32_t frameMs)
 
 void CFlowerCellHog::Render(CRenderer& renderer)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     for (std::int32_t g = 0; g < m_GroupCount; ++g)
     {
@@ -409,7 +393,7 @@ void CFlowerCellHog::Render(CRenderer& renderer)
         if (group.carried >= 0)
         {
             const Slot& drag = group.drag[std::size_t(group.carried)];
-            renderer.DrawImageFrame(ImageOf(drag.object), drag.rect, unsigned(-1), &kWhite);
+            renderer.DrawImageFrame(ImageOf(drag.object), drag.rect, unsigned(-1), &hog::kWhite);
         }
     }
     for (CHogFlight& effect : m_Effects)

@@ -10,10 +10,10 @@
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
-#include "engine/sound/AudioManager.h"
 #include "game/hog/Hog.h"
 #include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
+#include "game/minigames/kit/MinigameHud.h"
 #include "qe/AreaObject.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
@@ -224,7 +224,7 @@ bool HogItemList::OnClick(std::int32_t x, std::int32_t y)
             {
                 if (reward == nullptr)
                     continue;
-                AudioManager::Instance().PlaySound(NameKey(names::Sound("button_press").c_str()));
+                CMinigameHud::Get().PlaySound(names::Sound("button_press"));
                 CHogHud::Get().AddToInventory(reward);
             }
             m_ClosingStart = Now();

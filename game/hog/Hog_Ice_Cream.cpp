@@ -34,7 +34,6 @@ bool Hit(qe::CSceneObject* object, float x, float y)
     return kit::HitTest(object, x, y);
 }
 
-const Color16 kWhite{255, 255, 255, 255};
 } // namespace
 
 void CHog_Ice_Cream::Init()
@@ -142,7 +141,7 @@ bool CHog_Ice_Cream::IsTaskDone(std::int32_t task) const
     return task >= 0 && task < 3 && m_TaskDone[std::size_t(task)];
 }
 
-void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, std::int32_t state)
+void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, State state)
 {
     m_Held.Take(object, x, y);
     m_State = state;
@@ -151,7 +150,7 @@ void CHog_Ice_Cream::Take(qe::CSceneObject* object, float x, float y, std::int32
 bool CHog_Ice_Cream::DropBack()
 {
     m_Held.PutBack();
-    m_State = kIdle;
+    m_State = State::kIdle;
     return true;
 }
 
@@ -163,7 +162,7 @@ bool CHog_Ice_Cream::DropBrushMiss()
     kit::Hide(m_Ccolor);
     kit::Hide(m_Ckistrgb);
     m_Held.Release();
-    m_State = kIdle;
+    m_State = State::kIdle;
     return false;
 }
 
@@ -171,13 +170,13 @@ bool CHog_Ice_Cream::DropMissed()
 {
     if (!m_Held.IsHolding())
         return false;
-    if (m_State == kColourClip || m_State == kHoldDippedBrush)
+    if (m_State == State::kColourClip || m_State == State::kHoldDippedBrush)
         return DropBrushMiss();
-    if (m_State == kHoldRibbon)
+    if (m_State == State::kHoldRibbon)
     {
         kit::Show(m_Tlenta);
         m_Held.Release();
-        m_State = kIdle;
+        m_State = State::kIdle;
         return true;
     }
     return DropBack();
@@ -198,7 +197,7 @@ bool CHog_Ice_Cream::OnLButtonDown(std::int32_t ix, std::int32_t iy)
         DropMissed();
         return m_Hints.ShowRandom();
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
         return ClickIdle(x, y);
     return Drop(x, y);
 }
@@ -211,7 +210,7 @@ bool CHog_Ice_Cream::EndTask(std::int32_t task, qe::CSceneObject* shownObject)
     m_TaskDone[std::size_t(task)] = true;
     kit::Hide(shownObject);
     m_Hints.Remove(task);
-    m_State = kPanelBusy;
+    m_State = State::kPanelBusy;
     return true;
 }
 
@@ -244,7 +243,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     }
     if (!m_StickUsed && Hit(m_Apalocka, x, y))
     {
-        Take(m_Tpalocka, x, y, kHoldStick);
+        Take(m_Tpalocka, x, y, State::kHoldStick);
         return true;
     }
     if (!m_BrushDipped)
@@ -252,7 +251,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
         if (Hit(m_Akistochka, x, y))
         {
             const float h = m_Tkistochka != nullptr ? m_Tkistochka->GetSize().y : 0.0f;
-            Take(m_Tkistochka, x, y - float(std::int32_t(h) / 3), kHoldBrush);
+            Take(m_Tkistochka, x, y - float(std::int32_t(h) / 3), State::kHoldBrush);
             return true;
         }
     }
@@ -263,7 +262,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
             kit::Hide(m_Tlenta);
             kit::Place(m_Tmovelenta, x, y);
             m_Held.Hold(m_Tmovelenta);
-            m_State = kHoldRibbon;
+            m_State = State::kHoldRibbon;
             return true;
         }
     }
@@ -273,7 +272,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Aspica, x, y))
         {
-            Take(m_Tspica, x, y, kHoldSpike);
+            Take(m_Tspica, x, y, State::kHoldSpike);
             return true;
         }
     }
@@ -281,7 +280,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Tcod, x, y))
         {
-            Take(m_Tcod, x, y, kHoldNote);
+            Take(m_Tcod, x, y, State::kHoldNote);
             return true;
         }
     }
@@ -291,7 +290,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
     {
         if (Hit(m_Platok, x, y))
         {
-            Take(m_Platok, x, y, kHoldCloth);
+            Take(m_Platok, x, y, State::kHoldCloth);
             return true;
         }
     }
@@ -299,7 +298,7 @@ bool CHog_Ice_Cream::ClickIdle(float x, float y)
         return EndTask(0, m_Tcrol);
     if (m_Panel.OnClick(x, y))
     {
-        m_State = kPanelBusy;
+        m_State = State::kPanelBusy;
         return true;
     }
     return false;
@@ -309,100 +308,137 @@ bool CHog_Ice_Cream::Drop(float x, float y)
 {
     switch (m_State)
     {
-    case kHoldCloth:
-        if (!Hit(m_Ashlapa, x, y))
-            return DropBack();
-        m_ClothUsed = true;
-        kit::Hide(m_Platok);
-        ShowAndPlay(m_Cplatok);
-        m_Timer = 0;
-        m_State = kClothClip;
-        MoveTarget(0, m_Tpalocka, m_Ashlapa);
+    case State::kHoldCloth:
+        return Hit(m_Ashlapa, x, y) ? PutCloth() : DropBack();
+    case State::kHoldStick:
+        return m_ClothUsed && Hit(m_Ashlapa, x, y) ? PutStick() : DropBack();
+    case State::kHoldSpike:
+        return Hit(m_Aball, x, y) ? PutSpike() : DropBack();
+    case State::kHoldNote:
+        return Hit(m_Asumka, x, y) ? PutNote() : DropBack();
+    case State::kHoldBrush:
+        return Hit(m_Acolor, x, y) ? DipBrush() : DropBack();
+    case State::kHoldDippedBrush:
+        return Hit(m_Apod, x, y) ? Paint() : DropBrushMiss();
+    case State::kHoldRibbon:
+        return Hit(m_Apod, x, y) ? PutRibbon() : DropRibbonMiss();
+    case State::kIdle:
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kColourClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
         break;
-    case kHoldStick:
-        if (!m_ClothUsed || !Hit(m_Ashlapa, x, y))
-            return DropBack();
-        m_StickUsed = true;
-        kit::Hide(m_Tpalocka);
-        kit::Hide(m_Cplatok);
-        ShowAndPlay(m_Cpalocka);
-        MoveTarget(0, m_Tcrol, nullptr);
-        m_Timer = 0;
-        m_Panel.MarkTaskReady(m_Tasks[0]);
-        m_State = kStickClip;
-        break;
-    case kHoldSpike:
-        if (!Hit(m_Aball, x, y))
-            return DropBack();
-        m_SpikeUsed = true;
-        kit::Hide(m_Tspica);
-        kit::Hide(m_Cball);
-        ShowAndPlay(m_Cballspica);
-        m_Timer = 0;
-        m_State = kBallClip;
-        MoveTarget(1, m_Tcod, m_Asumka);
-        AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
-        break;
-    case kHoldNote:
-        if (!Hit(m_Asumka, x, y))
-            return DropBack();
-        m_NoteUsed = true;
-        kit::Hide(m_Tcod);
-        if (!m_Lock.IsSolved())
-            m_Lock.Open();
-        m_FrameShown = true;
-        m_Lock.ShowNote();
-        m_State = kIdle;
-        MoveTarget(1, m_Truchka, nullptr);
-        break;
-    case kHoldBrush:
-        if (!Hit(m_Acolor, x, y))
-            return DropBack();
-        m_BrushDipped = true;
-        kit::Hide(m_Tkistochka);
-        kit::Show(m_Ccolor);
-        if (m_Ccolor != nullptr)
-        {
-            m_Ccolor->GetClip().SetTime(0);
-            m_Ccolor->GetClip().Update();
-            m_Ccolor->Play();
-        }
-        m_Timer = 0;
-        m_State = kColourClip;
-        MoveTarget(2, m_Apod, nullptr);
-        m_Held.Hold(m_Ckistrgb);
-        return true;
-    case kHoldDippedBrush:
-        if (!Hit(m_Apod, x, y))
-            return DropBrushMiss();
-        m_Painted = true;
-        kit::Hide(m_Ckistrgb);
-        kit::Hide(m_Tyashik);
-        ShowAndPlay(m_Cpodkras);
-        m_Timer = 0;
-        m_State = kPaintClip;
-        MoveTarget(2, m_Tlenta, m_Apod);
-        break;
-    case kHoldRibbon:
-        if (!Hit(m_Apod, x, y))
-        {
-            kit::Show(m_Tlenta);
-            m_Held.Release();
-            m_State = kIdle;
-            return true;
-        }
-        m_RibbonPlaced = true;
-        kit::Hide(m_Tyashcol);
-        ShowAndPlay(m_Tpodlenta);
-        m_Timer = 0;
-        m_State = kRibbonClip;
-        MoveTarget(2, m_Apod, nullptr);
-        break;
-    default:
-        return false;
     }
+    return false;
+}
+
+bool CHog_Ice_Cream::ReleaseHeld()
+{
     m_Held.Release();
     return true;
+}
+
+bool CHog_Ice_Cream::PutCloth()
+{
+    m_ClothUsed = true;
+    kit::Hide(m_Platok);
+    ShowAndPlay(m_Cplatok);
+    m_Timer = 0;
+    m_State = State::kClothClip;
+    MoveTarget(0, m_Tpalocka, m_Ashlapa);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutStick()
+{
+    m_StickUsed = true;
+    kit::Hide(m_Tpalocka);
+    kit::Hide(m_Cplatok);
+    ShowAndPlay(m_Cpalocka);
+    MoveTarget(0, m_Tcrol, nullptr);
+    m_Timer = 0;
+    m_Panel.MarkTaskReady(m_Tasks[0]);
+    m_State = State::kStickClip;
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutSpike()
+{
+    m_SpikeUsed = true;
+    kit::Hide(m_Tspica);
+    kit::Hide(m_Cball);
+    ShowAndPlay(m_Cballspica);
+    m_Timer = 0;
+    m_State = State::kBallClip;
+    MoveTarget(1, m_Tcod, m_Asumka);
+    AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::PutNote()
+{
+    m_NoteUsed = true;
+    kit::Hide(m_Tcod);
+    if (!m_Lock.IsSolved())
+        m_Lock.Open();
+    m_FrameShown = true;
+    m_Lock.ShowNote();
+    m_State = State::kIdle;
+    MoveTarget(1, m_Truchka, nullptr);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::DipBrush()
+{
+    m_BrushDipped = true;
+    kit::Hide(m_Tkistochka);
+    kit::Show(m_Ccolor);
+    if (m_Ccolor != nullptr)
+    {
+        m_Ccolor->GetClip().SetTime(0);
+        m_Ccolor->GetClip().Update();
+        m_Ccolor->Play();
+    }
+    m_Timer = 0;
+    m_State = State::kColourClip;
+    MoveTarget(2, m_Apod, nullptr);
+    m_Held.Hold(m_Ckistrgb);
+    return true;
+}
+
+bool CHog_Ice_Cream::Paint()
+{
+    m_Painted = true;
+    kit::Hide(m_Ckistrgb);
+    kit::Hide(m_Tyashik);
+    ShowAndPlay(m_Cpodkras);
+    m_Timer = 0;
+    m_State = State::kPaintClip;
+    MoveTarget(2, m_Tlenta, m_Apod);
+    return ReleaseHeld();
+}
+
+bool CHog_Ice_Cream::DropRibbonMiss()
+{
+    kit::Show(m_Tlenta);
+    m_Held.Release();
+    m_State = State::kIdle;
+    return true;
+}
+
+bool CHog_Ice_Cream::PutRibbon()
+{
+    m_RibbonPlaced = true;
+    kit::Hide(m_Tyashcol);
+    ShowAndPlay(m_Tpodlenta);
+    m_Timer = 0;
+    m_State = State::kRibbonClip;
+    MoveTarget(2, m_Apod, nullptr);
+    return ReleaseHeld();
 }
 
 bool CHog_Ice_Cream::OnLButtonUp(std::int32_t, std::int32_t)
@@ -421,46 +457,54 @@ void CHog_Ice_Cream::ClipEnded()
 {
     switch (m_State)
     {
-    case kClothClip:
-        m_State = kIdle;
+    case State::kClothClip:
+        m_State = State::kIdle;
         break;
-    case kStickClip:
+    case State::kStickClip:
         kit::Hide(m_Cpalocka);
         kit::Show(m_Tplatokend);
         kit::Show(m_Tcrol);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kBallClip:
+    case State::kBallClip:
         kit::Hide(m_Cballspica);
         kit::Show(m_Tcod);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kBagClip:
+    case State::kBagClip:
         kit::Hide(m_Csumka);
         kit::Show(m_Csumkaa);
         kit::Show(m_Truchka);
         m_Panel.MarkTaskReady(m_Tasks[1]);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kColourClip:
+    case State::kColourClip:
         kit::Hide(m_Ccolor);
         kit::Show(m_Ckistrgb);
         if (m_Ckistrgb != nullptr)
             m_Ckistrgb->Play();
-        m_State = kHoldDippedBrush;
+        m_State = State::kHoldDippedBrush;
         break;
-    case kPaintClip:
+    case State::kPaintClip:
         kit::Hide(m_Cpodkras);
         kit::Show(m_Tyashcol);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kRibbonClip:
+    case State::kRibbonClip:
         kit::Hide(m_Tpodlenta);
         kit::Show(m_Tpodok);
         m_Panel.MarkTaskReady(m_Tasks[2]);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldBrush:
+    case State::kHoldDippedBrush:
+    case State::kHoldRibbon:
+    case State::kPanelBusy:
         break;
     }
 }
@@ -474,7 +518,7 @@ void CHog_Ice_Cream::Update()
         m_Lock.Update();
     if (!settling || !m_Lock.IsSettling())
     {
-        if (m_State == kIdle && !m_Lock.IsSolved() && m_Lock.HasCombination())
+        if (m_State == State::kIdle && !m_Lock.IsSolved() && m_Lock.HasCombination())
         {
             m_Lock.Close();
             m_Lock.MarkSolved();
@@ -482,36 +526,36 @@ void CHog_Ice_Cream::Update()
             if (m_Csumka != nullptr)
                 m_Csumka->Play();
             m_Timer = 0;
-            m_State = kBagClip;
+            m_State = State::kBagClip;
             return;
         }
     }
     switch (m_State)
     {
-    case kClothClip:
+    case State::kClothClip:
         StepClip(m_Cplatok, m_Timer);
         break;
-    case kStickClip:
+    case State::kStickClip:
         StepClip(m_Cpalocka, m_Timer);
         break;
-    case kBallClip:
+    case State::kBallClip:
         StepClip(m_Cballspica, m_Timer);
         break;
-    case kBagClip:
+    case State::kBagClip:
         StepClip(m_Csumka, m_Timer);
         break;
-    case kColourClip:
+    case State::kColourClip:
         StepClip(m_Ccolor, m_Timer);
         break;
-    case kPaintClip:
+    case State::kPaintClip:
         StepClip(m_Cpodkras, m_Timer);
         break;
-    case kRibbonClip:
+    case State::kRibbonClip:
         StepClip(m_Tpodlenta, m_Timer);
         break;
-    case kPanelBusy:
+    case State::kPanelBusy:
         if (!m_Panel.Update())
-            m_State = kIdle;
+            m_State = State::kIdle;
         if (m_Panel.IsComplete() && !m_Solved)
         {
             m_Solved = true;
@@ -519,7 +563,14 @@ void CHog_Ice_Cream::Update()
             Complete();
         }
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldBrush:
+    case State::kHoldDippedBrush:
+    case State::kHoldRibbon:
         break;
     }
 }
@@ -530,7 +581,7 @@ bool CHog_Ice_Cream::OnMouseMove(std::int32_t ix, std::int32_t iy)
     const float y = float(iy);
     switch (m_State)
     {
-    case kIdle:
+    case State::kIdle:
         if (m_Lock.IsOpen() && !m_Lock.IsSolved() && m_Lock.OverWheel(x, y))
         {
             CCursorManager::Instance().SetCursor(kHandCursor);
@@ -549,50 +600,66 @@ bool CHog_Ice_Cream::OnMouseMove(std::int32_t ix, std::int32_t iy)
             return true;
         }
         return false;
-    case kHoldCloth:
-    case kHoldStick:
-    case kHoldSpike:
-    case kHoldNote:
-    case kHoldRibbon:
+    case State::kHoldCloth:
+    case State::kHoldStick:
+    case State::kHoldSpike:
+    case State::kHoldNote:
+    case State::kHoldRibbon:
         kit::Place(HeldImage(), x, y);
         return false;
-    case kHoldBrush:
-    case kColourClip:
-    case kHoldDippedBrush:
+    case State::kHoldBrush:
+    case State::kColourClip:
+    case State::kHoldDippedBrush:
     {
         const float h = m_Tkistochka != nullptr ? m_Tkistochka->GetSize().y : 0.0f;
         const float lifted = y - float(std::int32_t(h) / 3);
-        if (m_State == kHoldBrush)
+        if (m_State == State::kHoldBrush)
             kit::Place(m_Tkistochka, x, lifted);
         kit::Place(m_Ckistrgb, x, lifted);
         return false;
     }
-    default:
-        return false;
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
+        break;
     }
+    return false;
 }
 
 qe::CSceneObject* CHog_Ice_Cream::HeldImage() const
 {
     switch (m_State)
     {
-    case kHoldCloth:
+    case State::kHoldCloth:
         return m_Platok;
-    case kHoldStick:
+    case State::kHoldStick:
         return m_Tpalocka;
-    case kHoldSpike:
+    case State::kHoldSpike:
         return m_Tspica;
-    case kHoldNote:
+    case State::kHoldNote:
         return m_Tcod;
-    case kHoldBrush:
+    case State::kHoldBrush:
         return m_Tkistochka;
-    case kHoldDippedBrush:
+    case State::kHoldDippedBrush:
         return m_Ckistrgb;
-    case kHoldRibbon:
+    case State::kHoldRibbon:
         return m_Tmovelenta;
-    default:
-        return nullptr;
+    case State::kIdle:
+    case State::kClothClip:
+    case State::kStickClip:
+    case State::kBallClip:
+    case State::kBagClip:
+    case State::kColourClip:
+    case State::kPaintClip:
+    case State::kRibbonClip:
+    case State::kPanelBusy:
+        break;
     }
+    return nullptr;
 }
 
 void CHog_Ice_Cream::Render(CRenderer& renderer)
@@ -608,11 +675,11 @@ void CHog_Ice_Cream::Render(CRenderer& renderer)
     const FloatRect frame{float(m_FrameRect.x), float(m_FrameRect.y), float(m_FrameRect.width),
                           float(m_FrameRect.height)};
     if (m_FrameImage != nullptr)
-        renderer.DrawImageFrameTiled(m_FrameImage, frame, unsigned(-1), &kWhite);
+        renderer.DrawImageFrameTiled(m_FrameImage, frame, unsigned(-1), &hog::kWhite);
     const CImage* button = m_CloseImages[std::size_t(m_CloseImage)];
     if (button != nullptr)
         renderer.DrawImagePartAt(
             button, m_CloseRect.x, m_CloseRect.y,
-            PixelRect{0, 0, std::int16_t(m_CloseRect.width), std::int16_t(m_CloseRect.height)}, &kWhite);
+            PixelRect{0, 0, std::int16_t(m_CloseRect.width), std::int16_t(m_CloseRect.height)}, &hog::kWhite);
 }
 } // namespace hx::game

@@ -40,7 +40,7 @@ public:
     static constexpr std::int32_t kHandCursor = 101;
     static constexpr float kParked = 1500.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kHoldCloth = 1,
@@ -59,6 +59,7 @@ public:
         kRibbonClip = 14,
         kPanelBusy = 15,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     // Null, as the quest engine's minigame has it: no marker on the developer overlay.
@@ -82,13 +83,23 @@ public:
 
 private:
     // Takes the object to the point, remembering where it came from.
-    void Take(qe::CSceneObject* object, float x, float y, std::int32_t state);
+    void Take(qe::CSceneObject* object, float x, float y, State state);
     bool DropBack();
     // The dipped brush is not put back: the dip is undone.
     bool DropBrushMiss();
     // The held object, dropped as a miss would drop it.
     bool DropMissed();
     bool Drop(float x, float y);
+    // Drop's outcomes on a hit, one per held object; each returns Drop's answer.
+    bool PutCloth();
+    bool PutStick();
+    bool PutSpike();
+    bool PutNote();
+    bool DipBrush();
+    bool Paint();
+    bool PutRibbon();
+    bool DropRibbonMiss();
+    bool ReleaseHeld();
     bool ClickIdle(float x, float y);
     // The last click of a chain: the task line starts going; nothing changes when it cannot.
     bool EndTask(std::int32_t task, qe::CSceneObject* shownObject);
@@ -154,5 +165,6 @@ private:
     std::int32_t m_CloseImage = 0;
     const CImage* m_FrameImage = nullptr;
     std::array<const CImage*, 3> m_CloseImages{};
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -38,7 +38,7 @@ void CMGHogFontan::Init()
         const FloatPoint at = kit::PositionOf(item.area);
         m_Hints.Add(at.x, at.y);
     }
-    m_State = hog::kTakeCreated;
+    m_State = State::kCreated;
     m_Remaining = kItemCount;
 }
 
@@ -97,7 +97,7 @@ void CMGHogFontan::Update()
     if (!StartTakeFlyFrame())
         return;
     const std::int32_t dt = CTimeSystem::Instance().GetFrameDelta();
-    if (m_State == hog::kTakePlaying)
+    if (m_State == State::kPlaying)
     {
         m_OverItem = false;
         std::int32_t in = 0;
@@ -110,7 +110,7 @@ void CMGHogFontan::Update()
         }
         if (in == kItemCount)
         {
-            m_State = hog::kTakeAllIn;
+            m_State = State::kAllIn;
             for (Item& item : m_Items)
                 kit::Hide(item.carried);
         }
@@ -135,7 +135,7 @@ void CMGHogFontan::Update()
 
 bool CMGHogFontan::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == hog::kTakePlaying)
+    if (m_State == State::kPlaying)
     {
         for (std::int32_t i = 0; i < kItemCount; ++i)
         {

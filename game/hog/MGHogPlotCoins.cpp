@@ -39,7 +39,7 @@ void CMGHogPlotCoins::Init()
     kit::RequireImage(scene, NameKey("KeyCoins"));
     m_Stars = scene != nullptr ? scene->GetClip(NameKey("ClipStars")) : nullptr;
     kit::Show(m_Stars);
-    m_State = hog::kTakeCreated;
+    m_State = State::kCreated;
     m_Remaining = kCoinCount;
 }
 
@@ -63,7 +63,7 @@ void CMGHogPlotCoins::Update()
     if (!StartTakeFlyFrame())
         return;
     const std::int32_t dt = CTimeSystem::Instance().GetFrameDelta();
-    if (m_State == hog::kTakePlaying)
+    if (m_State == State::kPlaying)
     {
         m_OverItem = false;
         std::int32_t in = 0;
@@ -76,7 +76,7 @@ void CMGHogPlotCoins::Update()
                 ++in;
         }
         if (in == kCoinCount)
-            m_State = hog::kTakeAllIn;
+            m_State = State::kAllIn;
     }
     for (Coin& coin : m_Coins)
     {
@@ -96,7 +96,7 @@ void CMGHogPlotCoins::Update()
 
 bool CMGHogPlotCoins::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == hog::kTakePlaying)
+    if (m_State == State::kPlaying)
     {
         for (std::int32_t i = 0; i < kCoinCount; ++i)
         {

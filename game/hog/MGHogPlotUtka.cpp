@@ -65,7 +65,7 @@ void CMGHogPlotUtka::Init()
             m_Hints.Add(picture.at.x, picture.at.y);
     }
     kit::RequireImage(scene, NameKey("KeyUtka"));
-    m_State = hog::kTakeCreated;
+    m_State = State::kCreated;
     m_Stage = 0;
 }
 
@@ -177,7 +177,7 @@ void CMGHogPlotUtka::Scan()
     }
     if (in == kPictureCount)
     {
-        m_State = hog::kTakeAllIn;
+        m_State = State::kAllIn;
         for (std::int32_t i = kRowCount; i < kPictureCount; ++i)
             m_Pictures[std::size_t(i)].clip.Restart();
     }
@@ -228,42 +228,40 @@ void CMGHogPlotUtka::Fade(Picture& picture, std::int32_t dt)
 
 void CMGHogPlotUtka::Update()
 {
-    if (m_State == hog::kTakeFinished || m_Solved)
+    if (m_State == State::kFinished || m_Solved)
         return;
     m_Hints.Update();
-    if (m_State == hog::kTakeAllIn)
+    if (m_State == State::kAllIn)
     {
         const bool done =
             std::all_of(m_Pictures.begin(), m_Pictures.end(),
                         [](const Picture& picture) { return picture.inPlace && !picture.clip.IsPlaying(); });
         if (done)
         {
-            m_Solved = true;
-            Complete();
             m_HintsOff = true;
-            PopHudMode();
-            m_State = hog::kTakeFinished;
+            EndSolved(MainObjectAfterEnd::kKept);
+            m_State = State::kFinished;
             return;
         }
     }
-    if (m_State == hog::kTakePlaying)
+    if (m_State == State::kPlaying)
     {
         if (m_Stage == 0 && RowInPlace())
             SwitchStage();
         if (m_Stage == 1)
             RevealOneGroup();
         Scan();
-        if (m_State == hog::kTakeAllIn)
+        if (m_State == State::kAllIn)
             return;
     }
-    if (!m_Started && m_View != nullptr && m_State == hog::kTakeCreated)
+    if (!m_Started && m_View != nullptr && m_State == State::kCreated)
     {
         for (Picture& picture : m_Pictures)
             picture.home = picture.at;
         m_Started = true;
-        m_State = hog::kTakePlaying;
+        m_State = State::kPlaying;
     }
-    if (m_State == kCarrying && m_Carried >= 0 && !Pic(m_Carried).flying)
+    if (m_State == State::kCarrying && m_Carried >= 0 && !Pic(m_Carried).flying)
     {
         Picture& picture = m_Pictures[std::size_t(m_Carried)];
         picture.at = {m_CursorX, m_CursorY};
@@ -314,7 +312,7 @@ bool CMGHogPlotUtka::Drop()
     }
     CMinigameHud::Get().PlaySound("click");
     m_Carried = -1;
-    m_State = hog::kTakePlaying;
+    m_State = State::kPlaying;
     return true;
 }
 
@@ -330,7 +328,7 @@ bool CMGHogPlotUtka::Pick(float x, float y)
         if (!picture.takeable || !kit::HitTest(picture.pickArea, x, y))
             continue;
         m_Carried = i;
-        m_State = kCarrying;
+        m_State = State::kCarrying;
         m_CursorState = 2;
         kit::Hide(picture.image);
         picture.takeable = false;
@@ -345,7 +343,7 @@ bool CMGHogPlotUtka::Pick(float x, float y)
         picture.flying = true;
         picture.target = SlotOf(i);
         m_Hints.Remove(i);
-        m_State = hog::kTakePlaying;
+        m_State = State::kPlaying;
         m_Carried = -1;
         m_CursorState = 0;
     }
@@ -354,9 +352,9 @@ bool CMGHogPlotUtka::Pick(float x, float y)
 
 bool CMGHogPlotUtka::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kCarrying && m_Carried >= 0)
+    if (m_State == State::kCarrying && m_Carried >= 0)
         return Drop();
-    if (m_State == hog::kTakePlaying && Pick(float(x), float(y)))
+    if (m_State == State::kPlaying && Pick(float(x), float(y)))
         return true;
     if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();

@@ -31,10 +31,15 @@ public:
     static constexpr float kStep = 10.0f; // scene units per frame
     static constexpr std::int32_t kFadeMs = 300;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kCreated = 0,
+        kPlaying = 1,
         kCarrying = 2,
+        kAllIn = 100,
+        kFinished = 1000,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char* name) override;
@@ -99,5 +104,6 @@ private:
     bool m_Started = false;
     bool m_HintsOff = false;
     CHintTargets m_Hints;
+    State m_State = State::kCreated;
 };
 } // namespace hx::game

@@ -128,7 +128,7 @@ void CMGHogShkaff::Init()
     m_Carried = -1;
     m_PointerX = 0;
     m_PointerY = 0;
-    m_State = kPlaying;
+    m_State = State::kPlaying;
 }
 
 void CMGHogShkaff::AddHint(std::int32_t i)
@@ -158,7 +158,7 @@ void CMGHogShkaff::Activate(qe::CSceneView* view)
 
 void CMGHogShkaff::Deactivate()
 {
-    if (m_State == kFinished)
+    if (m_State == State::kFinished)
         return;
     PopHudMode();
     CMinigameHud::Get().SetPanelShown(true);
@@ -225,7 +225,7 @@ void CMGHogShkaff::Pick()
             continue;
         // Overlapping items: the last one under the pointer is carried.
         m_Carried = i;
-        m_State = kCarrying;
+        m_State = State::kCarrying;
         CMinigameHud::Get().PlaySound("click");
     }
 }
@@ -309,20 +309,20 @@ bool CMGHogShkaff::Drop()
         result = false;
     }
     m_Carried = -1;
-    m_State = kPlaying;
+    m_State = State::kPlaying;
     return result;
 }
 
 bool CMGHogShkaff::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     bool result = false;
-    if (m_State == kPlaying)
+    if (m_State == State::kPlaying)
     {
         SayComments();
         Pick();
-        result = m_State == kCarrying;
+        result = m_State == State::kCarrying;
     }
-    else if (m_State == kCarrying)
+    else if (m_State == State::kCarrying)
     {
         if (Has(m_Carried) && m_Items[std::size_t(m_Carried)].image != nullptr &&
             m_Items[std::size_t(m_Carried)].takeable)
@@ -330,7 +330,7 @@ bool CMGHogShkaff::OnLButtonDown(std::int32_t x, std::int32_t y)
         else
         {
             m_Carried = -1;
-            m_State = kPlaying;
+            m_State = State::kPlaying;
         }
     }
     if (x >= 276 && x < 1004 && y >= 677 && y < 800)
@@ -421,11 +421,11 @@ void CMGHogShkaff::StepRecord(Fill& fill, Item* item)
 void CMGHogShkaff::Update()
 {
     m_Hints.Update();
-    if (m_State == kFinished)
+    if (m_State == State::kFinished)
         return;
-    if (m_State == kAllInPlace)
+    if (m_State == State::kAllInPlace)
     {
-        m_State = kFinished;
+        m_State = State::kFinished;
         PopHudMode();
         Complete();
         m_Solved = true;
@@ -448,7 +448,7 @@ void CMGHogShkaff::Update()
     const std::int32_t n = GetCount();
     if (done == n)
     {
-        m_State = kAllInPlace;
+        m_State = State::kAllInPlace;
         return;
     }
     Item* first = n > 0 ? &m_Items[0] : nullptr;
@@ -463,7 +463,7 @@ void CMGHogShkaff::Update()
         first->errorPlaying = true;
         AddHint(0);
     }
-    if (m_State == kCarrying && Has(m_Carried))
+    if (m_State == State::kCarrying && Has(m_Carried))
     {
         m_Items[std::size_t(m_Carried)].x = float(m_PointerX);
         m_Items[std::size_t(m_Carried)].y = float(m_PointerY);
@@ -473,7 +473,7 @@ void CMGHogShkaff::Update()
 void CMGHogShkaff::Render(CRenderer& renderer)
 {
     m_Hints.Render(renderer);
-    if (m_State == kCarrying && Has(m_Carried))
+    if (m_State == State::kCarrying && Has(m_Carried))
     {
         Item& item = m_Items[std::size_t(m_Carried)];
         if (item.image != nullptr && item.takeable)

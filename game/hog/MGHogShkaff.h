@@ -43,13 +43,15 @@ public:
     static constexpr std::int32_t kFlowerItem = 9;
     static constexpr std::int32_t kHeldBack = 10;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kPlaying = 1,
         kCarrying = 2,
         kAllInPlace = 3,
         kFinished = 4,
     };
+    State GetState() const { return m_State; }
 
     // A placing clip and what it shows: idle at its start, filling (playing) or in place.
     struct Fill
@@ -133,5 +135,6 @@ private:
     CHintTargets m_Hints;
     std::int32_t m_NextHintSlot = 0;
     bool m_HintsDisabled = false;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

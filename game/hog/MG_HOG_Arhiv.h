@@ -40,6 +40,7 @@ public:
         kHoldCard = 5,
         kCardClip = 6,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     // Null, as the quest engine's minigame has it: no marker on the developer overlay.
@@ -87,5 +88,6 @@ private:
     qe::CSceneObject* m_Slot = nullptr;
 
     CHintTargets m_Hints;
+    State m_State = kIdle;
 };
 } // namespace hx::game

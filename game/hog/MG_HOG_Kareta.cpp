@@ -1,6 +1,7 @@
 #include "game/hog/MG_HOG_Kareta.h"
 
 #include "engine/core/CursorManager.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
@@ -16,13 +17,10 @@
 #include "qe/ImageObject.h"
 #include "qe/Scene.h"
 
-#include <cstdio>
-
 namespace hx::game
 {
 namespace
 {
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kPickedColour{255, 255, 255, 100};
 
 using kit::PositionOf;
@@ -30,11 +28,6 @@ using kit::PositionOf;
 qe::CClipObject* SceneClip(const qe::CScene* scene, const char* id)
 {
     return scene != nullptr ? scene->GetClip(NameKey(id)) : nullptr;
-}
-
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const char* id)
-{
-    return group != nullptr ? group->GetImage(NameKey(id)) : nullptr;
 }
 
 qe::CSceneObject* GroupArea(const qe::CGroupObject* group, const char* id)
@@ -186,18 +179,18 @@ void CMG_HOG_Kareta::Init()
     m_Hints.AddSecondary(PositionOf(m_A7).x, PositionOf(m_A7).y);
 
     const qe::CGroupObject* win = kit::RequireGroup(scene, NameKey("win"));
-    m_K1 = GroupImage(win, "k1");
-    m_K2 = GroupImage(win, "k2");
+    m_K1 = kit::GroupImage(win, NameKey("k1"));
+    m_K2 = kit::GroupImage(win, NameKey("k2"));
     m_Azoom = GroupArea(win, "azoom");
-    m_KpFon = GroupImage(win, "kp_fon");
-    m_Ramka = GroupImage(win, "ramka");
+    m_KpFon = kit::GroupImage(win, NameKey("kp_fon"));
+    m_Ramka = kit::GroupImage(win, NameKey("ramka"));
     m_ZoomA1 = GroupArea(win, "a1");
     m_Hints.AddSecondary(PositionOf(m_ZoomA1).x, PositionOf(m_ZoomA1).y);
-    qe::CImageObject* zoomH1 = GroupImage(win, "h1");
+    qe::CImageObject* zoomH1 = kit::GroupImage(win, NameKey("h1"));
     m_ZoomH1 = zoomH1;
     m_ZoomA2 = GroupArea(win, "a2");
     m_Hints.AddSecondary(PositionOf(m_ZoomA2).x, PositionOf(m_ZoomA2).y);
-    qe::CImageObject* zoomH2 = GroupImage(win, "h2");
+    qe::CImageObject* zoomH2 = kit::GroupImage(win, NameKey("h2"));
     m_ZoomH2 = zoomH2;
     m_ZoomPlaced1 = false;
     m_ZoomPlaced2 = false;
@@ -260,9 +253,10 @@ void CMG_HOG_Kareta::OpenZoom()
 
 void CMG_HOG_Kareta::DumpSlots() const
 {
+    // A trace for the scene's author; the game writes nothing to the standard output.
     for (std::int32_t i = 0; i < kSlots; ++i)
-        std::printf("[%d]: %d\n", i, m_Slots[std::size_t(i)].locked ? 1 : 0);
-    std::fflush(stdout);
+        CLog::Instance().Write("hog", kLogDetail, "slot [%d]: %d", int(i),
+                               m_Slots[std::size_t(i)].locked ? 1 : 0);
 }
 
 bool CMG_HOG_Kareta::Place(float x, float y)
@@ -516,13 +510,13 @@ void CMG_HOG_Kareta::Update()
 void CMG_HOG_Kareta::Render(CRenderer& renderer)
 {
     if (m_PanelImage != nullptr)
-        renderer.DrawImageFrameAt(m_PanelImage, m_PanelRect.x, m_PanelRect.y, 0, &kWhite);
+        renderer.DrawImageFrameAt(m_PanelImage, m_PanelRect.x, m_PanelRect.y, 0, &hog::kWhite);
     for (std::int32_t i = 0; i < kCells && i < m_Count; ++i)
     {
         const Slot& slot = m_Slots[std::size_t(i)];
         if (const CImage* picture = PictureOf(slot))
             renderer.DrawImageFrame(picture, FitInCell(CellRect(i), slot.aspect), 0,
-                                    i == m_PanelPicked ? &kPickedColour : &kWhite);
+                                    i == m_PanelPicked ? &kPickedColour : &hog::kWhite);
     }
     if (m_Picked >= 0 && m_Picked < m_Count)
     {
@@ -533,7 +527,7 @@ void CMG_HOG_Kareta::Render(CRenderer& renderer)
             renderer.DrawImageFrame(picture,
                                     {m_Drag.x - fitted.width / 2.0f, m_Drag.y - fitted.height / 2.0f,
                                      fitted.width, fitted.height},
-                                    0, &kWhite);
+                                    0, &hog::kWhite);
         }
     }
     if (m_Carried != nullptr)

@@ -87,27 +87,18 @@ void CMG_HOG_Ulica::SetTarget(std::int32_t target, const qe::CSceneObject* at,
     hog::AimHint(m_Hints, target, at, secondary, kParked);
 }
 
-void CMG_HOG_Ulica::Solve()
-{
-    Complete();
-    PopHudMode();
-    m_Solved = true;
-    m_MainObject = nullptr;
-}
-
 bool CMG_HOG_Ulica::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
     if (hog::IsHintPress(x, y) && !m_Hints.IsEmpty())
         return m_Hints.ShowRandom();
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
         return ClickIdle(x, y);
     return Drop(x, y);
 }
 
-void CMG_HOG_Ulica::Lift(qe::CSceneObject* picture, qe::CSceneObject* dragged, float x, float y,
-                         std::int32_t state)
+void CMG_HOG_Ulica::Lift(qe::CSceneObject* picture, qe::CSceneObject* dragged, float x, float y, State state)
 {
     kit::Hide(picture);
     kit::Place(dragged, x, y);
@@ -120,7 +111,7 @@ bool CMG_HOG_Ulica::ClickIdle(float x, float y)
     if (m_Panel.OnClick(x, y))
     {
         if (m_Panel.IsComplete() && !m_Solved)
-            Solve();
+            EndSolved();
         return true;
     }
     const bool idle = !m_Panel.IsRemoving();
@@ -129,7 +120,7 @@ bool CMG_HOG_Ulica::ClickIdle(float x, float y)
         if (idle && kit::HitTest(m_Tmol, x, y))
         {
             m_Held.Take(m_Tmol, x, y);
-            m_State = kHoldHammer;
+            m_State = State::kHoldHammer;
             // While the hammer is in hand the hint shows where it goes.
             SetTarget(1, m_Aleo, m_Aleo);
             return true;
@@ -149,14 +140,14 @@ bool CMG_HOG_Ulica::ClickIdle(float x, float y)
     }
     if (!m_Placed && idle && kit::HitTest(m_Tstames, x, y))
     {
-        Lift(m_Tstames, m_Tstamesmove, x, y, kHoldWedge);
+        Lift(m_Tstames, m_Tstamesmove, x, y, State::kHoldWedge);
         return true;
     }
     if (!m_Cut)
     {
         if (idle && kit::HitTest(m_Tnojn, x, y))
         {
-            Lift(m_Tnojn, m_Tnojnmove, x, y, kHoldShears);
+            Lift(m_Tnojn, m_Tnojnmove, x, y, State::kHoldShears);
             return true;
         }
     }
@@ -164,7 +155,7 @@ bool CMG_HOG_Ulica::ClickIdle(float x, float y)
     {
         if (idle && kit::HitTest(m_Tmelten, x, y))
         {
-            Lift(m_Tmelten, m_Tmelmove, x, y, kHoldChalk);
+            Lift(m_Tmelten, m_Tmelmove, x, y, State::kHoldChalk);
             SetTarget(0, m_Ameldraw, nullptr);
             return true;
         }
@@ -188,40 +179,40 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
     const bool idle = !m_Panel.IsRemoving();
     switch (m_State)
     {
-    case kHoldShears:
+    case State::kHoldShears:
         kit::Hide(m_Tnojnmove);
         m_Held.Release();
         if (!idle || !kit::HitTest(m_Akust, x, y))
         {
             kit::Show(m_Tnojn);
-            m_State = kIdle;
+            m_State = State::kIdle;
             return true;
         }
         AudioManager::Instance().PlaySound(NameKey(names::Sound("cut_kust").c_str()));
-        m_State = kBushClip;
+        m_State = State::kBushClip;
         m_Timer = 0;
         m_Cut = true;
         Restart(m_Ccust);
         SetTarget(0, m_Tmelten, m_Ameldraw);
         return true;
-    case kHoldChalk:
+    case State::kHoldChalk:
         kit::Hide(m_Tmelmove);
         m_Held.Release();
         if (!idle || !kit::HitTest(m_Ameldraw, x, y))
         {
             kit::Show(m_Tmelten);
-            m_State = kIdle;
+            m_State = State::kIdle;
             return true;
         }
-        m_State = kDrawClip;
+        m_State = State::kDrawClip;
         m_Timer = 0;
         m_Drawn = true;
         kit::Show(m_Cmeldraw);
         Restart(m_Cmeldraw);
         m_Panel.MarkTaskReady(m_Tasks[0]);
         return true;
-    case kHoldWedge:
-        m_State = kIdle;
+    case State::kHoldWedge:
+        m_State = State::kIdle;
         m_Held.Release();
         if (!idle || !kit::HitTest(m_Aleo, x, y))
         {
@@ -234,8 +225,8 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
         m_Placed = true;
         SetTarget(1, m_Tmol, m_Aleo);
         return true;
-    case kHoldHammer:
-        m_State = kIdle;
+    case State::kHoldHammer:
+        m_State = State::kIdle;
         if (!m_Placed || !idle || !kit::HitTest(m_Aleo, x, y))
         {
             m_Held.PutBack();
@@ -247,16 +238,20 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
         kit::Hide(m_Tmol);
         kit::Hide(m_Tstamesmove);
         m_Broken = true;
-        m_State = kBreakClip;
+        m_State = State::kBreakClip;
         m_Timer = 0;
         AudioManager::Instance().PlaySound(NameKey(names::Sound("break_lion").c_str()));
         Restart(m_Cgolov);
         m_Panel.MarkTaskReady(m_Tasks[1]);
         SetTarget(1, m_Tleo, nullptr);
         return true;
-    default:
-        return false;
+    case State::kIdle:
+    case State::kBushClip:
+    case State::kDrawClip:
+    case State::kBreakClip:
+        break;
     }
+    return false;
 }
 
 void CMG_HOG_Ulica::Update()
@@ -267,38 +262,43 @@ void CMG_HOG_Ulica::Update()
     {
         if (m_Solved)
             return;
-        Solve();
+        EndSolved();
     }
     switch (m_State)
     {
-    case kBushClip:
+    case State::kBushClip:
         if (hog::AdvanceClip(m_Ccust, m_Timer))
             break;
         kit::Hide(m_Ccust);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kDrawClip:
+    case State::kDrawClip:
         if (hog::AdvanceClip(m_Cmeldraw, m_Timer))
             break;
         kit::Hide(m_Cmeldraw);
         kit::Show(m_Cmelend);
         kit::Show(m_Tkrest);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kBreakClip:
+    case State::kBreakClip:
         if (hog::AdvanceClip(m_Cgolov, m_Timer))
             break;
         kit::Hide(m_Cgolov);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldShears:
+    case State::kHoldChalk:
+    case State::kHoldWedge:
+    case State::kHoldHammer:
         break;
     }
 }
 
 bool CMG_HOG_Ulica::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kHoldShears || m_State == kHoldChalk || m_State == kHoldWedge || m_State == kHoldHammer)
+    if (m_State == State::kHoldShears || m_State == State::kHoldChalk || m_State == State::kHoldWedge ||
+        m_State == State::kHoldHammer)
         m_Held.Follow(float(x), float(y));
     return false;
 }

@@ -30,7 +30,7 @@ public:
     static constexpr std::array<names::StringId, 2> kTaskIds{1473, 1477};
     static constexpr float kParked = 1500.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kHoldShears = 1,
@@ -41,6 +41,7 @@ public:
         kHoldHammer = 6,
         kBreakClip = 7,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     // Null, as the quest engine's minigame has it: no marker on the developer overlay.
@@ -64,8 +65,7 @@ private:
     bool ClickIdle(float x, float y);
     bool Drop(float x, float y);
     // Dragged from where the press took it, its picture left behind hidden.
-    void Lift(qe::CSceneObject* picture, qe::CSceneObject* dragged, float x, float y, std::int32_t state);
-    void Solve();
+    void Lift(qe::CSceneObject* picture, qe::CSceneObject* dragged, float x, float y, State state);
     void SetTarget(std::int32_t target, const qe::CSceneObject* at, const qe::CSceneObject* secondary);
 
     HogInventoryAreas m_Panel;
@@ -99,5 +99,6 @@ private:
     qe::CSceneObject* m_Tleo = nullptr;
 
     CHintTargets m_Hints;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

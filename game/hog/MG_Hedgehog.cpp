@@ -51,7 +51,7 @@ void CMG_Hedgehog::Init()
     const qe::CScene* scene = GetScene();
     m_Font = core::CFontManager::Instance().FindFont(names::Font("interface").View());
     m_MainObject = kit::FindObject(scene, NameKey(""));
-    m_State = 0;
+    m_State = State::kNotStarted;
     qe::CClipObject* clip = scene != nullptr ? scene->GetClip(NameKey("clip")) : nullptr;
     for (std::int32_t n = 1; n <= kObjectCount; ++n)
     {
@@ -67,7 +67,7 @@ void CMG_Hedgehog::Init()
         m_Hints.Add(centre.x, centre.y);
     }
     m_Found = 0;
-    m_State = 1;
+    m_State = State::kSearching;
 }
 
 void CMG_Hedgehog::Activate(qe::CSceneView*)
@@ -116,7 +116,7 @@ void CMG_Hedgehog::StartClip(Item& item)
 
 bool CMG_Hedgehog::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == 1)
+    if (m_State == State::kSearching)
     {
         for (std::int32_t i = 0; i < kObjectCount; ++i)
         {
@@ -146,7 +146,7 @@ bool CMG_Hedgehog::OnLButtonDown(std::int32_t x, std::int32_t y)
 void CMG_Hedgehog::Update()
 {
     m_Hints.Update();
-    if (m_State == 4)
+    if (m_State == State::kSolved)
     {
         return;
     }
@@ -175,18 +175,15 @@ void CMG_Hedgehog::Update()
     }
     if (m_Found == kObjectCount && done == kObjectCount)
     {
-        m_State = 4;
-        Complete();
-        PopHudMode();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        m_State = State::kSolved;
+        EndSolved();
     }
 }
 
 void CMG_Hedgehog::Render(CRenderer& renderer)
 {
     m_Hints.Render(renderer);
-    if (m_State == 4)
+    if (m_State == State::kSolved)
     {
         return;
     }

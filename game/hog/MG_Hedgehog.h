@@ -30,6 +30,14 @@ namespace hx::game
 class CMG_Hedgehog : public CPuzzleMinigame
 {
 public:
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kSearching = 1,
+        kSolved = 4,
+    };
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kObjectCount = 12;
     static constexpr std::int32_t kClipMs = 2000;
     static constexpr std::int32_t kTextBase = 1052;
@@ -73,5 +81,6 @@ private:
     std::array<Item, kObjectCount> m_Items;
     graphics::CFont* m_Font = nullptr; // the font manager's
     kit::CSeededRandom m_Random;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

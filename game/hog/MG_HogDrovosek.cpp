@@ -28,16 +28,10 @@ namespace hx::game
 {
 namespace
 {
-constexpr Color16 kWhite{255, 255, 255, 255};
 constexpr Color16 kHiddenColour{255, 100, 100, 255};
 constexpr Color16 kArrivedColour{150, 255, 150, 255};
 constexpr float kPi = 3.14159f;
 constexpr float kArc = 50.0f;
-
-bool StartsWith(const qe::CSceneObject* object, const char* prefix)
-{
-    return std::strncmp(object->GetId().c_str(), prefix, std::strlen(prefix)) == 0;
-}
 
 bool Is(const qe::CSceneObject* object, const char* id)
 {
@@ -84,47 +78,24 @@ void CMG_HogDrovosek::Init()
     m_ListRect = PictureOf(kit::RequireImage(scene, NameKey("RectRange"))).rect;
     m_ListPanel = PictureOf(kit::RequireImage(scene, NameKey("inventory")));
 
+    BindRecords(scene);
+    BindPanel(scene);
+    BindTools(scene);
+    m_Flight.Load("part_task");
+    m_Arrival.Load("inv_get_a");
+    m_Arrival.MoveTo(-200.0f, 200.0f);
+    m_Strike = CTextureManager::Instance().GetImage(names::Image("gui_textur_").c_str());
+    m_Selected = -1;
+}
+
+void CMG_HogDrovosek::BindRecords(const qe::CScene* scene)
+{
     m_Count = 0;
     for (qe::CSceneObject* object : hog::GroupsStartingWith(scene, "hog_"))
     {
         if (m_Count >= kMaxRecords)
             break;
-        Record& record = m_Records[std::size_t(m_Count)];
-        record = Record{};
-        record.group = object;
-        record.name = hog::ItemName(object);
-        if (m_Font != nullptr)
-            record.nameWidth = float(m_Font->GetTextWidth(WStringView(record.name)));
-        if (object->GetState() == qe::CSceneObject::kHidden)
-            record.nameColour = kHiddenColour;
-        else
-        {
-            // Only listed groups have a slot, so each record keeps the slot it was given.
-            const FloatPoint at = object->GetPosition();
-            record.hint = m_Hints.AddSlot(at.x, at.y);
-        }
-        if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object))
-            for (const auto& child : group->GetChildren())
-            {
-                qe::CSceneObject* part = child.get();
-                const bool find = Is(part, "imgFind");
-                if (find || Is(part, "imgTake"))
-                {
-                    record.item = dynamic_cast<qe::CImageObject*>(part);
-                    kit::Show(part);
-                    record.start = part->GetPosition();
-                    record.home = record.start;
-                    record.end = {640.0f, 700.0f};
-                    record.state = find ? kToFind : kToTake;
-                }
-                else if (StartsWith(part, "shadow"))
-                {
-                    record.shadow = part;
-                    kit::Show(part);
-                }
-                else if (StartsWith(part, "area"))
-                    record.area = part;
-            }
+        BindRecord(m_Records[std::size_t(m_Count)], object);
         ++m_Count;
     }
     if (m_Count > 0)
@@ -134,7 +105,49 @@ void CMG_HogDrovosek::Init()
         m_Hints.Remove(m_Records[0].hint);
         m_Records[0].hint = -1;
     }
+}
 
+void CMG_HogDrovosek::BindRecord(Record& record, qe::CSceneObject* object)
+{
+    record = Record{};
+    record.group = object;
+    record.name = hog::ItemName(object);
+    if (m_Font != nullptr)
+        record.nameWidth = float(m_Font->GetTextWidth(WStringView(record.name)));
+    if (object->GetState() == qe::CSceneObject::kHidden)
+        record.nameColour = kHiddenColour;
+    else
+    {
+        // Only listed groups have a slot, so each record keeps the slot it was given.
+        const FloatPoint at = object->GetPosition();
+        record.hint = m_Hints.AddSlot(at.x, at.y);
+    }
+    if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object))
+        for (const auto& child : group->GetChildren())
+        {
+            qe::CSceneObject* part = child.get();
+            const bool find = Is(part, "imgFind");
+            if (find || Is(part, "imgTake"))
+            {
+                record.item = dynamic_cast<qe::CImageObject*>(part);
+                kit::Show(part);
+                record.start = part->GetPosition();
+                record.home = record.start;
+                record.end = {640.0f, 700.0f};
+                record.state = find ? kToFind : kToTake;
+            }
+            else if (kit::StartsWith(part->GetId(), "shadow"))
+            {
+                record.shadow = part;
+                kit::Show(part);
+            }
+            else if (kit::StartsWith(part->GetId(), "area"))
+                record.area = part;
+        }
+}
+
+void CMG_HogDrovosek::BindPanel(const qe::CScene* scene)
+{
     m_FadeElapsed = 0;
     m_OpenArea = kit::RequireArea(scene, NameKey("areaKP"));
     m_KpBtn = PictureOf(kit::RequireImage(scene, NameKey("kpBtn")));
@@ -151,7 +164,10 @@ void CMG_HogDrovosek::Init()
     m_CurrentClip = 0;
     m_ClipPlaying = false;
     m_PanelFinished = false;
+}
 
+void CMG_HogDrovosek::BindTools(const qe::CScene* scene)
+{
     const char* const kTools[2][3] = {{"imgTake3", "imgLamp", "areaTake3"},
                                       {"imgTake4", "imgAbajur", "areaTake4"}};
     for (std::size_t k = 0; k < m_Tools.size(); ++k)
@@ -168,12 +184,6 @@ void CMG_HogDrovosek::Init()
     m_Light = kit::RequireImage(scene, NameKey("imgAbajurLight"));
     kit::Hide(m_Light);
     m_HeldTool = -1;
-
-    m_Flight.Load("part_task");
-    m_Arrival.Load("inv_get_a");
-    m_Arrival.MoveTo(-200.0f, 200.0f);
-    m_Strike = CTextureManager::Instance().GetImage(names::Image("gui_textur_").c_str());
-    m_Selected = -1;
 }
 
 void CMG_HogDrovosek::Activate(qe::CSceneView* view)
@@ -209,7 +219,7 @@ const WChar* CMG_HogDrovosek::GetName(std::int32_t record) const
 
 Color16 CMG_HogDrovosek::GetNameColour(std::int32_t record) const
 {
-    return record >= 0 && record < m_Count ? m_Records[std::size_t(record)].nameColour : kWhite;
+    return record >= 0 && record < m_Count ? m_Records[std::size_t(record)].nameColour : hog::kWhite;
 }
 
 bool CMG_HogDrovosek::IsToolPlaced(std::int32_t tool) const
@@ -291,7 +301,7 @@ bool CMG_HogDrovosek::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return false;
     if (hog::InHintCorner(x, y))
     {
@@ -501,7 +511,7 @@ void CMG_HogDrovosek::UpdateRecords()
     for (std::int32_t i = 0; i < m_Count; ++i)
     {
         Record& record = m_Records[std::size_t(i)];
-        record.nameColour = GroupHidden(record) ? kHiddenColour : kWhite;
+        record.nameColour = GroupHidden(record) ? kHiddenColour : hog::kWhite;
         if (record.item == nullptr)
             continue;
         switch (record.state)
@@ -526,21 +536,17 @@ void CMG_HogDrovosek::UpdateRecords()
 
 void CMG_HogDrovosek::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     m_Hints.Update();
     if (AllFinished())
     {
         if (!m_Solved)
         {
-            m_Solved = true;
             CHogHud::Get().SetCursorSwitch(true);
-            m_State = kStateFinished;
-            Complete();
-            PopHudMode();
-            m_MainObject = nullptr;
+            EndSolved();
         }
-        m_State = kStateFinished;
+        m_HasFinished = true;
         return;
     }
     if (m_ClipPlaying && UpdateClips())
@@ -568,11 +574,11 @@ void CMG_HogDrovosek::Update()
 
 void CMG_HogDrovosek::Render(CRenderer& renderer)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
         return;
     m_Hints.Render(renderer);
     if (m_ListPanel.image != nullptr)
-        renderer.DrawImageFrame(m_ListPanel.image, m_ListPanel.rect, 0, &kWhite);
+        renderer.DrawImageFrame(m_ListPanel.image, m_ListPanel.rect, 0, &hog::kWhite);
     m_Flight.Render(renderer);
     m_Arrival.Render(renderer);
     const std::int32_t lineHeight = m_Font != nullptr ? m_Font->GetLineHeight() : 0;

@@ -25,6 +25,7 @@ class CFont;
 namespace qe
 {
 class CImageObject;
+class CScene;
 class CSceneObject;
 } // namespace qe
 
@@ -129,6 +130,11 @@ private:
 
     bool ClickPanel(float x, float y);
     bool ClickScene(float x, float y);
+    // Init's phases: the list's records from the scene's item groups, the clue panel, the tools.
+    void BindRecords(const qe::CScene* scene);
+    void BindRecord(Record& record, qe::CSceneObject* object);
+    void BindPanel(const qe::CScene* scene);
+    void BindTools(const qe::CScene* scene);
     void PutTool(std::int32_t tool);
     void ReturnTool();
     bool UpdateClips();

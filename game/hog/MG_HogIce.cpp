@@ -43,11 +43,7 @@ void CMG_HogIce::Update()
 {
     if (m_Solved || CountHiddenWords() != kWords)
         return;
-    m_State = kStateSolved;
-    Complete();
-    PopHudMode();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    EndSolved();
 }
 
 bool CMG_HogIce::OnLButtonDown(std::int32_t x, std::int32_t y)

@@ -21,7 +21,6 @@ class CMG_HogIce : public CPuzzleMinigame
 public:
     static constexpr std::int32_t kWords = 12;
     static constexpr std::uint16_t kHiddenWord = 2;
-    static constexpr std::int32_t kStateSolved = 4;
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;

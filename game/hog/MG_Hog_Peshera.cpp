@@ -4,6 +4,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/misc/anim/ClipInstance.h"
+#include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -20,7 +21,6 @@ namespace hx::game
 namespace
 {
 constexpr float kSlotSpeed = 500.0f / 1000.0f; // pixels per ms
-constexpr Color16 kWhite{255, 255, 255, 255};
 
 FloatPoint Centre(const FloatRect& rect)
 {
@@ -73,7 +73,7 @@ void CMG_Hog_Peshera::Init()
         const FloatPoint size = edge->GetSize();
         m_Strip = {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
     }
-    m_State = kWaiting;
+    m_State = State::kWaiting;
     m_LeafR = kit::FindObject(scene, NameKey("clip_lopuh_r"));
     m_LeafT = kit::FindObject(scene, NameKey("clip_lopuh_t"));
     if (m_LeafR == nullptr || m_LeafT == nullptr)
@@ -110,9 +110,9 @@ bool CMG_Hog_Peshera::OnLButtonDown(std::int32_t ix, std::int32_t iy)
 {
     const float x = float(ix);
     const float y = float(iy);
-    if (m_State == kWaiting && LeavesGone())
-        m_State = kPlaying;
-    if (m_State != kPlaying)
+    if (m_State == State::kWaiting && LeavesGone())
+        m_State = State::kPlaying;
+    if (m_State != State::kPlaying)
         return false;
     for (std::int32_t i = 0; i < kItemCount; ++i)
     {
@@ -217,12 +217,15 @@ void CMG_Hog_Peshera::RunClip(std::int32_t i, std::int32_t dt)
 void CMG_Hog_Peshera::Update()
 {
     m_Hints.Update();
-    if (m_State == kStateFinished)
+    if (m_State == State::kFinished)
         return;
     if (std::all_of(m_Items.begin(), m_Items.end(), [](const Item& item) { return item.state == kDone; }))
     {
         if (!m_Solved)
+        {
+            m_State = State::kFinished;
             Finish();
+        }
         return;
     }
     const std::int32_t dt = CTimeSystem::Instance().GetFrameDelta();
@@ -250,7 +253,7 @@ void CMG_Hog_Peshera::Update()
 
 void CMG_Hog_Peshera::Render(CRenderer& renderer)
 {
-    if (m_State == kStateFinished)
+    if (m_State == State::kFinished)
         return;
     renderer.PushState();
     const FloatPoint corners[4] = {{m_Strip.x, m_Strip.y},
@@ -266,7 +269,7 @@ void CMG_Hog_Peshera::Render(CRenderer& renderer)
         m_Emitter.Render(renderer);
     for (const Item& item : m_Items)
         if (item.state == kFlying || item.state == kInSlot || item.state == kHeld)
-            renderer.DrawImageFrame(item.picture, item.moving, 0, &kWhite);
+            renderer.DrawImageFrame(item.picture, item.moving, 0, &hog::kWhite);
     m_Hints.Render(renderer);
 }
 

@@ -40,11 +40,13 @@ public:
     static constexpr float kSlotInset = 10.0f;
     static constexpr std::int32_t kFlightMs = 1000;
 
-    enum GameState : std::int32_t
+    enum class State : std::int32_t
     {
         kWaiting = 0,
         kPlaying = 1,
+        kFinished = 5, // the end has run
     };
+    State GetState() const { return m_State; }
     enum ItemState : std::int32_t
     {
         kItemWaiting = 0,
@@ -106,5 +108,6 @@ private:
     FloatRect m_Strip;
     CHogEmitter m_Emitter;
     CHintTargets m_Hints;
+    State m_State = State::kWaiting;
 };
 } // namespace hx::game

@@ -153,7 +153,9 @@ void CHintButton::SetSkin(std::int32_t skin)
     m_FrameImage = hud::Image(assets->frame);
     m_ReadyImage = hud::Image(assets->ready);
     m_WaitingImage = hud::Image(assets->waiting);
-    m_CurrentFilm = m_State == kUsing ? kUseFilm : m_State == kRecharging ? kRechargeFilm : kReadyFilm;
+    m_CurrentFilm = m_State == State::kUsing        ? kUseFilm
+                    : m_State == State::kRecharging ? kRechargeFilm
+                                                    : kReadyFilm;
     SeekCurrent(time);
     m_Skin = skin;
     if (m_Films[kReadyFilm].video != nullptr)
@@ -171,12 +173,14 @@ void CHintButton::SeekCurrent(std::int32_t time)
         video->Seek(std::uint32_t(std::max(time, 0)));
 }
 
-void CHintButton::Enter(std::int32_t state)
+void CHintButton::Enter(State state)
 {
     m_State = state;
     m_Elapsed = 0;
-    m_CurrentFilm = state == kUsing ? kUseFilm : state == kRecharging ? kRechargeFilm : kReadyFilm;
-    m_ReadyLook = state == kReady;
+    m_CurrentFilm = state == State::kUsing        ? kUseFilm
+                    : state == State::kRecharging ? kRechargeFilm
+                                                  : kReadyFilm;
+    m_ReadyLook = state == State::kReady;
     SeekCurrent(0);
 }
 
@@ -186,7 +190,7 @@ void CHintButton::Reset()
     CancelHint();
     if (m_Hud != nullptr)
         m_Hud->GetInventory().ConsumeRemovalMark();
-    Enter(kReady);
+    Enter(State::kReady);
 }
 
 void CHintButton::CancelHint()
@@ -202,19 +206,17 @@ void CHintButton::CancelHint()
 
 void CHintButton::StartUse()
 {
-    if (m_State != kReady)
+    if (m_State != State::kReady)
         return;
     CancelHint();
-    Enter(kUsing);
+    Enter(State::kUsing);
 }
 
-void CHintButton::SetState(std::int32_t state)
+void CHintButton::SetState(State state)
 {
     if (m_Hud != nullptr)
         m_Hud->GetInventory().ConsumeRemovalMark();
-    if (state == kUsing && !UseHint())
-        return;
-    if (state < kReady || state > kRecharging)
+    if (state == State::kUsing && !UseHint())
         return;
     Enter(state);
 }
@@ -241,7 +243,7 @@ bool CHintButton::IsRefusedInMinigame() const
 void CHintButton::Update()
 {
     const std::int32_t dt = std::max(hud::FrameDelta(), 0);
-    if (m_State == kReady)
+    if (m_State == State::kReady)
     {
         const std::int32_t length = m_Films[kReadyFilm].length;
         m_Elapsed += dt;
@@ -249,18 +251,18 @@ void CHintButton::Update()
             m_Elapsed = 0;
         SeekCurrent(m_Elapsed);
     }
-    else if (m_State == kUsing)
+    else if (m_State == State::kUsing)
     {
         m_Elapsed += dt;
         if (m_Elapsed >= m_Films[kUseFilm].length)
         {
             if (m_Hud != nullptr)
                 m_Hud->GetInventory().ConsumeRemovalMark();
-            Enter(kRecharging);
+            Enter(State::kRecharging);
         }
         SeekCurrent(m_Elapsed);
     }
-    else if (m_State == kRecharging)
+    else if (m_State == State::kRecharging)
     {
         const std::int64_t recharge = GetRechargeMs();
         const std::int64_t elapsed = std::int64_t(m_Elapsed) + dt;
@@ -268,7 +270,7 @@ void CHintButton::Update()
         {
             if (m_Hud != nullptr)
                 m_Hud->GetInventory().ConsumeRemovalMark();
-            Enter(kReady);
+            Enter(State::kReady);
             hud::PlaySound("hint_ready");
         }
         else
@@ -352,11 +354,11 @@ bool CHintButton::OnMouseDown(std::int32_t x, std::int32_t y)
         return false;
     if (!IsOver(x, y))
         return false;
-    if (m_State != kReady)
+    if (m_State != State::kReady)
         return true;
     m_Hud->GetInventory().ConsumeRemovalMark();
     if (UseHint())
-        Enter(kUsing);
+        Enter(State::kUsing);
     if (!m_Hud->GetActiveObject().IsEmpty())
         return HeldObjectPress();
     const std::int32_t mode = m_Hud->GetMode();
@@ -529,7 +531,7 @@ void CHintButton::SaveState(qe::CStateWriter& writer) const
 {
     writer.WriteInt(m_RealWorldSeen ? 1 : 0);
     writer.WriteInt(m_Skin);
-    writer.WriteInt(m_State);
+    writer.WriteInt(std::int32_t(m_State));
     writer.WriteInt(m_Elapsed);
 }
 
@@ -537,10 +539,10 @@ bool CHintButton::LoadState(qe::CStateReader& reader)
 {
     const bool seen = reader.ReadInt() != 0;
     const std::int32_t skin = reader.ReadInt();
-    const std::int32_t state = reader.ReadInt();
+    const std::int32_t stored = reader.ReadInt();
     const std::int32_t elapsed = reader.ReadInt();
-    if (reader.HasFailed() || (skin != 1 && skin != 2) || state < kReady || state > kRecharging ||
-        elapsed < 0)
+    if (reader.HasFailed() || (skin != 1 && skin != 2) || stored < std::int32_t(State::kReady) ||
+        stored > std::int32_t(State::kRecharging) || elapsed < 0)
     {
         return false;
     }
@@ -548,10 +550,11 @@ bool CHintButton::LoadState(qe::CStateReader& reader)
     SetSkin(skin);
     if (m_Hud != nullptr)
         m_Hud->GetInventory().ConsumeRemovalMark();
+    const State state = State(stored);
     // A use that was running goes straight to a fresh recharge.
-    if (state == kUsing)
+    if (state == State::kUsing)
     {
-        Enter(kRecharging);
+        Enter(State::kRecharging);
         return true;
     }
     Enter(state);

@@ -42,7 +42,7 @@ public:
     // The figure the interface counts for the 16 bytes it writes.
     static constexpr std::uint32_t kStateSize = 13;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kReady = 0,
         kUsing = 1,
@@ -70,17 +70,17 @@ public:
     // Forgets the hinted object and item (the top scene changed).
     void CancelHint();
     // Ready for a hint: neither using one nor recharging.
-    bool IsReady() const { return m_State == kReady; }
+    bool IsReady() const { return m_State == State::kReady; }
     // A hint shown by someone else (a minigame's own targets): the button uses it and recharges.
     void StartUse();
     // The search for the next useful thing; true when the hint costs a recharge.
     bool UseHint();
     // Enters a state directly, as a saved game does.
-    void SetState(std::int32_t state);
+    void SetState(State state);
     void ToggleRecharge() { m_RechargeOff = !m_RechargeOff; }
     bool IsRechargeOff() const { return m_RechargeOff; }
 
-    std::int32_t GetState() const { return m_State; }
+    State GetState() const { return m_State; }
     std::int32_t GetElapsed() const { return m_Elapsed; }
     // The recharge in ms: (difficulty + 1) minutes, none while the developer switch is on.
     std::int64_t GetRechargeMs() const;
@@ -129,7 +129,7 @@ private:
         kRechargeFilm = 2,
     };
 
-    void Enter(std::int32_t state);
+    void Enter(State state);
     void SeekCurrent(std::int32_t time);
     bool IsRefusedInMinigame() const;
     // The object a hint in the scene points at; may set the hinted item and cell.
@@ -156,7 +156,7 @@ private:
     qe::CSceneObject* m_Target = nullptr; // not owned
     misc::anim::CClipInstance m_CellGlow;
     qe::CSceneObject* m_HintedItem = nullptr; // not owned
-    std::int32_t m_State = kReady;
+    State m_State = State::kReady;
     std::int32_t m_Elapsed = 0;
     std::int32_t m_HintedCell = -1;
     CInterface* m_Hud = nullptr; // not owned

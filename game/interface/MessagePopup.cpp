@@ -19,7 +19,6 @@ namespace
 constexpr names::Image kImageNames[] = {"gui_gui_velmoria_popup_knopk",
                                         "gui_gui_velmoria_popup_knopk_naveden",
                                         "gui_gui_velmoria_popup_knopk_nazhat"};
-constexpr std::uint32_t kCaptionFlags = 0x248;
 } // namespace
 
 CMessagePopup::CMessagePopup()
@@ -103,7 +102,7 @@ void CMessagePopup::Update()
         m_GlowClip.Update();
     }
     const gui::WidgetPoint pointer = CCursorManager::Instance().GetPosition();
-    m_State = Inside(pointer.x, pointer.y) ? (m_Pressed ? 2 : 1) : 0;
+    m_State = Inside(pointer.x, pointer.y) ? (m_Pressed ? State::kPressed : State::kHovered) : State::kNormal;
 }
 
 void CMessagePopup::Render(CRenderer& renderer)
@@ -136,8 +135,8 @@ void CMessagePopup::Render(CRenderer& renderer)
         }
         const IntRect box{std::int32_t(m_ButtonRect.x), std::int32_t(m_ButtonRect.y) - 3,
                           std::int32_t(m_ButtonRect.width) - 5, std::int32_t(m_ButtonRect.height)};
-        renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &stateColours[m_State], nullptr, nullptr,
-                          nullptr, -1, -1);
+        renderer.DrawText(m_Font, m_Caption, box, kCaptionFlags, 0, &stateColours[std::size_t(m_State)],
+                          nullptr, nullptr, nullptr, -1, -1);
     }
     if (m_GlowLoaded)
     {
@@ -164,14 +163,14 @@ bool CMessagePopup::OnMouseMove(std::int32_t x, std::int32_t y)
     if (Inside(x, y))
     {
         m_GlowDirection = 1;
-        m_State = 1;
+        m_State = State::kHovered;
         return true;
     }
     if (m_GlowDirection != 0)
     {
         m_GlowDirection = 2;
     }
-    m_State = 0;
+    m_State = State::kNormal;
     m_Pressed = false;
     return false;
 }

@@ -27,10 +27,19 @@ namespace hx::game
 class CMessagePopup
 {
 public:
+    // The button's look; each indexes its image and caption colour.
+    enum class State : std::int32_t
+    {
+        kNormal = 0,
+        kHovered = 1,
+        kPressed = 2,
+    };
+
     // The size of the button when its normal image is missing.
     static constexpr float kFallbackWidth = 150.0f;
     static constexpr float kFallbackHeight = 50.0f;
     static constexpr std::int32_t kGlowMs = 500;
+    static constexpr std::uint32_t kCaptionFlags = 0x248;
 
     CMessagePopup();
 
@@ -55,7 +64,7 @@ public:
     bool OnMouseUp();
 
     FloatRect GetButtonRect() const { return m_ButtonRect; }
-    std::int32_t GetState() const { return m_State; }
+    State GetState() const { return m_State; }
     std::int32_t GetGlowTime() const { return m_GlowTime; }
     bool HasGlowClip() const { return m_GlowLoaded; }
     bool HasUnderClip() const { return m_UnderLoaded; }
@@ -77,7 +86,7 @@ private:
     std::int32_t m_GlowTime = 0;
     std::int32_t m_GlowDirection = 0; // 0 none, 1 rising, 2 falling
     bool m_Shown = false;
-    std::int32_t m_State = 0;
+    State m_State = State::kNormal;
     bool m_Pressed = false;
 };
 } // namespace hx::game

@@ -43,12 +43,6 @@ float Height(const CImage* image)
 }
 
 // Left and top edges inside, right and bottom outside.
-bool Inside(const FloatRect& box, std::int32_t x, std::int32_t y)
-{
-    const float px = float(x);
-    const float py = float(y);
-    return px >= box.x && px < box.x + box.width && py >= box.y && py < box.y + box.height;
-}
 
 // Anchored to the bottom of the design space at the given left edge.
 FloatRect BottomBox(const CImage* image, float x)
@@ -179,14 +173,14 @@ bool CSidePanel::OnMouseDown(std::int32_t x, std::int32_t y)
     {
         return true;
     }
-    if (Inside(m_DiaryBox, x, y))
+    if (m_DiaryBox.Contains(x, y))
     {
         m_NewNote = false;
         m_Hud->GetNotepad().Open();
         m_Hud->PushMode(CInterface::kModeNotepad);
         return true;
     }
-    if (Inside(m_MenuBox, x, y))
+    if (m_MenuBox.Contains(x, y))
     {
         if (m_Hud->GetPersonDialog().IsRunning())
         {
@@ -201,16 +195,16 @@ bool CSidePanel::OnMouseDown(std::int32_t x, std::int32_t y)
 
 bool CSidePanel::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (Inside(m_CabinetBox, x, y))
+    if (m_CabinetBox.Contains(x, y))
     {
         return false;
     }
-    if (Inside(m_MenuBox, x, y))
+    if (m_MenuBox.Contains(x, y))
     {
         hud::SetCursor(hud::kHandCursor);
         return true;
     }
-    if (Inside(m_DiaryBox, x, y))
+    if (m_DiaryBox.Contains(x, y))
     {
         if (!m_OverDiary && m_Flashing == nullptr)
         {

@@ -23,13 +23,6 @@ constexpr std::int32_t kDeclineText = 498;
 constexpr std::uint32_t kCentredWrap = 0x248;
 constexpr float kInnerMargin = 40.0f;
 
-bool Inside(const FloatRect& box, std::int32_t x, std::int32_t y)
-{
-    const float px = float(x);
-    const float py = float(y);
-    return px >= box.x && px < box.x + box.width && py >= box.y && py < box.y + box.height;
-}
-
 float Width(const CImage* image)
 {
     return image != nullptr ? float(image->GetWidth()) : 0.0f;
@@ -296,7 +289,7 @@ bool CTutorial::OnMouseMove(std::int32_t x, std::int32_t y)
         m_Decline.OnMouseMove(x, y);
         return true;
     }
-    return !Inside(m_InnerWindow, x, y);
+    return !m_InnerWindow.Contains(x, y);
 }
 
 bool CTutorial::OnMouseUp()
@@ -315,7 +308,7 @@ bool CTutorial::HitTest(std::int32_t x, std::int32_t y) const
     {
         return false;
     }
-    return m_Ask || !Inside(m_InnerWindow, x, y);
+    return m_Ask || !m_InnerWindow.Contains(x, y);
 }
 
 void CTutorial::SaveState(qe::CStateWriter& writer) const

@@ -66,10 +66,6 @@ bool IsVisible(const qe::CImageObject* image)
            (image->GetState() & (qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled)) == 0;
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const hx::NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
 } // namespace
 
 const std::array<CAsotiationMiniGame::Kind, CAsotiationMiniGame::kFolderCount> CAsotiationMiniGame::kFolders =
@@ -111,9 +107,9 @@ void CAsotiationMiniGame::Init()
             Folder& folder = m_Folders[k];
             folder = Folder{};
             folder.click = kit::FindObject(scene, kit::ObjectName("X", row, column));
-            folder.opened = GroupImage(opens, kit::ObjectName("P", row, column));
-            folder.closed = GroupImage(closes, kit::ObjectName("C", row, column));
-            folder.shadow = GroupImage(shadows, kit::ObjectName("S", row, column));
+            folder.opened = kit::GroupImage(opens, kit::ObjectName("P", row, column));
+            folder.closed = kit::GroupImage(closes, kit::ObjectName("C", row, column));
+            folder.shadow = kit::GroupImage(shadows, kit::ObjectName("S", row, column));
             folder.kind = kFolders[k];
         }
     }
@@ -125,11 +121,11 @@ void CAsotiationMiniGame::Init()
 
 void CAsotiationMiniGame::CompleteOnce()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return;
     }
-    m_State = kStateFinished;
+    m_HasFinished = true;
     PopHudMode();
     Complete();
 }
@@ -149,7 +145,7 @@ void CAsotiationMiniGame::Activate(qe::CSceneView*)
 
 void CAsotiationMiniGame::Deactivate()
 {
-    if (m_State != kStateFinished)
+    if (!m_HasFinished)
     {
         PopHudMode();
     }
@@ -210,7 +206,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
 
 bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return false;
     }

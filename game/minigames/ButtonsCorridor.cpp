@@ -45,7 +45,7 @@ void CButtonsCorridor::AllOff()
 bool CButtonsCorridor::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     const FloatPoint at = kit::ToScene(m_View, x, y);
-    if (m_Solved || m_State == kStateFinished)
+    if (m_Solved || m_HasFinished)
     {
         return false;
     }
@@ -109,7 +109,7 @@ void CButtonsCorridor::Update()
     // The win light stays on: the player sees the lock give way.
     kit::Show(m_WinLight);
     m_Solved = false;
-    m_State = kStateFinished;
+    m_HasFinished = true;
     Complete();
 }
 } // namespace hx::game

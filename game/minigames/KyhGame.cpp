@@ -24,11 +24,6 @@ constexpr const char* kStart[CKyhGame::kSize][CKyhGame::kSize] = {
 
 // The column each colour is sorted into.
 constexpr std::int32_t kGoalColumn[3] = {0, 2, 4};
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 FloatPoint CKyhGame::CellCentre(std::int32_t column, std::int32_t row)
@@ -152,7 +147,7 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         point = m_View->ScreenToScene(point);
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (std::int32_t i = 0; i < kPieceCount; ++i)
         {
@@ -164,7 +159,7 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
             FindTargets(piece);
             if (m_TargetCount > 0)
             {
-                m_State = kSelected;
+                m_State = State::kSelected;
                 m_Selected = i;
                 PlayClick();
                 const FloatPoint centre = CellCentre(piece.column, piece.row);
@@ -175,10 +170,10 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         return false;
     }
-    if (m_State == kSelected)
+    if (m_State == State::kSelected)
     {
         kit::Hide(m_SelectionMark);
-        m_State = kIdle;
+        m_State = State::kIdle;
         for (std::int32_t t = 0; t < m_TargetCount; ++t)
         {
             const Target& target = m_Targets[std::size_t(t)];
@@ -197,7 +192,7 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
             m_Board[CellIndex(piece.column, piece.row)] = std::int8_t(m_Selected);
             const float distance = std::hypot(m_GlideEnd.x - m_GlideStart.x, m_GlideEnd.y - m_GlideStart.y);
             m_GlideDuration = distance / kCellStep * kMsPerCell;
-            m_State = kGliding;
+            m_State = State::kGliding;
             return true;
         }
         return false;
@@ -207,7 +202,7 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 void CKyhGame::Update()
 {
-    if (m_Solved || m_State != kGliding)
+    if (m_Solved || m_State != State::kGliding)
     {
         return;
     }
@@ -222,7 +217,7 @@ void CKyhGame::Update()
     }
     kit::Place(piece.object, m_GlideEnd.x, m_GlideEnd.y);
     RefreshRect(piece);
-    m_State = kIdle;
+    m_State = State::kIdle;
     if (IsSorted())
     {
         EndSolved(MainObjectAfterEnd::kKept);
@@ -247,7 +242,7 @@ bool CKyhGame::IsSorted() const
 
 void CKyhGame::Render(CRenderer& renderer)
 {
-    if (m_Solved || m_State != kSelected || m_Highlight == nullptr)
+    if (m_Solved || m_State != State::kSelected || m_Highlight == nullptr)
     {
         return;
     }

@@ -27,12 +27,13 @@ public:
     static constexpr float kTargetSize = 53.0f;
     static constexpr float kMsPerCell = 100.0f;
 
-    enum : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kSelected = 1,
         kGliding = 2,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return m_Finished ? nullptr : m_MainObject; }
@@ -91,5 +92,6 @@ private:
     FloatPoint m_GlideStart;
     FloatPoint m_GlideEnd;
     bool m_Finished = false;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

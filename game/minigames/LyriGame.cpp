@@ -7,17 +7,6 @@
 
 namespace hx::game
 {
-namespace
-{
-void SetStateWord(qe::CSceneObject* object, std::uint16_t word)
-{
-    if (object != nullptr)
-    {
-        object->SetState(word);
-    }
-}
-} // namespace
-
 void CLyriGame::Init()
 {
     qe::CScene* scene = GetScene();
@@ -43,8 +32,8 @@ void CLyriGame::Init()
         bind(m_Fitted[i], "detail", k);
         m_Depths[i] =
             m_Fitted[i].object != nullptr ? float(std::int32_t(m_Fitted[i].object->GetDepth())) : 0.0f;
-        SetStateWord(m_Glows[i].object, qe::CSceneObject::kHidden);
-        SetStateWord(m_Fitted[i].object, qe::CSceneObject::kHidden);
+        kit::SetStateWord(m_Glows[i].object, qe::CSceneObject::kHidden);
+        kit::SetStateWord(m_Fitted[i].object, qe::CSceneObject::kHidden);
         kit::Show(m_Lying[i].object);
     }
     kit::Show(m_Glows[0].object);
@@ -102,7 +91,7 @@ bool CLyriGame::OnLButtonDown(std::int32_t x, std::int32_t y)
                     fitted->SetDepth(kHeldDepth);
                 }
                 kit::Show(fitted);
-                SetStateWord(m_Lying[i].object, qe::CSceneObject::kHidden);
+                kit::SetStateWord(m_Lying[i].object, qe::CSceneObject::kHidden);
                 CMinigameHud::Get().PlaySound("click");
                 break;
             }
@@ -115,7 +104,7 @@ bool CLyriGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         const FloatPoint at = m_Glows[i].object != nullptr ? m_Glows[i].object->GetPosition() : FloatPoint{};
         kit::Place(fitted, at.x, at.y);
-        SetStateWord(m_Glows[i].object, qe::CSceneObject::kHidden);
+        kit::SetStateWord(m_Glows[i].object, qe::CSceneObject::kHidden);
         if (m_Held + 1 < kDetails)
         {
             kit::Show(m_Glows[i + 1].object);
@@ -125,7 +114,7 @@ bool CLyriGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     else
     {
         kit::Show(m_Lying[i].object);
-        SetStateWord(fitted, qe::CSceneObject::kHidden);
+        kit::SetStateWord(fitted, qe::CSceneObject::kHidden);
     }
     if (fitted != nullptr)
     {

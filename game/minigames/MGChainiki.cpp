@@ -29,11 +29,6 @@ constexpr std::array<std::array<std::int32_t, 2>, CMGChainiki::kTeapotCount> kLi
     {3, -1},
     {-1, -1},
 }};
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 void CMGChainiki::Init()
@@ -41,7 +36,7 @@ void CMGChainiki::Init()
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey("imgBackGround"));
     m_Solved = false;
-    m_State = 0;
+    m_State = State::kNotStarted;
     m_Panel = kit::RequireImage(scene, NameKey("imgPanelPolozhenie"));
     m_Reset = kit::RequireImage(scene, NameKey("imgBtnReset"));
     const FloatRect panel = kit::ObjectRect(m_Panel);
@@ -70,7 +65,7 @@ void CMGChainiki::Init()
         teapot.snapY = teapot.position.y;
     }
     m_HeldTeapot = -1;
-    m_State = kIdle;
+    m_State = State::kIdle;
 }
 
 void CMGChainiki::Activate(qe::CSceneView* view)
@@ -81,7 +76,7 @@ void CMGChainiki::Activate(qe::CSceneView* view)
 
 void CMGChainiki::Deactivate()
 {
-    if (m_State == kDone)
+    if (m_State == State::kDone)
     {
         return;
     }
@@ -91,7 +86,7 @@ void CMGChainiki::Deactivate()
 
 void CMGChainiki::CompleteNow()
 {
-    m_State = kDone;
+    m_State = State::kDone;
     EndSolved(MainObjectAfterEnd::kKept);
 }
 
@@ -110,7 +105,7 @@ bool CMGChainiki::IsUnderCursor(qe::CSceneObject* object) const
 bool CMGChainiki::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     SetCursor(x, y);
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -138,18 +133,18 @@ bool CMGChainiki::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         return true;
     }
-    if (m_State == kHolding && m_HeldTeapot >= 0)
+    if (m_State == State::kHolding && m_HeldTeapot >= 0)
     {
         for (Teapot& teapot : m_Teapots)
         {
             teapot.held = false;
         }
-        m_State = kIdle;
+        m_State = State::kIdle;
         m_HeldTeapot = -1;
         PlayClick();
         return true;
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         // Every teapot under the pointer is taken; the last one leads the drag.
         for (std::int32_t i = 0; i < kTeapotCount; ++i)
@@ -163,7 +158,7 @@ bool CMGChainiki::OnLButtonDown(std::int32_t x, std::int32_t y)
             m_GrabOffsetY = std::int32_t(teapot.position.y) - m_PointerY;
             m_HeldTeapot = i;
             teapot.held = true;
-            m_State = kHolding;
+            m_State = State::kHolding;
             PlayClick();
         }
     }
@@ -260,16 +255,16 @@ void CMGChainiki::UpdateImages(Teapot& teapot)
 
 void CMGChainiki::Update()
 {
-    if (m_State == kDone)
+    if (m_State == State::kDone)
     {
         return;
     }
-    if (m_State == kAllCorrect)
+    if (m_State == State::kAllCorrect)
     {
         CompleteNow();
         return;
     }
-    if (m_State == kHolding && m_HeldTeapot >= 0)
+    if (m_State == State::kHolding && m_HeldTeapot >= 0)
     {
         Drag();
     }
@@ -289,9 +284,9 @@ void CMGChainiki::Update()
         UpdateImages(teapot);
         correct += teapot.shown[kMark] ? 1 : 0;
     }
-    if (correct == kTeapotCount && m_State == kIdle)
+    if (correct == kTeapotCount && m_State == State::kIdle)
     {
-        m_State = kAllCorrect;
+        m_State = State::kAllCorrect;
     }
 }
 } // namespace hx::game

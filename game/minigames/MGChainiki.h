@@ -32,13 +32,15 @@ public:
     // The height slot (0 at the top) each teapot belongs in.
     static constexpr std::array<std::int32_t, kTeapotCount> kTargetSlot = {5, 3, 2, 1, 4, 0};
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kHolding = 2,
         kAllCorrect = 3,
         kDone = 4,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -93,5 +95,6 @@ private:
     std::int32_t m_PointerY = 0;
     std::int32_t m_GrabOffsetX = 0;
     std::int32_t m_GrabOffsetY = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

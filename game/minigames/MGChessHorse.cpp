@@ -65,7 +65,7 @@ void CMGChessHorse::StartLayout()
     {
         m_Cells[std::size_t(i)].jumps = {kJumps[i][0], kJumps[i][1]};
     }
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_SelectedCell = -1;
     m_SelectedKnight = -1;
     LightsOut();
@@ -138,12 +138,13 @@ bool CMGChessHorse::OnLButtonDown(std::int32_t, std::int32_t)
 
 bool CMGChessHorse::HandleClick()
 {
-    if (m_State < kWon && m_State != kGliding && kit::Contains(m_Reset.rect, m_CursorX, m_CursorY))
+    if (m_State < State::kWon && m_State != State::kGliding &&
+        kit::Contains(m_Reset.rect, m_CursorX, m_CursorY))
     {
         StartLayout();
         return true;
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (std::int32_t j = 0; j < kKnightCount; ++j)
         {
@@ -165,12 +166,12 @@ bool CMGChessHorse::HandleClick()
                     }
                 }
             }
-            m_State = kSelected;
+            m_State = State::kSelected;
             return true;
         }
         return true;
     }
-    if (m_State != kSelected)
+    if (m_State != State::kSelected)
     {
         return true;
     }
@@ -192,12 +193,12 @@ bool CMGChessHorse::HandleClick()
         cell.link = m_SelectedKnight;
         knight.link = i;
         LightsOut();
-        m_State = kGliding;
+        m_State = State::kGliding;
         return true;
     }
     m_SelectedKnight = -1;
     LightsOut();
-    m_State = kIdle;
+    m_State = State::kIdle;
     return false;
 }
 
@@ -269,20 +270,20 @@ void CMGChessHorse::Update()
             background.object->SetFade(s_Fade);
         }
     }
-    if (m_State == kCompleting)
+    if (m_State == State::kCompleting)
     {
         EndSolved();
-        m_State = kDone;
+        m_State = State::kDone;
     }
-    if (m_State == kWon)
+    if (m_State == State::kWon)
     {
         for (std::int32_t corner : kCorners)
         {
             Light(corner, true);
         }
-        m_State = kCompleting;
+        m_State = State::kCompleting;
     }
-    if (m_State <= kCompleting)
+    if (m_State <= State::kCompleting)
     {
         for (Piece& knight : m_Knights)
         {
@@ -293,14 +294,14 @@ void CMGChessHorse::Update()
             MoveAndPlace(cell);
         }
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (const Piece& knight : m_Knights)
         {
             Light(knight.link, kit::Contains(kit::ObjectRect(knight.object), m_CursorX, m_CursorY));
         }
     }
-    if (m_State == kGliding)
+    if (m_State == State::kGliding)
     {
         bool anyMoving = false;
         for (const Piece& knight : m_Knights)
@@ -309,11 +310,11 @@ void CMGChessHorse::Update()
         }
         if (!anyMoving)
         {
-            m_State = kIdle;
+            m_State = State::kIdle;
         }
         if (IsWon())
         {
-            m_State = kWon;
+            m_State = State::kWon;
             m_SelectedCell = -1;
             m_SelectedKnight = -1;
         }

@@ -23,7 +23,7 @@ public:
     static constexpr float kSpeed = 13.0f;
     static constexpr float kFadeStep = 0.08f;
 
-    enum : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kSelected = 1,
@@ -32,6 +32,7 @@ public:
         kCompleting = 6,
         kDone = 7,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -78,5 +79,6 @@ private:
     std::array<Piece, kKnightCount> m_Knights = {};
     std::array<Piece, 2> m_Backgrounds = {};
     Piece m_Reset;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -20,7 +20,6 @@ constexpr float kZoneHalfWidth = 30.0f;
 constexpr float kZoneLift = 20.0f;
 constexpr float kZoneHeight = 387.0f;
 constexpr float kFarAway = 2000.0f;
-constexpr float kUnplacedDepth = -1000.0f;
 constexpr float kDropGravity = 5.0f;
 constexpr float kJumpGravity = 2.0f;
 constexpr std::array<float, 5> kJumpVelocities = {-40.0f, -32.0f, -24.0f, -16.0f, -8.0f};
@@ -41,7 +40,7 @@ bool SpansX(const qe::CSceneObject* object, float x)
 
 float DepthOf(const qe::CSceneObject* object)
 {
-    return object != nullptr ? object->GetDepth() : kUnplacedDepth;
+    return object != nullptr ? object->GetDepth() : CMGHanoiTurret::kUnplacedDepth;
 }
 } // namespace
 
@@ -55,7 +54,7 @@ void CMGHanoiTurret::Init()
     BindSticks();
     BindFruits();
     BindDiscs();
-    m_State = kCollecting;
+    m_State = State::kCollecting;
     m_DropStep = 0;
     m_CurrentDisc = -1;
     m_Landings = 0;
@@ -146,7 +145,7 @@ void CMGHanoiTurret::Deactivate()
 {
     m_HintObject = kit::FindObject(GetScene(), NameKey("BackGround"));
     // The solved tower gave its mode back when it completed.
-    if (m_State != kSolved)
+    if (m_State != State::kSolved)
     {
         PopHudMode();
     }
@@ -294,11 +293,11 @@ std::int32_t CMGHanoiTurret::DiscUnder(float x, float y) const
 
 bool CMGHanoiTurret::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kCollecting)
+    if (m_State == State::kCollecting)
     {
         CollectFruit(float(x), float(y));
     }
-    else if (m_State == kPlaying)
+    else if (m_State == State::kPlaying)
     {
         if (m_CurrentDisc == -1)
         {
@@ -347,7 +346,7 @@ void CMGHanoiTurret::CollectFruit(float x, float y)
             return;
         }
     }
-    m_State = kDroppingIn;
+    m_State = State::kDroppingIn;
     m_DropStep = 1;
     m_CurrentDisc = kFruitCount - 1;
 }
@@ -381,7 +380,7 @@ void CMGHanoiTurret::Reset()
         disc.resting = true;
         disc.falling = true;
     }
-    m_State = kDroppingIn;
+    m_State = State::kDroppingIn;
     m_DropStep = 1;
     m_CurrentDisc = kDiscCount - 1;
 }
@@ -402,13 +401,13 @@ void CMGHanoiTurret::Drop()
         m_Emitter.MoveTo(stick.x, stick.y - 150.0f);
         disc.x = stick.x;
         disc.resting = true;
-        m_State = kFalling;
+        m_State = State::kFalling;
         return;
     }
     const FloatRect& home = m_Zones[std::size_t(disc.stick)];
     disc.targetX = home.x + home.width / 2.0f;
     disc.targetY = home.y + 0.1f * home.height;
-    m_State = kFlyingBack;
+    m_State = State::kFlyingBack;
 }
 
 bool CMGHanoiTurret::OnMouseMove(std::int32_t x, std::int32_t y)
@@ -423,7 +422,7 @@ bool CMGHanoiTurret::OnMouseMove(std::int32_t x, std::int32_t y)
             return true;
         }
     }
-    if (m_State == kPlaying && m_Grabbed)
+    if (m_State == State::kPlaying && m_Grabbed)
     {
         if (kit::Contains(kit::ObjectRect(m_ResetButton.main), m_CursorX, m_CursorY))
         {
@@ -436,7 +435,7 @@ bool CMGHanoiTurret::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CMGHanoiTurret::Update()
 {
-    if (m_State == kSolved)
+    if (m_State == State::kSolved)
     {
         return;
     }
@@ -447,10 +446,10 @@ void CMGHanoiTurret::Update()
     CountLandedOnLast();
     switch (m_State)
     {
-    case kDroppingIn:
+    case State::kDroppingIn:
         StepDropIn();
         break;
-    case kPlaying:
+    case State::kPlaying:
         m_Emitter.Update();
         if (m_CurrentDisc >= 0)
         {
@@ -458,21 +457,23 @@ void CMGHanoiTurret::Update()
             m_Discs[std::size_t(m_CurrentDisc)].y = m_CursorY;
         }
         break;
-    case kFalling:
+    case State::kFalling:
         // The drop effect runs while the disc falls, the one time its emission is on.
         m_Emitter.Update();
         StepFall();
         break;
-    case kFlyingBack:
+    case State::kFlyingBack:
         StepFlyBack();
         break;
-    case kJumpStart:
+    case State::kJumpStart:
         StartJump();
         break;
-    case kJumping:
+    case State::kJumping:
         StepJump();
         break;
-    default:
+    case State::kNotStarted:
+    case State::kCollecting:
+    case State::kSolved:
         break;
     }
 }
@@ -487,11 +488,11 @@ void CMGHanoiTurret::CountLandedOnLast()
         }
     }
     ++m_Landings;
-    m_State = kJumpStart;
+    m_State = State::kJumpStart;
     if (m_Landings > 3)
     {
         EndSolved(MainObjectAfterEnd::kKept);
-        m_State = kSolved;
+        m_State = State::kSolved;
     }
 }
 
@@ -525,7 +526,7 @@ void CMGHanoiTurret::StepDropIn()
     if (m_CurrentDisc < 0)
     {
         m_CurrentDisc = -1;
-        m_State = kPlaying;
+        m_State = State::kPlaying;
         m_DropStep = 3;
     }
 }
@@ -547,7 +548,7 @@ void CMGHanoiTurret::StepFall()
     disc.shadowShown = true;
     disc.falling = false;
     m_CurrentDisc = -1;
-    m_State = kPlaying;
+    m_State = State::kPlaying;
     m_DropStep = 3;
 }
 
@@ -562,7 +563,7 @@ void CMGHanoiTurret::StepFlyBack()
     {
         disc.x = m_Sticks[std::size_t(NearestStick(m_CurrentDisc))].x;
         disc.resting = true;
-        m_State = kFalling;
+        m_State = State::kFalling;
     }
 }
 
@@ -576,7 +577,7 @@ void CMGHanoiTurret::StartJump()
         disc.falling = true;
         disc.shadowShown = false;
     }
-    m_State = kJumping;
+    m_State = State::kJumping;
 }
 
 void CMGHanoiTurret::StepJump()

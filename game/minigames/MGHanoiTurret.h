@@ -27,11 +27,13 @@ public:
     static constexpr std::int32_t kTitleId = 1313;
     static constexpr std::int32_t kDiscCount = 5;
     static constexpr std::int32_t kFruitCount = 4;
+    static constexpr float kUnplacedDepth = -1000.0f;
     static constexpr std::int32_t kStickCount = 3;
     static constexpr std::int32_t kHandCursor = 101;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kCollecting = 1,
         kDroppingIn = 2,
         kPlaying = 3,
@@ -41,6 +43,7 @@ public:
         kJumping = 7,
         kSolved = 8,
     };
+    State GetState() const { return m_State; }
 
     CMGHanoiTurret();
 
@@ -127,5 +130,6 @@ private:
     // Frames since the last jump step. Per puzzle: a counter shared by every tower would carry
     // one tower's count into the next.
     std::int32_t m_JumpFrames = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

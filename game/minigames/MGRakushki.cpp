@@ -19,11 +19,6 @@ namespace hx::game
 {
 namespace
 {
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
-
 std::unique_ptr<qe::CClipObject> CopyOf(const qe::CClipObject* clip)
 {
     if (clip == nullptr)
@@ -113,7 +108,7 @@ void CMGRakushki::Init()
     m_MainObject = kit::FindObject(scene, NameKey("Object20"));
     m_Solved = false;
     m_Selected = -1;
-    m_State = 0;
+    m_State = State::kNotStarted;
     NameKey prefix;
     NameKey selection;
     NameKey success;
@@ -132,7 +127,7 @@ void CMGRakushki::Init()
     {
         Deal(i, prefix, templates);
     }
-    m_State = kFirst;
+    m_State = State::kFirst;
 }
 
 void CMGRakushki::Activate(qe::CSceneView*)
@@ -144,7 +139,7 @@ void CMGRakushki::Activate(qe::CSceneView*)
 void CMGRakushki::Deactivate()
 {
     m_MainObject = kit::FindObject(GetScene(), NameKey("Object20"));
-    if (m_State != kSolved)
+    if (m_State != State::kSolved)
     {
         PopHudMode();
     }
@@ -190,7 +185,7 @@ bool CMGRakushki::HitsShell(std::int32_t shell) const
 
 bool CMGRakushki::OnLButtonDown(std::int32_t, std::int32_t)
 {
-    if (m_State == kFirst)
+    if (m_State == State::kFirst)
     {
         bool taken = false;
         for (std::int32_t i = 0; i < m_Count; ++i)
@@ -200,14 +195,14 @@ bool CMGRakushki::OnLButtonDown(std::int32_t, std::int32_t)
             {
                 m_Selected = i;
                 shell.selection.on = true;
-                m_State = kSecond;
+                m_State = State::kSecond;
                 PlayClick();
                 taken = true;
             }
         }
         return taken;
     }
-    if (m_State != kSecond || m_Selected < 0)
+    if (m_State != State::kSecond || m_Selected < 0)
     {
         return false;
     }
@@ -226,7 +221,7 @@ bool CMGRakushki::OnLButtonDown(std::int32_t, std::int32_t)
     {
         selected.error.on = true;
     }
-    m_State = kFirst;
+    m_State = State::kFirst;
     m_Selected = -1;
     PlayClick();
     return true;
@@ -297,13 +292,13 @@ void CMGRakushki::StepShell(Shell& shell, std::int32_t ms)
 
 void CMGRakushki::Update()
 {
-    if (m_State == kSolved)
+    if (m_State == State::kSolved)
     {
         return;
     }
-    if (m_State == kAllMatched)
+    if (m_State == State::kAllMatched)
     {
-        m_State = kSolved;
+        m_State = State::kSolved;
         EndSolved(MainObjectAfterEnd::kKept);
         return;
     }
@@ -317,7 +312,7 @@ void CMGRakushki::Update()
     }
     if (gone == m_Count)
     {
-        m_State = kAllMatched;
+        m_State = State::kAllMatched;
     }
 }
 

@@ -27,13 +27,15 @@ public:
     static constexpr std::int32_t kTitleId = 309;
     static constexpr std::int32_t kMaxShells = 98;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kFirst = 1,
         kSecond = 2,
         kAllMatched = 3,
         kSolved = 4,
     };
+    State GetState() const { return m_State; }
 
     CMGRakushki();
     ~CMGRakushki() override;
@@ -88,5 +90,6 @@ private:
     std::int32_t m_Selected = -1;
     std::int32_t m_LastX = 0;
     std::int32_t m_LastY = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

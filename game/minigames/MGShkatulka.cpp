@@ -28,11 +28,6 @@ constexpr std::array<StartStation, CMGShkatulka::kPieceCount> kStarts = {
 // A degree as the mechanism counts it per frame.
 constexpr float kTurnUnit = 0.017444445f;
 constexpr float kDegree = 0.017453292f;
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
-}
 } // namespace
 
 void CMGShkatulka::Init()
@@ -62,7 +57,7 @@ void CMGShkatulka::Init()
         m_Gears[i] = kit::RequireImage(scene, kit::ObjectName("shesternya", i));
     }
     PlaceOnStart();
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_MainObject = kit::FindObject(scene, NameKey("bilet"));
     m_Solved = false;
 }
@@ -193,7 +188,7 @@ void CMGShkatulka::PressButton(std::int32_t button)
         {{{10, 1, 11}, {11, 1, 10}, {-1, 0, 0}}},
         {{{11, 5, -1}, {16, 5, -1}, {21, 1, 11}}},
     }};
-    m_State = kTravelling;
+    m_State = State::kTravelling;
     m_Pressed = button;
     PlayClick();
     // Who stands where is read before anyone sets off, so a swap moves both pieces.
@@ -215,7 +210,7 @@ void CMGShkatulka::PressButton(std::int32_t button)
 
 bool CMGShkatulka::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -339,7 +334,7 @@ void CMGShkatulka::StepFinale(std::int32_t ms)
     if (m_FinaleTime >= kFinaleMs)
     {
         m_FinaleTime = kFinaleMs;
-        m_State = kFinishing;
+        m_State = State::kFinishing;
     }
     const float angle = m_FinaleTime / kFinaleMs * 90.0f * kDegree;
     for (auto [piece, turn] : {std::pair{&a, -angle}, std::pair{&b, angle}})
@@ -360,23 +355,25 @@ void CMGShkatulka::Update()
     const std::int32_t ms = kit::FrameTimeMs();
     switch (m_State)
     {
-    case kSolved:
+    case State::kSolved:
         return;
-    case kFinishing:
-        m_State = kSolved;
+    case State::kFinishing:
+        m_State = State::kSolved;
         for (Piece& piece : m_Pieces)
         {
             SetLit(piece, false);
         }
         EndSolved(MainObjectAfterEnd::kKept);
         return;
-    case kFinale:
+    case State::kFinale:
         StepFinale(ms);
         return;
-    default:
+    case State::kNotStarted:
+    case State::kIdle:
+    case State::kTravelling:
         break;
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (const Button& button : m_Buttons)
         {
@@ -398,7 +395,7 @@ void CMGShkatulka::Update()
         anyTravelling = anyTravelling || piece.travelling;
         lit += piece.lit ? 1 : 0;
     }
-    if (m_State == kTravelling)
+    if (m_State == State::kTravelling)
     {
         if (anyTravelling)
         {
@@ -406,12 +403,12 @@ void CMGShkatulka::Update()
         }
         else
         {
-            m_State = kIdle;
+            m_State = State::kIdle;
         }
     }
     if (lit == kPieceCount)
     {
-        m_State = kFinale;
+        m_State = State::kFinale;
         m_FinaleTime = 0.0f;
     }
 }

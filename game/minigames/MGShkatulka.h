@@ -35,14 +35,16 @@ public:
     static constexpr float kStandReach = 20.0f;
     static constexpr float kFinaleMs = 2000.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kTravelling = 2,
         kFinale = 3,
         kFinishing = 4,
         kSolved = 5,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -102,5 +104,6 @@ private:
     std::array<Piece, kPieceCount> m_Pieces;
     std::array<Button, kButtonCount> m_Buttons;
     std::array<qe::CImageObject*, kGearCount> m_Gears = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

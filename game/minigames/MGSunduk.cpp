@@ -18,7 +18,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr float kUnplacedDepth = -1000.0f;
 constexpr Color16 kWhiteClear = {255, 255, 255, 0};
 constexpr Color16 kGhostTint = {255, 255, 255, 128};
 constexpr Color16 kFreeTint = {128, 255, 128, 255};
@@ -29,11 +28,6 @@ constexpr Color16 kCellTaken = {255, 0, 0, 255};
 bool Overlap(const FloatRect& a, const FloatRect& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-void PlayClick()
-{
-    CMinigameHud::Get().PlaySound("click");
 }
 
 // A copy that can be tinted: the block's as-loaded copy, else (a stand-in block) its own.
@@ -85,7 +79,7 @@ void CMGSunduk::Init()
     }
     m_ResetButton = kit::RequireObject(scene, NameKey("BtnReset"));
     m_Cell = CTextureManager::Instance().GetImage(names::Image("block_2_mg_sunduk_kletka2").c_str());
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_Dragged = -1;
     for (qe::CAreaObject* area : m_Areas)
     {
@@ -273,11 +267,11 @@ void CMGSunduk::Snap(qe::CAreaObject* area, Block& block)
 
 void CMGSunduk::Update()
 {
-    if (m_State == kSolved)
+    if (m_State == State::kSolved)
     {
         return;
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (Block& block : m_Blocks)
         {
@@ -315,7 +309,7 @@ void CMGSunduk::Update()
         return;
     }
     Block& dragged = m_Blocks[std::size_t(m_Dragged)];
-    if (m_State == kDragging)
+    if (m_State == State::kDragging)
     {
         dragged.position = {m_CursorX, m_CursorY};
         Snap(m_Areas[0], dragged);
@@ -323,7 +317,7 @@ void CMGSunduk::Update()
         const FloatRect box = ReducedBox(m_Dragged);
         dragged.free = IsInsideArea(box) && !OverlapsDropBlocker(box, m_Dragged);
     }
-    else if (m_State == kGliding)
+    else if (m_State == State::kGliding)
     {
         const float dx = dragged.lastValid.x - dragged.position.x;
         const float dy = dragged.lastValid.y - dragged.position.y;
@@ -340,7 +334,7 @@ void CMGSunduk::Update()
         }
         if (!dragged.returning)
         {
-            m_State = kIdle;
+            m_State = State::kIdle;
             dragged.hovered = false;
             dragged.free = false;
             m_Dragged = -1;
@@ -366,23 +360,23 @@ void CMGSunduk::Reset()
         }
         PlaceCopy(block.ghost, block.position);
     }
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_Dragged = -1;
 }
 
 bool CMGSunduk::OnLButtonDown(std::int32_t, std::int32_t)
 {
-    if (m_State == kSolved)
+    if (m_State == State::kSolved)
     {
         return false;
     }
-    if (m_State == kIdle && IsOnResetButton())
+    if (m_State == State::kIdle && IsOnResetButton())
     {
         PlayClick();
         Reset();
         return false;
     }
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         const std::int32_t under = BlockAt(m_CursorX, m_CursorY);
         if (under >= 0 && IsUncovered(under))
@@ -394,24 +388,24 @@ bool CMGSunduk::OnLButtonDown(std::int32_t, std::int32_t)
             block.lastValid = block.position;
             block.returning = true;
             m_Dragged = under;
-            m_State = kDragging;
+            m_State = State::kDragging;
             return false;
         }
     }
-    else if (m_State == kDragging && m_Dragged >= 0)
+    else if (m_State == State::kDragging && m_Dragged >= 0)
     {
         Block& block = m_Blocks[std::size_t(m_Dragged)];
         PlayClick();
         if (!block.free)
         {
-            m_State = kGliding;
+            m_State = State::kGliding;
             return false;
         }
         block.lastValid = block.position;
         block.hovered = false;
         block.free = false;
         m_Dragged = -1;
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
     TestWin();
     return false;
@@ -423,7 +417,7 @@ void CMGSunduk::TestWin()
     const std::int32_t under = BlockAt(zero.x, zero.y);
     if ((under == 0 || under == 1) && IsUncovered(1))
     {
-        m_State = kSolved;
+        m_State = State::kSolved;
         EndSolved(MainObjectAfterEnd::kKept);
     }
 }
@@ -466,8 +460,8 @@ void CMGSunduk::Render(CRenderer& renderer)
     }
     Block& dragged = m_Blocks[std::size_t(m_Dragged)];
     const FloatRect full = FullRect(m_Dragged);
-    if (m_State == kDragging && m_Cell != nullptr && m_Cell->GetWidth() > 0 && m_Cell->GetHeight() > 0 &&
-        IsInsideArea(full))
+    if (m_State == State::kDragging && m_Cell != nullptr && m_Cell->GetWidth() > 0 &&
+        m_Cell->GetHeight() > 0 && IsInsideArea(full))
     {
         const std::int32_t cellWidth = m_Cell->GetWidth();
         const std::int32_t cellHeight = m_Cell->GetHeight();

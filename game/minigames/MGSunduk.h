@@ -34,17 +34,20 @@ public:
     static constexpr std::int32_t kTitleId = 303;
     static constexpr std::int32_t kBlockCount = 23;
     static constexpr std::int32_t kColumns = 10;
+    static constexpr float kUnplacedDepth = -1000.0f;
     static constexpr std::int32_t kRows = 4;
     static constexpr float kGlideSpeed = 15.0f;
     static constexpr std::int32_t kHandCursor = 101;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kDragging = 2,
         kGliding = 3,
         kSolved = 5,
     };
+    State GetState() const { return m_State; }
 
     CMGSunduk();
     ~CMGSunduk() override;
@@ -98,5 +101,6 @@ private:
     std::array<qe::CAreaObject*, 2> m_Areas = {}; // the scene's
     qe::CSceneObject* m_ResetButton = nullptr;    // the scene's
     const CImage* m_Cell = nullptr;               // the texture manager's
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -89,7 +89,7 @@ void CMGZhurnal::Init()
     m_GlowTime = 0;
     m_Solved = false;
     OpenRow(0);
-    m_State = kWaiting;
+    m_State = State::kWaiting;
 }
 
 qe::CSceneObject* CMGZhurnal::GetHintObject(const char*)
@@ -106,7 +106,7 @@ void CMGZhurnal::Activate(qe::CSceneView* view)
 void CMGZhurnal::Deactivate()
 {
     CMinigameHud::Get().SetHintButtonEnabled(true);
-    if (m_State != kSolved)
+    if (m_State != State::kSolved)
     {
         PopHudMode();
     }
@@ -209,7 +209,7 @@ void CMGZhurnal::OpenRow(std::int32_t row)
 
 bool CMGZhurnal::OnLButtonDown(std::int32_t, std::int32_t)
 {
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -271,7 +271,7 @@ void CMGZhurnal::UpdatePlay(std::int32_t ms)
             m_On.shown = true;
             m_On.value = 0;
             m_On.pulse = true;
-            m_State = kGlowing;
+            m_State = State::kGlowing;
             return;
         }
     }
@@ -289,14 +289,14 @@ void CMGZhurnal::UpdateGlow(std::int32_t ms)
         Sprite& card = m_Cards[std::size_t(m_CurrentRow)];
         card.shown = false;
         card.solution = true;
-        m_State = kDone;
+        m_State = State::kDone;
         for (std::int32_t r = 0; r < kRows; ++r)
         {
             if (!m_Cards[std::size_t(r)].solution)
             {
                 m_CurrentRow = r;
                 OpenRow(r);
-                m_State = kPlaying;
+                m_State = State::kPlaying;
                 break;
             }
         }
@@ -309,36 +309,36 @@ void CMGZhurnal::Update()
     const std::int32_t ms = kit::FrameTimeMs();
     switch (m_State)
     {
-    case kWaiting:
+    case State::kWaiting:
         s_StartDelay -= ms;
         if (s_StartDelay <= 0)
         {
-            m_State = kPlaying;
+            m_State = State::kPlaying;
         }
         break;
-    case kDone:
+    case State::kDone:
         kit::Show(m_Complete);
         EndSolved(MainObjectAfterEnd::kKept);
-        m_State = kSolved;
+        m_State = State::kSolved;
         break;
-    case kGlowing:
+    case State::kGlowing:
         UpdateGlow(ms);
-        if (m_State == kPlaying)
+        if (m_State == State::kPlaying)
         {
             UpdatePlay(ms);
         }
         break;
-    case kPlaying:
+    case State::kPlaying:
         UpdatePlay(ms);
         break;
-    default:
+    case State::kSolved:
         break;
     }
 }
 
 void CMGZhurnal::Render(CRenderer& renderer)
 {
-    if (m_State != kPlaying && m_State != kGlowing)
+    if (m_State != State::kPlaying && m_State != State::kGlowing)
     {
         return;
     }

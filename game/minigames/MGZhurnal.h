@@ -31,7 +31,7 @@ public:
     static constexpr float kPenDx = 115.0f;
     static constexpr float kPenDy = -155.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kWaiting = 0,
         kPlaying = 1,
@@ -39,6 +39,7 @@ public:
         kDone = 3,
         kSolved = 4,
     };
+    State GetState() const { return m_State; }
 
     CMGZhurnal();
     ~CMGZhurnal() override;
@@ -102,5 +103,6 @@ private:
     std::int32_t m_CurrentRow = 0;
     std::int32_t m_GlowTime = 0;
     qe::CSceneObject* m_HintObject = nullptr; // the scene's
+    State m_State = State::kWaiting;
 };
 } // namespace hx::game

@@ -20,7 +20,7 @@ void CMG_Avtomat9::Init()
     m_RightArea = kit::RequireArea(scene, NameKey("aright"));
     m_Left = kit::RequireImage(scene, NameKey("left"));
     m_Right = kit::RequireImage(scene, NameKey("right"));
-    m_State = kAtRest;
+    m_State = State::kAtRest;
     m_Position = 0;
     m_Clip = kit::RequireClip(scene, NameKey("clip"));
     // A clip with nothing to play reports -1: the half is then 0 and every turn ends at once.
@@ -36,22 +36,22 @@ bool CMG_Avtomat9::OnLButtonDown(std::int32_t x, std::int32_t y)
         return false;
     }
     const FloatPoint at = kit::ToScene(m_View, x, y);
-    if (kit::HitTest(m_RightArea, at.x, at.y) && m_State == kAtRest && m_Position < kPositionCount - 1)
+    if (kit::HitTest(m_RightArea, at.x, at.y) && m_State == State::kAtRest && m_Position < kPositionCount - 1)
     {
         kit::Show(m_Right);
-        m_State = kTurningRight;
+        m_State = State::kTurningRight;
         m_ClipTime = m_Position * m_HalfLength;
         ++m_Position;
         m_TargetTime = m_Position * m_HalfLength;
         return true;
     }
-    if (kit::HitTest(m_LeftArea, at.x, at.y) && m_State == kAtRest && m_Position > 0)
+    if (kit::HitTest(m_LeftArea, at.x, at.y) && m_State == State::kAtRest && m_Position > 0)
     {
         kit::Show(m_Left);
         m_ClipTime = m_Position * m_HalfLength;
         --m_Position;
         m_TargetTime = m_Position * m_HalfLength;
-        m_State = kTurningLeft;
+        m_State = State::kTurningLeft;
         return true;
     }
     return false;
@@ -60,7 +60,7 @@ bool CMG_Avtomat9::OnLButtonDown(std::int32_t x, std::int32_t y)
 void CMG_Avtomat9::Stop()
 {
     m_ClipTime = m_TargetTime;
-    m_State = kAtRest;
+    m_State = State::kAtRest;
     CMinigameHud::Get().SayText(kPositionTextIds[std::size_t(m_Position)]);
 }
 
@@ -71,7 +71,7 @@ void CMG_Avtomat9::Update()
         return;
     }
     const std::int32_t frame = kit::FrameTimeMs();
-    if (m_State == kTurningRight)
+    if (m_State == State::kTurningRight)
     {
         if (m_ClipTime <= m_TargetTime)
         {
@@ -83,7 +83,7 @@ void CMG_Avtomat9::Update()
             Stop();
         }
     }
-    else if (m_State == kTurningLeft)
+    else if (m_State == State::kTurningLeft)
     {
         if (m_ClipTime >= m_TargetTime)
         {

@@ -27,12 +27,13 @@ public:
     static constexpr std::int32_t kPositionCount = 3;
     static constexpr std::array<names::StringId, kPositionCount> kPositionTextIds = {1675, 1677, 1676};
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kAtRest = 0,
         kTurningRight = 1,
         kTurningLeft = 2,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return m_MainObject; }
@@ -58,5 +59,6 @@ private:
     std::int32_t m_TargetTime = 0;
     std::int32_t m_HalfLength = 0;
     bool m_Enabled = false;
+    State m_State = State::kAtRest;
 };
 } // namespace hx::game

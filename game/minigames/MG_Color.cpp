@@ -81,7 +81,7 @@ void CMG_Color::Init()
             "game", kLogError,
             "MG_Color: the group 'color' lacks some of its objects; those parts do nothing");
     }
-    m_State = 1;
+    m_State = State::kPlaying;
     m_Pipette.state = kPipetteResting;
     m_Pipette.rect = kit::ObjectRect(m_Pipette.empty);
 }
@@ -159,7 +159,7 @@ bool CMG_Color::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     m_CursorX = float(x);
     m_CursorY = float(y);
-    if (m_State == 1 && m_Pipette.state == kPipetteCarried)
+    if (m_State == State::kPlaying && m_Pipette.state == kPipetteCarried)
     {
         m_Pipette.carry = {float(x), float(y)};
     }
@@ -168,7 +168,7 @@ bool CMG_Color::OnMouseMove(std::int32_t x, std::int32_t y)
 
 bool CMG_Color::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -277,7 +277,7 @@ bool CMG_Color::IsSolvedLayout() const
 
 void CMG_Color::Update()
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }
@@ -292,6 +292,7 @@ void CMG_Color::Update()
         {
             kit::Show(m_Glasses[std::size_t(k)].images[std::size_t(kGoal[k])]);
         }
+        m_State = State::kFinished;
         Finish();
         return;
     }
@@ -323,7 +324,7 @@ void CMG_Color::Update()
 
 void CMG_Color::Render(CRenderer& renderer)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }

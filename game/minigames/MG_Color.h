@@ -24,6 +24,9 @@ namespace hx::game
 class CMG_Color : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1578;
     static constexpr std::int32_t kCount = 4;
     static constexpr std::int32_t kFadeMs = 1000;
@@ -96,5 +99,6 @@ private:
     std::array<Glass, kCount> m_Glasses = {};
     Pipette m_Pipette;
     bool m_Complete = false;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -49,7 +49,7 @@ void CMG_Final1::Init()
     {
         m_Cards[std::size_t(i)].partner = Partner(i);
     }
-    m_State = 1;
+    m_State = State::kPlaying;
 }
 
 void CMG_Final1::AddCard(qe::CImageObject* image, qe::CAreaObject* area)
@@ -80,7 +80,7 @@ std::int32_t CMG_Final1::GetCardState(std::int32_t card) const
 
 bool CMG_Final1::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -115,7 +115,7 @@ void CMG_Final1::PlaceCard(Card& card)
 
 void CMG_Final1::Update()
 {
-    if (m_State != 1 || m_AllMatched)
+    if (m_State != State::kPlaying || m_AllMatched)
     {
         return;
     }
@@ -178,6 +178,7 @@ void CMG_Final1::Update()
     }
     if (m_AllMatched && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }

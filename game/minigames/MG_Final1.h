@@ -20,6 +20,9 @@ namespace hx::game
 class CMG_Final1 : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1568;
     static constexpr std::int32_t kCardCount = 10;
     static constexpr std::int32_t kCapacity = 20;
@@ -63,5 +66,6 @@ private:
     std::array<Card, kCapacity> m_Cards = {};
     std::int32_t m_CardCount = 0;
     bool m_AllMatched = false;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

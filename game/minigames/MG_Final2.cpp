@@ -34,7 +34,7 @@ void CMG_Final2::Init()
         ribbon.check = kit::RequireImage(scene, kit::ObjectName("check", k));
         ribbon.line = kit::RequireArea(scene, kit::ObjectName("aLine", kLetters[k]));
     }
-    m_State = 1;
+    m_State = State::kPlaying;
 }
 
 void CMG_Final2::Activate(qe::CSceneView*)
@@ -67,7 +67,7 @@ void CMG_Final2::StartMove(Ribbon& ribbon, std::int32_t moveState, std::int32_t 
 
 bool CMG_Final2::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -95,7 +95,7 @@ bool CMG_Final2::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     m_CursorX = float(x);
     m_CursorY = float(y);
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -157,7 +157,7 @@ void CMG_Final2::MoveRibbon(Ribbon& ribbon, std::int32_t frameMs)
 
 void CMG_Final2::Update()
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }
@@ -170,6 +170,7 @@ void CMG_Final2::Update()
     }
     if (allCorrect && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }

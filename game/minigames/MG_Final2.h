@@ -20,6 +20,9 @@ namespace hx::game
 class CMG_Final2 : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1697;
     static constexpr std::int32_t kRibbonCount = 3;
     static constexpr std::int32_t kMoveMs = 1000;
@@ -68,5 +71,6 @@ private:
     void MoveRibbon(Ribbon& ribbon, std::int32_t frameMs);
 
     std::array<Ribbon, kRibbonCount> m_Ribbons = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -127,14 +127,14 @@ void CMG_Image::Deactivate()
 
 bool CMG_Image::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
     if (kit::HitTest(m_Centre, float(x), float(y)))
     {
         CMinigameHud::Get().PlaySound(kTurnSound);
-        m_State = kInnerTurning;
+        m_State = State::kInnerTurning;
         m_Progress = 0.0f;
         return true;
     }
@@ -145,7 +145,7 @@ bool CMG_Image::OnLButtonDown(std::int32_t x, std::int32_t y)
             CMinigameHud::Get().PlaySound(kTurnSound);
             m_Progress = 0.0f;
             m_Turning = &m_Groups[g];
-            m_State = kGroupTurning;
+            m_State = State::kGroupTurning;
             return true;
         }
     }
@@ -167,19 +167,19 @@ bool CMG_Image::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CMG_Image::Update()
 {
-    if (m_State != kGroupTurning && m_State != kInnerTurning)
+    if (m_State != State::kGroupTurning && m_State != State::kInnerTurning)
     {
         return;
     }
     m_Progress = std::min(m_Progress + kTurnPerMs * float(kit::FrameTimeMs()), kQuarterTurn);
-    if (m_State == kGroupTurning && m_Turning != nullptr)
+    if (m_State == State::kGroupTurning && m_Turning != nullptr)
     {
         for (const Slot& slot : m_Turning->slots)
         {
             PlaceAt(slot.piece, m_Turning->x, m_Turning->y, kSlotDistance, slot.angle + m_Progress);
         }
     }
-    else if (m_State == kInnerTurning)
+    else if (m_State == State::kInnerTurning)
     {
         for (const Group& group : m_Groups)
         {
@@ -191,7 +191,7 @@ void CMG_Image::Update()
     {
         return;
     }
-    if (m_State == kGroupTurning)
+    if (m_State == State::kGroupTurning)
     {
         EndGroupTurn();
     }
@@ -199,7 +199,7 @@ void CMG_Image::Update()
     {
         EndInnerTurn();
     }
-    m_State = kIdle;
+    m_State = State::kIdle;
     TestWin();
 }
 
@@ -252,7 +252,7 @@ void CMG_Image::TestWin()
     {
         return;
     }
-    m_State = kDone;
+    m_State = State::kDone;
     EndSolved();
 }
 

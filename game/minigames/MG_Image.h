@@ -35,13 +35,14 @@ public:
     static constexpr float kTurnPerMs = 0.00157f;
     static constexpr const char* kTurnSound = "minigame_parcel_select";
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kGroupTurning = 1,
         kInnerTurning = 2,
         kDone = 3,
     };
+    State GetState() const { return m_State; }
 
     struct Slot
     {
@@ -84,5 +85,6 @@ private:
     Group* m_Turning = nullptr;
     float m_Progress = 0.0f;
     qe::CImageObject* m_Highlight = nullptr;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

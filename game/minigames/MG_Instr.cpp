@@ -132,11 +132,11 @@ bool CMG_Instr::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    if (m_State == kOpen)
+    if (m_State == State::kOpen)
     {
         return ClickOpen(float(x), float(y));
     }
-    if (m_State == kClosed && kit::HitTest(m_MoveArea, float(x), float(y)))
+    if (m_State == State::kClosed && kit::HitTest(m_MoveArea, float(x), float(y)))
     {
         for (Door* door : {&m_Left, &m_Right})
         {
@@ -145,7 +145,7 @@ bool CMG_Instr::OnLButtonDown(std::int32_t x, std::int32_t y)
                 kit::Hide(row.ok);
             }
         }
-        StartMove(kOpening);
+        StartMove(State::kOpening);
         return true;
     }
     return false;
@@ -156,7 +156,7 @@ bool CMG_Instr::ClickOpen(float x, float y)
     if (kit::HitTest(m_MoveArea, x, y))
     {
         ClearSelection();
-        StartMove(kClosing);
+        StartMove(State::kClosing);
         return true;
     }
     if (m_SelectedDoor == nullptr)
@@ -217,7 +217,7 @@ void CMG_Instr::Swap(Door& door, std::int32_t a, std::int32_t b)
     std::swap(first.xCopy, second.xCopy);
 }
 
-void CMG_Instr::StartMove(std::int32_t state)
+void CMG_Instr::StartMove(State state)
 {
     kit::Show(m_Key);
     CMinigameHud::Get().PlaySound(kMoveSound);
@@ -240,27 +240,27 @@ void CMG_Instr::PlaceDoors(float d)
 
 void CMG_Instr::Update()
 {
-    if (m_State != kClosing && m_State != kOpening)
+    if (m_State != State::kClosing && m_State != State::kOpening)
     {
         return;
     }
     m_MoveTime += kit::FrameTimeMs();
     const float run = kSpeedPerMs * float(m_MoveTime);
-    PlaceDoors(m_State == kClosing ? std::min(run, kTravel) : std::max(kTravel - run, 0.0f));
+    PlaceDoors(m_State == State::kClosing ? std::min(run, kTravel) : std::max(kTravel - run, 0.0f));
     if (m_MoveTime < kMoveMs)
     {
         return;
     }
-    if (m_State == kClosing)
+    if (m_State == State::kClosing)
     {
         EndClosing();
         kit::Hide(m_Key);
-        m_State = kClosed;
+        m_State = State::kClosed;
     }
     else
     {
         kit::Hide(m_Key);
-        m_State = kOpen;
+        m_State = State::kOpen;
     }
 }
 

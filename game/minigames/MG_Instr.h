@@ -32,13 +32,14 @@ public:
     static constexpr std::int32_t kMoveMs = 250;
     static constexpr const char* kMoveSound = "minigame_parcel_select";
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kOpen = 0,
         kClosing = 1,
         kClosed = 2,
         kOpening = 3,
     };
+    State GetState() const { return m_State; }
 
     struct Row
     {
@@ -76,7 +77,7 @@ private:
     void BindLeft();
     void BindRight();
     bool ClickOpen(float x, float y);
-    void StartMove(std::int32_t state);
+    void StartMove(State state);
     void ClearSelection();
     void Swap(Door& door, std::int32_t a, std::int32_t b);
     void PlaceDoors(float d);
@@ -89,5 +90,6 @@ private:
     std::int32_t m_MoveTime = 0;
     Door* m_SelectedDoor = nullptr;
     std::int32_t m_SelectedRow = -1;
+    State m_State = State::kOpen;
 };
 } // namespace hx::game

@@ -14,8 +14,6 @@ namespace hx::game
 {
 namespace
 {
-// Row by row from the top, '#' filled.
-constexpr std::array<const char*, 5> kSolution = {".###.", ".#.#.", "#####", "#####", "#####"};
 
 struct Mark
 {
@@ -65,7 +63,7 @@ void CMG_Japan2::Init()
     {
         row.fill(0);
     }
-    m_State = 1;
+    m_State = State::kPlaying;
     UpdateMarks();
 }
 
@@ -93,7 +91,7 @@ FloatRect CMG_Japan2::GetCellRect(std::int32_t column, std::int32_t row) const
 
 bool CMG_Japan2::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -115,6 +113,7 @@ bool CMG_Japan2::OnLButtonDown(std::int32_t x, std::int32_t y)
     m_Cells[std::size_t(row)][std::size_t(column)] ^= 1;
     if (MatchesSolution())
     {
+        m_State = State::kFinished;
         Finish();
     }
     UpdateMarks();
@@ -155,7 +154,7 @@ void CMG_Japan2::UpdateMarks()
 
 void CMG_Japan2::Render(CRenderer& renderer)
 {
-    if (m_State != 1 || !CMinigameHud::Get().IsZoomSettled())
+    if (m_State != State::kPlaying || !CMinigameHud::Get().IsZoomSettled())
     {
         return;
     }

@@ -21,10 +21,15 @@ namespace hx::game
 class CMG_Japan2 : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1581;
     static constexpr std::int32_t kSize = 5;
     static constexpr std::int32_t kMarkCount = 12;
     static constexpr float kLift = 30.0f;
+    // Row by row from the top, '#' filled.
+    static constexpr std::array<const char*, 5> kSolution = {".###.", ".#.#.", "#####", "#####", "#####"};
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -50,5 +55,6 @@ private:
     float m_OriginY = 0.0f;
     std::array<std::array<std::uint8_t, kSize>, kSize> m_Cells = {}; // [row][column]
     std::array<bool, kMarkCount> m_Marks = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -187,7 +187,7 @@ ShelfBook* CMG_Knigi_Chas::FindBookAt(float x, float y)
 
 bool CMG_Knigi_Chas::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kFalling || m_Solved)
+    if (m_State == State::kFalling || m_Solved)
     {
         return false;
     }
@@ -244,7 +244,7 @@ void CMG_Knigi_Chas::PutDown(ShelfBook& book)
         book.savedAngle = book.image->GetAngle();
     }
     kit::Show(book.image);
-    m_State = kFalling;
+    m_State = State::kFalling;
 }
 
 void CMG_Knigi_Chas::GoBack(ShelfBook& book)
@@ -260,7 +260,7 @@ void CMG_Knigi_Chas::GoBack(ShelfBook& book)
 
 bool CMG_Knigi_Chas::OnRButtonDown(std::int32_t, std::int32_t)
 {
-    if (m_State == kFalling || m_Held == nullptr || m_Held->image == nullptr)
+    if (m_State == State::kFalling || m_Held == nullptr || m_Held->image == nullptr)
     {
         return false;
     }
@@ -271,7 +271,7 @@ bool CMG_Knigi_Chas::OnRButtonDown(std::int32_t, std::int32_t)
 
 bool CMG_Knigi_Chas::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kFalling || m_Held == nullptr)
+    if (m_State == State::kFalling || m_Held == nullptr)
     {
         return false;
     }
@@ -281,9 +281,9 @@ bool CMG_Knigi_Chas::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CMG_Knigi_Chas::Update()
 {
-    if (m_State == kFalling && FallStep(float(kit::FrameTimeMs()) * kFallPerMs))
+    if (m_State == State::kFalling && FallStep(float(kit::FrameTimeMs()) * kFallPerMs))
     {
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
 }
 
@@ -322,7 +322,7 @@ bool CMG_Knigi_Chas::FallStep(float step)
 
 void CMG_Knigi_Chas::Render(CRenderer& renderer)
 {
-    if (m_State == kIdle && m_Held != nullptr && m_Held->image != nullptr)
+    if (m_State == State::kIdle && m_Held != nullptr && m_Held->image != nullptr)
     {
         m_Held->image->Render(renderer);
     }

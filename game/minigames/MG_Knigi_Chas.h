@@ -62,11 +62,12 @@ public:
     static constexpr float kFallPerMs = 0.25f;
     static constexpr float kOnItsSide = 1.57f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kFalling = 1,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -99,5 +100,6 @@ private:
     std::array<ShelfBook, kBooks> m_Books = {};
     std::array<BookShelf, 2> m_Shelves = {};
     ShelfBook* m_Held = nullptr;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -50,7 +50,7 @@ bool CMG_KodVagon::IsSymbolLit(std::int32_t symbol) const
 
 bool CMG_KodVagon::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return false;
     }
@@ -119,7 +119,7 @@ bool CMG_KodVagon::IsOpen() const
 
 void CMG_KodVagon::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return;
     }
@@ -138,11 +138,7 @@ void CMG_KodVagon::Update()
     }
     if (!m_Solved)
     {
-        // The lock took no HUD mode, so it gives none back: a pop here would take another's.
-        m_State = kStateFinished;
-        Complete();
-        m_Solved = true;
-        m_MainObject = nullptr;
+        EndSolvedHoldingNoMode();
     }
 }
 } // namespace hx::game

@@ -226,7 +226,7 @@ void CMG_Kolokolchiki::EvaluateFlow()
         m_LeftFull = true;
         m_RightFull = true;
         m_SolveTime = CTimeSystem::Instance().GetRootTime();
-        m_State = kGlassesFull;
+        m_State = State::kGlassesFull;
     }
 }
 
@@ -239,7 +239,7 @@ void CMG_Kolokolchiki::ResetBoard()
     m_PressedFlag = false;
     m_Pressed = kNone;
     m_Dragged = kNone;
-    m_State = kPlaying;
+    m_State = State::kPlaying;
     LayOut();
     EvaluateFlow();
 }
@@ -276,7 +276,7 @@ bool CMG_Kolokolchiki::HitPiece(const PipePiece& piece, std::int32_t x, std::int
 
 bool CMG_Kolokolchiki::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -378,11 +378,12 @@ bool CMG_Kolokolchiki::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CMG_Kolokolchiki::Update()
 {
-    if (m_State != kGlassesFull || CTimeSystem::Instance().GetRootTime() - m_SolveTime <= kShowGlassesMs)
+    if (m_State != State::kGlassesFull ||
+        CTimeSystem::Instance().GetRootTime() - m_SolveTime <= kShowGlassesMs)
     {
         return;
     }
-    m_State = kCompleted;
+    m_State = State::kCompleted;
     EndSolved(MainObjectAfterEnd::kKept);
 }
 
@@ -415,7 +416,7 @@ void CMG_Kolokolchiki::Render(CRenderer& renderer)
             DrawPiece(renderer, piece, piece.x, piece.y, piece.transform);
         }
     }
-    if (m_State == kGlassesFull)
+    if (m_State == State::kGlassesFull)
     {
         if (m_LeftFull)
         {

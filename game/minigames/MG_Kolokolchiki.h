@@ -40,12 +40,13 @@ public:
     static constexpr std::int32_t kHoldMs = 500;
     static constexpr std::int32_t kShowGlassesMs = 3000;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kPlaying = 0,
         kGlassesFull = 1,
         kCompleted = 2,
     };
+    State GetState() const { return m_State; }
     enum Direction : std::int32_t
     {
         kUp = 0,
@@ -135,5 +136,6 @@ private:
     qe::CAreaObject* m_PlayArea = nullptr;
     qe::CAreaObject* m_Reset = nullptr;
     qe::CClipObject* m_Drops = nullptr;
+    State m_State = State::kPlaying;
 };
 } // namespace hx::game

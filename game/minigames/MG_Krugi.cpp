@@ -39,7 +39,7 @@ void CMG_Krugi::Init()
     }
     m_Held = -1;
     // The lock check runs from the start, as after a load.
-    m_State = kStateSettled;
+    m_State = State::kSettled;
 }
 
 void CMG_Krugi::Activate(qe::CSceneView*)
@@ -55,17 +55,17 @@ float CMG_Krugi::PointerAngle(const Ring& ring, float x, float y) const
 
 bool CMG_Krugi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kStateFinished)
+    if (m_State == State::kFinished)
     {
         return false;
     }
     if (m_Held >= 0)
     {
-        if (m_State != kStateHeld)
+        if (m_State != State::kHeld)
         {
             return false;
         }
-        m_State = kStateSettled;
+        m_State = State::kSettled;
         m_Held = -1;
         return true;
     }
@@ -80,7 +80,7 @@ bool CMG_Krugi::OnLButtonDown(std::int32_t x, std::int32_t y)
             continue;
         }
         m_Held = i;
-        m_State = kStateHeld;
+        m_State = State::kHeld;
         m_GrabOffset = PointerAngle(ring, m_CursorX, m_CursorY) - ring.circle->GetAngle();
         return true;
     }
@@ -90,7 +90,7 @@ bool CMG_Krugi::OnLButtonDown(std::int32_t x, std::int32_t y)
 bool CMG_Krugi::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     StoreMousePosition(x, y);
-    if (m_Held < 0 || m_State != kStateHeld)
+    if (m_Held < 0 || m_State != State::kHeld)
     {
         return false;
     }
@@ -137,7 +137,7 @@ void CMG_Krugi::SetLightAlpha(Ring& ring) const
 
 void CMG_Krugi::Update()
 {
-    if (m_State != kStateSettled)
+    if (m_State != State::kSettled)
     {
         return;
     }
@@ -176,6 +176,7 @@ void CMG_Krugi::Update()
     }
     if (inLine == kRingCount && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }
@@ -231,7 +232,7 @@ bool CMG_Krugi::LoadState(qe::CStateReader& reader)
         }
     }
     m_Held = -1;
-    m_State = kStateSettled;
+    m_State = State::kSettled;
     return true;
 }
 } // namespace hx::game

@@ -25,8 +25,14 @@ public:
     static constexpr std::int32_t kLightMs = 1000;
     // Five degrees, as the rings have always been cut.
     static constexpr float kStep = 0.08726389f;
-    static constexpr std::int32_t kStateSettled = 1;
-    static constexpr std::int32_t kStateHeld = 2;
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kSettled = 1,
+        kHeld = 2,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
     // Four values per ring: timer, lit, locked, angle.
     static constexpr std::uint32_t kRecordBytes = kRingCount * 16;
 
@@ -63,5 +69,6 @@ private:
     std::array<Ring, kRingCount> m_Rings;
     std::int32_t m_Held = -1;
     float m_GrabOffset = 0.0f;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

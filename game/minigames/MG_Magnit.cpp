@@ -28,7 +28,7 @@ void CMG_Magnit::Init()
     }
     m_Contour = kit::RequireImage(scene, NameKey("Texture_Contur"));
     m_Held = -1;
-    m_State = kIdle;
+    m_State = State::kIdle;
 }
 
 void CMG_Magnit::Activate(qe::CSceneView* view)
@@ -59,7 +59,7 @@ bool CMG_Magnit::OnMouseMove(std::int32_t x, std::int32_t y)
 bool CMG_Magnit::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     const FloatPoint at = ToScene(x, y);
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         for (std::int32_t i = 0; i < kPieceCount; ++i)
         {
@@ -67,13 +67,13 @@ bool CMG_Magnit::OnLButtonDown(std::int32_t x, std::int32_t y)
             if (!piece.placed && kit::HitTest(piece.image, at.x, at.y))
             {
                 m_Held = i;
-                m_State = kHolding;
+                m_State = State::kHolding;
                 return true;
             }
         }
         return false;
     }
-    if (m_State == kHolding && m_Held >= 0 && m_Held < kPieceCount)
+    if (m_State == State::kHolding && m_Held >= 0 && m_Held < kPieceCount)
     {
         Piece& piece = m_Pieces[std::size_t(m_Held)];
         if (piece.place != nullptr && kit::HitTest(piece.place, at.x, at.y))
@@ -86,14 +86,14 @@ bool CMG_Magnit::OnLButtonDown(std::int32_t x, std::int32_t y)
             kit::Place(piece.image, piece.start.x, piece.start.y);
             m_Held = -1;
         }
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
     return false;
 }
 
 void CMG_Magnit::Update()
 {
-    if (m_State == kHolding)
+    if (m_State == State::kHolding)
     {
         if (m_Held >= 0 && m_Held < kPieceCount)
         {
@@ -101,7 +101,7 @@ void CMG_Magnit::Update()
         }
         return;
     }
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return;
     }
@@ -113,12 +113,12 @@ void CMG_Magnit::Update()
         }
     }
     EndSolved(MainObjectAfterEnd::kKept);
-    m_State = kSolvedState;
+    m_State = State::kSolvedState;
 }
 
 void CMG_Magnit::Render(CRenderer& renderer)
 {
-    if (m_State == kSolvedState || m_Held < 0 || m_Held >= kPieceCount)
+    if (m_State == State::kSolvedState || m_Held < 0 || m_Held >= kPieceCount)
     {
         return;
     }

@@ -23,12 +23,14 @@ public:
     static constexpr std::int32_t kTitleId = 1076;
     static constexpr std::int32_t kPieceCount = 9;
 
-    enum : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kHolding = 2,
         kSolvedState = 5,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Skip() override { SkipByCompletion(); }
@@ -57,5 +59,6 @@ private:
     qe::CImageObject* m_Contour = nullptr; // the scene's
     std::int32_t m_Held = -1;
     std::array<Piece, kPieceCount> m_Pieces = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -31,7 +31,7 @@ void CMG_Mashinka::Init()
         strip.counter = kStartCounters[i];
         kit::Place(strip.image, strip.start.x, strip.start.y - float(strip.counter) * strip.step);
     }
-    m_State = kIdle;
+    m_State = State::kIdle;
 }
 
 void CMG_Mashinka::Activate(qe::CSceneView*)
@@ -50,7 +50,7 @@ bool CMG_Mashinka::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return true;
     }
@@ -66,7 +66,7 @@ bool CMG_Mashinka::OnLButtonDown(std::int32_t x, std::int32_t y)
             strip.counter = 0;
         }
         strip.direction = 1.0f;
-        m_State = kScrolling;
+        m_State = State::kScrolling;
         m_Scrolling = i;
         m_Elapsed = 0;
         return true;
@@ -76,7 +76,7 @@ bool CMG_Mashinka::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 void CMG_Mashinka::Update()
 {
-    if (m_State != kScrolling)
+    if (m_State != State::kScrolling)
     {
         return;
     }
@@ -90,7 +90,7 @@ void CMG_Mashinka::Update()
                    strip.start.y - float(strip.counter) * strip.step - strip.direction * m);
         return;
     }
-    m_State = kIdle;
+    m_State = State::kIdle;
     strip.counter += std::int32_t(std::trunc(strip.direction));
     for (const Strip& each : m_Strips)
     {
@@ -99,7 +99,7 @@ void CMG_Mashinka::Update()
             return;
         }
     }
-    m_State = kSolvedState;
+    m_State = State::kSolvedState;
     EndSolved();
 }
 } // namespace hx::game

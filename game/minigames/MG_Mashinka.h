@@ -25,12 +25,13 @@ public:
     static constexpr std::int32_t kScrollMs = 1000;
     static constexpr std::int32_t kGoal = 2;
 
-    enum : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kScrolling = 1,
         kSolvedState = 2,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -54,5 +55,6 @@ private:
     qe::CAreaObject* m_ClickArea = nullptr; // the scene's
     std::int32_t m_Elapsed = 0;
     std::int32_t m_Scrolling = 0;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

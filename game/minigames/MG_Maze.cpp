@@ -88,7 +88,7 @@ const std::array<CMG_Maze::Links, CMG_Maze::kNodeCount>& CMG_Maze::GetLinks()
 void CMG_Maze::Init()
 {
     const qe::CScene* scene = GetScene();
-    m_State = kLayOut;
+    m_State = State::kLayOut;
     m_MainObject = kit::FindObject(scene, NameKey("background"));
     for (std::int32_t i = 0; i < kNodeCount; ++i)
     {
@@ -134,25 +134,26 @@ void CMG_Maze::Update()
 {
     switch (m_State)
     {
-    case kLayOut:
+    case State::kLayOut:
         PlaceArrows();
-        m_State = kWaiting;
+        m_State = State::kWaiting;
         break;
-    case kMoving:
+    case State::kMoving:
         StepToken(m_Tokens[0]);
         StepToken(m_Tokens[1]);
         CarryKeys();
         if (!m_Tokens[0].moving && !m_Tokens[1].moving)
         {
             const bool home = GetNode(0) == kFirstMazeNodes - 1 && GetNode(1) == kNodeCount - 1;
-            m_State = home && m_Tokens[0].hasKey && m_Tokens[1].hasKey ? kWon : kLayOut;
+            m_State = home && m_Tokens[0].hasKey && m_Tokens[1].hasKey ? State::kWon : State::kLayOut;
         }
         break;
-    case kWon:
+    case State::kWon:
         EndSolved();
-        m_State = kFinished;
+        m_State = State::kFinished;
         break;
-    default:
+    case State::kWaiting:
+    case State::kFinished:
         break;
     }
 }
@@ -237,7 +238,7 @@ bool CMG_Maze::FindClickedArrow(float x, float y, std::array<std::int32_t, 2>& t
 bool CMG_Maze::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     std::array<std::int32_t, 2> targets = {kNone, kNone};
-    if (m_State == kWaiting && FindClickedArrow(float(x), float(y), targets))
+    if (m_State == State::kWaiting && FindClickedArrow(float(x), float(y), targets))
     {
         for (std::size_t t = 0; t < m_Tokens.size(); ++t)
         {
@@ -250,11 +251,11 @@ bool CMG_Maze::OnLButtonDown(std::int32_t x, std::int32_t y)
             token.target = m_Nodes[std::size_t(targets[t])];
             m_Current[t] = targets[t] - token.firstNode;
         }
-        m_State = kMoving;
+        m_State = State::kMoving;
         HideArrows();
     }
     // Once won, the block is done: the tokens must not be sent back.
-    if (m_State < kWon && kit::HitTest(m_Reset, float(x), float(y)))
+    if (m_State < State::kWon && kit::HitTest(m_Reset, float(x), float(y)))
     {
         ResetMaze();
     }
@@ -308,6 +309,6 @@ void CMG_Maze::ResetMaze()
         token.moving = false;
         kit::Place(m_Keys[t], m_KeyStarts[t].x, m_KeyStarts[t].y);
     }
-    m_State = kLayOut;
+    m_State = State::kLayOut;
 }
 } // namespace hx::game

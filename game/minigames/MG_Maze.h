@@ -44,7 +44,7 @@ public:
     static constexpr float kKeyLift = 15.0f;
     static constexpr float kHalfTurn = 3.1415f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kLayOut = 0,
         kWaiting = 1,
@@ -52,6 +52,7 @@ public:
         kWon = 3,
         kFinished = 4,
     };
+    State GetState() const { return m_State; }
 
     // The neighbour positions of a node by slot (-1 none): slots 0 and 2 are opposite ways, as
     // are 1 and 3; the mirrored way exchanges 1 and 3.
@@ -93,5 +94,6 @@ private:
     qe::CImageObject* m_DoorOpen = nullptr;
     std::array<qe::CImageObject*, 2> m_Keys = {};
     std::array<FloatPoint, 2> m_KeyStarts = {};
+    State m_State = State::kLayOut;
 };
 } // namespace hx::game

@@ -72,7 +72,7 @@ void CMG_Photo::Init()
     kit::Hide(first);
     kit::Hide(second);
     BuildFilm();
-    m_State = 1;
+    m_State = State::kPlaying;
 }
 
 void CMG_Photo::BuildFilm()
@@ -212,7 +212,7 @@ void CMG_Photo::Press(ArrowButton& button)
 
 bool CMG_Photo::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -329,8 +329,8 @@ bool CMG_Photo::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     const float px = float(x);
     const float py = float(y);
-    if (m_State == 1 && m_Mode == kCarrying && px >= kDragLeft && px < kDragRight && py >= 0.0f &&
-        py < kDragBottom)
+    if (m_State == State::kPlaying && m_Mode == kCarrying && px >= kDragLeft && px < kDragRight &&
+        py >= 0.0f && py < kDragBottom)
     {
         m_DragPoint = {px, py};
     }
@@ -416,7 +416,7 @@ void CMG_Photo::StepFilm(std::int32_t ms)
 
 void CMG_Photo::Update()
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }
@@ -435,13 +435,14 @@ void CMG_Photo::Update()
     }
     if (m_Mode == kAllComplete && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }
 
 void CMG_Photo::Render(CRenderer& renderer)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }

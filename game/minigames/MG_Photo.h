@@ -31,6 +31,9 @@ namespace hx::game
 class CMG_Photo : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1584;
     static constexpr std::int32_t kMaxFrames = 7;
     static constexpr std::int32_t kPressedMs = 300;
@@ -123,5 +126,6 @@ private:
     FloatPoint m_DragPoint;
     qe::CImageObject* m_Check = nullptr;
     std::array<qe::CImageObject*, kMaxFrames> m_Counters = {};
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -73,7 +73,7 @@ void CMG_Pyatnahi::Init()
     m_MoveTime = 0;
     m_MoveDuration = kMoveMs;
     m_Drag = kNoDrag;
-    m_State = kPlaying;
+    m_State = State::kPlaying;
 }
 
 void CMG_Pyatnahi::Activate(qe::CSceneView*)
@@ -120,7 +120,7 @@ std::int32_t CMG_Pyatnahi::HandleAt(float x, float y) const
 
 bool CMG_Pyatnahi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kPlaying || m_Drag != kNoDrag)
+    if (m_State != State::kPlaying || m_Drag != kNoDrag)
     {
         return false;
     }
@@ -151,7 +151,7 @@ bool CMG_Pyatnahi::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     const float px = float(x);
     const float py = float(y) + kPointDrop;
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return StoreMousePosition(x, std::int32_t(py));
     }
@@ -289,6 +289,7 @@ void CMG_Pyatnahi::TestWin()
     }
     if (!m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }

@@ -24,7 +24,13 @@ class CMG_Pyatnahi : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kTitleId = 1582;
-    static constexpr std::int32_t kPlaying = 1;
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
     static constexpr std::int32_t kMoveMs = 750;
     static constexpr float kCell = 160.0f;
     static constexpr float kPointDrop = 30.0f;
@@ -84,5 +90,6 @@ private:
     std::int32_t m_Direction = kUp;
     std::int32_t m_Handle = 0;
     std::int32_t m_Drag = kNoDrag;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -10,14 +10,6 @@
 
 namespace hx::game
 {
-namespace
-{
-bool Inside(const qe::CImageObject* image, float x, float y)
-{
-    return image != nullptr && kit::Contains(kit::ObjectRect(image), x, y);
-}
-} // namespace
-
 void CMG_Seif::Init()
 {
     const qe::CScene* scene = GetScene();
@@ -39,7 +31,7 @@ void CMG_Seif::Init()
             piece.isFitted = false;
         }
     }
-    m_State = kNothingCarried;
+    m_State = State::kNothingCarried;
 }
 
 void CMG_Seif::Activate(qe::CSceneView*)
@@ -49,11 +41,11 @@ void CMG_Seif::Activate(qe::CSceneView*)
 
 bool CMG_Seif::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kNothingCarried)
+    if (m_State == State::kNothingCarried)
     {
         return PickUp(float(x), float(y));
     }
-    if (m_State == kCarrying)
+    if (m_State == State::kCarrying)
     {
         return Place(float(x), float(y));
     }
@@ -65,11 +57,11 @@ bool CMG_Seif::PickUp(float x, float y)
     for (std::int32_t k = 0; k < m_PieceCount; ++k)
     {
         Piece& piece = m_Pieces[std::size_t(k)];
-        if (piece.isFitted || !Inside(piece.loose, x, y))
+        if (piece.isFitted || !kit::Contains(kit::ObjectRect(piece.loose), x, y))
         {
             continue;
         }
-        m_State = kCarrying;
+        m_State = State::kCarrying;
         kit::Hide(piece.loose);
         kit::Show(piece.carried);
         kit::Place(piece.carried, m_CursorX, m_CursorY);
@@ -83,7 +75,7 @@ bool CMG_Seif::PickUp(float x, float y)
 bool CMG_Seif::Place(float x, float y)
 {
     Piece& piece = m_Pieces[std::size_t(m_Carried)];
-    if (!piece.isFitted && Inside(piece.loose, x, y))
+    if (!piece.isFitted && kit::Contains(kit::ObjectRect(piece.loose), x, y))
     {
         Release(piece);
         return true;
@@ -91,12 +83,12 @@ bool CMG_Seif::Place(float x, float y)
     bool fitted = false;
     for (std::int32_t k = 0; k < m_PieceCount; ++k)
     {
-        if (k == m_Carried && Inside(m_Pieces[std::size_t(k)].fitted, x, y))
+        if (k == m_Carried && kit::Contains(kit::ObjectRect(m_Pieces[std::size_t(k)].fitted), x, y))
         {
             kit::Hide(piece.carried);
             kit::Show(piece.fitted);
             piece.isFitted = true;
-            m_State = kNothingCarried;
+            m_State = State::kNothingCarried;
             CMinigameHud::Get().PlaySound(kClickSound);
             fitted = true;
         }
@@ -115,20 +107,20 @@ void CMG_Seif::Release(Piece& piece)
     kit::Show(piece.loose);
     kit::Hide(piece.carried);
     m_Carried = -1;
-    m_State = kNothingCarried;
+    m_State = State::kNothingCarried;
     CMinigameHud::Get().PlaySound(kClickSound);
 }
 
 void CMG_Seif::Update()
 {
-    if (m_State == kCarrying && m_Carried >= 0)
+    if (m_State == State::kCarrying && m_Carried >= 0)
     {
         kit::Place(m_Pieces[std::size_t(m_Carried)].carried, m_CursorX, m_CursorY);
     }
-    else if (m_State == kNothingCarried &&
+    else if (m_State == State::kNothingCarried &&
              std::all_of(m_Pieces.begin(), m_Pieces.end(), [](const Piece& piece) { return piece.isFitted; }))
     {
-        m_State = kSolved;
+        m_State = State::kSolved;
         EndSolved(MainObjectAfterEnd::kKept);
     }
 }
@@ -145,9 +137,9 @@ bool CMG_Seif::LoadState(qe::CStateReader&)
         piece.isFitted = false;
     }
     m_Carried = -1;
-    if (m_State == kCarrying)
+    if (m_State == State::kCarrying)
     {
-        m_State = kNothingCarried;
+        m_State = State::kNothingCarried;
     }
     return true;
 }

@@ -26,12 +26,14 @@ public:
     static constexpr std::int32_t kPieces = kSide * kSide;
     static constexpr const char* kClickSound = "click";
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kNothingCarried = 1,
         kCarrying = 2,
         kSolved = 4,
     };
+    State GetState() const { return m_State; }
 
     struct Piece
     {
@@ -60,5 +62,6 @@ private:
     std::array<Piece, kPieces> m_Pieces = {};
     std::int32_t m_PieceCount = kPieces;
     std::int32_t m_Carried = -1;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -26,7 +26,7 @@ void CMG_Sklep::Init()
     }
     m_Dust = kit::RequireClip(scene, NameKey("Clip_Dust"));
     m_Key = kit::RequireImage(scene, NameKey("TextureKeyTen"));
-    m_State = kWaiting;
+    m_State = State::kWaiting;
     m_Progress = 0;
 }
 
@@ -59,7 +59,7 @@ void CMG_Sklep::RestartDust()
 
 bool CMG_Sklep::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kWaiting)
+    if (m_State != State::kWaiting)
     {
         return false;
     }
@@ -77,7 +77,7 @@ bool CMG_Sklep::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         m_LastWrong = true;
         CMinigameHud::Get().PlaySound("minigame_parcel_select");
-        m_State = kDust;
+        m_State = State::kDust;
         RestartDust();
         const FloatPoint screen = ScreenPoint(i);
         kit::Place(m_Dust, screen.x + kDustDX, screen.y + kDustDY);
@@ -111,16 +111,16 @@ bool CMG_Sklep::StepDust()
 
 void CMG_Sklep::Update()
 {
-    if (m_State == kDust)
+    if (m_State == State::kDust)
     {
         if (!StepDust())
         {
             return;
         }
-        m_State = kWaiting;
+        m_State = State::kWaiting;
         if (m_Progress == std::int32_t(kSequence.size()))
         {
-            m_State = kSolved;
+            m_State = State::kSolved;
             CMinigameHud::Get().PopMode();
             if (!m_Solved)
             {
@@ -131,18 +131,18 @@ void CMG_Sklep::Update()
         }
         if (m_Wrong && m_Progress != 0)
         {
-            m_State = kResetDust;
+            m_State = State::kResetDust;
             RestartDust();
         }
     }
-    else if (m_State == kResetDust)
+    else if (m_State == State::kResetDust)
     {
         if (!StepDust())
         {
             return;
         }
         m_Progress = 0;
-        m_State = kWaiting;
+        m_State = State::kWaiting;
         for (Spot& spot : m_Spots)
         {
             spot.marked = false;
@@ -180,7 +180,7 @@ void CMG_Sklep::Render(CRenderer& renderer)
     {
         DrawKeyAt(renderer, kSequence[std::size_t(k)]);
     }
-    if (m_State == kDust)
+    if (m_State == State::kDust)
     {
         if (m_LastWrong)
         {
@@ -191,7 +191,7 @@ void CMG_Sklep::Render(CRenderer& renderer)
             m_Dust->GetClip().Render(renderer);
         }
     }
-    else if (m_State == kResetDust)
+    else if (m_State == State::kResetDust)
     {
         DrawKeyAt(renderer, m_LastSpot);
         DrawDustAt(renderer, m_LastSpot);

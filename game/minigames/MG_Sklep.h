@@ -32,13 +32,14 @@ public:
     static constexpr float kDustDX = -70.0f;
     static constexpr float kDustDY = 90.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kWaiting = 0,
         kDust = 1,
         kResetDust = 2,
         kSolved = 3,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -73,5 +74,6 @@ private:
     std::int32_t m_LastSpot = 0;
     bool m_LastWrong = false;
     bool m_Wrong = false;
+    State m_State = State::kWaiting;
 };
 } // namespace hx::game

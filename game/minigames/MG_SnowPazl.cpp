@@ -209,7 +209,7 @@ CMG_SnowPazl::Span CMG_SnowPazl::Selection() const
 
 bool CMG_SnowPazl::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -222,7 +222,7 @@ bool CMG_SnowPazl::OnLButtonDown(std::int32_t x, std::int32_t y)
             {
                 m_StartColumn = m_EndColumn = column;
                 m_StartRow = m_EndRow = row;
-                m_State = kSelecting;
+                m_State = State::kSelecting;
                 return true;
             }
         }
@@ -233,7 +233,7 @@ bool CMG_SnowPazl::OnLButtonDown(std::int32_t x, std::int32_t y)
     }
     if (m_Reset != nullptr && m_Reset->HitTest(x, y))
     {
-        m_State = kResetting;
+        m_State = State::kResetting;
         m_Timer = 0;
         BuildStartLayout();
         kit::Show(m_ResetMark);
@@ -254,7 +254,7 @@ bool CMG_SnowPazl::StartMirroring(std::int32_t x, std::int32_t y)
         m_Pressed = b;
         kit::Show(button);
         m_SelectionDone = false;
-        m_State = kMirroring;
+        m_State = State::kMirroring;
         m_Timer = 0;
         m_Span = Selection();
         m_StartColumn = m_Span.column0;
@@ -273,7 +273,7 @@ bool CMG_SnowPazl::StartMirroring(std::int32_t x, std::int32_t y)
 
 bool CMG_SnowPazl::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kIdle && m_Reset != nullptr && m_Reset->HitTest(x, y))
+    if (m_State == State::kIdle && m_Reset != nullptr && m_Reset->HitTest(x, y))
     {
         CCursorManager::Instance().SetCursor(kButtonCursor);
         return true;
@@ -286,7 +286,7 @@ bool CMG_SnowPazl::OnMouseMove(std::int32_t x, std::int32_t y)
             return true;
         }
     }
-    if (m_State != kSelecting)
+    if (m_State != State::kSelecting)
     {
         return false;
     }
@@ -299,17 +299,17 @@ bool CMG_SnowPazl::OnMouseMove(std::int32_t x, std::int32_t y)
 
 bool CMG_SnowPazl::OnLButtonUp(std::int32_t, std::int32_t)
 {
-    if (m_State == kSelecting)
+    if (m_State == State::kSelecting)
     {
         m_SelectionDone = true;
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
     return false;
 }
 
 void CMG_SnowPazl::Update()
 {
-    if (m_State == kSolvedState)
+    if (m_State == State::kSolvedState)
     {
         return;
     }
@@ -318,7 +318,7 @@ void CMG_SnowPazl::Update()
                     [](const Tile& t) { return t.mirroredTopBottom || t.mirroredLeftRight; });
     if (m_AllMatched && !flipped)
     {
-        m_State = kSolvedState;
+        m_State = State::kSolvedState;
         PopHudMode();
         if (!m_Solved)
         {
@@ -330,16 +330,16 @@ void CMG_SnowPazl::Update()
     }
     const std::int32_t frame = kit::FrameTimeMs();
     m_Timer += frame;
-    if (m_State == kMirroring || m_State == kResetting)
+    if (m_State == State::kMirroring || m_State == State::kResetting)
     {
         m_Timer += frame;
     }
-    if (m_State == kResetting && m_Timer >= kTimerEnd)
+    if (m_State == State::kResetting && m_Timer >= kTimerEnd)
     {
         kit::Hide(m_ResetMark);
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
-    if (m_State == kMirroring)
+    if (m_State == State::kMirroring)
     {
         m_Scale = kCell - kFoldPerUnit * float(m_Timer);
         Animate();
@@ -347,7 +347,7 @@ void CMG_SnowPazl::Update()
         {
             Mirror(m_Span, m_TopBottom, false);
             kit::Hide(m_Buttons[std::size_t(m_Pressed)]);
-            m_State = kIdle;
+            m_State = State::kIdle;
         }
     }
 }
@@ -446,7 +446,7 @@ bool CMG_SnowPazl::SeamsFit(bool vertical, std::int32_t column, std::int32_t row
 
 void CMG_SnowPazl::Render(CRenderer& renderer)
 {
-    if (m_State == kSelecting || m_SelectionDone)
+    if (m_State == State::kSelecting || m_SelectionDone)
     {
         const Span span = Selection();
         for (std::int32_t column = span.column0; column <= span.column1; ++column)
@@ -457,7 +457,7 @@ void CMG_SnowPazl::Render(CRenderer& renderer)
             }
         }
     }
-    if (m_State == kMirroring)
+    if (m_State == State::kMirroring)
     {
         return;
     }

@@ -30,7 +30,7 @@ public:
     static constexpr float kBoardTop = 140.0f;
     static constexpr std::int32_t kTimerEnd = 1000;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kSelecting = 1,
@@ -38,6 +38,7 @@ public:
         kResetting = 3,
         kSolvedState = 4,
     };
+    State GetState() const { return m_State; }
     enum Button : std::int32_t
     {
         kUp = 0,
@@ -130,5 +131,6 @@ private:
     float m_Scale = 0.0f;
     Span m_Span = {0, 0, 0, 0};
     bool m_AllMatched = false;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -13,7 +13,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr float kPi = 3.141593f;
 constexpr float kCurve = 50.0f;
 
 FloatPoint Centre(const FloatRect& rect)
@@ -25,11 +24,6 @@ void CentreOn(FloatRect& rect, FloatPoint at)
 {
     rect.x = at.x - rect.width / 2.0f;
     rect.y = at.y - rect.height / 2.0f;
-}
-
-bool Inside(const FloatRect& rect, FloatPoint p)
-{
-    return kit::Contains(rect, p.x, p.y);
 }
 
 void Draw(CRenderer& renderer, const qe::CImageObject* image, const FloatRect& rect)
@@ -48,8 +42,8 @@ FloatPoint Flight(FloatPoint a, FloatPoint b, float t)
     const float dy = b.y - a.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     const FloatPoint unit = distance > 0.0f ? FloatPoint{dx / distance, dy / distance} : FloatPoint{};
-    const float along = std::sin(t * kPi / 2.0f) * distance;
-    const float bow = kCurve * std::sin(t * kPi);
+    const float along = std::sin(t * CMG_Sovi::kPi / 2.0f) * distance;
+    const float bow = kCurve * std::sin(t * CMG_Sovi::kPi);
     return {a.x + along * unit.x + bow * unit.y, a.y + along * unit.y - bow * unit.x};
 }
 } // namespace
@@ -79,7 +73,7 @@ void CMG_Sovi::Init()
         owl.wholeRect = owl.place;
         owl.selection = Centre(owl.leftRect);
     }
-    m_State = kPlaying;
+    m_State = State::kPlaying;
     m_FlightTimer = 0;
     m_FlightDuration = kFlightMs;
     m_First = -1;
@@ -139,7 +133,8 @@ void CMG_Sovi::MakeWhole(std::int32_t j, std::int32_t burst)
     }
     for (const Owl& place : m_Owls)
     {
-        if (!Inside(place.place, Centre(owl.leftRect)) || !Inside(place.place, Centre(owl.rightRect)))
+        if (!kit::Contains(place.place, Centre(owl.leftRect)) ||
+            !kit::Contains(place.place, Centre(owl.rightRect)))
         {
             continue;
         }
@@ -195,14 +190,14 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
         {
             return false;
         }
-        if (Inside(owl.leftRect, at))
+        if (kit::Contains(owl.leftRect, at))
         {
             m_First = j;
             m_Mode = kLeftSelected;
             owl.selection = Centre(owl.leftRect);
             return true;
         }
-        if (Inside(owl.rightRect, at))
+        if (kit::Contains(owl.rightRect, at))
         {
             m_First = j;
             m_Mode = kRightSelected;
@@ -214,7 +209,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
     case kRightSelected:
     {
         const FloatRect& half = m_Mode == kLeftSelected ? owl.leftRect : owl.rightRect;
-        if (owl.isWhole || j == m_First || !Valid(m_First) || !Inside(half, at))
+        if (owl.isWhole || j == m_First || !Valid(m_First) || !kit::Contains(half, at))
         {
             return false;
         }
@@ -224,11 +219,11 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
         m_Ring.StartFirst(from.x, from.y);
         m_Ring.StartSecond(owl.selection.x, owl.selection.y);
         m_FlightTimer = 0;
-        m_State = kFlying;
+        m_State = State::kFlying;
         return true;
     }
     case kAllWhole:
-        if (!owl.isWhole || !Inside(owl.wholeRect, at))
+        if (!owl.isWhole || !kit::Contains(owl.wholeRect, at))
         {
             return false;
         }
@@ -245,7 +240,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
             m_Ring.StartSecond(owl.selection.x, owl.selection.y);
             m_Second = j;
             m_FlightTimer = 0;
-            m_State = kFlying;
+            m_State = State::kFlying;
             return true;
         }
         return false;
@@ -256,7 +251,7 @@ bool CMG_Sovi::TakePress(std::int32_t j, float x, float y)
 
 bool CMG_Sovi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -276,7 +271,7 @@ bool CMG_Sovi::IsInOwnPlaces() const
 {
     for (const Owl& owl : m_Owls)
     {
-        if (!Inside(owl.place, Centre(owl.wholeRect)))
+        if (!kit::Contains(owl.place, Centre(owl.wholeRect)))
         {
             return false;
         }
@@ -291,7 +286,7 @@ void CMG_Sovi::StepFlight()
     if (ended)
     {
         m_FlightTimer = m_FlightDuration;
-        m_State = kPlaying;
+        m_State = State::kPlaying;
     }
     if (!Valid(m_First) || !Valid(m_Second))
     {
@@ -331,7 +326,7 @@ void CMG_Sovi::StepFinale()
     }
     if (!m_Ring.IsSecondAlive())
     {
-        m_State = kFinished;
+        m_State = State::kFinished;
         for (Owl& owl : m_Owls)
         {
             kit::Show(owl.whole);
@@ -348,7 +343,7 @@ void CMG_Sovi::StepFinale()
 
 void CMG_Sovi::Update()
 {
-    if (m_State == kPlaying && m_Mode == kAllWhole && IsInOwnPlaces())
+    if (m_State == State::kPlaying && m_Mode == kAllWhole && IsInOwnPlaces())
     {
         m_FlightTimer = 0;
         m_FlightDuration = kFinaleMs;
@@ -356,16 +351,16 @@ void CMG_Sovi::Update()
         const FloatPoint second = Centre(m_Owls[3].wholeRect);
         m_Ring.StartFirst(first.x, first.y);
         m_Ring.StartSecond(second.x, second.y);
-        m_State = kFinale;
+        m_State = State::kFinale;
         return;
     }
-    if (m_State == kFlying)
+    if (m_State == State::kFlying)
     {
         StepFlight();
     }
-    else if (m_State == kFinale || m_State == kFinished)
+    else if (m_State == State::kFinale || m_State == State::kFinished)
     {
-        if (m_State == kFinale)
+        if (m_State == State::kFinale)
         {
             StepFinale();
         }
@@ -375,7 +370,7 @@ void CMG_Sovi::Update()
 
 void CMG_Sovi::Render(CRenderer& renderer)
 {
-    if (m_State == kFinished)
+    if (m_State == State::kFinished)
     {
         return;
     }

@@ -33,14 +33,17 @@ public:
     static constexpr std::size_t kRingUsed = 5;
     static constexpr float kRingRadius = 30.0f;
     static constexpr float kWholeRingRadius = 80.0f;
+    static constexpr float kPi = 3.141593f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kPlaying = 1,
         kFlying = 2,
         kFinale = 4,
         kFinished = 5,
     };
+    State GetState() const { return m_State; }
 
     enum Mode : std::int32_t
     {
@@ -105,5 +108,6 @@ private:
     std::int32_t m_Second = -1;
     std::int32_t m_Mode = kNothingSelected;
     CSparkleRing m_Ring;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

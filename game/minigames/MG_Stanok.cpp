@@ -32,11 +32,6 @@ FloatPoint Plus(FloatPoint a, FloatPoint b)
     return {a.x + b.x, a.y + b.y};
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
-
 qe::CAreaObject* Area(const qe::CScene* scene, const NameKey& name)
 {
     return kit::RequireArea(scene, name);
@@ -52,7 +47,7 @@ void CMG_Stanok::Init()
 {
     const qe::CScene* scene = GetScene();
     m_MainObject = kit::FindObject(scene, NameKey("tf"));
-    m_State = kChoosing;
+    m_State = State::kChoosing;
     m_LeftCutter = kNone;
     m_RightCutter = kNone;
     m_CarriedPiece = kNone;
@@ -88,9 +83,9 @@ void CMG_Stanok::BindFigures()
     for (std::int32_t i = 0; i < kFigureCount; ++i)
     {
         Figure& f = m_Figures[Index(i)];
-        f.base = GroupImage(group, kit::ObjectName("t", i, 0));
-        f.part1 = GroupImage(group, kit::ObjectName("t", i, 1));
-        f.part2 = GroupImage(group, kit::ObjectName("t", i, 2));
+        f.base = kit::GroupImage(group, kit::ObjectName("t", i, 0));
+        f.part1 = kit::GroupImage(group, kit::ObjectName("t", i, 1));
+        f.part2 = kit::GroupImage(group, kit::ObjectName("t", i, 2));
         f.basePosition = kit::PositionOf(f.base);
         f.anchor = kit::PositionOf(f.part1);
         f.part2Position = kit::PositionOf(f.part2);
@@ -114,8 +109,8 @@ void CMG_Stanok::BindCutters()
     {
         Cutter& c = m_Cutters[Index(k)];
         c.mounted = false;
-        c.rack = GroupImage(group, kit::ObjectName("trr", k));
-        c.machine = GroupImage(group, kit::ObjectName("tr", k));
+        c.rack = kit::GroupImage(group, kit::ObjectName("trr", k));
+        c.machine = kit::GroupImage(group, kit::ObjectName("tr", k));
         c.rackHome = kit::PositionOf(c.rack);
         c.machineHome = kit::PositionOf(c.machine);
         c.leftFigure = k;
@@ -142,22 +137,22 @@ bool CMG_Stanok::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     switch (m_State)
     {
-    case kChoosing:
+    case State::kChoosing:
         PressChoosing(x, y);
         break;
-    case kCutterInHand:
+    case State::kCutterInHand:
         PressCutterInHand(x, y);
         break;
-    case kPiecesReady:
+    case State::kPiecesReady:
         PressPiecesReady(x, y);
         break;
-    case kArranging:
+    case State::kArranging:
         PressArranging(x, y);
         break;
-    case kFigureInHand:
+    case State::kFigureInHand:
         PressFigureInHand(x, y);
         break;
-    default:
+    case State::kCutting:
         break;
     }
     return false;
@@ -185,7 +180,7 @@ void CMG_Stanok::PressChoosing(std::int32_t x, std::int32_t y)
         StopRings();
         m_Rings[0].StartSecond(m_LeftRingPoint.x, m_LeftRingPoint.y);
         m_Rings[1].StartSecond(m_RightRingPoint.x, m_RightRingPoint.y);
-        m_State = kCutterInHand;
+        m_State = State::kCutterInHand;
         kit::Place(c.rack, float(x), float(y));
         Click();
         return;
@@ -198,7 +193,7 @@ void CMG_Stanok::PressChoosing(std::int32_t x, std::int32_t y)
     Click();
     m_LeftTarget = m_Cutters[Index(m_LeftCutter)].leftFigure;
     m_RightTarget = m_Cutters[Index(m_RightCutter)].rightFigure;
-    m_State = kCutting;
+    m_State = State::kCutting;
     m_CutElapsed = 0;
     if (m_Clip != nullptr)
     {
@@ -209,7 +204,7 @@ void CMG_Stanok::PressChoosing(std::int32_t x, std::int32_t y)
 
 void CMG_Stanok::PressCutterInHand(std::int32_t x, std::int32_t y)
 {
-    m_State = kChoosing;
+    m_State = State::kChoosing;
     if (kit::HitTest(m_LeftPlace, float(x), float(y)))
     {
         Mount(m_LeftPlace, m_LeftCutter);
@@ -334,7 +329,7 @@ void CMG_Stanok::AfterPieceGone(bool rewindClip)
 {
     if (m_LeftCutter == kNone && m_RightCutter == kNone)
     {
-        m_State = kChoosing;
+        m_State = State::kChoosing;
         if (rewindClip && m_Clip != nullptr)
         {
             m_Clip->GetClip().SetTime(0);
@@ -347,7 +342,7 @@ void CMG_Stanok::AfterPieceGone(bool rewindClip)
         if (whole)
         {
             CMinigameHud::Get().SetPanelTitle(kArrangeTitleId);
-            m_State = kArranging;
+            m_State = State::kArranging;
         }
     }
     Click();
@@ -368,7 +363,7 @@ void CMG_Stanok::PressArranging(std::int32_t x, std::int32_t y)
             continue;
         }
         m_CarriedFigure = i;
-        m_State = kFigureInHand;
+        m_State = State::kFigureInHand;
         f.atHome = false;
         f.anchor = {px, py};
         for (std::int32_t& place : m_Places)
@@ -391,7 +386,7 @@ void CMG_Stanok::PressArranging(std::int32_t x, std::int32_t y)
 
 void CMG_Stanok::PressFigureInHand(std::int32_t x, std::int32_t y)
 {
-    m_State = kArranging;
+    m_State = State::kArranging;
     if (!Valid(m_CarriedFigure))
     {
         return;
@@ -451,7 +446,7 @@ bool CMG_Stanok::OnMouseMove(std::int32_t x, std::int32_t y)
     const float fy = float(y);
     switch (m_State)
     {
-    case kCutterInHand:
+    case State::kCutterInHand:
         if (Valid(m_SelectedCutter))
         {
             kit::Place(m_Cutters[Index(m_SelectedCutter)].rack, fx, fy);
@@ -459,7 +454,7 @@ bool CMG_Stanok::OnMouseMove(std::int32_t x, std::int32_t y)
         m_Rings[0].SetFirstCentre(fx, fy);
         m_Rings[1].SetFirstCentre(fx, fy);
         break;
-    case kPiecesReady:
+    case State::kPiecesReady:
         m_CarryX = x;
         m_CarryY = y;
         for (CSparkleRing& ring : m_Rings)
@@ -467,14 +462,16 @@ bool CMG_Stanok::OnMouseMove(std::int32_t x, std::int32_t y)
             ring.SetFirstCentre(fx, fy);
         }
         break;
-    case kFigureInHand:
+    case State::kFigureInHand:
         if (Valid(m_CarriedFigure))
         {
             m_Figures[Index(m_CarriedFigure)].anchor = {fx, fy};
             m_Figures[Index(m_CarriedFigure)].atHome = false;
         }
         break;
-    default:
+    case State::kChoosing:
+    case State::kCutting:
+    case State::kArranging:
         break;
     }
     return false;
@@ -486,14 +483,14 @@ void CMG_Stanok::Update()
     {
         ring.Update();
     }
-    if (m_State != kCutting)
+    if (m_State != State::kCutting)
     {
         return;
     }
     m_CutElapsed += kit::FrameTimeMs();
     if (m_Clip == nullptr)
     {
-        m_State = kPiecesReady;
+        m_State = State::kPiecesReady;
         return;
     }
     m_Clip->GetClip().Update();
@@ -502,7 +499,7 @@ void CMG_Stanok::Update()
         // The side values stay: from now on they mean that the log holds that cutter's piece.
         ToRack(m_LeftCutter);
         ToRack(m_RightCutter);
-        m_State = kPiecesReady;
+        m_State = State::kPiecesReady;
     }
 }
 
@@ -591,7 +588,7 @@ void CMG_Stanok::DrawFigure(CRenderer& renderer, std::int32_t figure)
 
 void CMG_Stanok::DrawFigures(CRenderer& renderer, bool skipCarried)
 {
-    if (m_State != kArranging && m_State != kFigureInHand)
+    if (m_State != State::kArranging && m_State != State::kFigureInHand)
     {
         for (std::int32_t i = 0; i < kFigureCount; ++i)
         {
@@ -630,10 +627,10 @@ void CMG_Stanok::DrawPieces(CRenderer& renderer)
 
 void CMG_Stanok::Render(CRenderer& renderer)
 {
-    DrawFigures(renderer, m_State == kFigureInHand);
+    DrawFigures(renderer, m_State == State::kFigureInHand);
     switch (m_State)
     {
-    case kCutterInHand:
+    case State::kCutterInHand:
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         if (Valid(m_SelectedCutter))
         {
@@ -641,7 +638,7 @@ void CMG_Stanok::Render(CRenderer& renderer)
             DrawAt(renderer, rack, kit::PositionOf(rack), qe::CSceneObject::kNoFade);
         }
         break;
-    case kCutting:
+    case State::kCutting:
     {
         const float fade = CutProgress();
         if (m_Clip != nullptr)
@@ -653,18 +650,19 @@ void CMG_Stanok::Render(CRenderer& renderer)
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         break;
     }
-    case kPiecesReady:
+    case State::kPiecesReady:
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         DrawPieces(renderer);
         break;
-    case kFigureInHand:
+    case State::kFigureInHand:
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         if (Valid(m_CarriedFigure))
         {
             DrawFigure(renderer, m_CarriedFigure);
         }
         break;
-    default:
+    case State::kChoosing:
+    case State::kArranging:
         DrawAt(renderer, m_Stool, kit::PositionOf(m_Stool), qe::CSceneObject::kNoFade);
         break;
     }

@@ -34,7 +34,7 @@ public:
     static constexpr std::int32_t kRingCount = 6;
     static constexpr std::int32_t kNone = -1;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kChoosing = 0,
         kCutterInHand = 1,
@@ -43,6 +43,7 @@ public:
         kArranging = 4,
         kFigureInHand = 5,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
@@ -162,5 +163,6 @@ private:
     std::array<FloatPoint, kFigureCount> m_TargetPoints = {};
     FloatPoint m_BinPoint;
     std::array<FloatPoint, kFigureCount> m_StandPoints = {};
+    State m_State = State::kChoosing;
 };
 } // namespace hx::game

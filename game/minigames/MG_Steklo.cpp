@@ -124,7 +124,7 @@ void CMG_Steklo::Init()
             kit::Hide(slot.filled[std::size_t(v)]);
         }
     }
-    m_State = kChoosing;
+    m_State = State::kChoosing;
     m_Current = nullptr;
     m_FadeMs = 0;
     m_Carried = nullptr;
@@ -330,7 +330,7 @@ bool CMG_Steklo::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     switch (m_State)
     {
-    case kChoosing:
+    case State::kChoosing:
         for (Piece& piece : m_Pieces)
         {
             if (piece.done)
@@ -342,11 +342,11 @@ bool CMG_Steklo::OnLButtonDown(std::int32_t x, std::int32_t y)
                 return false;
             }
             m_Current = &piece;
-            m_State = kCutting;
+            m_State = State::kCutting;
             return true;
         }
         return false;
-    case kCutting:
+    case State::kCutting:
     {
         if (m_Current == nullptr)
         {
@@ -355,30 +355,31 @@ bool CMG_Steklo::OnLButtonDown(std::int32_t x, std::int32_t y)
         const bool taken = PressPiece(*m_Current, x, y);
         if (m_Current->done)
         {
-            m_State = kFading;
+            m_State = State::kFading;
             m_FadeMs = 0;
         }
         return taken;
     }
-    case kPipetteWaiting:
+    case State::kPipetteWaiting:
         if (!Hits(m_Holder, x, y))
         {
             return false;
         }
         Carry(m_Pipette, x, y);
         kit::Hide(m_Holder);
-        m_State = kPipetteInHand;
+        m_State = State::kPipetteInHand;
         return true;
-    case kPipetteInHand:
+    case State::kPipetteInHand:
         return Pour(x, y);
-    default:
-        return false;
+    case State::kFading:
+        break;
     }
+    return false;
 }
 
 bool CMG_Steklo::OnRButtonDown(std::int32_t, std::int32_t)
 {
-    if (m_State != kCutting || m_Current == nullptr)
+    if (m_State != State::kCutting || m_Current == nullptr)
     {
         return false;
     }
@@ -392,7 +393,7 @@ bool CMG_Steklo::OnRButtonDown(std::int32_t, std::int32_t)
 
 bool CMG_Steklo::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kCutting && m_Current != nullptr)
+    if (m_State == State::kCutting && m_Current != nullptr)
     {
         Piece& piece = *m_Current;
         if (piece.drawMode == 0 || piece.lastPath < 0)
@@ -407,7 +408,7 @@ bool CMG_Steklo::OnMouseMove(std::int32_t x, std::int32_t y)
         path.segments[std::size_t(path.drawing)].SetEnd(x, y);
         return true;
     }
-    if (m_State == kPipetteInHand)
+    if (m_State == State::kPipetteInHand)
     {
         Carry(m_Carried, x, y);
     }
@@ -416,7 +417,7 @@ bool CMG_Steklo::OnMouseMove(std::int32_t x, std::int32_t y)
 
 void CMG_Steklo::Update()
 {
-    if (m_State != kFading || m_Current == nullptr)
+    if (m_State != State::kFading || m_Current == nullptr)
     {
         return;
     }
@@ -437,7 +438,7 @@ void CMG_Steklo::Update()
     {
         all = all && each.done;
     }
-    m_State = all ? kPipetteWaiting : kChoosing;
+    m_State = all ? State::kPipetteWaiting : State::kChoosing;
 }
 
 void CMG_Steklo::Render(CRenderer& renderer)
@@ -449,7 +450,7 @@ void CMG_Steklo::Render(CRenderer& renderer)
             piece.resting->Render(renderer);
         }
     }
-    if (m_State == kFading && m_Current != nullptr)
+    if (m_State == State::kFading && m_Current != nullptr)
     {
         const float t = float(m_FadeMs) * 0.001f;
         if (m_Current->glass != nullptr)
@@ -487,7 +488,7 @@ void CMG_Steklo::Render(CRenderer& renderer)
             m_Cutter->Render(renderer);
         }
     }
-    if (m_State != kPipetteInHand)
+    if (m_State != State::kPipetteInHand)
     {
         return;
     }

@@ -33,7 +33,7 @@ public:
     static constexpr float kSideReach = 10.0f;
     static constexpr std::int32_t kFadeMs = 1000;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kChoosing = 0,
         kCutting = 1,
@@ -41,6 +41,7 @@ public:
         kPipetteWaiting = 3,
         kPipetteInHand = 4,
     };
+    State GetState() const { return m_State; }
 
     struct Segment
     {
@@ -128,5 +129,6 @@ private:
     std::array<Slot, kSlotCount> m_Slots;
     qe::CImageObject* m_Carried = nullptr;
     std::int32_t m_CarriedLiquid = -1;
+    State m_State = State::kChoosing;
 };
 } // namespace hx::game

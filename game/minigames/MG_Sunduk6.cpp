@@ -46,7 +46,7 @@ void CMG_Sunduk6::Init()
         }
         button.area = kit::RequireArea(scene, NameKey(kAreaNames[std::size_t(b)]));
     }
-    m_State = kWaiting;
+    m_State = State::kWaiting;
     m_Fading = 0;
     m_FadeTimer = 0;
     m_Solved = false;
@@ -75,7 +75,7 @@ std::int32_t CMG_Sunduk6::GetShown(std::int32_t button) const
 
 bool CMG_Sunduk6::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kWaiting)
+    if (m_State != State::kWaiting)
     {
         return false;
     }
@@ -90,7 +90,7 @@ bool CMG_Sunduk6::OnLButtonDown(std::int32_t x, std::int32_t y)
         qe::CAreaObject* area = m_Buttons[std::size_t(b)].area;
         if (area != nullptr && area->HitTest(std::int32_t(at.x), std::int32_t(at.y)))
         {
-            m_State = kFading;
+            m_State = State::kFading;
             m_Fading = b + 1;
         }
     }
@@ -99,7 +99,7 @@ bool CMG_Sunduk6::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 void CMG_Sunduk6::Update()
 {
-    if (m_State != kFading || m_Fading == 0)
+    if (m_State != State::kFading || m_Fading == 0)
     {
         return;
     }
@@ -111,13 +111,13 @@ void CMG_Sunduk6::Update()
     if (ended)
     {
         m_FadeTimer = kFadeMs;
-        m_State = kWaiting;
+        m_State = State::kWaiting;
         button.shown = button.to;
         button.from = (button.from + 1) % kPictureCount;
         button.to = (button.to + 1) % kPictureCount;
         if (m_Buttons[0].shown == 0 && m_Buttons[1].shown == 1 && m_Buttons[2].shown == 2)
         {
-            m_State = kSolved;
+            m_State = State::kSolved;
             EndSolved(MainObjectAfterEnd::kKept);
         }
     }

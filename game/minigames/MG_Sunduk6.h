@@ -25,12 +25,14 @@ public:
     static constexpr std::int32_t kPictureCount = 3;
     static constexpr std::int32_t kFadeMs = 500;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kWaiting = 1,
         kFading = 2,
         kSolved = 4,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -56,5 +58,6 @@ private:
     // 1..3 the button fading (left, middle, right); 0 none.
     std::int32_t m_Fading = 0;
     std::int32_t m_FadeTimer = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -14,10 +14,6 @@ namespace hx::game
 {
 namespace
 {
-constexpr std::array<const char*, CMG_Taynik::kSlotCount> kPictureNames = {
-    "minigame_mg_tainik_zerno", "minigame_mg_tainik_rostok", "minigame_mg_tainik_derevo",
-    "minigame_mg_tainik_apple"};
-constexpr std::array<const char*, CMG_Taynik::kSlotCount> kAreaNames = {"a0", "a1", "a2", "a3"};
 constexpr std::array<std::int32_t, CMG_Taynik::kSlotCount> kStartPictures = {2, 1, 3, 0};
 } // namespace
 

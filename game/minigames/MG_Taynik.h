@@ -28,6 +28,10 @@ public:
     static constexpr std::int32_t kTitleId = 1614;
     static constexpr std::int32_t kSlotCount = 4;
     static constexpr std::int32_t kRevealMs = 500;
+    static constexpr std::array<const char*, kSlotCount> kPictureNames = {
+        "minigame_mg_tainik_zerno", "minigame_mg_tainik_rostok", "minigame_mg_tainik_derevo",
+        "minigame_mg_tainik_apple"};
+    static constexpr std::array<const char*, kSlotCount> kAreaNames = {"a0", "a1", "a2", "a3"};
 
     void Init() override;
     void Skip() override;

@@ -17,7 +17,6 @@ namespace
 {
 constexpr std::array<const char*, CMG_Time::kLegCount> kLegNames = {"RightUp", "RightDown", "LeftUp",
                                                                     "LeftDown"};
-constexpr std::array<const char*, CMG_Time::kLegCount> kAreaNames = {"Area1", "Area5", "Area11", "Area7"};
 constexpr std::array<const char*, CMG_Time::kLegCount> kHourNames = {"Texture_Og1", "Texture_Og5",
                                                                      "Texture_Og11", "Texture_Og7"};
 } // namespace

@@ -29,6 +29,7 @@ public:
     static constexpr float kStep = 0.3925f;
     // Limits in steps: three steps either way, or one way only for some first segments.
     static constexpr std::int32_t kLimitSteps = 3;
+    static constexpr std::array<const char*, kLegCount> kAreaNames = {"Area1", "Area5", "Area11", "Area7"};
 
     enum Leg : std::int32_t
     {

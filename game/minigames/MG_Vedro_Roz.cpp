@@ -25,13 +25,6 @@ void ClearLowestBit(qe::CSceneObject* object)
     }
 }
 
-void SetStateWord(qe::CSceneObject* object, std::uint16_t word)
-{
-    if (object != nullptr)
-    {
-        object->SetState(word);
-    }
-}
 } // namespace
 
 void CMG_Vedro_Roz::Init()
@@ -49,7 +42,7 @@ void CMG_Vedro_Roz::Init()
     ResetPaint();
     m_RightClip = kit::RequireClip(scene, NameKey("clip_right"));
     m_LeftClip = kit::RequireClip(scene, NameKey("clip_left"));
-    SetStateWord(m_RightClip, qe::CSceneObject::kHidden);
+    kit::SetStateWord(m_RightClip, qe::CSceneObject::kHidden);
 }
 
 void CMG_Vedro_Roz::Activate(qe::CSceneView* view)
@@ -80,7 +73,7 @@ void CMG_Vedro_Roz::ResetPaint()
     m_PourMs = kPourMs;
     m_ClipTime = 0;
     m_Count = 0;
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_RateG = 0.0f;
     m_RateR = 0.0f;
     m_RateB = 0.0f;
@@ -97,7 +90,7 @@ void CMG_Vedro_Roz::StartClip(qe::CClipObject* shown, qe::CClipObject* hidden)
 {
     m_Clip = shown;
     kit::Show(shown);
-    SetStateWord(hidden, qe::CSceneObject::kHidden);
+    kit::SetStateWord(hidden, qe::CSceneObject::kHidden);
     m_ClipTime = 0;
     if (shown != nullptr)
     {
@@ -109,8 +102,9 @@ bool CMG_Vedro_Roz::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     StoreMousePosition(x, y);
     const FloatPoint at = kit::ToScenePixel(m_View, x, y);
-    if (m_State == kIdle && (kit::HitTest(m_LeftArea, at.x, at.y) || kit::HitTest(m_RightArea, at.x, at.y) ||
-                             kit::HitTest(m_Reset, at.x, at.y)))
+    if (m_State == State::kIdle &&
+        (kit::HitTest(m_LeftArea, at.x, at.y) || kit::HitTest(m_RightArea, at.x, at.y) ||
+         kit::HitTest(m_Reset, at.x, at.y)))
     {
         CCursorManager::Instance().SetCursor(kHandCursor);
         return true;
@@ -120,7 +114,7 @@ bool CMG_Vedro_Roz::OnMouseMove(std::int32_t x, std::int32_t y)
 
 bool CMG_Vedro_Roz::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -128,7 +122,7 @@ bool CMG_Vedro_Roz::OnLButtonDown(std::int32_t x, std::int32_t y)
     if (kit::HitTest(m_Reset, at.x, at.y))
     {
         StartClip(m_RightClip, m_LeftClip);
-        m_State = kResetting;
+        m_State = State::kResetting;
         return false;
     }
     std::int32_t pour = 0;
@@ -146,7 +140,7 @@ bool CMG_Vedro_Roz::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    m_State = kPouring;
+    m_State = State::kPouring;
     m_Made[std::size_t(m_Count)] = pour;
     m_RateA = 1.0f;
     m_RateG = 0.0f;
@@ -160,7 +154,7 @@ bool CMG_Vedro_Roz::OnLButtonDown(std::int32_t x, std::int32_t y)
 void CMG_Vedro_Roz::Update()
 {
     const std::int32_t ms = kit::FrameTimeMs();
-    if (m_State == kResetting)
+    if (m_State == State::kResetting)
     {
         m_ClipTime += ms;
         if (m_Clip != nullptr)
@@ -179,12 +173,12 @@ void CMG_Vedro_Roz::Update()
         ApplyColour();
         return;
     }
-    if (m_State != kPouring)
+    if (m_State != State::kPouring)
     {
         return;
     }
-    SetStateWord(m_RightArea, 1);
-    SetStateWord(m_LeftArea, 1);
+    kit::SetStateWord(m_RightArea, 1);
+    kit::SetStateWord(m_LeftArea, 1);
     m_ClipTime += ms;
     if (m_Clip != nullptr)
     {
@@ -194,7 +188,7 @@ void CMG_Vedro_Roz::Update()
     {
         ClearLowestBit(m_RightArea);
         ClearLowestBit(m_LeftArea);
-        m_State = kIdle;
+        m_State = State::kIdle;
     }
     const float k = float(m_ClipTime) / float(m_PourMs) * (float(ms) / 1000.0f * 75.0f);
     const auto fall = [k](float& value, float rate)
@@ -212,9 +206,9 @@ void CMG_Vedro_Roz::Update()
         m_A = std::min(255.0f, m_A + m_RateA * k);
     }
     ApplyColour();
-    if (m_State == kIdle && m_Count == kPours && m_Made == m_Targets)
+    if (m_State == State::kIdle && m_Count == kPours && m_Made == m_Targets)
     {
-        m_State = kJudged;
+        m_State = State::kJudged;
         if (!m_Solved)
         {
             Finish();

@@ -29,13 +29,15 @@ public:
     static constexpr std::int32_t kRight = 2;
     static constexpr std::int32_t kHandCursor = 101;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kPouring = 2,
         kResetting = 3,
         kJudged = 4,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
@@ -75,5 +77,6 @@ private:
     qe::CClipObject* m_RightClip = nullptr; // the scene's "clip_right"
     qe::CClipObject* m_LeftClip = nullptr;  // the scene's "clip_left"
     std::int32_t m_ClipTime = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -19,11 +19,6 @@ namespace hx::game
 {
 namespace
 {
-bool StartsWith(const qe::CSceneObject& object, const char* prefix)
-{
-    return object.GetId().Find(prefix) == 0;
-}
-
 qe::CImageObject* AsImage(qe::CSceneObject* object)
 {
     return object != nullptr && object->GetType() == qe::CSceneObject::kTypeImage
@@ -54,7 +49,7 @@ void CMG_Vetrazi::Init()
     }
     m_Current = -1;
     m_PaneCount = kPaneCount;
-    m_State = 1;
+    m_State = State::kPlaying;
 }
 
 void CMG_Vetrazi::BindPane(Pane& pane, const qe::CGroupObject* group)
@@ -70,39 +65,39 @@ void CMG_Vetrazi::BindPane(Pane& pane, const qe::CGroupObject* group)
         {
             continue;
         }
-        if (pane.take == nullptr && StartsWith(*child, "atake"))
+        if (pane.take == nullptr && kit::StartsWith(child->GetId(), "atake"))
         {
             pane.take = child;
         }
-        if (pane.place == nullptr && StartsWith(*child, "aput"))
+        if (pane.place == nullptr && kit::StartsWith(child->GetId(), "aput"))
         {
             pane.place = child;
         }
-        if (StartsWith(*child, "pt"))
+        if (kit::StartsWith(child->GetId(), "pt"))
         {
             pane.cutPoints.push_back(child);
         }
-        if (StartsWith(*child, "imgtake"))
+        if (kit::StartsWith(child->GetId(), "imgtake"))
         {
             pane.waiting = child;
         }
-        if (StartsWith(*child, "imgfon"))
+        if (kit::StartsWith(child->GetId(), "imgfon"))
         {
             pane.sheet = AsImage(child);
         }
-        if (StartsWith(*child, "imgput"))
+        if (kit::StartsWith(child->GetId(), "imgput"))
         {
             pane.placed = child;
         }
-        if (StartsWith(*child, "imgtarget"))
+        if (kit::StartsWith(child->GetId(), "imgtarget"))
         {
             pane.target = AsImage(child);
         }
-        if (StartsWith(*child, "imgcut"))
+        if (kit::StartsWith(child->GetId(), "imgcut"))
         {
             pane.cut = AsImage(child);
         }
-        if (StartsWith(*child, "cross"))
+        if (kit::StartsWith(child->GetId(), "cross"))
         {
             pane.cross = child;
         }
@@ -165,7 +160,7 @@ FloatRect CMG_Vetrazi::GetCutRect(std::int32_t pane) const
 
 bool CMG_Vetrazi::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -276,7 +271,7 @@ bool CMG_Vetrazi::OnRButtonDown(std::int32_t, std::int32_t)
 bool CMG_Vetrazi::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     StoreMousePosition(x, y);
-    if (m_State == 1 && m_Current >= 0)
+    if (m_State == State::kPlaying && m_Current >= 0)
     {
         Pane& pane = m_Panes[std::size_t(m_Current)];
         if (kit::Contains(pane.sheetRect, m_CursorX, m_CursorY))
@@ -367,7 +362,7 @@ void CMG_Vetrazi::UpdatePane(Pane& pane, std::int32_t ms)
 
 void CMG_Vetrazi::Update()
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }
@@ -380,6 +375,7 @@ void CMG_Vetrazi::Update()
     }
     if (allPlaced && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }
@@ -417,7 +413,7 @@ void CMG_Vetrazi::DrawLine(CRenderer& renderer, const Pane& pane) const
 
 void CMG_Vetrazi::Render(CRenderer& renderer)
 {
-    if (m_State != 1)
+    if (m_State != State::kPlaying)
     {
         return;
     }

@@ -31,6 +31,9 @@ namespace hx::game
 class CMG_Vetrazi : public CPuzzleMinigame
 {
 public:
+    using State = PlayState;
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kTitleId = 1577;
     static constexpr std::int32_t kPaneCount = 4;
     static constexpr std::int32_t kLinePoints = 20;
@@ -112,5 +115,6 @@ private:
     std::array<Pane, kPaneCount> m_Panes;
     std::int32_t m_Current = -1;
     std::int32_t m_PaneCount = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

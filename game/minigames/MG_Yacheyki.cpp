@@ -88,7 +88,7 @@ void CMG_Yacheyki::PlaceKey(float x, float y)
 bool CMG_Yacheyki::OnMouseMove(std::int32_t x, std::int32_t y)
 {
     StoreMousePosition(x, y);
-    if (m_State != kInHand)
+    if (m_State != State::kInHand)
     {
         return false;
     }
@@ -104,17 +104,17 @@ bool CMG_Yacheyki::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     const FloatPoint at = kit::ToScenePixel(m_View, x, y);
     CMinigameHud::Get().PlaySound("minigame_parcel_select");
-    if (m_State == kIdle)
+    if (m_State == State::kIdle)
     {
         if (!kit::HitTest(m_KeyArea, at.x, at.y))
         {
             return false;
         }
-        m_State = kInHand;
+        m_State = State::kInHand;
         PlaceKey(at.x + kKeyDx, at.y + kKeyDy);
         return true;
     }
-    if (m_State != kInHand)
+    if (m_State != State::kInHand)
     {
         return false;
     }
@@ -129,12 +129,12 @@ bool CMG_Yacheyki::OnLButtonDown(std::int32_t x, std::int32_t y)
         m_ClipTime = 0;
         if (i + 1 == kRightCell)
         {
-            m_State = kRight;
+            m_State = State::kRight;
             RestartClip(m_RightClip);
         }
         else
         {
-            m_State = kWrong;
+            m_State = State::kWrong;
             const FloatPoint c = cell->GetPosition();
             kit::Place(m_WrongClip, c.x + kWrongDx, c.y + kWrongDy);
             RestartClip(m_WrongClip);
@@ -142,18 +142,18 @@ bool CMG_Yacheyki::OnLButtonDown(std::int32_t x, std::int32_t y)
         return true;
     }
     PlaceKey(m_KeyHome.x, m_KeyHome.y);
-    m_State = kIdle;
+    m_State = State::kIdle;
     return true;
 }
 
 void CMG_Yacheyki::Update()
 {
-    if (m_State != kWrong && m_State != kRight)
+    if (m_State != State::kWrong && m_State != State::kRight)
     {
         return;
     }
     m_ClipTime += kit::FrameTimeMs();
-    qe::CClipObject* clip = m_State == kWrong ? m_WrongClip : m_RightClip;
+    qe::CClipObject* clip = m_State == State::kWrong ? m_WrongClip : m_RightClip;
     if (clip != nullptr)
     {
         clip->GetClip().Update();
@@ -163,12 +163,12 @@ void CMG_Yacheyki::Update()
     {
         return;
     }
-    if (m_State == kWrong)
+    if (m_State == State::kWrong)
     {
         PlaceKey(m_KeyHome.x, m_KeyHome.y);
         kit::Show(m_Key);
         kit::Hide(m_WrongClip);
-        m_State = kIdle;
+        m_State = State::kIdle;
         return;
     }
     PopHudMode();
@@ -178,6 +178,6 @@ void CMG_Yacheyki::Update()
     }
     m_Solved = true;
     m_MainObject = nullptr;
-    m_State = kSolved;
+    m_State = State::kSolved;
 }
 } // namespace hx::game

@@ -30,7 +30,7 @@ public:
     static constexpr float kWrongDx = -53.0f;
     static constexpr float kWrongDy = 62.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kInHand = 1,
@@ -38,6 +38,7 @@ public:
         kRight = 3,
         kSolved = 4,
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     qe::CSceneObject* GetHintObject(const char*) override { return GetHintObjectDefault(); }
@@ -59,5 +60,6 @@ private:
     std::array<qe::CAreaObject*, kCells> m_Cells = {};
     std::int32_t m_ClipTime = 0;
     qe::CAreaObject* m_WorkingArea = nullptr; // the scene's, or null when it has none
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

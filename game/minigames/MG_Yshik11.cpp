@@ -22,12 +22,12 @@ void CMG_Yshik11::Init()
                kit::RequireArea(scene, NameKey("area_yashik_c"))};
     m_Taken.fill(false);
     m_TakenCount = 0;
-    m_State = 1;
+    m_State = State::kOpen;
 }
 
 bool CMG_Yshik11::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != 1 || m_TakenCount >= kBoxCount)
+    if (m_State != State::kOpen || m_TakenCount >= kBoxCount)
     {
         return false;
     }
@@ -47,14 +47,11 @@ bool CMG_Yshik11::OnLButtonDown(std::int32_t x, std::int32_t y)
 
 void CMG_Yshik11::Update()
 {
-    if (m_State == kStateFinished || m_Taken[0] == false || m_Taken[1] == false || m_Taken[2] == false)
+    if (m_State == State::kFinished || m_Taken[0] == false || m_Taken[1] == false || m_Taken[2] == false)
     {
         return;
     }
-    // No HUD mode was taken, so none is given back: popping here would take another's.
-    m_State = kStateFinished;
-    Complete();
-    m_Solved = true;
-    m_MainObject = nullptr;
+    m_State = State::kFinished;
+    EndSolvedHoldingNoMode();
 }
 } // namespace hx::game

@@ -19,6 +19,14 @@ namespace hx::game
 class CMG_Yshik11 : public CPuzzleMinigame
 {
 public:
+    enum class State : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kOpen = 1,
+        kFinished = 5, // the end has run
+    };
+    State GetState() const { return m_State; }
+
     static constexpr std::int32_t kBoxCount = 3;
 
     void Init() override;
@@ -37,5 +45,6 @@ private:
     std::array<qe::CAreaObject*, kBoxCount> m_Areas = {};    // the scene's
     std::array<bool, kBoxCount> m_Taken = {};
     std::int32_t m_TakenCount = 0;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -149,7 +149,7 @@ void CMG_Zalivka::Skip()
     }
     // The mode pushed on activation goes back with it: the manager deletes the puzzle unasked.
     EndSolved(MainObjectAfterEnd::kKept);
-    m_State = kDone;
+    m_State = State::kDone;
 }
 
 void CMG_Zalivka::Activate(qe::CSceneView*)
@@ -167,7 +167,7 @@ void CMG_Zalivka::Reset()
 {
     m_Stencil = nullptr;
     SelectColour(0);
-    m_State = kIdle;
+    m_State = State::kIdle;
     m_Slide = 0.0f;
     m_Top = 0;
     m_Won = false;
@@ -178,7 +178,7 @@ void CMG_Zalivka::Reset()
 
 bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -187,13 +187,13 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         if (m_Stencil != nullptr)
         {
-            m_State = kSlidingIn;
+            m_State = State::kSlidingIn;
         }
         return false;
     }
     if (m_Back.HitTest(x, y))
     {
-        m_State = kSlidingOut;
+        m_State = State::kSlidingOut;
         return false;
     }
     if (AreaHit(m_ResetArea, x, y))
@@ -204,7 +204,7 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
     // The roller starts but the press goes on: a colour under it would still be chosen.
     if (AreaHit(m_Roller, x, y) && m_Slide == kSlideIn)
     {
-        m_State = kRollerWaiting;
+        m_State = State::kRollerWaiting;
         m_RollerStart = CTimeSystem::Instance().GetRootTime();
     }
     for (std::int32_t c = 0; c < kColourCount; ++c)
@@ -273,7 +273,7 @@ void CMG_Zalivka::StoreLayer()
         ++m_Top;
         if (m_Top == kLayerCount - 1)
         {
-            m_State = kTooManyLayers;
+            m_State = State::kTooManyLayers;
             return;
         }
     }
@@ -281,7 +281,7 @@ void CMG_Zalivka::StoreLayer()
     if (MatchesTarget())
     {
         m_Won = true;
-        m_State = kSolvedSlidingOut;
+        m_State = State::kSolvedSlidingOut;
     }
 }
 
@@ -302,7 +302,7 @@ void CMG_Zalivka::Roll()
     {
         m_RollerSpeed = -m_RollerSpeed;
         m_RollerOffset = 0.0f;
-        m_State = kIdle;
+        m_State = State::kIdle;
         PaintPass();
         StoreLayer();
     }
@@ -312,45 +312,46 @@ void CMG_Zalivka::Update()
 {
     switch (m_State)
     {
-    case kRollerWaiting:
+    case State::kRollerWaiting:
         if (CTimeSystem::Instance().GetRootTime() - m_RollerStart >= kRollerWaitMs)
         {
-            m_State = kRolling;
+            m_State = State::kRolling;
         }
         break;
-    case kRolling:
+    case State::kRolling:
         Roll();
         break;
-    case kSlidingIn:
+    case State::kSlidingIn:
         m_Slide += kSlideStep;
         if (m_Slide > kSlideIn)
         {
             m_Slide = kSlideIn;
-            m_State = kIdle;
+            m_State = State::kIdle;
         }
         break;
-    case kSlidingOut:
+    case State::kSlidingOut:
         m_Slide -= kSlideStep;
         if (m_Slide <= 0.0f)
         {
             m_Slide = 0.0f;
-            m_State = kIdle;
+            m_State = State::kIdle;
         }
         break;
-    case kSolvedSlidingOut:
+    case State::kSolvedSlidingOut:
         m_Slide -= kSlideStep;
         if (m_Slide <= 0.0f)
         {
             m_Slide = 0.0f;
             EndSolved(MainObjectAfterEnd::kKept);
-            m_State = kDone;
+            m_State = State::kDone;
         }
         break;
-    case kTooManyLayers:
+    case State::kTooManyLayers:
         CMinigameHud::Get().SayText(kTooManyLayersTextId);
         Reset();
         break;
-    default:
+    case State::kIdle:
+    case State::kDone:
         break;
     }
 }

@@ -46,7 +46,7 @@ public:
     static constexpr float kBackX = 466.0f;
     static constexpr float kBackY = 542.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kRollerWaiting = 1,
@@ -57,6 +57,7 @@ public:
         kTooManyLayers = 6,
         kDone = 7,
     };
+    State GetState() const { return m_State; }
 
     CMG_Zalivka();
 
@@ -140,5 +141,6 @@ private:
     bool m_NextHovered = false;
     bool m_BackHovered = false;
     bool m_Won = false;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -29,7 +29,7 @@ void CMG_klubki2::Init()
     }
     m_Shown.fill(false);
     m_Held = -1;
-    m_State = kIdle;
+    m_State = State::kIdle;
 }
 
 void CMG_klubki2::Activate(qe::CSceneView* view)
@@ -50,13 +50,13 @@ bool CMG_klubki2::IsMarkShown(std::int32_t mark) const
 
 bool CMG_klubki2::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State == kHolding)
+    if (m_State == State::kHolding)
     {
         m_Held = -1;
-        m_State = kIdle;
+        m_State = State::kIdle;
         return true;
     }
-    if (m_State != kIdle)
+    if (m_State != State::kIdle)
     {
         return false;
     }
@@ -66,7 +66,7 @@ bool CMG_klubki2::OnLButtonDown(std::int32_t x, std::int32_t y)
         if (kit::Contains(kit::GetScaledObjectRect(m_BallImages[i], 0.5f), at.x, at.y))
         {
             m_Held = std::int32_t(i);
-            m_State = kHolding;
+            m_State = State::kHolding;
             return true;
         }
     }
@@ -101,7 +101,7 @@ bool CMG_klubki2::IsWithinReach(FloatPoint s, FloatPoint e, FloatPoint t)
 
 void CMG_klubki2::Update()
 {
-    if (m_State == kStateFinished)
+    if (m_State == State::kFinished)
     {
         return;
     }
@@ -116,8 +116,9 @@ void CMG_klubki2::Update()
     LayOutLines();
     UpdateMarks();
     const bool all = std::all_of(m_Shown.begin(), m_Shown.end(), [](bool shown) { return shown; });
-    if (all && m_State != kHolding && m_Held < 0 && !m_Solved)
+    if (all && m_State != State::kHolding && m_Held < 0 && !m_Solved)
     {
+        m_State = State::kFinished;
         Finish();
     }
 }

@@ -33,11 +33,14 @@ public:
     static constexpr float kMinY = 28.0f;
     static constexpr float kMaxY = 565.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
+        kNotStarted = 0, // before Init
         kIdle = 1,
         kHolding = 2,
+        kFinished = 5, // the end has run
     };
+    State GetState() const { return m_State; }
 
     void Init() override;
     void Activate(qe::CSceneView* view) override;
@@ -65,5 +68,6 @@ private:
     std::array<FloatPoint, kMarkCount> m_MarkPositions = {};
     std::array<bool, kMarkCount> m_Shown = {};
     std::int32_t m_Held = -1;
+    State m_State = State::kNotStarted;
 };
 } // namespace hx::game

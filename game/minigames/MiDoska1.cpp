@@ -190,18 +190,18 @@ bool CMiDoska1::Turn(Coin* coin)
     if (m_Stage + 1 < kStageCount)
     {
         ++m_Stage;
-        m_State = kNextStage;
+        m_State = State::kNextStage;
         CMinigameHud::Get().SayText(kStageWonText);
         return false;
     }
-    m_State = kSolved;
+    m_State = State::kSolved;
     EndSolved(MainObjectAfterEnd::kKept);
     return true;
 }
 
 bool CMiDoska1::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return false;
     }
@@ -305,13 +305,13 @@ void CMiDoska1::DrawCoin(CRenderer& renderer, Coin& coin, float x, float y)
 
 void CMiDoska1::Render(CRenderer& renderer)
 {
-    if (m_State == kNextStage)
+    if (m_State == State::kNextStage)
     {
         LayOut();
-        m_State = kPlaying;
+        m_State = State::kPlaying;
         return;
     }
-    if (m_State != kPlaying)
+    if (m_State != State::kPlaying)
     {
         return;
     }

@@ -34,12 +34,13 @@ public:
     static constexpr std::int32_t kHandCursor = 101;
     static constexpr float kBounceLimit = 5.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kPlaying = 0,
         kNextStage = 1,
         kSolved = 2,
     };
+    State GetState() const { return m_State; }
 
     enum Face : std::int32_t
     {
@@ -119,5 +120,6 @@ private:
     std::int32_t m_MoveCount = 0;
     std::array<Move, 8> m_Moves = {};
     qe::CSceneObject* m_HintObject = nullptr; // the scene's
+    State m_State = State::kPlaying;
 };
 } // namespace hx::game

@@ -14,14 +14,6 @@ namespace hx::game
 {
 namespace
 {
-void SetStateWord(qe::CSceneObject* object, std::uint16_t word)
-{
-    if (object != nullptr)
-    {
-        object->SetState(word);
-    }
-}
-
 bool HiddenExactly(const qe::CSceneObject* object)
 {
     return object != nullptr && object->GetState() == qe::CSceneObject::kHidden;
@@ -117,7 +109,7 @@ void CPiterGame::PutOn(std::int32_t place, std::int32_t piece)
     {
         moved.piece->SetDepth(moved.depth);
     }
-    SetStateWord(moved.piece, qe::CSceneObject::kHidden);
+    kit::SetStateWord(moved.piece, qe::CSceneObject::kHidden);
     kit::Place(moved.placed, target.point.x, target.point.y);
     kit::Show(moved.placed);
     m_Places[std::size_t(place)].occupant = piece;
@@ -176,8 +168,8 @@ bool CPiterGame::OnLButtonDown(std::int32_t x, std::int32_t y)
         {
             Piece& piece = m_Pieces[std::size_t(place.occupant)];
             m_Dragged = place.occupant;
-            SetStateWord(piece.glow, qe::CSceneObject::kHidden);
-            SetStateWord(piece.placed, qe::CSceneObject::kHidden);
+            kit::SetStateWord(piece.glow, qe::CSceneObject::kHidden);
+            kit::SetStateWord(piece.placed, qe::CSceneObject::kHidden);
             kit::Show(piece.piece);
             if (piece.piece != nullptr)
             {

@@ -21,7 +21,6 @@ using namespace hx::game;
 
 namespace
 {
-constexpr std::int32_t kOpaque = 255;
 constexpr std::int32_t kRocketFadeStep = 25;
 constexpr std::int32_t kRocketFadeLast = 45;
 constexpr std::int32_t kCellFadeStep = 45;
@@ -61,11 +60,6 @@ std::int32_t AlphaOf(const qe::CImageObject* image)
     return image != nullptr ? image->GetColor().a : 0;
 }
 
-qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
-{
-    return group != nullptr ? group->GetImage(name) : nullptr;
-}
-
 // The leading decimal digits of the text; none gives 0.
 std::int32_t LeadingNumber(const char* text)
 {
@@ -87,7 +81,7 @@ void CPlanetMiniGame::Init()
     LayOutCells(true);
     PlaceRocket(kStartCell, 0);
     ClearConnectors();
-    m_State = kFadingIn;
+    m_State = State::kFadingIn;
     kit::SetShownWord(m_Mask, false);
 }
 
@@ -117,7 +111,7 @@ void CPlanetMiniGame::BindBoard()
         for (std::int32_t column = 0; column < kSize; ++column)
         {
             m_Vertical[std::size_t(gap * kSize + column)].image =
-                GroupImage(vertical, kit::ObjectName("Vert", gap + 1, column + 1));
+                kit::GroupImage(vertical, kit::ObjectName("Vert", gap + 1, column + 1));
         }
     }
     const qe::CGroupObject* horizontal = kit::RequireGroup(scene, NameKey("HHH"));
@@ -126,7 +120,7 @@ void CPlanetMiniGame::BindBoard()
         for (std::int32_t gap = 0; gap < kSize - 1; ++gap)
         {
             m_Horizontal[std::size_t(row * (kSize - 1) + gap)].image =
-                GroupImage(horizontal, kit::ObjectName("Horr", row + 1, gap + 1));
+                kit::GroupImage(horizontal, kit::ObjectName("Horr", row + 1, gap + 1));
         }
     }
 }
@@ -266,7 +260,7 @@ bool CPlanetMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         Reset();
     }
-    if (m_State != kWaiting)
+    if (m_State != State::kWaiting)
     {
         return false;
     }
@@ -298,7 +292,7 @@ bool CPlanetMiniGame::TryChooseMove(const Cell& cell)
     }
     m_Target = target;
     PlaySound("click");
-    m_State = kMoveChosen;
+    m_State = State::kMoveChosen;
     return true;
 }
 
@@ -320,14 +314,14 @@ bool CPlanetMiniGame::PaintedBetween(std::int32_t from, std::int32_t to) const
 void CPlanetMiniGame::Reset()
 {
     PlaySound("MiPlanet_Hod");
-    m_State = kChoosingStart;
+    m_State = State::kChoosingStart;
     LayOutCells(false);
     PlaceRocket(kStartCell, 0);
     if (m_Rocket != nullptr)
     {
         m_Rocket->SetAngle(0.0f);
     }
-    m_State = kFadingIn;
+    m_State = State::kFadingIn;
     kit::SetShownWord(m_Mask, false);
     ClearConnectors();
 }
@@ -338,19 +332,19 @@ void CPlanetMiniGame::Update()
     {
         return;
     }
-    if (m_State == kFadingIn)
+    if (m_State == State::kFadingIn)
     {
         FadeIn();
     }
-    if (m_State == kMoveChosen)
+    if (m_State == State::kMoveChosen)
     {
         ChooseDirection();
     }
-    if (m_State == kWaiting)
+    if (m_State == State::kWaiting)
     {
         UpdateWaiting();
     }
-    if (m_State == kFlying)
+    if (m_State == State::kFlying)
     {
         FlyStep();
     }
@@ -390,12 +384,12 @@ void CPlanetMiniGame::ChooseDirection()
     {
         m_Rocket->SetAngle(angle);
     }
-    m_State = kFlying;
+    m_State = State::kFlying;
 }
 
 void CPlanetMiniGame::EnterWaiting()
 {
-    m_State = kWaiting;
+    m_State = State::kWaiting;
     m_Waited = false;
 }
 
@@ -413,7 +407,7 @@ void CPlanetMiniGame::UpdateWaiting()
 
 void CPlanetMiniGame::Solve()
 {
-    m_State = kSolvedState;
+    m_State = State::kSolvedState;
     m_Finished = true;
     EndSolved(MainObjectAfterEnd::kKept);
 }

@@ -27,8 +27,9 @@ public:
     static constexpr std::int32_t kSize = 5;
     static constexpr std::int32_t kCellCount = kSize * kSize;
     static constexpr std::int32_t kResetCursor = 101;
+    static constexpr std::int32_t kOpaque = 255;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kChoosingStart = 0,
         kFadingIn = 2,
@@ -37,6 +38,7 @@ public:
         kFlying = 6,
         kSolvedState = 8,
     };
+    State GetState() const { return m_State; }
     enum Direction : std::int32_t
     {
         kUp = 0,
@@ -126,6 +128,7 @@ protected:
     std::int32_t m_Target = 0;
     bool m_Finished = false;
     bool m_Waited = false;
+    State m_State = State::kChoosingStart;
 
 private:
     void ReadArguments();

@@ -38,7 +38,7 @@ void CPlanetMiniGame2::Init()
     PlaceRocket(kFirstCell, 0);
     PlaySound("MiPlanet_Hod");
     ClearConnectors();
-    m_State = kChoosingStart;
+    m_State = State::kChoosingStart;
 }
 
 void CPlanetMiniGame2::Activate(qe::CSceneView*)
@@ -55,7 +55,7 @@ void CPlanetMiniGame2::Reset()
 {
     PlaySound("MiPlanet_Hod");
     kit::SetShownWord(m_Mask, true);
-    m_State = kChoosingStart;
+    m_State = State::kChoosingStart;
     LayOutCells(false);
     PlaceRocket(kFirstCell, 0);
     ClearConnectors();
@@ -83,7 +83,8 @@ bool CPlanetMiniGame2::OnLButtonDown(std::int32_t x, std::int32_t y)
         {
             continue;
         }
-        if ((m_State == kChoosingStart && TryChooseStart(i)) || (m_State == kWaiting && TryChooseMove(cell)))
+        if ((m_State == State::kChoosingStart && TryChooseStart(i)) ||
+            (m_State == State::kWaiting && TryChooseMove(cell)))
         {
             break;
         }
@@ -100,7 +101,7 @@ bool CPlanetMiniGame2::TryChooseStart(std::int32_t cell)
     PlaySound("click");
     const float alpha = m_Rocket != nullptr ? float(m_Rocket->GetColor().a) : 0.0f;
     PlaceRocket(cell, alpha);
-    m_State = kFadingIn;
+    m_State = State::kFadingIn;
     kit::SetShownWord(m_Mask, false);
     return true;
 }

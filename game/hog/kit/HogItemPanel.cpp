@@ -13,9 +13,10 @@
 #include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
-#include "engine/sound/AudioManager.h"
 #include "game/hog/kit/HogObjects.h"
+#include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
+#include "game/minigames/kit/SceneBinding.h"
 #include "qe/GroupObject.h"
 #include "qe/Scene.h"
 
@@ -34,10 +35,6 @@ const Color16 kNameColour{205, 200, 170, 255};
 const Color16 kTaskColour{220, 100, 100, 255};
 const Color16 kReadyColour{100, 220, 100, 255};
 
-bool StartsWith(const NameKey& id, const char* prefix)
-{
-    return std::strncmp(id.c_str(), prefix, std::strlen(prefix)) == 0;
-}
 } // namespace
 
 HogItemPanel::HogItemPanel(Variant variant) : m_Variant(variant) {}
@@ -87,7 +84,7 @@ void HogItemPanel::Init(const qe::CScene* scene)
             const NameKey& id = child->GetId();
             if (id.CompareText("image") == 0 && slot.image == nullptr)
                 slot.image = child.get();
-            else if (StartsWith(id, "shadow") && slot.shadowCount < kMaxShadows)
+            else if (kit::StartsWith(id, "shadow") && slot.shadowCount < kMaxShadows)
                 slot.shadows[std::size_t(slot.shadowCount++)] = child.get();
             else if (!Fades() && id.CompareText("area") == 0)
                 slot.area = child.get();
@@ -185,7 +182,7 @@ bool HogItemPanel::OnClick(float x, float y)
         const FloatPoint at = slot.image->GetPosition();
         StartRemoval(false, i, at.x, at.y);
         m_Hints.Remove(i);
-        AudioManager::Instance().PlaySound(NameKey(names::Sound("click").c_str()));
+        CMinigameHud::Get().PlaySound(kTakeSound);
         return true;
     }
     return false;

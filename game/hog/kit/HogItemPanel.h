@@ -46,6 +46,7 @@ public:
     static constexpr std::int32_t kMaxShadows = 5;
     static constexpr std::int32_t kLines = 12;
     static constexpr std::int32_t kRemovalMs = 1000;
+    static constexpr names::Sound kTakeSound{"click"};
 
     explicit HogItemPanel(Variant variant);
 

@@ -3,6 +3,7 @@
 // What the hidden-object scenes share about their items: the name an item shows, the scans of a
 // scene's draw list for item ids, the hint button's corner and restarting a clip.
 
+#include "engine/misc/Color16.h"
 #include "engine/misc/WideChar.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ class CSceneObject;
 
 namespace hx::game::hog
 {
+// The untinted colour a scene draws its pictures and texts in.
+inline constexpr Color16 kWhite{255, 255, 255, 255};
+
 // The name of an item whose record carries no usable hint number.
 extern const WChar kEmptyLabel[];
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the take-and-fly scenes share: their states, the clip that plays where an item is taken
+// What the take-and-fly scenes share: the clip that plays where an item is taken
 // and where it lands, a flight's step towards its target and their way of taking the HUD.
 
 #include "engine/misc/CodeName.h"
@@ -19,14 +19,6 @@ class CMinigame;
 
 namespace hog
 {
-enum TakeFlyState : std::int32_t
-{
-    kTakeCreated = 0,
-    kTakePlaying = 1,
-    kTakeAllIn = 100,
-    kTakeFinished = 1000,
-};
-
 // Moves at by step towards target; true, with at on the target exactly, once it is no further.
 bool StepTowards(FloatPoint& at, FloatPoint target, float step);
 

@@ -6,21 +6,19 @@ namespace hx::game
 {
 bool CTakeFlyMinigame::StartTakeFlyFrame()
 {
-    if (m_State == hog::kTakeFinished || m_Solved)
+    if (m_State == State::kFinished || m_Solved)
         return false;
-    if (m_State == hog::kTakeAllIn)
+    if (m_State == State::kAllIn)
     {
-        m_Solved = true;
-        Complete();
         m_HintsOff = true;
-        PopHudMode();
-        m_State = hog::kTakeFinished;
+        EndSolved(MainObjectAfterEnd::kKept);
+        m_State = State::kFinished;
         return false;
     }
-    if (!m_Started && m_View != nullptr && m_State == hog::kTakeCreated)
+    if (!m_Started && m_View != nullptr && m_State == State::kCreated)
     {
         m_Started = true;
-        m_State = hog::kTakePlaying;
+        m_State = State::kPlaying;
     }
     return true;
 }

@@ -62,9 +62,20 @@ FloatRect GetScaledObjectRect(const qe::CSceneObject* object, float k)
     return {at.x - size.x * k / 2.0f, at.y - size.y * k / 2.0f, size.x * k, size.y * k};
 }
 
+void SetStateWord(qe::CSceneObject* object, std::uint16_t word)
+{
+    if (object != nullptr)
+        object->SetState(word);
+}
+
 bool Contains(const FloatRect& rect, float x, float y)
 {
     return rect.x <= x && x < rect.x + rect.width && rect.y <= y && y < rect.y + rect.height;
+}
+
+bool Contains(const FloatRect& rect, FloatPoint p)
+{
+    return Contains(rect, p.x, p.y);
 }
 
 bool HitTest(qe::CSceneObject* object, float x, float y)

@@ -24,6 +24,7 @@ void Hide(qe::CSceneObject* object);
 bool IsHidden(const qe::CSceneObject* object);
 // The whole state word: 1 shown, 2 hidden, as some classes write it.
 void SetShownWord(qe::CSceneObject* object, bool shown);
+void SetStateWord(qe::CSceneObject* object, std::uint16_t word);
 void Place(qe::CSceneObject* object, float x, float y);
 void Park(qe::CSceneObject* object);
 // Where the object stands; the origin for a null one.
@@ -35,6 +36,7 @@ FloatRect ObjectRect(const qe::CSceneObject* object);
 FloatRect GetScaledObjectRect(const qe::CSceneObject* object, float k);
 // left <= x < left + width, top <= y < top + height.
 bool Contains(const FloatRect& rect, float x, float y);
+bool Contains(const FloatRect& rect, FloatPoint p);
 // The object's own hit test, at the point truncated toward zero.
 bool HitTest(qe::CSceneObject* object, float x, float y);
 } // namespace hx::game::kit

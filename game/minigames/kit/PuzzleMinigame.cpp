@@ -54,6 +54,11 @@ void CPuzzleMinigame::QuietActivate(std::int32_t mode, names::StringId tipId)
     hud.SetPanelShown(false);
 }
 
+void CPuzzleMinigame::PlayClick()
+{
+    CMinigameHud::Get().PlaySound(kClickSound);
+}
+
 void CPuzzleMinigame::PopHudMode()
 {
     CMinigameHud::Get().PopMode();
@@ -76,12 +81,19 @@ bool CPuzzleMinigame::StoreMousePosition(std::int32_t x, std::int32_t y)
 
 void CPuzzleMinigame::Finish()
 {
-    if (m_State == kStateFinished)
+    if (m_HasFinished)
     {
         return;
     }
-    m_State = kStateFinished;
     EndSolved();
+}
+
+void CPuzzleMinigame::EndSolvedHoldingNoMode()
+{
+    Complete();
+    m_Solved = true;
+    m_HasFinished = true;
+    m_MainObject = nullptr;
 }
 
 void CPuzzleMinigame::EndSolved(MainObjectAfterEnd main)
@@ -89,6 +101,7 @@ void CPuzzleMinigame::EndSolved(MainObjectAfterEnd main)
     Complete();
     PopHudMode();
     m_Solved = true;
+    m_HasFinished = true;
     if (main == MainObjectAfterEnd::kCleared)
     {
         m_MainObject = nullptr;

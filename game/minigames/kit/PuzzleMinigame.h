@@ -13,14 +13,19 @@ class CSceneObject;
 namespace hx::game
 {
 // The shared middle of every puzzle and hidden-object scene: the members most of them keep (last
-// cursor point, solved flag, main object, state), the three ways of taking over the HUD, and the
-// shared bodies a class names for its slots. Each slot has the body most classes use, so a puzzle
+// cursor point, solved flag, main object, whether it has finished), the three ways of taking over the HUD,
+// and the shared bodies a class names for its slots. Each slot has the body most classes use, so a puzzle
 // overrides only what its own rules change. It owns nothing of the scene. Main thread only.
 class CPuzzleMinigame : public CMinigame
 {
 public:
-    // The state a class reaches through Finish.
-    static constexpr std::int32_t kStateFinished = 5;
+    // The states of a puzzle that is either being played or done, for a class with no others.
+    enum class PlayState : std::int32_t
+    {
+        kNotStarted = 0, // before Init
+        kPlaying = 1,
+        kFinished = 5, // the end has run
+    };
 
     // Main object while unsolved, else null; the name is not looked at.
     qe::CSceneObject* GetHintObject(const char* name) override;
@@ -38,7 +43,8 @@ public:
     bool LoadState(qe::CStateReader&) override { return true; }
 
     bool IsSolved() const { return m_Solved; }
-    std::int32_t GetState() const { return m_State; }
+    // Each class keeps its own state machine; this is only whether the end has run.
+    bool HasFinished() const { return m_HasFinished; }
     qe::CSceneObject* GetMainObject() const { return m_MainObject; }
 
 protected:
@@ -52,6 +58,9 @@ protected:
     void ViewOnlyActivate(qe::CSceneView* view) { m_View = view; }
 
     // --- shared bodies
+    static constexpr names::Sound kClickSound{"click"};
+    // The plain click of a press the puzzle takes.
+    static void PlayClick();
     void PopHudMode();
     // A solved puzzle has given its mode back already.
     void PopHudModeIfUnsolved();
@@ -70,14 +79,16 @@ protected:
     // puzzle that keeps its own state word. The caller makes sure it runs once (a second run
     // would complete the block twice and give back another's mode).
     void EndSolved(MainObjectAfterEnd main = MainObjectAfterEnd::kCleared);
-    // State 5 and EndSolved; a second call does nothing.
+    // EndSolved for a puzzle that took no HUD mode: giving one back would take another's.
+    void EndSolvedHoldingNoMode();
+    // EndSolved once; a second call, or one after EndSolved, does nothing.
     void Finish();
 
     float m_CursorX = 0.0f;
     float m_CursorY = 0.0f;
     bool m_Solved = false;
     qe::CSceneObject* m_MainObject = nullptr; // the scene's
-    std::int32_t m_State = 0;
+    bool m_HasFinished = false;               // set by Finish and EndSolved
     qe::CSceneView* m_View = nullptr; // the scene view's; kept by classes that convert points
 };
 } // namespace hx::game

@@ -10,6 +10,8 @@
 #include "qe/PlaceholderObjects.h"
 #include "qe/Scene.h"
 
+#include <cstring>
+
 namespace hx::game::kit
 {
 namespace
@@ -57,5 +59,15 @@ qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name)
 qe::CClipObject* RequireClip(const qe::CScene* scene, const NameKey& name)
 {
     return Bound(scene, scene != nullptr ? scene->GetClip(name) : nullptr);
+}
+
+bool StartsWith(const NameKey& id, const char* prefix)
+{
+    return std::strncmp(id.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name)
+{
+    return group != nullptr ? group->GetImage(name) : nullptr;
 }
 } // namespace hx::game::kit

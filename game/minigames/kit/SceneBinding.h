@@ -54,4 +54,8 @@ qe::CImageObject* RequireImage(const qe::CScene* scene, const NameKey& name);
 qe::CAreaObject* RequireArea(const qe::CScene* scene, const NameKey& name);
 qe::CGroupObject* RequireGroup(const qe::CScene* scene, const NameKey& name);
 qe::CClipObject* RequireClip(const qe::CScene* scene, const NameKey& name);
+// Whether the id begins with the prefix, as a scene's families of objects are named.
+bool StartsWith(const NameKey& id, const char* prefix);
+// The group's image of that name, or null (no message), also for a null group.
+qe::CImageObject* GroupImage(const qe::CGroupObject* group, const NameKey& name);
 } // namespace hx::game::kit

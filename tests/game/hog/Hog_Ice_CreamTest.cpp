@@ -158,7 +158,7 @@ TEST_F(IceCream, TheLastItemAloneDoesNotSolveWhileATaskLineStands)
         Wait(1100);
     }
     EXPECT_FALSE(Scene()->IsSolved());
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
 }
 
 // Each holding state, a press off its drop area: the object goes back where it was taken.
@@ -171,13 +171,13 @@ TEST_F(IceCream, AMissedDropPutsTheObjectBack)
         HogPoint take;
         const char* group;
         const char* held;
-        std::int32_t holding;
+        CHog_Ice_Cream::State holding;
     };
     const std::vector<Case> cases = {
-        {"cloth", {}, kAt.platok, "superhog_0", "platok", CHog_Ice_Cream::kHoldCloth},
-        {"stick", {}, kAt.apalocka, "superhog_0", "tpalocka", CHog_Ice_Cream::kHoldStick},
-        {"spike", {}, kAt.aspica, "superhog_1", "tspica", CHog_Ice_Cream::kHoldSpike},
-        {"brush", {}, kAt.akistochka, "superhog_2", "tkistochka", CHog_Ice_Cream::kHoldBrush},
+        {"cloth", {}, kAt.platok, "superhog_0", "platok", CHog_Ice_Cream::State::kHoldCloth},
+        {"stick", {}, kAt.apalocka, "superhog_0", "tpalocka", CHog_Ice_Cream::State::kHoldStick},
+        {"spike", {}, kAt.aspica, "superhog_1", "tspica", CHog_Ice_Cream::State::kHoldSpike},
+        {"brush", {}, kAt.akistochka, "superhog_2", "tkistochka", CHog_Ice_Cream::State::kHoldBrush},
     };
     for (const Case& c : cases)
     {
@@ -189,7 +189,7 @@ TEST_F(IceCream, AMissedDropPutsTheObjectBack)
         Move(300, 560);
         EXPECT_EQ(At(c.group, c.held).x, 300.0f);
         EXPECT_TRUE(Press({300, 560}));
-        EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+        EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
         EXPECT_EQ(At(c.group, c.held).x, origin.x);
         EXPECT_EQ(At(c.group, c.held).y, origin.y);
         TearDown();
@@ -201,7 +201,7 @@ TEST_F(IceCream, TheStickTakenBeforeTheClothIsUsedMissesTheTray)
     StartScene();
     EXPECT_TRUE(Press(kAt.apalocka));
     EXPECT_TRUE(Press(kAt.ashlapa));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
     EXPECT_FALSE(ChildHidden("superhog_0", "tpalocka"));
     EXPECT_EQ(At("superhog_0", "tpalocka").x, kAt.apalocka.x);
 }
@@ -212,10 +212,10 @@ TEST_F(IceCream, AMissedDipLeavesTheBrushUndippedAndPassesThePressOn)
     EXPECT_TRUE(Press(kAt.akistochka));
     EXPECT_TRUE(Press(kAt.acolor));
     Wait(600);
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kHoldDippedBrush);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kHoldDippedBrush);
     EXPECT_FALSE(ChildHidden("superhog_2", "ckistrgb"));
     EXPECT_FALSE(Press({300, 560}));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
     EXPECT_FALSE(ChildHidden("superhog_2", "tkistochka"));
     EXPECT_TRUE(ChildHidden("superhog_2", "ckistrgb"));
     EXPECT_EQ(At("superhog_2", "tkistochka").x, kAt.akistochka.x);
@@ -224,7 +224,7 @@ TEST_F(IceCream, AMissedDipLeavesTheBrushUndippedAndPassesThePressOn)
     EXPECT_TRUE(Press(kAt.acolor));
     Wait(600);
     EXPECT_TRUE(Press(kAt.apod));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kPaintClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kPaintClip);
 }
 
 TEST_F(IceCream, AMissedRibbonComesBackToItsPlace)
@@ -237,10 +237,10 @@ TEST_F(IceCream, AMissedRibbonComesBackToItsPlace)
     Wait(600);
     EXPECT_TRUE(Press(kAt.tlenta));
     EXPECT_TRUE(ChildHidden("superhog_2", "tlenta"));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kHoldRibbon);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kHoldRibbon);
     EXPECT_TRUE(Press({300, 560}));
     EXPECT_FALSE(ChildHidden("superhog_2", "tlenta"));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
 }
 
 TEST_F(IceCream, TheWheelsTurnOnlyOnceTheNoteIsPlaced)
@@ -299,7 +299,7 @@ TEST_F(IceCream, TheCombinationOpensTheBagAndEndsTheLock)
     EXPECT_TRUE(Scene()->GetLock().IsSolved());
     EXPECT_FALSE(Scene()->GetLock().IsOpen());
     EXPECT_FALSE(Scene()->IsFrameShown());
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kBagClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kBagClip);
     Wait(600);
     EXPECT_FALSE(ChildHidden("superhog_1", "truchka"));
     // A solved lock does not open again: the bag press goes on to the chains.
@@ -366,7 +366,7 @@ TEST_F(IceCream, TheHintCornerDropsTheHeldObjectFirst)
     EXPECT_TRUE(Press(kAt.platok));
     EXPECT_TRUE(Press({1200, 700}));
     EXPECT_EQ(m_Hud.hintUses, 1);
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
     EXPECT_EQ(At("superhog_0", "platok").x, kAt.platok.x);
     EXPECT_GE(Scene()->GetHintTargets().GetGlowing(), 0);
 
@@ -374,9 +374,9 @@ TEST_F(IceCream, TheHintCornerDropsTheHeldObjectFirst)
     Wait(5100);
     Press(kAt.platok);
     Press(kAt.ashlapa);
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kClothClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kClothClip);
     EXPECT_TRUE(Press({1200, 700}));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kClothClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kClothClip);
 }
 
 TEST_F(IceCream, APressAnywhereOnTheDrawnHintButtonAsksForTheHint)
@@ -392,9 +392,9 @@ TEST_F(IceCream, TheHintCornerUndoesADipInProgress)
     StartScene();
     Press(kAt.akistochka);
     Press(kAt.acolor);
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kColourClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kColourClip);
     Press({1200, 700});
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kIdle);
     EXPECT_FALSE(ChildHidden("superhog_2", "tkistochka"));
     EXPECT_TRUE(ChildHidden("superhog_2", "ccolor"));
 }
@@ -412,7 +412,7 @@ TEST_F(IceCream, LeavingGivesTheModeBackAndComingBackGoesOn)
     EXPECT_TRUE(ChildHidden("superhog_0", "platok"));
     EXPECT_TRUE(Press(kAt.apalocka));
     EXPECT_TRUE(Press(kAt.ashlapa));
-    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::kStickClip);
+    EXPECT_EQ(Scene()->GetState(), CHog_Ice_Cream::State::kStickClip);
 }
 
 TEST_F(IceCream, ALoadedGameStartsTheSceneOver)

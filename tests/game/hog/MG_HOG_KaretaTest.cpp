@@ -8,10 +8,12 @@
 #include "engine/core/CursorManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/GroupObject.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/game/hog/HogWorld.h"
 #include "tests/game/hog/KaretaSolver.h"
 #include "tests/game/hog/StepSceneWorld.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,20 @@ namespace hx::game::test
 {
 namespace
 {
+// The slot dump the scene writes to the log after each placement, one "[slot]: locked" a line.
+std::string SlotDump(const hx::test::CLogCapture& log)
+{
+    std::string dump;
+    std::istringstream lines(log.Text());
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::size_t at = line.find("]: slot ");
+        if (at != std::string::npos)
+            dump += line.substr(at + 8) + "\n";
+    }
+    return dump;
+}
+
 using Kareta = CMG_HOG_Kareta;
 
 const KaretaLayout kAt{{150, 400},
@@ -137,9 +153,11 @@ TEST_F(KaretaTest, ItTakesTheHudQuietlyAndFillsThePanel)
 TEST_F(KaretaTest, TheSolverPlacesEveryItemAndTheBlockCompletesOnceWithADumpAfterEachPlacement)
 {
     StartScene();
+    const hx::test::CLogCapture log;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SolveKareta(*this, kAt));
-    const std::string dump = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the dump goes to the log";
+    const std::string dump = SlotDump(log);
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Hud.pops, 1);
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
@@ -183,9 +201,7 @@ TEST_F(KaretaTest, LocksAreFoundByItemNumberAfterTheSlotsMove)
     EXPECT_FALSE(Scene()->IsItemLocked(6));
     EXPECT_TRUE(Scene()->IsItemLocked(7));
     EXPECT_TRUE(Scene()->IsItemLocked(0));
-    testing::internal::CaptureStdout();
     PlaceItem(5, 0);
-    testing::internal::GetCapturedStdout();
     // The picked item goes at the drop, while the bird's clip still plays.
     EXPECT_EQ(Scene()->GetAction(), Kareta::kBirdPlaced);
     EXPECT_EQ(Scene()->GetPicked(), -1);
@@ -206,9 +222,7 @@ TEST_F(KaretaTest, PressesWhileAClipRunsAreRefused)
     EXPECT_EQ(Scene()->GetPicked(), -1);
     Wait(kAt.clipMs);
     EXPECT_EQ(Scene()->GetAction(), Kareta::kIdle);
-    testing::internal::CaptureStdout();
     PlaceItem(0);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ObjectHidden("h0"));
 }
 
@@ -257,9 +271,7 @@ TEST_F(KaretaTest, TheZoomWindowOpensClosesAndHoldsItsTwoItems)
     // A press on the window or the panel goes on to the rules; elsewhere it closes the window.
     EXPECT_FALSE(Press({600, 520}));
     EXPECT_TRUE(Scene()->IsZoomOpen());
-    testing::internal::CaptureStdout();
     PlaceItem(8);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ZoomHidden("h1"));
     EXPECT_TRUE(Scene()->IsZoomOpen());
     EXPECT_TRUE(Press(kNowhere));
@@ -306,12 +318,10 @@ TEST_F(KaretaTest, TheHintCornerLightsTheCarriesFirstThenTheNextItemsCell)
     EXPECT_EQ(hints.GetGlowing(), 0);
     EXPECT_EQ(m_Hud.hintUses, 1);
     Wait(5100);
-    testing::internal::CaptureStdout();
     UnlockAll();
     EXPECT_EQ(hints.GetCount(), 1);
     EXPECT_TRUE(Press({1110, 630}));
     EXPECT_EQ(hints.GetGlowing(), 3);
-    testing::internal::GetCapturedStdout();
     // Beside the corner and the drawn button nothing glows.
     Wait(5100);
     EXPECT_FALSE(Press({1030, 700}));
@@ -407,14 +417,12 @@ TEST_F(KaretaTest, LeavingGivesTheModeBackAndDropsWhatIsCarried)
 TEST_F(KaretaTest, ALoadedGameStartsTheSceneOver)
 {
     StartScene();
-    testing::internal::CaptureStdout();
     PlaceItem(1);
     const std::vector<std::uint8_t> bytes = SaveMinigames();
     NewLevel();
     ASSERT_TRUE(LoadMinigames(bytes));
     EXPECT_EQ(Scene()->GetSlotCount(), 10);
     EXPECT_TRUE(SolveKareta(*this, kAt));
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(PrizeShown());
 }
 
@@ -429,9 +437,7 @@ TEST_F(KaretaTest, AMissingObjectIsReportedAndTheSceneStillRuns)
             EXPECT_FALSE(Boxes().empty());
         }
         ASSERT_NE(Scene(), nullptr);
-        testing::internal::CaptureStdout();
         SolveKareta(*this, kAt);
-        testing::internal::GetCapturedStdout();
         if (std::string(missing) == "tfon")
         {
             EXPECT_EQ(Scene() != nullptr ? Scene()->GetHintObject("") : nullptr, nullptr);

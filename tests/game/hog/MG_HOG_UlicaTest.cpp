@@ -112,10 +112,10 @@ TEST_F(Ulica, AMissedDropPutsThePictureBack)
         Wait(800);
         const FloatPoint origin = Child(c.group, c.picture)->GetPosition();
         EXPECT_TRUE(Press(c.take));
-        EXPECT_NE(Scene()->GetState(), CMG_HOG_Ulica::kIdle);
+        EXPECT_NE(Scene()->GetState(), CMG_HOG_Ulica::State::kIdle);
         EXPECT_FALSE(Move(int(kMiss.x), int(kMiss.y))); // a move is never taken
         EXPECT_TRUE(Press(kMiss));
-        EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::kIdle);
+        EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::State::kIdle);
         EXPECT_FALSE(ChildHidden(c.group, c.picture));
         EXPECT_EQ(Child(c.group, c.picture)->GetPosition().x, origin.x);
         EXPECT_EQ(Child(c.group, c.picture)->GetPosition().y, origin.y);
@@ -136,7 +136,7 @@ TEST_F(Ulica, TheWedgeStaysOnTheStatueAndTheHammerBreaksIt)
     EXPECT_TRUE(Press(kAt.aleo));
     EXPECT_TRUE(Scene()->IsBroken());
     EXPECT_TRUE(ChildHidden("superhog_1", "tstamesmove"));
-    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::kBreakClip);
+    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::State::kBreakClip);
     EXPECT_FALSE(Press(kAt.tleo)); // refused while the head falls
     Wait(600);
     EXPECT_TRUE(ChildHidden("superhog_1", "cgolov"));
@@ -160,14 +160,14 @@ TEST_F(Ulica, ThePanelsItemsTakePressesBeforeTheActions)
 {
     StartScene("", true);
     EXPECT_TRUE(Press(kAt.tnojn));
-    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::kIdle);
+    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::State::kIdle);
     EXPECT_TRUE(Scene()->GetPanel().IsRemoving());
     EXPECT_FALSE(ChildHidden("superhog_0", "tnojn"));
     // While the find's removal runs the shears cannot be taken either.
     EXPECT_FALSE(Press(kAt.tnojn));
     Wait(1100);
     EXPECT_TRUE(Press(kAt.tnojn));
-    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::kHoldShears);
+    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Ulica::State::kHoldShears);
 }
 
 TEST_F(Ulica, TheHintCornerServesTheActionsFirst)

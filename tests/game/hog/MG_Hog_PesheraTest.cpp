@@ -128,12 +128,12 @@ TEST_F(PesheraTest, PressesBeforeTheLeavesAreGoneReachTheScene)
 {
     StartScene();
     EXPECT_FALSE(Press(kAt.take[0]));
-    EXPECT_EQ(Scene()->GetState(), Peshera::kWaiting);
+    EXPECT_EQ(Scene()->GetState(), Peshera::State::kWaiting);
     Object("clip_lopuh_r")->SetState(qe::CSceneObject::kHidden);
     EXPECT_FALSE(Press(kAt.take[0])) << "one leaf still there";
     ClearLeaves();
     EXPECT_TRUE(Press(kAt.take[0])) << "the first press after the leaves starts play and takes";
-    EXPECT_EQ(Scene()->GetState(), Peshera::kPlaying);
+    EXPECT_EQ(Scene()->GetState(), Peshera::State::kPlaying);
     EXPECT_EQ(Scene()->GetItemState(0), Peshera::kFlying);
     EXPECT_TRUE(StateOf("imgTake0") & qe::CSceneObject::kHidden);
 }

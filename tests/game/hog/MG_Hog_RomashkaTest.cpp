@@ -8,10 +8,12 @@
 #include "game/hog/MG_Hog_Romashka3.h"
 
 #include "qe/GroupObject.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/game/hog/FlowerCellSolver.h"
 #include "tests/game/hog/HogWorld.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,9 +121,17 @@ TEST_F(Romashka, EachVariantIsPlayedToTheEndAndTakesNothingOfTheHud)
         ASSERT_NE(Scene(), nullptr);
         EXPECT_EQ(Scene()->GetGroupCount(), 3);
         EXPECT_TRUE(m_Hud.modes.empty());
-        testing::internal::CaptureStdout();
-        SolveFlowerCells(*this, kFlowers);
-        const std::string printed = testing::internal::GetCapturedStdout();
+        std::string printed;
+        {
+            const hx::test::CLogCapture log;
+            testing::internal::CaptureStdout();
+            SolveFlowerCells(*this, kFlowers);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the count goes to the log";
+            std::istringstream lines(log.Text());
+            for (std::string line; std::getline(lines, line);)
+                if (const std::size_t at = line.find("]: cnt: "); at != std::string::npos)
+                    printed += line.substr(at + 3) + "\n";
+        }
         EXPECT_TRUE(PrizeShown());
         EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
         EXPECT_EQ(m_Hud.pops, 0) << "no mode was pushed, so none may be given back";

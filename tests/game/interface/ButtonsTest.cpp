@@ -65,6 +65,7 @@ protected:
 
 TEST_F(ButtonsTest, TheMessageButtonFollowsThePointerAndForgetsAPressMovedOff)
 {
+    using Look = CMessagePopup::State;
     CMessagePopup button;
     button.SetPosition(640, 400); // the button spans 580..699 x 380..419
     button.SetShown(true);
@@ -75,15 +76,15 @@ TEST_F(ButtonsTest, TheMessageButtonFollowsThePointerAndForgetsAPressMovedOff)
         int x;
         int y;
         bool taken;
-        std::int32_t state; // after the next update
+        CMessagePopup::State state; // after the next update
     };
     const std::vector<Step> steps = {
-        {"onto the button", 'm', 600, 390, true, 1},
-        {"pressed on it", 'd', 600, 390, true, 2},
-        {"moved off: the press is forgotten", 'm', 100, 100, false, 0},
-        {"back on: only hovered", 'm', 600, 390, true, 1},
-        {"a press beside it is no press", 'd', 570, 390, false, 1},
-        {"released", 'u', 600, 390, false, 1},
+        {"onto the button", 'm', 600, 390, true, Look::kHovered},
+        {"pressed on it", 'd', 600, 390, true, Look::kPressed},
+        {"moved off: the press is forgotten", 'm', 100, 100, false, Look::kNormal},
+        {"back on: only hovered", 'm', 600, 390, true, Look::kHovered},
+        {"a press beside it is no press", 'd', 570, 390, false, Look::kHovered},
+        {"released", 'u', 600, 390, false, Look::kHovered},
     };
     for (const Step& s : steps)
     {

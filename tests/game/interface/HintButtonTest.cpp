@@ -47,7 +47,7 @@ TEST_F(HintButton, TheRechargeFollowsTheDifficulty)
         Button().StartUse();
         ASSERT_FALSE(Button().IsReady());
         Frame(1, 0); // the use ends
-        EXPECT_EQ(Button().GetState(), CHintButton::kRecharging);
+        EXPECT_EQ(Button().GetState(), CHintButton::State::kRecharging);
         EXPECT_EQ(SecondsToReady(), seconds);
         m_Window.Reset();
     }
@@ -99,7 +99,7 @@ TEST_F(HintButton, ASavedStateIsValidatedOnLoad)
         writer.WriteInt(c.elapsed);
         qe::CStateReader reader(writer.GetData(), writer.GetPosition());
         EXPECT_EQ(Button().LoadState(reader), c.loads);
-        EXPECT_EQ(Button().GetState(), c.loads ? c.stateAfter : 0);
+        EXPECT_EQ(std::int32_t(Button().GetState()), c.loads ? c.stateAfter : 0) << "as stored";
         EXPECT_EQ(Button().GetElapsed(), c.loads ? c.elapsedAfter : 0);
     }
 }

@@ -146,15 +146,15 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
         bool holdKey;
         const char* target; // path, or null for no hint
         float glowX, glowY;
-        std::int32_t stateAfter;
+        CHintButton::State stateAfter;
         bool cellGlow;
     };
     const Case cases[] = {
-        {"here", false, "here/bell", 330, 230, CHintButton::kUsing, false},
-        {"use", true, "use/lock", 730, 330, CHintButton::kUsing, true},
+        {"here", false, "here/bell", 330, 230, CHintButton::State::kUsing, false},
+        {"use", true, "use/lock", 730, 330, CHintButton::State::kUsing, true},
         // The way on glows on the arrow towards it and costs no recharge.
-        {"way", false, "way/gate", 1000, 400, CHintButton::kReady, false},
-        {"empty", false, nullptr, 0, 0, CHintButton::kReady, false},
+        {"way", false, "way/gate", 1000, 400, CHintButton::State::kReady, false},
+        {"empty", false, nullptr, 0, 0, CHintButton::State::kReady, false},
     };
     for (const Case& c : cases)
     {
@@ -180,7 +180,7 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
         }
         ASSERT_EQ(Button().GetTarget(), Object(c.target));
         EXPECT_TRUE(GlowsAt(c.glowX, c.glowY));
-        EXPECT_EQ(Button().GetCurrentVideo() != readyFilm, c.stateAfter == CHintButton::kUsing)
+        EXPECT_EQ(Button().GetCurrentVideo() != readyFilm, c.stateAfter == CHintButton::State::kUsing)
             << "a use plays its own film";
         EXPECT_EQ(Button().GetHintedItem() != nullptr, c.cellGlow);
         if (c.cellGlow)
@@ -243,7 +243,7 @@ TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
     Frame(10);
     EXPECT_EQ(Pixel(kButtonCornerX, kButtonCornerY), kReadyColour & 0xFFFFFFu) << "the ready button";
     Click(kButtonX, kButtonY);
-    ASSERT_EQ(Button().GetState(), CHintButton::kUsing);
+    ASSERT_EQ(Button().GetState(), CHintButton::State::kUsing);
     EXPECT_EQ(Pixel(kButtonCornerX, kButtonCornerY), kWaitingColour & 0xFFFFFFu) << "the waiting button";
     graphics::CVideo* useFilm = Button().GetCurrentVideo();
     ASSERT_NE(useFilm, nullptr);
@@ -252,10 +252,10 @@ TEST_F(HintSearch, TheUseFilmPlaysThenTheRechargeFollowsTheDifficulty)
     // Presses while using or recharging are taken and change nothing.
     const std::int32_t elapsed = Button().GetElapsed();
     Click(kPressX, kPressY);
-    EXPECT_EQ(Button().GetState(), CHintButton::kUsing);
+    EXPECT_EQ(Button().GetState(), CHintButton::State::kUsing);
     EXPECT_GE(Button().GetElapsed(), elapsed);
     Frame(100);
-    ASSERT_EQ(Button().GetState(), CHintButton::kRecharging);
+    ASSERT_EQ(Button().GetState(), CHintButton::State::kRecharging);
     // Half the minute of difficulty 0: the recharge film is half way through.
     Frame(120, 250);
     EXPECT_NEAR(double(Button().GetCurrentVideo()->GetTime()), 1000.0, 20.0);
@@ -272,7 +272,7 @@ TEST_F(HintSearch, AnEmptyCloseUpClosesAndTheSceneBelowIsHinted)
     Click(kPressX, kPressY);
     EXPECT_EQ(TopScene(), "here");
     EXPECT_EQ(Button().GetTarget(), Object("here/bell"));
-    EXPECT_EQ(Button().GetState(), CHintButton::kUsing);
+    EXPECT_EQ(Button().GetState(), CHintButton::State::kUsing);
 }
 
 TEST_F(HintSearch, AnEmptyMinigameSceneAsTheMainSceneEndsTheSearch)
@@ -370,7 +370,7 @@ TEST_F(HintSearch, AMinigamesOwnTargetUsesTheButton)
     CHintTargets targets;
     targets.Add(200, 150);
     ASSERT_TRUE(targets.ShowFirst());
-    EXPECT_EQ(Button().GetState(), CHintButton::kUsing);
+    EXPECT_EQ(Button().GetState(), CHintButton::State::kUsing);
     EXPECT_EQ(targets.GetGlowing(), 0);
     const FloatPoint expected = m_Window->GetSceneStack().GetTopView()->SceneToScreen({200, 150});
     EXPECT_FLOAT_EQ(targets.GetGlow().GetPosition().x, expected.x);

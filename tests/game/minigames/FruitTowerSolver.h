@@ -36,7 +36,8 @@ inline bool CollectFruits(PuzzleInput& world, CMGHanoiTurret& tower)
 {
     for (const float x : hanoi::kFruitX)
         world.Click(x, hanoi::kFruitY);
-    const bool settled = world.StepUntil([&] { return tower.GetState() == CMGHanoiTurret::kPlaying; }, 600);
+    const bool settled =
+        world.StepUntil([&] { return tower.GetState() == CMGHanoiTurret::State::kPlaying; }, 600);
     world.Step(); // the pieces are shown where they landed at the next frame
     return settled;
 }
@@ -56,7 +57,8 @@ inline bool MoveDisc(PuzzleInput& world, CMGHanoiTurret& tower, int from, int to
     world.Step();
     world.Down(int(hanoi::kStickX[to]), 400);
     world.Up(int(hanoi::kStickX[to]), 400);
-    const bool settled = world.StepUntil([&] { return tower.GetState() == CMGHanoiTurret::kPlaying; }, 600);
+    const bool settled =
+        world.StepUntil([&] { return tower.GetState() == CMGHanoiTurret::State::kPlaying; }, 600);
     world.Step();
     return settled && tower.GetDiscStick(disc) == to;
 }

@@ -47,7 +47,7 @@ TEST_F(FishSorting, FromTheStartOnlyTheSixFishBesideTheGapsCanBeSelected)
         SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
         m_Hud.sounds.clear();
         EXPECT_TRUE(ClickCell(c.column, c.row)) << "a fish is always taken";
-        EXPECT_EQ(Puzzle().GetState(), c.targets > 0 ? CKyhGame::kSelected : CKyhGame::kIdle);
+        EXPECT_EQ(Puzzle().GetState(), c.targets > 0 ? CKyhGame::State::kSelected : CKyhGame::State::kIdle);
         EXPECT_EQ(m_Hud.sounds, std::vector<std::string>(c.targets > 0 ? 1u : 0u, "click"))
             << "the class's own click only for a selection";
         if (c.targets > 0)
@@ -56,7 +56,7 @@ TEST_F(FishSorting, FromTheStartOnlyTheSixFishBesideTheGapsCanBeSelected)
             EXPECT_FALSE(Hidden(*m_Level, "puzzle/podsvetka_select"));
             EXPECT_EQ(Object("podsvetka_select")->GetPosition().x, FishCell(c.column, c.row).x);
             EXPECT_FALSE(Click(40, 700)) << "beside the targets: cancelled, not taken";
-            EXPECT_EQ(Puzzle().GetState(), CKyhGame::kIdle);
+            EXPECT_EQ(Puzzle().GetState(), CKyhGame::State::kIdle);
             EXPECT_EQ(m_Hud.sounds.size(), 1u) << "a cancelled selection sounds nothing";
         }
         EXPECT_TRUE(Hidden(*m_Level, "puzzle/podsvetka_select"));
@@ -70,14 +70,14 @@ TEST_F(FishSorting, AFishGlidesAtAHundredMillisecondsACellAndClicksWaitMeanwhile
     StartBoard();
     ASSERT_TRUE(ClickCell(2, 1));
     ASSERT_TRUE(ClickCell(3, 1));
-    EXPECT_EQ(Puzzle().GetState(), CKyhGame::kGliding);
+    EXPECT_EQ(Puzzle().GetState(), CKyhGame::State::kGliding);
     EXPECT_EQ(Puzzle().GetCell(3, 1), 0) << "the board holds it at once";
     EXPECT_EQ(Puzzle().GetCell(2, 1), -1);
     Step(50);
     EXPECT_FLOAT_EQ(Object("fish14")->GetPosition().x, FishCell(2, 1).x + 23.0f) << "half way";
     EXPECT_FALSE(ClickCell(0, 1)) << "no selection while a fish glides";
     Step(50);
-    EXPECT_EQ(Puzzle().GetState(), CKyhGame::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CKyhGame::State::kIdle);
     EXPECT_EQ(Object("fish14")->GetPosition().x, FishCell(3, 1).x);
 
     // The fish on the left now runs two cells; the overlap of their rectangles goes to the first.

@@ -129,7 +129,7 @@ TEST_F(TeapotChains, TheResetWorksAtAnyTimeAndAHeldTeapotFollowsThePointerAgain)
     EXPECT_TRUE(Click(kTeapotResetX, kTeapotResetY)) << "the reset is taken";
     EXPECT_EQ(Y(3), SlotY(2));
     EXPECT_EQ(Y(2), SlotY(2));
-    EXPECT_EQ(Puzzle().GetState(), CMGChainiki::kHolding) << "still held";
+    EXPECT_EQ(Puzzle().GetState(), CMGChainiki::State::kHolding) << "still held";
     Move(620, int(SlotY(2)) + 20);
     Step();
     EXPECT_EQ(Y(3), SlotY(2) + 20);
@@ -203,14 +203,14 @@ TEST_F(TeapotChains, LeftWithTheCompletionPendingItCompletesOnTheReturn)
     Grab(1, 80);
     LetGo();
     CMGChainiki& puzzle = Puzzle();
-    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGChainiki::kAllCorrect; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGChainiki::State::kAllCorrect; }, 60));
     EXPECT_FALSE(puzzle.IsSolved());
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1);
     Step();
     Step();
     EXPECT_FALSE(PrizeShown()) << "nothing completes while the player is away";
-    EXPECT_EQ(puzzle.GetState(), CMGChainiki::kAllCorrect);
+    EXPECT_EQ(puzzle.GetState(), CMGChainiki::State::kAllCorrect);
     Show("puzzle");
     EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
     Step();

@@ -48,14 +48,14 @@ TEST_F(KnightSwap, ASelectionLightsTheKnightsCellAndItsFreeJumps)
     {
         SCOPED_TRACE(c.cell);
         EXPECT_FALSE(ClickCell(c.cell)) << "never taken";
-        EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kSelected);
+        EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kSelected);
         EXPECT_EQ(Lit(), c.lit);
         Step();
         EXPECT_EQ(Object(("SelHorse" + std::to_string(c.lit[1])).c_str())->GetPosition().x,
                   KnightCellX(c.lit[1]))
             << "a lit cell is shown on its place";
         EXPECT_FALSE(ClickCell(4)) << "the centre: the selection is dropped";
-        EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kIdle);
+        EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kIdle);
         Move(20, 20);
         Step();
         EXPECT_TRUE(Lit().empty());
@@ -72,7 +72,7 @@ TEST_F(KnightSwap, AKnightGlidesThirteenPixelsAFrameAndTheResetWaitsForIt)
     ClickCell(0);
     Step(); // the lit cells come on screen with the next frame
     ClickCell(5);
-    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kGliding);
+    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kGliding);
     EXPECT_EQ(Puzzle().GetKnightCell(0), 5);
     Step();
     Step();
@@ -81,14 +81,14 @@ TEST_F(KnightSwap, AKnightGlidesThirteenPixelsAFrameAndTheResetWaitsForIt)
     Click(1100, 650);
     EXPECT_EQ(Puzzle().GetKnightCell(0), 5) << "the reset is ignored while a knight glides";
     Wait(400);
-    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kIdle);
     EXPECT_EQ(Object("Horse0")->GetPosition().x, KnightCellX(5));
 
     ClickCell(5);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kSelected);
+    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kSelected);
     Click(1100, 650);
-    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMGChessHorse::State::kIdle);
     EXPECT_EQ(Puzzle().GetKnightCell(0), 0);
     EXPECT_EQ(Puzzle().GetCellKnight(5), -1);
     Step();
@@ -124,10 +124,10 @@ TEST_F(KnightSwap, TheShortestSwapLightsTheCornersAndCompletesTwoFramesLater)
     Step();
     ClickCell(last.to);
     CMGChessHorse& puzzle = Puzzle();
-    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGChessHorse::kWon; }, 100));
+    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGChessHorse::State::kWon; }, 100));
     EXPECT_FALSE(puzzle.IsSolved());
     Step();
-    EXPECT_EQ(puzzle.GetState(), CMGChessHorse::kCompleting);
+    EXPECT_EQ(puzzle.GetState(), CMGChessHorse::State::kCompleting);
     EXPECT_EQ(Lit(), (std::vector<int>{0, 2, 6, 8}));
     m_Manager->Update();
     EXPECT_TRUE(puzzle.IsSolved());

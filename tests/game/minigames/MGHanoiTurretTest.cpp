@@ -34,14 +34,14 @@ public:
             sticks.push_back(Tower().GetDiscStick(disc));
         return sticks;
     }
-    bool Settled() { return Tower().GetState() == CMGHanoiTurret::kPlaying; }
+    bool Settled() { return Tower().GetState() == CMGHanoiTurret::State::kPlaying; }
 };
 
 TEST_F(FruitTower, CollectedFruitsTakeTheirMarksAndDropInWidestFirst)
 {
     Start("MG_HanoiTurret", FruitTowerScene());
     CMGHanoiTurret& tower = Tower();
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kCollecting);
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kCollecting);
     EXPECT_EQ(Object("Fruit21")->GetPosition().x, kit::kOffScreen) << "only the widest disc stands";
     EXPECT_EQ(tower.GetDiscPosition(4).y, 570.0f) << "on the stick's foot, one step up";
 
@@ -52,11 +52,11 @@ TEST_F(FruitTower, CollectedFruitsTakeTheirMarksAndDropInWidestFirst)
     EXPECT_EQ(Object("Fruit22")->GetPosition().y, hanoi::kDiscY[1]);
     EXPECT_FALSE(Click(hanoi::kFruitX[1], hanoi::kFruitY)) << "taken once";
     EXPECT_FALSE(Click(hanoi::kResetX, hanoi::kResetY));
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kCollecting) << "no reset while collecting";
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kCollecting) << "no reset while collecting";
 
     for (const int f : {0, 2, 3})
         Click(hanoi::kFruitX[f], hanoi::kFruitY);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kDroppingIn);
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kDroppingIn);
     EXPECT_EQ(tower.GetCurrentDisc(), 3) << "widest of the four first";
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
     EXPECT_EQ(Sticks(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -99,7 +99,7 @@ TEST_F(FruitTower, AWiderDiscOnANarrowerOneFliesBackAndDropsOnItsOwnStick)
     Move(640, 100);
     Step();
     Down(640, 100);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kFlyingBack) << "over no stick's zone";
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kFlyingBack) << "over no stick's zone";
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 600));
     EXPECT_EQ(tower.GetDiscStick(1), 0);
     ASSERT_TRUE(MoveDisc(*this, tower, 0, 2)) << "a legal move still works";
@@ -115,7 +115,7 @@ TEST_F(FruitTower, AMoveAndAPressInOneFrameAreJudgedAtThePressPoint)
     Step();
     Move(int(hanoi::kStickX[2]), 400); // no frame between this move and the press
     Down(int(hanoi::kStickX[2]), 400);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kFalling) << "dropped on the stick under the pointer";
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kFalling) << "dropped on the stick under the pointer";
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 600));
     EXPECT_EQ(Sticks(), (std::vector<int>{2, 0, 0, 0, 0}));
 }
@@ -131,7 +131,7 @@ TEST_F(FruitTower, ANarrowTopDiscRefusesAWiderOneAnywhereInTheZone)
     Move(int(hanoi::kStickX[1]) + 25, 400);
     Step();
     Down(int(hanoi::kStickX[1]) + 25, 400);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kFlyingBack);
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kFlyingBack);
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 600));
     EXPECT_EQ(Sticks(), (std::vector<int>{1, 0, 0, 0, 0}));
 }
@@ -147,11 +147,11 @@ TEST_F(FruitTower, TheResetDropsAllFiveOntoTheFirstStickAgain)
     Move(hanoi::kResetX, hanoi::kResetY);
     Step();
     Down(int(hanoi::kResetX), int(hanoi::kResetY));
-    EXPECT_NE(tower.GetState(), CMGHanoiTurret::kDroppingIn) << "not while a disc is held";
+    EXPECT_NE(tower.GetState(), CMGHanoiTurret::State::kDroppingIn) << "not while a disc is held";
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 600));
 
     Click(hanoi::kResetX, hanoi::kResetY);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kDroppingIn);
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kDroppingIn);
     EXPECT_EQ(tower.GetCurrentDisc(), 4) << "the widest first";
     EXPECT_EQ(tower.GetDiscPosition(0).y, -1000.0f);
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 900));
@@ -172,7 +172,7 @@ TEST_F(FruitTower, TheSolvedTowerJumpsThreeTimesThenCompletesOnce)
     EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
     ASSERT_TRUE(StepUntil([&] { return tower.IsSolved(); }, 3000));
     EXPECT_EQ(tower.GetLandings(), 4);
-    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::kSolved);
+    EXPECT_EQ(tower.GetState(), CMGHanoiTurret::State::kSolved);
     EXPECT_EQ(m_Hud.pops, 2) << "one for leaving, one for solving";
     EXPECT_TRUE(m_Hud.modes.empty());
     Step();

@@ -67,11 +67,11 @@ TEST_F(ShellPairs, TheSecondPressMatchesTheFirstOnlyOnItsPartner)
         SCOPED_TRACE(c.why);
         StartShells();
         ASSERT_TRUE(Press(c.first));
-        EXPECT_EQ(Puzzle().GetState(), CMGRakushki::kSecond);
+        EXPECT_EQ(Puzzle().GetState(), CMGRakushki::State::kSecond);
         Step();
         EXPECT_TRUE(Puzzle().IsSelectionRunning(c.first));
         ASSERT_TRUE(Press(c.second));
-        EXPECT_EQ(Puzzle().GetState(), CMGRakushki::kFirst);
+        EXPECT_EQ(Puzzle().GetState(), CMGRakushki::State::kFirst);
         EXPECT_EQ(Puzzle().GetSelected(), -1);
         EXPECT_FALSE(Puzzle().IsSelectionRunning(c.first));
         EXPECT_EQ(Puzzle().IsShellMatched(c.first), c.match);
@@ -153,7 +153,7 @@ TEST_F(ShellPairs, TheLastPairSolvesItOnlyOnceItHasFaded)
     Wait(shells::kMatchMs - 100);
     EXPECT_FALSE(puzzle.IsSolved());
     ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 20));
-    EXPECT_EQ(puzzle.GetState(), CMGRakushki::kSolved);
+    EXPECT_EQ(puzzle.GetState(), CMGRakushki::State::kSolved);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.pops, 1);
     Show("hall");

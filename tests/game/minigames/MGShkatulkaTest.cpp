@@ -70,9 +70,9 @@ TEST_F(MusicBox, EachButtonMovesThePiecesOfItsStations)
         for (int button : c.buttons)
         {
             EXPECT_FALSE(Press(button)) << "presses are never taken";
-            EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::kTravelling);
+            EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::State::kTravelling);
             Wait(musicbox::kTravelMs);
-            EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::kIdle);
+            EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::State::kIdle);
         }
         EXPECT_EQ(Stations(), c.stations);
         EXPECT_EQ(LitPieces(), c.lit);
@@ -115,7 +115,7 @@ TEST_F(MusicBox, TheResetPutsThePiecesBackAtOnceAndLeavesTheGearsTurned)
     Step();
     EXPECT_EQ(Object("Object5")->GetPosition().x, MusicBoxWayPoint(21).x);
     EXPECT_EQ(Object("shesternya0")->GetAngle(), gear);
-    EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMGShkatulka::State::kIdle);
 }
 
 TEST_F(MusicBox, HoveringAButtonOrTheResetIsTakenWithTheHandCursor)
@@ -133,14 +133,14 @@ TEST_F(MusicBox, SixLitPiecesRunTheFinaleAndThenCompleteTheBlockOnce)
         PressMusicBoxButton(*this, musicbox::kSolution[i]);
     Press(musicbox::kSolution[3]);
     CMGShkatulka& puzzle = Puzzle();
-    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGShkatulka::kFinale; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGShkatulka::State::kFinale; }, 400));
     EXPECT_EQ(Stations(), (std::vector<int>{10, 0, 11, 16, 21, 5}));
     EXPECT_FALSE(PrizeShown());
     const float gear = Object("shesternya2")->GetAngle();
     Wait(1000);
     EXPECT_LT(Object("shesternya2")->GetAngle(), gear) << "the gears go on turning as button 0 left them";
     EXPECT_FALSE(PrizeShown());
-    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGShkatulka::kFinishing; }, 100));
+    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGShkatulka::State::kFinishing; }, 100));
     EXPECT_FLOAT_EQ(Object("Object1")->GetAngle(), -1.5707964f) << "the piece on station 0";
     EXPECT_FLOAT_EQ(Object("Object4")->GetAngle(), 1.5707964f) << "the piece on station 21";
     EXPECT_FLOAT_EQ(Object("light4")->GetAngle(), 1.5707964f);

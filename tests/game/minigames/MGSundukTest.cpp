@@ -149,14 +149,14 @@ TEST_F(ChestBlocks, ADroppedBlockSnapsOrGlidesBackToWhereItWasTaken)
         }
         else
         {
-            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::kGliding);
+            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::State::kGliding);
             const float dx = dragged.x - CellX(0, 0), dy = dragged.y - CellY(0);
             const int frames = int(std::ceil(std::sqrt(dx * dx + dy * dy) / CMGSunduk::kGlideSpeed));
             for (int f = 1; f < frames; ++f)
                 Step();
-            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::kGliding) << "15 px a frame";
+            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::State::kGliding) << "15 px a frame";
             Step();
-            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::kIdle);
+            EXPECT_EQ(Puzzle().GetState(), CMGSunduk::State::kIdle);
             EXPECT_EQ(Puzzle().GetDragged(), -1);
             EXPECT_TRUE(Near(Puzzle().GetBlockPosition(2), CellX(0, 0), CellY(0)));
             EXPECT_FALSE(Puzzle().IsSolved());

@@ -31,7 +31,7 @@ public:
     {
         Start("MG_Zhurnal", JournalScene());
         Wait(208);
-        ASSERT_EQ(Puzzle().GetState(), CMGZhurnal::kPlaying);
+        ASSERT_EQ(Puzzle().GetState(), CMGZhurnal::State::kPlaying);
     }
     void Tick(int row, int column)
     {
@@ -73,16 +73,16 @@ TEST_F(Journal, ARowOpensTheNextOnlyWithExactlyItsTicks)
     for (int column : {1, 3, 6, 5})
         Tick(0, column);
     Wait(100);
-    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::kPlaying) << "an extra tick blocks the row";
+    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::State::kPlaying) << "an extra tick blocks the row";
     Tick(0, 5);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::kGlowing);
+    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::State::kGlowing);
     Step();
     EXPECT_TRUE(Shown("imgOn")) << "from the first frame of the glow";
     Tick(0, 1);
     EXPECT_TRUE(Puzzle().IsTicked(0, 1)) << "presses during the glow do nothing";
     Wait(1520);
-    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::kPlaying);
+    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::State::kPlaying);
     EXPECT_EQ(Puzzle().GetCurrentRow(), 1);
     EXPECT_TRUE(Puzzle().IsRowDone(0));
     EXPECT_FALSE(Shown("imgCard0"));
@@ -93,10 +93,10 @@ TEST_F(Journal, ARowOpensTheNextOnlyWithExactlyItsTicks)
         Tick(1, column);
     Wait(100);
     EXPECT_EQ(Puzzle().GetCurrentRow(), 1) << "row 2 is not row 1";
-    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::kPlaying);
+    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::State::kPlaying);
     Tick(1, 6);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::kGlowing);
+    EXPECT_EQ(Puzzle().GetState(), CMGZhurnal::State::kGlowing);
 }
 
 TEST_F(Journal, AnOpenRowsMinusMarksFadeInOneAfterAnotherAndStayOpaque)
@@ -128,7 +128,7 @@ TEST_F(Journal, TheFifthRowShowsThePageAndCompletesTheBlockOnce)
         TickRow(*this, row);
     for (int column : Solution()[4])
         Tick(4, column);
-    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGZhurnal::kDone; }));
+    ASSERT_TRUE(StepUntil([&] { return puzzle.GetState() == CMGZhurnal::State::kDone; }));
     EXPECT_FALSE(Shown("background2"));
     Step();
     EXPECT_TRUE(puzzle.IsSolved());

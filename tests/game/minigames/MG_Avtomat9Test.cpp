@@ -115,11 +115,11 @@ TEST_F(Machine, TurnsPlayHalfTheClipAndNameThePositionAtRest)
             EXPECT_TRUE(Arrow(arrow));
             EXPECT_FALSE(Right() || Left()) << "nothing is taken during a turn";
             int last = from * 500;
-            while (Puzzle().GetState() != CMG_Avtomat9::kAtRest)
+            while (Puzzle().GetState() != CMG_Avtomat9::State::kAtRest)
             {
                 Step();
                 const int time = Puzzle().GetClipTime();
-                EXPECT_EQ(time, Puzzle().GetState() == CMG_Avtomat9::kAtRest
+                EXPECT_EQ(time, Puzzle().GetState() == CMG_Avtomat9::State::kAtRest
                                     ? turn.position * 500
                                     : last + (turn.right ? 16 : -16));
                 last = time;
@@ -139,7 +139,7 @@ TEST_F(Machine, AClipWithNothingToPlayEndsEveryTurnAtOnce)
     EXPECT_EQ(Puzzle().GetHalfLength(), 0);
     EXPECT_TRUE(Right());
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::kAtRest);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::State::kAtRest);
     EXPECT_EQ(Puzzle().GetClipTime(), 0);
     EXPECT_EQ(m_Hud.said, (std::vector<std::int32_t>{1677}));
 }
@@ -149,12 +149,12 @@ TEST_F(Machine, APointOverBothAreasTurnsRightWhenItCanElseLeft)
     // "aleft" stretched to cover "aright" too.
     Start("MG_Avtomat9", MachineScene("turn", kRightX - kLeftX + 120));
     EXPECT_TRUE(Right());
-    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::kTurningRight);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::State::kTurningRight);
     Wait(600);
     Right();
     Wait(600);
     EXPECT_TRUE(Right());
-    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::kTurningLeft);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Avtomat9::State::kTurningLeft);
 }
 
 TEST_F(Machine, PointsAreTakenIntoTheSceneThroughTheView)

@@ -158,7 +158,7 @@ TEST_F(MatchingHalves, ClosingMarksTheMatchingRowsAndOpeningTakesTheMarksAway)
     EXPECT_FALSE(Click(kRightHalfX - 34, RowY(1))) << "no swaps while the doors move";
     EXPECT_FALSE(Click(kMoveX, kMoveY));
     Wait(128);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Instr::kClosed);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Instr::State::kClosed);
     EXPECT_EQ(At(Object("Texture_DverkaRight")).x, kRightDoorX - 67);
     EXPECT_TRUE(kit::IsHidden(Object("Texture_Key")));
     // Row 5 holds half 5 from the start: the only match.
@@ -173,7 +173,7 @@ TEST_F(MatchingHalves, ClosingMarksTheMatchingRowsAndOpeningTakesTheMarksAway)
     ASSERT_TRUE(Click(kMoveX, kMoveY));
     EXPECT_EQ(ShownOks(), 0);
     Wait(256);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Instr::kOpen);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Instr::State::kOpen);
     EXPECT_EQ(At(Object("Texture_DverkaLeft")).x, kLeftDoorX);
     EXPECT_EQ(At(Puzzle().GetLeft().rows[9].half).x, kLeftHalfX);
     EXPECT_TRUE(Click(kRightHalfX, RowY(1))) << "open again: halves can be picked";
@@ -196,7 +196,7 @@ TEST_F(MatchingHalves, TheSolverSortsTheColumnAndTheClosedDoorsFinishItOnce)
     EXPECT_FALSE(puzzle->IsSolved());
     Step();
     ASSERT_TRUE(puzzle->IsSolved());
-    EXPECT_EQ(puzzle->GetState(), CMG_Instr::kClosed) << "the doors stay closed";
+    EXPECT_EQ(puzzle->GetState(), CMG_Instr::State::kClosed) << "the doors stay closed";
     EXPECT_EQ(ShownOks(), 20);
     EXPECT_FALSE(Click(kMoveX, kMoveY)) << "solved: the doors do not open again";
     Show("hall");

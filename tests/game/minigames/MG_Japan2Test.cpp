@@ -99,7 +99,7 @@ TEST_F(TogglePicture, ThePatternFinishesItOnceEvenWhenTheSceneChangesAtOnce)
     CMG_Japan2& puzzle = Puzzle();
     ASSERT_TRUE(PlayTogglePicture(*this));
     EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(puzzle.GetState(), 5);
+    EXPECT_EQ(puzzle.GetState(), CMG_Japan2::State::kFinished);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_FALSE(Click(ToggleCellX(0), ToggleCellY(0))) << "finished: no more clicks";
     EXPECT_TRUE(DrawFrame()[std::size_t(ToggleCellY(2)) * kDesignWidth + std::size_t(ToggleCellX(0))] !=

@@ -41,11 +41,11 @@ TEST_F(BookShelves, ABookPutDownInsideAShelfAndClearOfTheOthersFallsAndStays)
     EXPECT_TRUE(Click(300, 420));
     EXPECT_EQ(Puzzle().GetShelfOf(5), 0);
     EXPECT_FALSE(kit::IsHidden(Puzzle().GetBook(5).image));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Knigi_Chas::kFalling);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Knigi_Chas::State::kFalling);
     EXPECT_FALSE(Click(StartX(6), StartY(6))) << "nothing is picked up while books fall";
     EXPECT_FALSE(Move(500, 500));
     EXPECT_FALSE(RightDown(500, 500));
-    ASSERT_TRUE(StepUntil([&] { return Puzzle().GetState() == CMG_Knigi_Chas::kIdle; }, 200));
+    ASSERT_TRUE(StepUntil([&] { return Puzzle().GetState() == CMG_Knigi_Chas::State::kIdle; }, 200));
     EXPECT_GT(Bottom(5), 610.0f - 4.0f) << "resting within one 16 ms step of the shelf's bottom";
     EXPECT_LE(Bottom(5), 610.0f);
     EXPECT_EQ(Puzzle().GetBook(5).savedY, Image(5).GetPosition().y);
@@ -83,7 +83,7 @@ TEST_F(BookShelves, ABookThatDoesNotFitGoesBackWithItsOldAngle)
         EXPECT_EQ(Image(1).GetPosition().y, was.y);
         EXPECT_EQ(Image(1).GetAngle(), 0.0f);
         EXPECT_FALSE(kit::IsHidden(Puzzle().GetBook(1).image));
-        EXPECT_EQ(Puzzle().GetState(), CMG_Knigi_Chas::kIdle);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Knigi_Chas::State::kIdle);
         TearDown();
     }
 }

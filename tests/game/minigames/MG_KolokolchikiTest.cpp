@@ -43,7 +43,7 @@ TEST_F(Pipes, TheStartLayoutStopsEveryFlowEarly)
 {
     StartPipes();
     ExpectEnds({2, 0}, {3, 0}, {6, 1});
-    EXPECT_EQ(Puzzle().GetState(), CMG_Kolokolchiki::kPlaying);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Kolokolchiki::State::kPlaying);
     EXPECT_EQ(Puzzle().GetPieceAt({6, 1}), 7);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(Pipes, TheSolvingDropShowsTheGlassesThenCompletesAfterThreeSeconds)
     StartPipes();
     PlayPipes(*this);
     ExpectEnds({2, 3}, {5, 3}, {6, 3});
-    EXPECT_EQ(Puzzle().GetState(), CMG_Kolokolchiki::kGlassesFull);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Kolokolchiki::State::kGlassesFull);
     m_Hud.sounds.clear();
     EXPECT_FALSE(Click(kPipeResetX, kPipeResetY)) << "presses are ignored now";
     EXPECT_TRUE(m_Hud.sounds.empty()) << "and sound nothing";

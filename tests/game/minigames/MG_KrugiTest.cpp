@@ -60,11 +60,11 @@ public:
 TEST_F(SixRings, ATakenRingTurnsInWholeStepsWithThePointer)
 {
     StartRings();
-    EXPECT_EQ(Puzzle().GetState(), 1);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Krugi::State::kSettled);
     EXPECT_FALSE(Click(640, 400)) << "between the rings";
     ASSERT_TRUE(Take(1, 1.0f));
     EXPECT_EQ(Puzzle().GetHeldRing(), 1);
-    EXPECT_EQ(Puzzle().GetState(), 2);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Krugi::State::kHeld);
     for (float theta : {1.3f, 2.0f, -0.4f, 3.1f, -3.1f, 0.77f})
     {
         SCOPED_TRACE(theta);
@@ -76,7 +76,7 @@ TEST_F(SixRings, ATakenRingTurnsInWholeStepsWithThePointer)
     Step();
     EXPECT_TRUE(Down(0, 0)) << "any press lets the held ring go";
     EXPECT_EQ(Puzzle().GetHeldRing(), -1);
-    EXPECT_EQ(Puzzle().GetState(), 1);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Krugi::State::kSettled);
     Point(1, 2.5f);
     EXPECT_NEAR(Angle(1), 0.77f, CMG_Krugi::kStep) << "a ring let go stays";
 }
@@ -179,7 +179,7 @@ TEST_F(SixRings, TheLastLockFinishesThePuzzleBeforeTheBlockIsDone)
     EXPECT_FALSE(puzzle.IsSolved()) << "five rings set at zero by the scene lock by themselves";
     LockFirstRing();
     ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 70));
-    EXPECT_EQ(puzzle.GetState(), 5);
+    EXPECT_EQ(puzzle.GetState(), CMG_Krugi::State::kFinished);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
     EXPECT_FALSE(Take(1, 0.0f));
@@ -201,7 +201,7 @@ TEST_F(SixRings, ASaveKeepsAHalfRunLightAndAHeldRingComesBackLetGo)
     NewLevel();
     ASSERT_TRUE(LoadMinigames(bytes));
     CMG_Krugi& puzzle = Puzzle();
-    EXPECT_EQ(puzzle.GetState(), 1);
+    EXPECT_EQ(puzzle.GetState(), CMG_Krugi::State::kSettled);
     EXPECT_EQ(puzzle.GetHeldRing(), -1);
     EXPECT_TRUE(puzzle.IsLit(0));
     EXPECT_EQ(puzzle.GetLightTimer(0), timer);

@@ -34,12 +34,12 @@ TEST_F(FiveStrips, AClickScrollsAStripUpAQuarterOfItsHeightInOneSecond)
     for (int strip = 0; strip < 5; ++strip)
         EXPECT_EQ(Height(strip), starts[strip]) << strip;
     ASSERT_TRUE(Click(StripX(1), kStripClickY));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Mashinka::kScrolling);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Mashinka::State::kScrolling);
     Wait(496);
     EXPECT_FLOAT_EQ(Height(1), 400.0f - 49.6f);
     EXPECT_TRUE(Click(StripX(0), kStripClickY)) << "swallowed while a strip scrolls";
     Wait(512);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Mashinka::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Mashinka::State::kIdle);
     EXPECT_EQ(Puzzle().GetCounter(1), 2);
     EXPECT_EQ(Puzzle().GetCounter(0), 0);
     EXPECT_NEAR(Height(1), 300.0f, 1.7f) << "short of the step by at most a frame";

@@ -94,7 +94,7 @@ TEST_F(MirrorMaze, AClickMovesTheOtherTokenTheMirroredWayWhenItHasOne)
         EXPECT_FALSE(Click(arrow.x, arrow.y)) << "clicks go on to the scene";
         EXPECT_EQ(Puzzle().GetNode(0), c.want0);
         EXPECT_EQ(Puzzle().GetNode(1), c.want1);
-        EXPECT_EQ(Puzzle().GetState(), CMG_Maze::kMoving);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Maze::State::kMoving);
         Settle();
         EXPECT_EQ(At("player0").x, kNode[c.want0].x);
         EXPECT_EQ(At("player0").y, kNode[c.want0].y);
@@ -125,7 +125,7 @@ TEST_F(MirrorMaze, TokensWalkAtEightyPixelsASecondWithTheArrowsHidden)
     Step();
     Step();
     EXPECT_TRUE(Shown(Arrow(0, 3))) << "shown again the frame after both stop";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::State::kWaiting);
 }
 
 TEST_F(MirrorMaze, ResetWorksInEveryStateAndTakesTheKeysBack)
@@ -152,7 +152,7 @@ TEST_F(MirrorMaze, ResetWorksInEveryStateAndTakesTheKeysBack)
     const Spot first = ArrowAt(route[0].token == 0 ? 0 : 23, route[0].slot);
     Click(first.x, first.y);
     Step();
-    ASSERT_EQ(Puzzle().GetState(), CMG_Maze::kMoving);
+    ASSERT_EQ(Puzzle().GetState(), CMG_Maze::State::kMoving);
     Click(kReset.x, kReset.y); // while moving
     EXPECT_EQ(Puzzle().GetNode(0), 0);
     EXPECT_EQ(Puzzle().GetNode(1), 23);
@@ -162,7 +162,7 @@ TEST_F(MirrorMaze, ResetWorksInEveryStateAndTakesTheKeysBack)
     EXPECT_EQ(Object("player0")->GetAngle(), 0.0f);
     EXPECT_EQ(At("Key0").x, kNode[kKeyNode[0]].x);
     EXPECT_EQ(At("Key0").y, kNode[kKeyNode[0]].y);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::kLayOut);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::State::kLayOut);
     Step();
     EXPECT_TRUE(Shown("dir01")) << "laid out again in the next frame";
 }
@@ -176,7 +176,7 @@ TEST_F(MirrorMaze, TheGoalsCountOnlyWithBothKeys)
         ClickArrow(*this, nodes, click);
     EXPECT_EQ(Puzzle().GetNode(0), 22);
     EXPECT_EQ(Puzzle().GetNode(1), 46);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::kWaiting) << "no keys: play goes on";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Maze::State::kWaiting) << "no keys: play goes on";
     EXPECT_FALSE(Puzzle().IsSolved());
 
     Click(kReset.x, kReset.y);
@@ -199,7 +199,7 @@ TEST_F(MirrorMaze, WinningAndLeavingAtOnceGivesTheModeBackOnce)
     const Spot last = ArrowAt(nodes[std::size_t(route.back().token)], route.back().slot);
     Click(last.x, last.y);
     ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 200));
-    EXPECT_EQ(puzzle.GetState(), CMG_Maze::kFinished);
+    EXPECT_EQ(puzzle.GetState(), CMG_Maze::State::kFinished);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1);

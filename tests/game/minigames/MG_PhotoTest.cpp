@@ -161,7 +161,7 @@ TEST_F(Film, TheLastFrameSolvesItInTheNextFrameAndTheBlockCompletesOnce)
     EXPECT_FALSE(puzzle.IsSolved());
     Step();
     EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(puzzle.GetState(), 5);
+    EXPECT_EQ(puzzle.GetState(), CMG_Photo::State::kFinished);
     EXPECT_EQ(m_Hud.pops, 1);
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1);

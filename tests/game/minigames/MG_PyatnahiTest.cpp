@@ -150,7 +150,7 @@ TEST_F(ShiftingLines, TheReversedRowsFinishItOnce)
     Click(HandleX(kSolution.back()), HandleY(kSolution.back()) - 30.0f);
     ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 60));
     EXPECT_EQ(Board(), "210543678") << "the bottom corners where they started";
-    EXPECT_EQ(puzzle.GetState(), 5);
+    EXPECT_EQ(puzzle.GetState(), CMG_Pyatnahi::State::kFinished);
     EXPECT_FALSE(Click(HandleX({true, 0}), HandleY({true, 0}) - 30.0f));
     Show("hall");
     EXPECT_EQ(m_Hud.pops, 1);

@@ -62,7 +62,7 @@ TEST_F(Jigsaw, ASecondClickFitsPutsBackOrDropsTheCarriedPiece)
         EXPECT_EQ(Shown(piece.fitted), c.fitted);
         EXPECT_EQ(Shown(piece.loose), !c.fitted);
         EXPECT_FALSE(Shown(piece.carried));
-        EXPECT_EQ(Puzzle().GetState(), CMG_Seif::kNothingCarried);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Seif::State::kNothingCarried);
         TearDown();
     }
 }

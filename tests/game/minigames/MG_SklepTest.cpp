@@ -53,14 +53,14 @@ TEST_F(Cellar, ARightPressMarksItsSpotAfterItsDustAndPressesWaitForTheDust)
     Start("MG_Sklep", CellarScene());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(Press(1)) << "the class plays its own sound";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kDust);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kDust);
     EXPECT_EQ(Marked(), (std::vector<int>{1}));
     EXPECT_FALSE(Press(7)) << "refused while the dust flies";
     Wait(cellar::kDustMs + 100);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kWaiting);
     EXPECT_EQ(Puzzle().GetProgress(), 1);
     EXPECT_TRUE(Press(1)) << "a marked spot takes the press";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kWaiting) << "and nothing happens";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kWaiting) << "and nothing happens";
     EXPECT_FALSE(Click(640, 100)) << "no spot";
 }
 
@@ -68,9 +68,9 @@ TEST_F(Cellar, AWrongFirstPressRaisesOneDustAndLeavesNothingToClear)
 {
     Start("MG_Sklep", CellarScene());
     EXPECT_FALSE(Press(0));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kDust);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kDust);
     Wait(cellar::kDustMs + 100);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kWaiting);
     EXPECT_TRUE(Marked().empty());
 }
 
@@ -82,7 +82,7 @@ TEST_F(Cellar, AWrongPressAfterTwoRightOnesRaisesDustOverTheMarksAndClearsThem)
     ASSERT_EQ(Marked(), (std::vector<int>{1, 7}));
     EXPECT_FALSE(Press(3));
     Wait(cellar::kDustMs + 16);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kResetDust);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kResetDust);
     EXPECT_EQ(Marked(), (std::vector<int>{1, 7})) << "cleared when that dust has settled";
     const auto frame = DrawFrame();
     for (int spot : {3, 1, 7})
@@ -90,7 +90,7 @@ TEST_F(Cellar, AWrongPressAfterTwoRightOnesRaisesDustOverTheMarksAndClearsThem)
             << "dust at " << spot;
     EXPECT_GT(CountColour(frame, SpotX(3), SpotY(3), kKeyColour), 0) << "the wrong spot's mark";
     Wait(cellar::kDustMs + 16);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sklep::State::kWaiting);
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(Puzzle().GetProgress(), 0);
     PlayCellar(*this);
@@ -124,7 +124,7 @@ TEST_F(Cellar, TheFourthRightPressSolvesItOnceItsDustHasSettled)
     Wait(cellar::kDustMs - 100);
     EXPECT_FALSE(puzzle.IsSolved());
     ASSERT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 20));
-    EXPECT_EQ(puzzle.GetState(), CMG_Sklep::kSolved);
+    EXPECT_EQ(puzzle.GetState(), CMG_Sklep::State::kSolved);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.pops, 1);
     Show("hall");

@@ -28,8 +28,8 @@ public:
     {
         MinigameWorld::Step(ms);
         CMG_SnowPazl* puzzle = Get<CMG_SnowPazl>();
-        if (m_Drawing && puzzle != nullptr && puzzle->GetState() != CMG_SnowPazl::kMirroring &&
-            puzzle->GetState() != CMG_SnowPazl::kResetting)
+        if (m_Drawing && puzzle != nullptr && puzzle->GetState() != CMG_SnowPazl::State::kMirroring &&
+            puzzle->GetState() != CMG_SnowPazl::State::kResetting)
             DrawFrame();
     }
     void StartTiles() { Start("MG_SnowPazl", MirrorTilesScene()); }
@@ -151,7 +151,7 @@ TEST_F(MirrorBoard, OppositeArrowsMirrorAlikeASingleCellInPlaceAndTheFoldRunsHal
         SCOPED_TRACE(c.after);
         StartTiles();
         MirrorRectangle(*this, c.move, c.button);
-        EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::kMirroring);
+        EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::State::kMirroring);
         Wait(16 * 16); // half way: the folding tiles are thin
         const qe::CGroupObject* group =
             m_Level->FindScene(NameKey("puzzle"))->GetGroup(NameKey("TexrurePazl"));
@@ -161,7 +161,7 @@ TEST_F(MirrorBoard, OppositeArrowsMirrorAlikeASingleCellInPlaceAndTheFoldRunsHal
         EXPECT_LT(std::fabs(c.move.topBottom ? size.y : size.x), 30.0f);
         EXPECT_FALSE(Click(CellX(0), CellY(0))) << "no press while folding";
         Wait(16 * 16);
-        EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::kIdle);
+        EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::State::kIdle);
         EXPECT_EQ(Layout(), c.after);
         TearDown();
     }
@@ -175,7 +175,7 @@ TEST_F(MirrorBoard, ResetRebuildsTheStartLayoutAndLocksPressesForHalfASecond)
     ASSERT_NE(Layout(), kStartLayout);
     EXPECT_FALSE(Click(kResetX, kResetY));
     EXPECT_EQ(Layout(), kStartLayout);
-    EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::kResetting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_SnowPazl::State::kResetting);
     EXPECT_FALSE(kit::IsHidden(Object("KeyReset")));
     Wait(400);
     EXPECT_FALSE(Click(CellX(1), CellY(1)));

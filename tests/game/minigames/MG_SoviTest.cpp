@@ -78,7 +78,7 @@ TEST_F(OwlHalves, SwappedHalvesFlyPastEachOtherOnCurvesAndEndInEachOthersPlace)
     const FloatPoint b = Centre(puzzle.GetLeftRect(2)); // on place 3, the row below
     Click(a.x, a.y);
     Click(b.x, b.y);
-    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::kFlying);
+    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::State::kFlying);
     EXPECT_TRUE(puzzle.GetRing().IsFirstAlive());
     Wait(496);
     Step(4); // 500 ms: halfway
@@ -91,7 +91,7 @@ TEST_F(OwlHalves, SwappedHalvesFlyPastEachOtherOnCurvesAndEndInEachOthersPlace)
     EXPECT_NEAR(other.x, b.x - along * dx / d - 50 * dy / d, 0.05f) << "bowed the other way";
     EXPECT_FALSE(Click(a.x, a.y)) << "no presses in flight";
     Wait(512);
-    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::kPlaying);
+    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::State::kPlaying);
     EXPECT_NEAR(Centre(puzzle.GetLeftRect(1)).x, b.x, 0.01f);
     EXPECT_NEAR(Centre(puzzle.GetLeftRect(2)).y, a.y, 0.01f);
     EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kNothingSelected);
@@ -179,7 +179,7 @@ TEST_F(OwlHalves, WholeOwlsSwapUntilEachStandsInItsOwnPlaceAndTheFinaleEndsIt)
         ASSERT_TRUE(puzzle.IsWhole(j)) << j;
     EXPECT_EQ(puzzle.GetMode(), CMG_Sovi::kAllWhole);
     Step();
-    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::kPlaying) << "owls 1 and 2 are out of place";
+    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::State::kPlaying) << "owls 1 and 2 are out of place";
 
     EXPECT_TRUE(Press(PlaceX(2), PlaceY(2))); // owl 1
     EXPECT_EQ(puzzle.GetFirst(), 1);
@@ -194,12 +194,12 @@ TEST_F(OwlHalves, WholeOwlsSwapUntilEachStandsInItsOwnPlaceAndTheFinaleEndsIt)
     EXPECT_TRUE(Press(PlaceX(1), PlaceY(1)));
     Wait(1008);
     Step();
-    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::kFinale);
+    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::State::kFinale);
     Wait(3488);
     EXPECT_FALSE(puzzle.IsSolved()) << "3500 ms of swirl first";
     EXPECT_EQ(m_Hud.pops, 0);
     EXPECT_TRUE(StepUntil([&] { return puzzle.IsSolved(); }, 60));
-    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::kFinished);
+    EXPECT_EQ(puzzle.GetState(), CMG_Sovi::State::kFinished);
     EXPECT_FALSE(puzzle.GetRing().IsSecondAlive());
     for (int j = 0; j < 6; ++j)
         EXPECT_FALSE(kit::IsHidden(Object(("correct" + std::to_string(j)).c_str()))) << j;

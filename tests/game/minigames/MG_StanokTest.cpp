@@ -97,7 +97,7 @@ TEST_F(Lathe, EachCutterMakesItsOwnPartOnEachSideAndATopWithoutItsLowerPartIsLos
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right) + (c.rightFirst ? " R" : " L"));
         StartLathe();
         CutAndWait(c.left, c.right);
-        ASSERT_EQ(Puzzle().GetState(), CMG_Stanok::kPiecesReady);
+        ASSERT_EQ(Puzzle().GetState(), CMG_Stanok::State::kPiecesReady);
         if (c.rightFirst)
         {
             DeliverRight(c.right);
@@ -108,7 +108,7 @@ TEST_F(Lathe, EachCutterMakesItsOwnPartOnEachSideAndATopWithoutItsLowerPartIsLos
             DeliverLeft(c.left);
             DeliverRight(c.right);
         }
-        EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kChoosing);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kChoosing);
         for (int f = 0; f < 5; ++f)
         {
             EXPECT_EQ(Puzzle().HasPart1(f), f == c.part1Figure) << f;
@@ -122,14 +122,14 @@ TEST_F(Lathe, TheStartNeedsBothSidesAndPickingAMountedCutterUnmountsIt)
 {
     StartLathe();
     Click(CutterX(1), CutterY(1));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kCutterInHand);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kCutterInHand);
     Click(kLeftPlace.x, kLeftPlace.y);
     EXPECT_TRUE(Puzzle().IsMounted(1));
     EXPECT_EQ(Puzzle().GetLeftCutter(), 1);
     EXPECT_TRUE(IsHiddenObject("trr1"));
     EXPECT_FALSE(IsHiddenObject("tr1"));
     Click(kStart.x, kStart.y);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kChoosing) << "one side only";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kChoosing) << "one side only";
 
     // A second cutter on the same side sends the first back to the rack.
     Click(CutterX(3), CutterY(3));
@@ -141,16 +141,16 @@ TEST_F(Lathe, TheStartNeedsBothSidesAndPickingAMountedCutterUnmountsIt)
 
     // The mounted one picked from the machine, then dropped anywhere: back on the rack.
     Click(kLeftPlace.x, kMachineY);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kCutterInHand);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kCutterInHand);
     EXPECT_EQ(Puzzle().GetLeftCutter(), CMG_Stanok::kNone);
     Click(640, 600);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kChoosing);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kChoosing);
     EXPECT_FALSE(Puzzle().IsMounted(3));
     EXPECT_EQ(Cutter("trr3")->GetPosition().x, CutterX(3));
 
     LatheMount(*this, 2, 4);
     Click(kStart.x, kStart.y);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kCutting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kCutting);
 }
 
 TEST_F(Lathe, TheCutLastsItsClipAndThenTheCuttersAreBackOnTheRack)
@@ -159,10 +159,10 @@ TEST_F(Lathe, TheCutLastsItsClipAndThenTheCuttersAreBackOnTheRack)
     LatheMount(*this, 0, 1);
     Click(kStart.x, kStart.y);
     Wait(900);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kCutting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kCutting);
     EXPECT_TRUE(Puzzle().IsMounted(0));
     Wait(160);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kPiecesReady);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kPiecesReady);
     for (int k : {0, 1})
     {
         EXPECT_FALSE(Puzzle().IsMounted(k));
@@ -172,7 +172,7 @@ TEST_F(Lathe, TheCutLastsItsClipAndThenTheCuttersAreBackOnTheRack)
     EXPECT_EQ(Puzzle().GetLeftCutter(), 0) << "the log holds the piece";
     EXPECT_EQ(Puzzle().GetRightCutter(), 1);
     Click(CutterX(2), CutterY(2));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kPiecesReady) << "no cutter is taken while pieces wait";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kPiecesReady) << "no cutter is taken while pieces wait";
 }
 
 TEST_F(Lathe, PiecesGoOnlyToTheirOwnTargetOrIntoTheBin)
@@ -191,10 +191,10 @@ TEST_F(Lathe, PiecesGoOnlyToTheirOwnTargetOrIntoTheBin)
     EXPECT_EQ(Puzzle().GetCarriedPiece(), 2);
     Click(kBin.x, kBin.y);
     EXPECT_EQ(Puzzle().GetLeftCutter(), CMG_Stanok::kNone);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kPiecesReady) << "the right piece still waits";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kPiecesReady) << "the right piece still waits";
     DeliverRight(4);
     EXPECT_TRUE(Puzzle().HasPart1(0));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kChoosing);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kChoosing);
     EXPECT_FALSE(Puzzle().HasPart2(2));
 }
 
@@ -205,7 +205,7 @@ TEST_F(Lathe, ArrangingSendsAnOccupantHomeAndAFigureDroppedOffThePlacesToo)
         LatheCut(*this, cut[0], cut[1]);
     for (int f = 0; f < 5; ++f)
         ASSERT_TRUE(Whole(f)) << f;
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kArranging);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kArranging);
     EXPECT_EQ(m_Hud.title, CMG_Stanok::kArrangeTitleId);
 
     Click(HomeX(1), kPart1Y);
@@ -225,7 +225,7 @@ TEST_F(Lathe, ArrangingSendsAnOccupantHomeAndAFigureDroppedOffThePlacesToo)
     EXPECT_EQ(Puzzle().GetPlace(0), CMG_Stanok::kNone);
     Click(640, 760);
     EXPECT_TRUE(Puzzle().IsAtHome(0));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kArranging);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::State::kArranging);
     EXPECT_FALSE(Puzzle().IsSolved());
 }
 

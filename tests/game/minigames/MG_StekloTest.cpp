@@ -62,7 +62,7 @@ TEST_F(GlassCutting, PiecesAreTakenInOrder)
     EXPECT_EQ(Puzzle().GetCurrentPiece(), -1);
     EXPECT_TRUE(Press(250, 300));
     EXPECT_EQ(Puzzle().GetCurrentPiece(), 0);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::kCutting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::State::kCutting);
 }
 
 TEST_F(GlassCutting, ACutStartsAndEndsOutsideTheGlassAndTheBudgetHoldsUntilARightClick)
@@ -125,7 +125,7 @@ TEST_F(GlassCutting, ASideCountsWhenBothItsAnchorsLieWithinTenPixelsOfACutsLine)
         Cut(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(Puzzle().IsCorrectlyCut(0), c.cut);
         EXPECT_TRUE(Press(kCutter.x, kCutter.y)) << "the cutter's press is taken either way";
-        EXPECT_EQ(Puzzle().GetState(), c.cut ? CMG_Steklo::kFading : CMG_Steklo::kCutting);
+        EXPECT_EQ(Puzzle().GetState(), c.cut ? CMG_Steklo::State::kFading : CMG_Steklo::State::kCutting);
         DrawFrame();
         TearDown();
     }
@@ -178,12 +178,12 @@ TEST_F(GlassCutting, ACutPieceFadesIntoItsFinishedLookAndTheNextOneIsFree)
         Cut(from.x, from.y, to.x, to.y);
     }
     ASSERT_TRUE(Press(kCutter.x, kCutter.y));
-    ASSERT_EQ(Puzzle().GetState(), CMG_Steklo::kFading);
+    ASSERT_EQ(Puzzle().GetState(), CMG_Steklo::State::kFading);
     Wait(960);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::kFading);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::State::kFading);
     EXPECT_TRUE(Hidden("gg0", "tv"));
     Wait(48);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::kChoosing);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Steklo::State::kChoosing);
     EXPECT_TRUE(Puzzle().IsPieceDone(0));
     EXPECT_FALSE(Hidden("gg0", "tv"));
     EXPECT_TRUE(Hidden("gg0", "tc"));
@@ -214,10 +214,10 @@ TEST_F(GlassCutting, ThePipettePoursTheLastLiquidItTookAndTheRightPatternSolvesI
     for (const PieceLayout& piece : Pieces())
         CutPiece(*this, piece);
     CMG_Steklo& puzzle = Puzzle();
-    ASSERT_EQ(puzzle.GetState(), CMG_Steklo::kPipetteWaiting);
+    ASSERT_EQ(puzzle.GetState(), CMG_Steklo::State::kPipetteWaiting);
     EXPECT_FALSE(Press(Source(0).x, Source(0).y)) << "the pipette is still in its holder";
     EXPECT_TRUE(Press(kHolder.x, kHolder.y));
-    ASSERT_EQ(puzzle.GetState(), CMG_Steklo::kPipetteInHand);
+    ASSERT_EQ(puzzle.GetState(), CMG_Steklo::State::kPipetteInHand);
     EXPECT_TRUE(kit::IsHidden(Object("Texture_Pipetka_Paz")));
     EXPECT_EQ(puzzle.GetCarried(), Object("Texture_Pipetka"));
     Move(300, 400);

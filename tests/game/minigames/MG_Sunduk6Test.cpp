@@ -55,7 +55,7 @@ TEST_F(ThreeButtons, AClickCrossFadesTheButtonToItsNextPictureIn500Ms)
         EXPECT_EQ(Alpha(0, 1), f.to);
     }
     EXPECT_EQ(Puzzle().GetShown(0), 1);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sunduk6::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sunduk6::State::kWaiting);
 }
 
 TEST_F(ThreeButtons, APressDuringAFadeIsDroppedAndEachButtonCyclesThroughThree)
@@ -78,7 +78,7 @@ TEST_F(ThreeButtons, APressDuringAFadeIsDroppedAndEachButtonCyclesThroughThree)
     EXPECT_EQ(Alpha(0, 2), 0);
     Click(kX[0] + 100, kY);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CMG_Sunduk6::kWaiting) << "beside the areas";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Sunduk6::State::kWaiting) << "beside the areas";
 }
 
 TEST_F(ThreeButtons, ThePanelShowsWithoutTitleOrSkipAtEveryDifficulty)

@@ -35,12 +35,12 @@ TEST_F(PaintBuckets, ARightPourOnlyThickensThePaintAndAWrongOneTurnsItGreen)
     EXPECT_EQ(Puzzle().GetPaintColour(), (Color16{255, 255, 255, 0}));
     EXPECT_FALSE(Shown("clip_right"));
     EXPECT_FALSE(Click(kLeftX, kBucketY)) << "never taken";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kPouring);
     Step(100);
     const std::int16_t early = Puzzle().GetPaintColour().a;
     Wait(kClipMs);
     const Color16 right = Puzzle().GetPaintColour();
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kIdle);
     EXPECT_GT(right.a, 0);
     EXPECT_GT(right.a - early, early) << "slow at the start, fast at the end";
     EXPECT_EQ(right.r, 255);
@@ -64,24 +64,24 @@ TEST_F(PaintBuckets, PressesWaitForThePourAndASixthPourIsRefusedUntilTheReset)
     Click(kRightX, kBucketY);
     Click(kResetX, kResetY);
     EXPECT_EQ(Puzzle().GetPourCount(), 1) << "presses during a pour do nothing";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kPouring);
     Wait(kClipMs + 100);
     for (int i = 0; i < 4; ++i)
         Pour(*this, true);
     EXPECT_EQ(Puzzle().GetPourCount(), 5);
     EXPECT_FALSE(Puzzle().IsSolved()) << "left five times is not the order";
     Click(kRightX, kBucketY);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle) << "a sixth pour does not play";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kIdle) << "a sixth pour does not play";
     EXPECT_EQ(Puzzle().GetPourCount(), 5);
 
     Click(kResetX, kResetY);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kResetting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kResetting);
     EXPECT_TRUE(Shown("clip_right")) << "the reset plays the right bucket's clip";
     EXPECT_FALSE(Shown("clip_left"));
     Click(kLeftX, kBucketY);
     EXPECT_EQ(Puzzle().GetPourCount(), 5) << "nor during the reset";
     Wait(kClipMs + 100);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kIdle);
     EXPECT_EQ(Puzzle().GetPourCount(), 0);
     EXPECT_EQ(Puzzle().GetPaintColour(), (Color16{255, 255, 255, 0}));
     ASSERT_TRUE(PlayPaintBuckets(*this));
@@ -96,7 +96,7 @@ TEST_F(PaintBuckets, PointsAreTakenIntoTheSceneThroughTheView)
     EXPECT_FALSE(Move(int(kRightX), int(kBucketY))) << "off every bucket in the scene";
     EXPECT_TRUE(Move(int(kRightX / 2), int(kBucketY / 2))) << "over the right bucket";
     Click(kRightX / 2, kBucketY / 2);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::kPouring);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Vedro_Roz::State::kPouring);
     EXPECT_TRUE(Shown("clip_right"));
 }
 

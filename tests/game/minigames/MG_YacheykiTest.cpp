@@ -38,7 +38,7 @@ TEST_F(KeyCells, TheKeyFollowsInsideTheWorkingAreaAndEveryPressSounds)
     EXPECT_FALSE(Click(640, 700)) << "beside the key in the hand's absence";
     EXPECT_EQ(m_Hud.sounds, (std::vector<std::string>{"minigame_parcel_select"}));
     EXPECT_TRUE(Click(kKeyX, kKeyY));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kInHand);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kInHand);
     EXPECT_FLOAT_EQ(Key().x, kKeyX + 60);
     EXPECT_FLOAT_EQ(Key().y, kKeyY + 45);
     Move(500, 300);
@@ -50,7 +50,7 @@ TEST_F(KeyCells, TheKeyFollowsInsideTheWorkingAreaAndEveryPressSounds)
     Move(1200, 300); // outside the working area: the key stays
     EXPECT_FLOAT_EQ(Key().x, 1110);
     EXPECT_TRUE(Click(640, 700)) << "with the key in hand every press is taken";
-    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kIdle);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kIdle);
     EXPECT_FLOAT_EQ(Key().x, kKeyX);
     EXPECT_EQ(m_Hud.sounds.size(), 3u);
 }
@@ -74,16 +74,16 @@ TEST_F(KeyCells, EveryCellButTheFifthBringsTheKeyBackAfterItsClip)
         SCOPED_TRACE(cell);
         ASSERT_TRUE(Click(kKeyX, kKeyY));
         EXPECT_TRUE(Click(CellX(cell), CellY(cell)));
-        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kWrong);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kWrong);
         EXPECT_FALSE(Shown("Texture_Key"));
         EXPECT_TRUE(Shown("Clip_False"));
         EXPECT_FLOAT_EQ(Object("Clip_False")->GetPosition().x, CellX(cell) - 53);
         EXPECT_FLOAT_EQ(Object("Clip_False")->GetPosition().y, CellY(cell) + 62);
         EXPECT_FALSE(Click(kKeyX, kKeyY)) << "while the clip plays";
         Wait(kClipMs - 100);
-        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kWrong);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kWrong);
         Wait(200);
-        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kIdle);
+        EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kIdle);
         EXPECT_TRUE(Shown("Texture_Key"));
         EXPECT_FALSE(Shown("Clip_False"));
         EXPECT_FLOAT_EQ(Key().x, kKeyX);
@@ -98,7 +98,7 @@ TEST_F(KeyCells, TheFifthCellCompletesTheBlockOnceItsClipHasPlayed)
     EXPECT_EQ(puzzle.GetHintObject(""), Object("Texture_fon"));
     ASSERT_TRUE(Click(kKeyX, kKeyY));
     ASSERT_TRUE(Click(CellX(5), CellY(5)));
-    EXPECT_EQ(puzzle.GetState(), CMG_Yacheyki::kRight);
+    EXPECT_EQ(puzzle.GetState(), CMG_Yacheyki::State::kRight);
     EXPECT_TRUE(Shown("Clip_True"));
     Wait(kClipMs - 100);
     EXPECT_FALSE(puzzle.IsSolved());
@@ -122,7 +122,7 @@ TEST_F(KeyCells, PointsAreTakenIntoTheSceneThroughTheView)
     EXPECT_FLOAT_EQ(Key().x, 560);
     EXPECT_FLOAT_EQ(Key().y, 345);
     EXPECT_TRUE(Click(CellX(5) / 2, CellY(5) / 2));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::kRight);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Yacheyki::State::kRight);
 }
 
 TEST_F(KeyCells, TheSolverPlaysItToTheEnd)

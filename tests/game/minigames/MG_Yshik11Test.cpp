@@ -70,7 +70,7 @@ TEST_F(Boxes, TheThirdBoxFinishesInTheNextUpdateWithoutTakingAnotherHudMode)
     EXPECT_FALSE(puzzle.IsSolved()) << "not before the update";
     m_Manager->Update();
     EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(puzzle.GetState(), CPuzzleMinigame::kStateFinished);
+    EXPECT_EQ(puzzle.GetState(), CMG_Yshik11::State::kFinished);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     Step();
     EXPECT_TRUE(PrizeShown());

@@ -95,7 +95,7 @@ TEST_F(StencilPainting, EveryPressInIdlePlaysTheSoundAndNoPressIsTaken)
     for (const FloatPoint& p : presses)
         EXPECT_FALSE(Click(p.x, p.y));
     EXPECT_EQ(m_Hud.sounds, std::vector<std::string>(4, "MiDoska_BadHod"));
-    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::kSlidingIn);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::State::kSlidingIn);
     ClickAt(m_Layout.colour[0]);
     EXPECT_EQ(m_Hud.sounds.size(), 4u) << "while the stencil slides nothing answers";
     EXPECT_EQ(Puzzle().GetSelectedColour(), 2);
@@ -105,9 +105,9 @@ TEST_F(StencilPainting, ControlsAnswerOnlyWhenTheirTimeHasCome)
 {
     StartPainting();
     ClickAt(kStencilNext);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::kIdle) << "no stencil chosen: next does nothing";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::State::kIdle) << "no stencil chosen: next does nothing";
     ClickAt(m_Layout.roller);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::kIdle) << "no stencil over the picture: no roll";
+    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::State::kIdle) << "no stencil over the picture: no roll";
 
     ClickAt(m_Layout.stencil[4]);
     EXPECT_EQ(Puzzle().GetSelectedStencil(), 4);
@@ -125,12 +125,12 @@ TEST_F(StencilPainting, ControlsAnswerOnlyWhenTheirTimeHasCome)
     EXPECT_EQ(Puzzle().GetSelectedColour(), 5) << "a colour at any time";
 
     ClickAt(m_Layout.roller);
-    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::kRollerWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CMG_Zalivka::State::kRollerWaiting);
     Wait(480);
     EXPECT_EQ(Puzzle().GetRollerOffset(), 0.0f) << "the roller waits half a second";
     ASSERT_TRUE(StepUntil([&] { return Puzzle().GetRollerOffset() > 0.0f; }, 5));
     EXPECT_EQ(Puzzle().GetRollerOffset(), 25.0f);
-    ASSERT_TRUE(StepUntil([&] { return Puzzle().GetState() == CMG_Zalivka::kIdle; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return Puzzle().GetState() == CMG_Zalivka::State::kIdle; }, 60));
     EXPECT_EQ(Values(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 8, 0}));
     EXPECT_EQ(Colours(), (std::vector<int>{-1, -1, -1, -1, -1, -1, -1, 5, -1, -1, 5, -1}));
 

@@ -55,7 +55,7 @@ TEST_F(LineRing, OnlyTheMiddleHalfOfABallPicksItUpAndItFollowsThePointerOnTheBoa
     EXPECT_FALSE(Click(100 + 11, 100)) << "outside the middle half of ball 0";
     EXPECT_TRUE(Click(100 + 9, 100 - 10));
     EXPECT_EQ(Puzzle().GetHeldBall(), 0);
-    EXPECT_EQ(Puzzle().GetState(), CMG_klubki2::kHolding);
+    EXPECT_EQ(Puzzle().GetState(), CMG_klubki2::State::kHolding);
     struct Case
     {
         int x, y;
@@ -118,7 +118,7 @@ TEST_F(LineRing, MarksShowWhileALineIsNearAndTheRingWinsOnlyOnceLetGo)
     EXPECT_TRUE(Down(int(last.x), int(last.y)));
     Step();
     EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(puzzle.GetState(), 5);
+    EXPECT_EQ(puzzle.GetState(), CMG_klubki2::State::kFinished);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.pops, 1);
     Step();

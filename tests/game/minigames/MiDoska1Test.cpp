@@ -173,7 +173,7 @@ TEST_F(CoinBoard, EachStageWonSaysSoAndTheThirdCompletesTheBlockOnce)
     EXPECT_EQ(puzzle.GetStage(), 2);
     PlayStage(*this, 2);
     EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(puzzle.GetState(), CMiDoska1::kSolved);
+    EXPECT_EQ(puzzle.GetState(), CMiDoska1::State::kSolved);
     EXPECT_EQ(puzzle.GetHintObject(""), nullptr);
     EXPECT_EQ(m_Hud.said, (std::vector<std::int32_t>{939, 939})) << "the last stage says nothing";
     EXPECT_EQ(m_Hud.pops, 1);

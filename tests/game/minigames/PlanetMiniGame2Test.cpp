@@ -34,7 +34,7 @@ public:
 TEST_F(ChosenStartBoard, OnlyAFreeBorderCellBecomesTheStart)
 {
     StartBoard();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kChoosingStart);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kChoosingStart);
     EXPECT_TRUE(Puzzle().IsPlanet(2, 2) && Puzzle().IsPlanet(3, 5) && Puzzle().IsPlanet(4, 3) &&
                 Puzzle().IsPlanet(5, 3));
     EXPECT_EQ(RocketAlpha(), 0);
@@ -52,15 +52,15 @@ TEST_F(ChosenStartBoard, OnlyAFreeBorderCellBecomesTheStart)
     for (const Case& c : refused)
     {
         ClickCell(c.row, c.column);
-        EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kChoosingStart) << c.why;
+        EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kChoosingStart) << c.why;
     }
     ClickCell(4, 1);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn);
     EXPECT_EQ(Puzzle().GetCurrentRow(), 4);
     EXPECT_EQ(Puzzle().GetCurrentColumn(), 1);
     EXPECT_TRUE(kit::IsHidden(Object("Maska")));
     Settle(0);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
     EXPECT_FALSE(Puzzle().IsPainted(4, 1));
 }
 
@@ -71,14 +71,14 @@ TEST_F(ChosenStartBoard, APressOnTheRocketOrItsOwnCellStartsNothing)
     Settle(0);
     ClickCell(1, 4);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
     // The corner of its own area that the rocket does not cover: same x and y, still nothing.
     Click(CellX(4) + 50, CellY(1) + 50);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
     ClickCell(1, 5);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFlying);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFlying);
 }
 
 TEST_F(ChosenStartBoard, ResetInAFlightSendsTheRocketBackToChoosing)
@@ -88,9 +88,9 @@ TEST_F(ChosenStartBoard, ResetInAFlightSendsTheRocketBackToChoosing)
     Settle(0);
     ClickCell(2, 4);
     Wait(16 * 40);
-    ASSERT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFlying);
+    ASSERT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFlying);
     Click(kPlanetResetX, kPlanetResetY);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kChoosingStart);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kChoosingStart);
     EXPECT_EQ(RocketAlpha(), 0);
     EXPECT_FLOAT_EQ(Object("Rocket")->GetPosition().x, CellX(1));
     EXPECT_FLOAT_EQ(Object("Rocket")->GetPosition().y, CellY(1));
@@ -98,9 +98,10 @@ TEST_F(ChosenStartBoard, ResetInAFlightSendsTheRocketBackToChoosing)
     EXPECT_FALSE(Puzzle().IsPainted(1, 4));
     EXPECT_FALSE(Puzzle().IsConnectorLit(false, 3));
     Wait(160);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kChoosingStart) << "no fade before a start is chosen";
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kChoosingStart)
+        << "no fade before a start is chosen";
     ClickCell(5, 5);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn);
 }
 
 TEST_F(ChosenStartBoard, TheSolverPlaysItFromItsGoodStart)

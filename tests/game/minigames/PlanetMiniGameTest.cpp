@@ -67,13 +67,13 @@ TEST_F(PlanetBoard, ArgumentsPlacePlanetsByKeysThatContainTheirNames)
 TEST_F(PlanetBoard, TheRocketFadesInThenWaitsForAPressInItsLines)
 {
     StartWith("minigame_planet", {{"i23", "1"}, {"i12", "1"}});
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn);
     ClickCell(1, 4);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn) << "no move while fading in";
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn) << "no move while fading in";
     Wait(16 * 9);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn);
     Wait(16 * 2);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
     EXPECT_GE(RocketAlpha(), 255);
     EXPECT_FALSE(Puzzle().IsPainted(1, 3)) << "the start is painted once the rocket leaves it";
 
@@ -89,12 +89,12 @@ TEST_F(PlanetBoard, TheRocketFadesInThenWaitsForAPressInItsLines)
     {
         ClickCell(c.row, c.column);
         Step();
-        EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting) << c.why;
+        EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting) << c.why;
     }
     ClickCell(1, 4);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kMoveChosen);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kMoveChosen);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFlying);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFlying);
     EXPECT_EQ(Puzzle().GetDirection(), CPlanetMiniGame::kRight);
 }
 
@@ -112,15 +112,15 @@ TEST_F(PlanetBoard, TheRocketFliesPastTheClickedCellToTheEdgeAtFourPixelsAFrame)
     EXPECT_EQ(Puzzle().GetCurrentColumn(), 4);
     EXPECT_TRUE(Puzzle().IsPainted(1, 3));
     EXPECT_TRUE(Puzzle().IsConnectorLit(true, 2));
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFlying) << "on past the clicked cell";
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFlying) << "on past the clicked cell";
     Settle(1);
     EXPECT_EQ(Puzzle().GetCurrentColumn(), 5);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
     for (int column = 3; column <= 5; ++column)
         EXPECT_TRUE(Puzzle().IsPainted(1, column)) << "the cell it stops on counts too";
     ClickCell(1, 2);
     Step();
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting) << "the way back is painted";
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting) << "the way back is painted";
 }
 
 TEST_F(PlanetBoard, ResetInAFlightLaysTheBoardOutAgain)
@@ -129,10 +129,10 @@ TEST_F(PlanetBoard, ResetInAFlightLaysTheBoardOutAgain)
     Settle(0);
     ClickCell(2, 3);
     Wait(16 * 50);
-    ASSERT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFlying);
+    ASSERT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFlying);
     ASSERT_TRUE(Puzzle().IsPainted(1, 3));
     Click(kPlanetResetX, kPlanetResetY);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kFadingIn);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kFadingIn);
     EXPECT_EQ(Puzzle().GetCurrentRow(), 1);
     EXPECT_EQ(Puzzle().GetCurrentColumn(), 3);
     EXPECT_EQ(RocketAlpha(), 0);
@@ -143,7 +143,7 @@ TEST_F(PlanetBoard, ResetInAFlightLaysTheBoardOutAgain)
     EXPECT_FALSE(Puzzle().IsConnectorLit(false, 2));
     EXPECT_TRUE(Puzzle().IsPainted(3, 5));
     Settle(0);
-    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::kWaiting);
+    EXPECT_EQ(Puzzle().GetState(), CPlanetMiniGame::State::kWaiting);
 }
 
 TEST_F(PlanetBoard, TheSolverPaintsTheWholeBoardWithAndWithoutPlanets)

@@ -27,7 +27,7 @@ TEST_F(HintButton, APressInTheFirstRoomShowsItsTarget)
     EXPECT_EQ(target->GetScene(), window.GetSceneStack().GetTopView()->GetScene());
     const FloatPoint glow = button.GetTargetGlow().GetPosition();
     EXPECT_TRUE(glow.x > 0 && glow.x < 1280 && glow.y > 0 && glow.y < 800) << glow.x << "," << glow.y;
-    if (button.GetState() == CHintButton::kUsing)
+    if (button.GetState() == CHintButton::State::kUsing)
     {
         // Something to do here: the glow sits on it.
         const FloatPoint at = window.GetSceneStack().GetTopView()->SceneToScreen(target->GetPosition());
@@ -35,7 +35,7 @@ TEST_F(HintButton, APressInTheFirstRoomShowsItsTarget)
         EXPECT_FLOAT_EQ(glow.y, at.y);
         // A hint here costs the recharge: the press waits for it.
         ScreenClick(kPressX, kPressY);
-        EXPECT_EQ(button.GetState(), CHintButton::kUsing);
+        EXPECT_EQ(button.GetState(), CHintButton::State::kUsing);
     }
     else
     {

@@ -29,6 +29,7 @@ public:
     void Init() override {}
     bool OnLButtonDown(std::int32_t, std::int32_t) override { return false; }
     using CPuzzleMinigame::EndSolved;
+    using CPuzzleMinigame::EndSolvedHoldingNoMode;
     using CPuzzleMinigame::Finish;
     using CPuzzleMinigame::MainObjectAfterEnd;
     using CPuzzleMinigame::PopHudModeIfUnsolved;
@@ -102,7 +103,7 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(1));
     puzzle.Finish();
     puzzle.Finish();
-    EXPECT_EQ(puzzle.GetState(), CPuzzleMinigame::kStateFinished);
+    EXPECT_TRUE(puzzle.HasFinished());
     EXPECT_TRUE(puzzle.IsSolved());
     EXPECT_EQ(puzzle.GetHintObject("x"), nullptr);
     EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
@@ -114,7 +115,7 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     EXPECT_EQ(puzzle.CursorX(), 12.0f);
 }
 
-TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClass)
+TEST(PuzzleKit, EndSolvedGivesTheModeBackOnceAndLeavesWhatIsKeptToTheClass)
 {
     using After = CKitPuzzle::MainObjectAfterEnd;
     for (const After after : {After::kCleared, After::kKept})
@@ -129,13 +130,33 @@ TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClas
         EXPECT_EQ(hud.pops, 1);
         EXPECT_TRUE(hud.modes.empty());
         EXPECT_TRUE(puzzle.IsSolved());
-        EXPECT_EQ(puzzle.GetState(), 0) << "the class's own state word is left alone";
+        EXPECT_TRUE(puzzle.HasFinished());
         EXPECT_EQ(puzzle.GetMainObject(), after == After::kKept ? &main : nullptr);
         EXPECT_EQ(puzzle.GetHintObject("x"), nullptr) << "solved: no hint either way";
         EXPECT_EQ(puzzle.GetAnchorObject(), nullptr);
         puzzle.PopHudModeIfUnsolved();
         EXPECT_EQ(hud.pops, 1) << "leaving after the end gives nothing more back";
+        puzzle.Finish();
+        EXPECT_EQ(hud.pops, 1) << "a Finish after the end neither completes nor pops again";
     }
+}
+
+TEST(PuzzleKit, APuzzleHoldingNoModeEndsWithoutTakingAnother)
+{
+    CRecordingHud hud;
+    hud.modes = {3};
+    qe::CAreaObject main(nullptr);
+    CKitPuzzle puzzle;
+    puzzle.SetMain(&main);
+    EXPECT_FALSE(puzzle.HasFinished());
+    puzzle.EndSolvedHoldingNoMode();
+    EXPECT_EQ(hud.pops, 0);
+    EXPECT_EQ(hud.modes, (std::vector<std::int32_t>{3})) << "another's mode stays";
+    EXPECT_TRUE(puzzle.IsSolved());
+    EXPECT_TRUE(puzzle.HasFinished());
+    EXPECT_EQ(puzzle.GetMainObject(), nullptr);
+    puzzle.Finish();
+    EXPECT_EQ(hud.pops, 0) << "the end has run";
 }
 
 TEST(PuzzleKit, WithoutAnInstalledHudAPuzzleStillActivates)
