@@ -1,5 +1,6 @@
 #include "engine/core/CursorManager.h"
 #include "engine/gui/ButtonWidget.h"
+#include "engine/gui/CheckboxWidget.h"
 #include "engine/platform/window/Window.h"
 #include "game/WindowDescription.h"
 #include "tests/game/sample/SampleGame.h"
@@ -105,10 +106,10 @@ protected:
         return drawn;
     }
 
-    // The buttons of the innermost window that a player sees and can press.
-    static std::vector<const gui::CButtonWidget*> ShownButtons()
+    // The buttons and check boxes of the innermost window that a player sees and can press.
+    static std::vector<const gui::CWidget*> ShownButtons()
     {
-        std::vector<const gui::CButtonWidget*> buttons;
+        std::vector<const gui::CWidget*> buttons;
         std::vector<const gui::CBaseWidget*> widgets{s_App->GetActiveWindow().Get()};
         while (!widgets.empty())
         {
@@ -121,6 +122,8 @@ protected:
             const auto* button = dynamic_cast<const gui::CButtonWidget*>(widget);
             if (button != nullptr && button->GetState() != gui::CButtonWidget::DisabledState)
                 buttons.push_back(button);
+            if (const auto* box = dynamic_cast<const gui::CCheckboxWidget*>(widget))
+                buttons.push_back(box);
         }
         return buttons;
     }
@@ -148,9 +151,9 @@ protected:
     }
 };
 
-// Every button of every window the GUI description holds shows the hand, drawn at the mouse: the
+// Every button and check box of every window the GUI description holds shows the hand, drawn at the mouse: the
 // main menu as the game shows it, every other window as its description builds it over the menu.
-TEST_F(Pointer, EveryButtonOfEveryDescribedWindowShowsTheHand)
+TEST_F(Pointer, EveryButtonAndCheckBoxOfEveryDescribedWindowShowsTheHand)
 {
     ASSERT_NE(dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()), nullptr)
         << "a first start opens on the main menu";
@@ -189,7 +192,7 @@ TEST_F(Pointer, EveryButtonOfEveryDescribedWindowShowsTheHand)
             Frames(2);
         }
         int buttons = 0;
-        for (const gui::CButtonWidget* button : ShownButtons())
+        for (const gui::CWidget* button : ShownButtons())
         {
             ++buttons;
             // Off the button first, so the hover starts as a player's does.
@@ -202,7 +205,7 @@ TEST_F(Pointer, EveryButtonOfEveryDescribedWindowShowsTheHand)
                                         button->GetId().Length()),
                         CCursorManager::kHand);
         }
-        EXPECT_GT(buttons, 0) << id << " shows no button to press";
+        EXPECT_GT(buttons, 0) << id << " shows nothing to press";
         if (built)
         {
             built->AddFlags(gui::widget_flags::Removed);
