@@ -4,11 +4,12 @@
 #include "engine/core/CursorManager.h"
 #include "engine/misc/CodeName.h"
 #include "game/MinigameManager.h"
+#include "game/interface/Interface.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
 #include "qe/SceneObject.h"
-
 #include "qe/SceneView.h"
+
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,28 @@ void CGameCursor::OnMouseMove(qe::CSceneView* view)
 void CGameCursor::SetBusy()
 {
     CCursorManager::Instance().SetCursor(kHourglassCursor);
+}
+
+bool CGameCursor::WaitsForPlayer(CInterface& hud)
+{
+    return hud.GetTakePopup().IsOpen() || hud.GetTutorial().IsShowingBox() ||
+           hud.GetSayBox().IsPortraitShown() || hud.GetPersonDialog().IsRunning();
+}
+
+void CGameCursor::ShowBusy(CInterface& hud)
+{
+    CCursorManager& cursors = CCursorManager::Instance();
+    if (!WaitsForPlayer(hud))
+    {
+        SetBusy();
+        return;
+    }
+    // What answers points itself at the hand as the pointer moves onto it; only the hourglass of
+    // the frames before goes.
+    if (cursors.GetCursor() == kHourglassCursor)
+    {
+        cursors.SetCursor(kPointerCursor);
+    }
 }
 
 void CGameCursor::ChooseCursor(qe::CSceneView* view)

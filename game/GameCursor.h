@@ -9,6 +9,7 @@ class CSceneView;
 
 namespace hx::game
 {
+class CInterface;
 class CMinigameManager;
 
 // Chooses the mouse cursor while a game runs: the hourglass while a script is busy, otherwise what
@@ -36,6 +37,10 @@ public:
     void OnMouseMove(qe::CSceneView* view);
     void Refresh(qe::CSceneView* view) { ChooseCursor(view); }
     void SetBusy();
+    // The frame's cursor while a script runs: the hourglass while the game works on its own, the
+    // pointer while a command waits for the player's press (the parts that answer it show the hand).
+    void ShowBusy(CInterface& hud);
+    static bool WaitsForPlayer(CInterface& hud);
     void SetSwitching(bool on) { m_Switching = on; }
     bool IsSwitching() const { return m_Switching; }
     void ChooseCursor(qe::CSceneView* view);

@@ -222,11 +222,9 @@ void CGameWindow::Update()
     const bool busy = IsBusy();
     if (busy)
     {
-        // A conversation keeps the script busy while it waits for the player's answer: its own
-        // pointer shows there.
-        if (!m_CutscenePlayer.IsPlaying() && !m_Interface.GetPersonDialog().IsRunning())
+        if (!m_CutscenePlayer.IsPlaying())
         {
-            m_GameCursor.SetBusy();
+            m_GameCursor.ShowBusy(m_Interface);
         }
     }
     else

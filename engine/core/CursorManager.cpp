@@ -36,19 +36,21 @@ core::CSystemIntegration* SystemIntegration()
     return app != nullptr ? app->GetSystemIntegration() : nullptr;
 }
 
-// A sprite of the named image, or an empty one when the name is empty or names no image.
-void BuildSprite(CSprite& sprite, const NameKey& name, bool centred)
+// A sprite of the named image, or an empty one when the name is empty or names no image; false
+// when a name was given but no such image is there.
+bool BuildSprite(CSprite& sprite, const NameKey& name, bool centred)
 {
     sprite = CSprite();
     if (name.Length() == 0)
-        return;
+        return true;
     CImage* image = CTextureManager::Instance().GetImage(name.c_str());
     if (image == nullptr)
-        return;
+        return false;
     sprite.SetImage(image, true);
     if (centred)
         Matrix3x3::Translation(sprite.Transform(), -static_cast<float>(image->GetWidth()) / 2.0f,
                                -static_cast<float>(image->GetHeight()) / 2.0f);
+    return true;
 }
 } // namespace
 
@@ -99,19 +101,35 @@ void CCursorManager::LoadAll()
 {
     if (m_LastUsed < 0)
         RegisterBuiltIns();
-    for (int i = 0; i <= m_LastUsed; ++i)
+    const CTextureManager& textures = CTextureManager::Instance();
+    m_ContentGeneration = textures.GetInfoGeneration();
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(m_LastUsed); ++i)
     {
-        core::CursorDeclaration& slot = m_Slots[static_cast<std::size_t>(i)];
+        core::CursorDeclaration& slot = m_Slots[i];
         if (slot.imagesLoaded)
             continue;
-        BuildSprite(slot.pointerSprite, slot.pointerImage, true);
-        BuildSprite(slot.iconSprite, slot.iconImage, false);
+        const bool pointerFound = BuildSprite(slot.pointerSprite, slot.pointerImage, true);
+        const bool iconFound = BuildSprite(slot.iconSprite, slot.iconImage, false);
         slot.imagesLoaded = true;
+        // Before the content is loaded every picture is missing; that says nothing yet.
+        if ((!pointerFound || !iconFound) && textures.IsInfoCreated() && !m_MissingLogged[i])
+        {
+            m_MissingLogged[i] = true;
+            CLog::Instance().Write("cursor", kLogWarning, "cursor %i: no picture \"%s\"", slot.id,
+                                   !pointerFound ? slot.pointerImage.c_str() : slot.iconImage.c_str());
+        }
     }
-    // Sprites moved: what Apply chose must be chosen again.
-    m_PointerToDraw = nullptr;
-    m_IconToDraw = nullptr;
     m_Initialised = true;
+}
+
+void CCursorManager::FollowContent()
+{
+    if (CTextureManager::Instance().GetInfoGeneration() == m_ContentGeneration)
+        return;
+    // The sprites are rebuilt where they are, so what Apply chose to draw stays chosen.
+    for (int i = 0; i <= m_LastUsed; ++i)
+        m_Slots[static_cast<std::size_t>(i)].imagesLoaded = false;
+    LoadAll();
 }
 
 void CCursorManager::SetCursor(std::int32_t id)
@@ -165,6 +183,7 @@ void CCursorManager::Apply()
 
 void CCursorManager::Draw(CRenderer& renderer)
 {
+    FollowContent();
     if (!m_Custom)
     {
         if (m_IconToDraw != nullptr && m_IconToDraw->GetImage() != nullptr)

@@ -42,7 +42,8 @@ public:
     void Apply();
     void Draw(CRenderer& renderer);
 
-    // Loads the images of every used slot not loaded yet.
+    // Loads the images of every used slot not loaded yet. The images are looked up again, all of
+    // them, at the first draw after the content's pictures were loaded anew.
     void LoadAll();
     std::size_t GetCursorCount() const { return static_cast<std::size_t>(m_LastUsed + 1); }
 
@@ -52,6 +53,7 @@ private:
     bool Append(const core::CursorDeclaration& declaration);
     core::CursorDeclaration* Find(std::int32_t id);
     void DrawPointer(CRenderer& renderer);
+    void FollowContent();
 
     std::array<core::CursorDeclaration, kMaxCursors> m_Slots;
     int m_LastUsed = -1;
@@ -59,6 +61,8 @@ private:
     bool m_Initialised = false;
     bool m_Hidden = false;
     bool m_Custom = false;
+    std::uint32_t m_ContentGeneration = 0; // the texture manager's tables when the images were looked up
+    std::array<bool, kMaxCursors> m_MissingLogged{};
     CSprite* m_PointerToDraw = nullptr;
     CSprite* m_IconToDraw = nullptr;
     gui::WidgetPoint m_Position;

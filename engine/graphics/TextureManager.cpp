@@ -126,6 +126,7 @@ void CTextureManager::CreateTextureInfo(const CResourcesTable& table)
         }
     }
     m_InfoCreated = true;
+    ++m_InfoGeneration;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     CLog::Instance().Write("texman", kLogDetail, "Texture information created in %dms", int(ms.count()));

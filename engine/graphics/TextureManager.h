@@ -45,6 +45,9 @@ public:
     // table, and the next CreateTextureInfo fills the same handles again. The surfaces' textures go.
     void ReleaseTextureInfo();
     bool IsInfoCreated() const { return m_InfoCreated; }
+    // Counts the tables made into images: a holder of image handles looks them up again when it
+    // changed, as handles of an earlier table may be gone and names missing then may be there now.
+    uint32_t GetInfoGeneration() const { return m_InfoGeneration; }
     CImage* GetImage(const char* name);
     CTexture* CreateTexture(uint32_t width, uint32_t height);
     void PurgeUnused();
@@ -86,6 +89,7 @@ private:
     CTextureList m_List;
     uint8_t m_OnDemand = 1;
     bool m_InfoCreated = false;
+    uint32_t m_InfoGeneration = 0;
     const CResourcesTable* m_Table = nullptr;
     std::vector<CImage> m_Images;
     uint32_t m_MemoryInUse = 0;

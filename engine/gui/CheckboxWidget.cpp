@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CursorManager.h"
 #include "engine/core/SettingsGroup.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/FontManager.h"
@@ -207,6 +208,8 @@ bool CCheckboxWidget::OnMouseMove(WidgetPoint point, int modifiers, bool pass)
         m_Hover = 0;
         return false;
     }
+    // Pressable as a button is: the hand.
+    CCursorManager::Instance().SetCursor(CCursorManager::kHand);
     if (m_Hover != 1)
     {
         m_Hover = 1;

@@ -7,8 +7,10 @@
 // The code takes those names from here (engine/misc/CodeName.h checks each one as it compiles), the
 // content build checks that the content holds every one (tools/content: hx_names writes the table
 // for hx_content's check), and the sample tests fail on a name the game looks up that neither the
-// table nor the content's own files name. A new load by a fixed name is a new line here; the names
-// a class loads by number (the diary's pages) stand in a row, in the order it counts them.
+// table nor the content's own files name. The other way round, the build fails on a line here that
+// no code loads any more (hx_names --unused reads the code's literals, families and prefixes), so
+// the content is held to no stale name. A new load by a fixed name is a new line here; the names a
+// class loads by number (the diary's pages) stand in a row, in the order it counts them.
 namespace hx::names
 {
 enum class Kind : unsigned char
@@ -129,9 +131,6 @@ inline constexpr Entry kTable[] = {
     {Kind::Image, "gui_gui_velmoria_popup_ok", "game/interface/TakePopup.cpp"},
     {Kind::Image, "gui_gui_velmoria_scroll_light", "game/OptionsWindow.cpp"},
     {Kind::Image, "gui_gui_velmoria_real_hoginventary", "game/hog/MGHogPlotCoins.cpp"},
-    {Kind::Image, "gui_gui_velmoria_son_hand", "the interface"},
-    {Kind::Image, "gui_gui_velmoria_son_hand_fist", "the interface"},
-    {Kind::Image, "gui_gui_velmoria_son_hand_point", "the interface"},
     {Kind::Image, "gui_gui_velmoria_maps_1", "game/interface/NotepadMap.cpp"},
     {Kind::Image, "gui_gui_velmoria_maps_2", "game/interface/NotepadMap.cpp"},
     {Kind::Image, "gui_gui_velmoria_maps_3", "game/interface/NotepadMap.cpp"},
@@ -236,7 +235,6 @@ inline constexpr Entry kTable[] = {
     {Kind::String, "308", "the puzzles"},
     {Kind::String, "309", "the puzzles"},
     {Kind::String, "310", "the puzzles"},
-    {Kind::String, "311", "the puzzles"},
     {Kind::String, "317", "the puzzles"},
     {Kind::String, "318", "game/minigames/MG_Kolokolchiki.cpp"},
     {Kind::String, "475", "game/minigames/MiDoska1.cpp"},
@@ -246,7 +244,6 @@ inline constexpr Entry kTable[] = {
     {Kind::String, "917", "game/minigames/AsotiationMiniGame.cpp"},
     {Kind::String, "939", "game/minigames/MiDoska1.cpp"},
     {Kind::String, "1049", "game/minigames/MGShkatulka.cpp"},
-    {Kind::String, "1050", "the puzzles"},
     {Kind::String, "1051", "game/minigames/MGChessHorse.cpp"},
     {Kind::String, "1052", "game/hog/MG_Hedgehog.cpp"},
     {Kind::String, "1053", "game/hog/MG_Hedgehog.cpp"},

@@ -162,6 +162,7 @@ bool CMessagePopup::OnMouseMove(std::int32_t x, std::int32_t y)
     }
     if (Inside(x, y))
     {
+        hud::SetCursor(hud::kHandCursor);
         m_GlowDirection = 1;
         m_State = State::kHovered;
         return true;

@@ -234,6 +234,7 @@ bool CTakePopup::OnMouseMove(std::int32_t x, std::int32_t y)
     }
     if (m_ConfirmTime == -1)
     {
+        hud::SetCursor(hud::kHandCursor);
         m_Button = m_ButtonHover;
     }
     return true;

@@ -15,9 +15,15 @@
 #include "tests/engine/core/ApplicationTestSupport.h"
 #include "tests/engine/misc/imagelib/ImageFixtures.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace hx::test
 {
@@ -25,6 +31,12 @@ namespace
 {
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr char kTableStart[] = "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"pointer.png\"/>"
+                               "<surface path=\"icon.png\"/>";
+constexpr char kCursorImages[] = "</surfaces><group id=\"cursors\">"
+                                 "<image id=\"gui_cursors_pointer\" path=\"pointer.png\"/>"
+                                 "<image id=\"item_icon\" path=\"icon.png\"/>";
 
 void WriteBytes(const char* path, const std::vector<std::uint8_t>& bytes)
 {
@@ -46,13 +58,7 @@ protected:
         ASSERT_TRUE(s_App->Init());
         s_App->SetDisplayMode(false, true, 1024, 768);
 
-        const std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces><surface path=\"pointer.png\"/>"
-                                "<surface path=\"icon.png\"/></surfaces><group id=\"cursors\">"
-                                "<image id=\"gui_cursors_pointer\" path=\"pointer.png\"/>"
-                                "<image id=\"item_icon\" path=\"icon.png\"/></group></resources>";
-        ASSERT_TRUE(CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), xml.data(), xml.size(),
-                                                                 "cursors.xml"));
-        CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+        LoadContent(std::string(kTableStart) + kCursorImages + "</group></resources>");
         core::CursorDeclaration item;
         item.id = 0;
         item.pointerImage.Set("gui_cursors_pointer");
@@ -66,6 +72,31 @@ protected:
         delete s_App;
         delete s_System;
         platform::StopVideo();
+    }
+
+    // The content's pictures loaded anew from a resources table, as a content load does.
+    static void LoadContent(const std::string& xml)
+    {
+        CTextureManager::Instance().ReleaseTextureInfo();
+        ASSERT_TRUE(CResourcesTable::Instance().BuildFromXmlText(CPackFileViews::Instance(), xml.data(),
+                                                                 xml.size(), "cursors.xml"));
+        CTextureManager::Instance().CreateTextureInfo(CResourcesTable::Instance());
+    }
+    static std::string LogText()
+    {
+        CLog::Instance().Flush();
+        std::ifstream in(std::string(std::getenv("XDG_DATA_HOME")) + "/Test Co/Cursor Pixels/log.hxlog",
+                         std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static int Count(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
     }
 
     // Puts the system pointer on a window pixel and lets the manager follow, as a mouse move does.
@@ -128,6 +159,46 @@ TEST_F(CursorDraw, SystemModeDrawsTheIconBesideThePointer)
     EXPECT_EQ(At(pixels, 522, 393), kBlue);
     EXPECT_NE(At(pixels, 512, 384), kBlue);
     EXPECT_NE(At(pixels, 512, 384), kRed) << "no pointer image in system mode";
+}
+// A pointer whose picture the content lacks at the first lookup is drawn once a later content load
+// brings it, and the cursors looked up before stay drawn over the new table; the missing name is
+// logged once, however often the pointer is drawn without it.
+TEST_F(CursorDraw, APointerPictureMissingAtFirstIsDrawnOnceTheContentBringsIt)
+{
+    WriteBytes("late.png", EncodePng(10, 10, std::vector<std::uint32_t>(100, kGreen)));
+    CCursorManager& cursors = CCursorManager::Instance();
+    cursors.SetCustomCursors(true);
+    core::CursorDeclaration late;
+    late.id = 7;
+    late.pointerImage.Set("late_pointer");
+    cursors.AddCursors({late});
+    const auto showLate = []
+    {
+        MoveTo(512, 384);
+        CCursorManager::Instance().SetCursor(7);
+        CCursorManager::Instance().Apply();
+    };
+    showLate();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(At(Frame(), 512, 384), kGreen) << "the content has no such picture yet";
+    // A load that still lacks it changes nothing and says nothing again.
+    LoadContent(std::string(kTableStart) + kCursorImages + "</group></resources>");
+    EXPECT_NE(At(Frame(), 512, 384), kGreen);
+    EXPECT_EQ(Count(LogText(), "late_pointer"), 1) << LogText();
+
+    LoadContent(std::string(kTableStart) + "<surface path=\"late.png\"/>" + kCursorImages +
+                "<image id=\"late_pointer\" path=\"late.png\"/></group></resources>");
+    std::vector<std::uint32_t> pixels = Frame();
+    EXPECT_EQ(At(pixels, 512, 384), kGreen) << "the picture the content brought is drawn";
+    EXPECT_EQ(At(pixels, 509, 381), kGreen) << "centred on the mouse";
+    EXPECT_NE(At(pixels, 518, 384), kGreen);
+
+    // The table grew: the plain pointer's picture is looked up in the new one, not the old.
+    MoveTo(512, 384);
+    cursors.Apply();
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, 512, 384), kRed);
+    EXPECT_EQ(Count(LogText(), "late_pointer"), 1);
 }
 } // namespace
 } // namespace hx::test

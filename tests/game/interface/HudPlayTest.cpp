@@ -247,9 +247,28 @@ TEST_F(HudPlay, TheCursorTellsWhatAClickWouldDo)
         Move(c.x, c.y);
         EXPECT_EQ(cursors.GetCursor(), c.cursor);
     }
-    // The hourglass shows while the script is busy, with switching off too.
-    Click(300, 300);
+    // The hourglass shows while the script works, with switching off too.
+    Click(170, 680);
+    ASSERT_TRUE(Level().IsScriptBusy());
     EXPECT_EQ(cursors.GetCursor(), CGameCursor::kHourglassCursor);
+}
+
+// A script that waits for the player's press is busy too, but the player sees the pointer then,
+// and the hand over the button that answers; the hourglass of the frames before goes.
+TEST_F(HudPlay, WhileATakeWaitsForThePressThePointerShowsNotTheHourglass)
+{
+    CCursorManager& cursors = CCursorManager::Instance();
+    Click(300, 300);
+    ASSERT_TRUE(Level().IsScriptBusy());
+    cursors.SetCursor(CGameCursor::kHourglassCursor);
+    Frame();
+    EXPECT_EQ(cursors.GetCursor(), CGameCursor::kPointerCursor) << "the popup waits for the player";
+    FramesUntil([&] { return Hud().GetTakePopup().GetFadeTime() == CTakePopup::kFadeMs; });
+    const FloatRect ok = Hud().GetTakePopup().GetButtonRect();
+    Move(int(ok.x + ok.width / 2), int(ok.y + ok.height / 2));
+    EXPECT_EQ(cursors.GetCursor(), CGameCursor::kHandCursor);
+    Move(int(ok.x + ok.width / 2), int(ok.y - 20));
+    EXPECT_EQ(cursors.GetCursor(), CGameCursor::kPointerCursor);
 }
 
 TEST_F(HudPlay, TheGameCursorsAreRegisteredOncePerProcess)

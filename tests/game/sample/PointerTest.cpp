@@ -1,5 +1,8 @@
 #include "engine/core/CursorManager.h"
+#include "engine/gui/ButtonWidget.h"
+#include "engine/gui/CheckboxWidget.h"
 #include "engine/platform/window/Window.h"
+#include "game/WindowDescription.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <SDL.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -18,6 +22,7 @@ class Pointer : public SampleGame
 {
 protected:
     static void SetUpTestSuite() { SetUpFirstStartSuite(); }
+    CInterface& Hud() const { return Window()->GetInterface(); }
 
     struct Drawn
     {
@@ -101,6 +106,28 @@ protected:
         return drawn;
     }
 
+    // The buttons and check boxes of the innermost window that a player sees and can press.
+    static std::vector<const gui::CWidget*> ShownButtons()
+    {
+        std::vector<const gui::CWidget*> buttons;
+        std::vector<const gui::CBaseWidget*> widgets{s_App->GetActiveWindow().Get()};
+        while (!widgets.empty())
+        {
+            const gui::CBaseWidget* widget = widgets.back();
+            widgets.pop_back();
+            if ((widget->GetFlags() & gui::widget_flags::Hidden) != 0)
+                continue;
+            for (const RefPtr<gui::CWidget>& child : widget->GetChildren())
+                widgets.push_back(child.Get());
+            const auto* button = dynamic_cast<const gui::CButtonWidget*>(widget);
+            if (button != nullptr && button->GetState() != gui::CButtonWidget::DisabledState)
+                buttons.push_back(button);
+            if (const auto* box = dynamic_cast<const gui::CCheckboxWidget*>(widget))
+                buttons.push_back(box);
+        }
+        return buttons;
+    }
+
     // Where the mouse is, the pointer is drawn, its point (the arrow's tip, the fingertip) on the
     // pixel a press lands on.
     void ExpectTipAt(int x, int y, const std::string& where, std::int32_t cursor = CCursorManager::kPointer)
@@ -124,13 +151,86 @@ protected:
     }
 };
 
+// Every button and check box of every window the GUI description holds shows the hand, drawn at the mouse: the
+// main menu as the game shows it, every other window as its description builds it over the menu.
+TEST_F(Pointer, EveryButtonAndCheckBoxOfEveryDescribedWindowShowsTheHand)
+{
+    ASSERT_NE(dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()), nullptr)
+        << "a first start opens on the main menu";
+    std::vector<std::string> windows;
+    std::vector<const core::CSettingsGroup*> pending{s_App->GetSettings().FindChildOrNull("GUI")};
+    ASSERT_NE(pending.front(), nullptr);
+    while (!pending.empty())
+    {
+        const core::CSettingsGroup* group = pending.back();
+        pending.pop_back();
+        if (KeyName(group->GetName()) == "window" && group->HasAttribute("id"))
+            windows.push_back(group->GetAttribute("id"));
+        for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
+             child = child->GetNextSibling())
+            pending.push_back(child);
+    }
+    ASSERT_NE(std::find(windows.begin(), windows.end(), "main_menu_window"), windows.end());
+    // The first start's logos go first, each skipped by a press as a player skips them; the menu
+    // builds after them.
+    for (int logo = 0; logo < 6 && ShownButtons().empty(); ++logo)
+    {
+        ScreenClick(640, 400);
+        StepUntil([&] { return !ShownButtons().empty(); }, 40);
+    }
+    ASSERT_FALSE(ShownButtons().empty()) << "the main menu builds";
+    for (const std::string& id : windows)
+    {
+        RefPtr<gui::CWindow> built;
+        if (id != "main_menu_window")
+        {
+            built = RefPtr<gui::CWindow>(new gui::CWindow);
+            ASSERT_TRUE(LoadWindowDescription(*built, id.c_str())) << id;
+            built->DoLayout();
+            s_App->GetActiveWindow()->ShowModal(RefPtr<gui::CBaseWindow>(built.Get()));
+            PlaceOnDesignScreen(*built);
+            Frames(2);
+        }
+        int buttons = 0;
+        for (const gui::CWidget* button : ShownButtons())
+        {
+            ++buttons;
+            // Off the button first, so the hover starts as a player's does.
+            MoveMouse(ToWindow(4, 4));
+            const FloatPoint at = button->GetPosition(true);
+            const gui::WidgetSize size = button->GetSize();
+            ExpectTipAt(int(at.x + size.width / 2), int(at.y + size.height / 2),
+                        id + "'s button " +
+                            std::string(reinterpret_cast<const char*>(button->GetId().TextBytes()),
+                                        button->GetId().Length()),
+                        CCursorManager::kHand);
+        }
+        EXPECT_GT(buttons, 0) << id << " shows nothing to press";
+        if (built)
+        {
+            built->AddFlags(gui::widget_flags::Removed);
+            Frames(2);
+        }
+    }
+}
+
 TEST_F(Pointer, AFirstStartDrawsThePointerWithItsTipWhereThePressLandsInTheMenuARoomAndAPuzzle)
 {
     ASSERT_NE(dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()), nullptr)
         << "a first start opens on the main menu";
     ExpectTipAt(1000, 140, "the main menu");
     ExpectTipAt(70, 760, "the main menu's corner");
-    ExpectTipAt(290, 290, "the main menu's first button");
+    ExpectTipAt(290, 290, "the main menu's first button", CCursorManager::kHand);
+
+    auto* menu = dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get());
+    menu->StartGame();
+    Frames(10);
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return TutorialAsks(); }, 2000)) << "a new game asks about the tips";
+    ExpectTipAt(640, 300, "the tutorial's question");
+    const FloatRect decline = Hud().GetTutorial().GetDeclineButton().GetButtonRect();
+    ExpectTipAt(int(decline.x + decline.width / 2), int(decline.y + decline.height / 2),
+                "the tutorial's answer", CCursorManager::kHand);
 
     PlayLevel(0);
     CloseSayBoxAt(640, 20);
@@ -140,5 +240,25 @@ TEST_F(Pointer, AFirstStartDrawsThePointerWithItsTipWhereThePressLandsInTheMenuA
 
     OpenScene("parlour_tiles");
     ExpectTipAt(640, 300, "the tile puzzle");
+}
+
+// An item's popup holds the level's script busy while it waits for the player's press; the player
+// then sees the pointer, and the hand over the button that answers, never the hourglass.
+TEST_F(Pointer, WhileTheGameWaitsForThePlayersPressThePointerShowsNotTheHourglass)
+{
+    PlayLevel(1);
+    CloseSayBoxAt(640, 20);
+    OpenScene("greenhouse");
+    ClickObject("shears");
+    const CTakePopup& popup = Hud().GetTakePopup();
+    ASSERT_TRUE(StepUntil([&] { return popup.GetFadeTime() == CTakePopup::kFadeMs; }, 100))
+        << "taking the shears opens their popup";
+    ASSERT_TRUE(Window()->GetLevel()->IsScriptBusy()) << "the popup holds the level's script";
+    ExpectTipAt(100, 400, "the item's popup");
+    const FloatRect ok = popup.GetButtonRect();
+    ExpectTipAt(int(ok.x + ok.width / 2), int(ok.y + ok.height / 2), "the popup's button", CCursorManager::kHand);
+    ScreenClick(int(ok.x + ok.width / 2), int(ok.y + ok.height / 2));
+    SettleScript();
+    EXPECT_FALSE(popup.IsOpen());
 }
 } // namespace hx::game::test
