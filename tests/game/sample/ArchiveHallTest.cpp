@@ -11,6 +11,7 @@
 #include "tests/game/hog/IceCreamSolver.h"
 #include "tests/game/hog/KaretaSolver.h"
 #include "tests/game/hog/UlicaSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <string>
@@ -102,6 +103,7 @@ TEST_F(ArchiveHall, TheArchiveIsSolvedAndMarkedInTheGallery)
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("arhiv_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     EXPECT_EQ(Running<CMG_HOG_Arhiv>(), nullptr);
 }
 
@@ -115,6 +117,7 @@ TEST_F(ArchiveHall, TheStreetIsSolvedAndMarkedInTheGallery)
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("ulica_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndMarkedInTheGallery)
@@ -127,6 +130,7 @@ TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndMarkedInTheGaller
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("ice_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndMarkedInTheGallery)
@@ -139,6 +143,7 @@ TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndMarkedInTheGallery
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("drovosek_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndMarkedInTheGallery)
@@ -153,6 +158,7 @@ TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndMarkedInTheGallery)
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "archive_hall"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("kareta_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, EachRoomCanBeLeftAndTheGalleryLeadsBackToTheGreenhouse)

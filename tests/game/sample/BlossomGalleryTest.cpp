@@ -6,6 +6,7 @@
 #include "game/hog/MGHogShkaff.h"
 #include "tests/game/hog/FlowerCellSolver.h"
 #include "tests/game/hog/ShkaffSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <string>
@@ -102,6 +103,7 @@ TEST_F(BlossomGallery, EveryRoomIsPlayedToTheEnd)
             << "the room closes once solved";
         SettleScript();
         EXPECT_FALSE(Hidden(room.solvedMark));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 }
 } // namespace

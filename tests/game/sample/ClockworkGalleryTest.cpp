@@ -8,6 +8,7 @@
 #include "tests/game/minigames/PipeSolver.h"
 #include "tests/game/minigames/PlanetSolver.h"
 #include "tests/game/minigames/TriangleBoardSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -38,6 +39,7 @@ public:
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "clockwork_gallery"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "game/hog/MG_Hog_Peshera.h"
 #include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -74,6 +75,7 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
         << "the wagon closes once solved";
     SettleScript();
     EXPECT_FALSE(Hidden("solved_wagon"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
@@ -94,6 +96,7 @@ TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
             << "the room closes once solved";
         SettleScript();
         EXPECT_FALSE(Hidden(room.solved));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/game/minigames/LyreSolver.h"
 #include "tests/game/minigames/PaintBucketsSolver.h"
 #include "tests/game/minigames/SevenPiecesSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -26,7 +27,11 @@ public:
         ASSERT_EQ(TopScene(), scene);
         SettleScript();
     }
-    void Solve(const PicturePuzzle& puzzle) { SolvePicture(0, "glass_workshop", puzzle); }
+    void Solve(const PicturePuzzle& puzzle)
+    {
+        SolvePicture(0, "glass_workshop", puzzle);
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
+    }
 };
 
 TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)

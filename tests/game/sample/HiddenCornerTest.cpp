@@ -15,6 +15,7 @@
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include "qe/scripts/MinigameBlock.h"
@@ -261,6 +262,7 @@ TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndMarkedInTheGallery)
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("tent_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     EXPECT_EQ(Running<CMG_HOG_Palatka>(), nullptr);
 }
 
@@ -278,6 +280,7 @@ TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsStruckAndMarkedInTheGall
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "hidden_corner"; }, 300));
     SettleScript();
     EXPECT_FALSE(Hidden("words_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(HiddenCorner, TheGalleryLeadsBackToTheLanternRoom)

@@ -10,6 +10,7 @@
 #include "tests/game/minigames/NonogramSolver.h"
 #include "tests/game/minigames/SlidingTilesSolver.h"
 #include "tests/game/minigames/TogglePictureSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -41,6 +42,7 @@ public:
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "puzzle_parlour"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
         EXPECT_TRUE(Shown().empty()) << "no message box";
     }
 };
@@ -142,6 +144,7 @@ TEST_F(PuzzleParlour, TheRowDragEndsByTheSkipOnce)
     ClickUntilOpen("back", "puzzle_parlour");
     EXPECT_EQ(TopScene(), "puzzle_parlour");
     EXPECT_FALSE(Hidden("done_rows"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(PuzzleParlour, TheFruitTower)
