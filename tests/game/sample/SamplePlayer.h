@@ -294,9 +294,9 @@ public:
         return {};
     }
     // Into the puzzle's room by its picture, past the puzzle, and back in the hall: by the bar's
-    // skip once its minute has run, in one step of the clock. A room whose puzzle offers no skip
-    // (the bar stays hidden in the quiet hidden-object scenes and in the puzzles that take no mode)
-    // is left by its way back, and its block is completed from the hall as the developer's skip
+    // skip once its minute has run, in one step of the clock (the rocket boards draw the skip with
+    // the bar itself hidden). A room whose puzzle offers no skip (the quiet hidden-object scenes and
+    // the puzzles that take no mode) is left by its way back, and its block is completed from the hall as the developer's skip
     // does; its own suite plays it by its solver.
     void PassPuzzle(const hall::Puzzle& puzzle, const std::string& room)
     {
@@ -307,7 +307,8 @@ public:
         const CMinigamePanel& bar = Hud().GetMinigamePanel();
         const bool minigameMode =
             Hud().GetMode() == CInterface::kModeMinigame || Hud().GetMode() == CInterface::kModeMinigameInventory;
-        if (minigameMode && bar.IsShown() && bar.IsSkipShown() && bar.IsReady())
+        // What a press on the drawn skip completes, as the bar itself decides it.
+        if (minigameMode && bar.IsSkipShown() && bar.IsRunning() && bar.IsReady() && bar.GetMinigame() != nullptr)
         {
             const FloatRect skip = bar.GetSkipRect();
             ScreenClick(int(skip.x + skip.width / 2), int(skip.y + skip.height / 2));
