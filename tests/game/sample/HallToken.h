@@ -98,15 +98,16 @@ inline void ExpectTokenAsPuzzlesStand(const qe::CLevel& level, const qe::CScene&
 {
     const std::string id(hall.GetId().View());
     const std::vector<Puzzle> puzzles = Puzzles(level, hall);
-    const auto open = std::size_t(std::count_if(puzzles.begin(), puzzles.end(),
-                                                [](const Puzzle& p) { return !p.block->IsDone(); }));
+    const auto open = std::size_t(
+        std::count_if(puzzles.begin(), puzzles.end(), [](const Puzzle& p) { return !p.block->IsDone(); }));
     EXPECT_EQ(Shown(hall, "token"), open == 0) << id << " with " << open << " puzzles open";
     EXPECT_EQ(Shown(hall, "all_done"), open == 0) << id;
     for (std::size_t left = 1; left <= puzzles.size(); ++left)
     {
         ASSERT_NE(hall.FindObject(NameKey(("left_" + std::to_string(left)).c_str())), nullptr)
             << id << " has a line for " << left << " left";
-        EXPECT_EQ(Shown(hall, "left_" + std::to_string(left)), left == open) << id << ", the line for " << left;
+        EXPECT_EQ(Shown(hall, "left_" + std::to_string(left)), left == open)
+            << id << ", the line for " << left;
     }
     for (std::size_t k = 1; k <= puzzles.size(); ++k)
         EXPECT_EQ(Shown(hall, "socket_full_" + std::to_string(k)), k <= puzzles.size() - open)

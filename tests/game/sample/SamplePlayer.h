@@ -296,8 +296,8 @@ public:
     // Into the puzzle's room by its picture, past the puzzle, and back in the hall: by the bar's
     // skip once its minute has run, in one step of the clock (the rocket boards draw the skip with
     // the bar itself hidden). A room whose puzzle offers no skip (the quiet hidden-object scenes and
-    // the puzzles that take no mode) is left by its way back, and its block is completed from the hall as the developer's skip
-    // does; its own suite plays it by its solver.
+    // the puzzles that take no mode) is left by its way back, and its block is completed from the hall as the
+    // developer's skip does; its own suite plays it by its solver.
     void PassPuzzle(const hall::Puzzle& puzzle, const std::string& room)
     {
         SCOPED_TRACE(puzzle.scene);
@@ -305,10 +305,11 @@ public:
         Step(double(CMinigamePanel::kArmedSkipMs) + 16);
         Frames(2);
         const CMinigamePanel& bar = Hud().GetMinigamePanel();
-        const bool minigameMode =
-            Hud().GetMode() == CInterface::kModeMinigame || Hud().GetMode() == CInterface::kModeMinigameInventory;
+        const bool minigameMode = Hud().GetMode() == CInterface::kModeMinigame ||
+                                  Hud().GetMode() == CInterface::kModeMinigameInventory;
         // What a press on the drawn skip completes, as the bar itself decides it.
-        if (minigameMode && bar.IsSkipShown() && bar.IsRunning() && bar.IsReady() && bar.GetMinigame() != nullptr)
+        if (minigameMode && bar.IsSkipShown() && bar.IsRunning() && bar.IsReady() &&
+            bar.GetMinigame() != nullptr)
         {
             const FloatRect skip = bar.GetSkipRect();
             ScreenClick(int(skip.x + skip.width / 2), int(skip.y + skip.height / 2));
