@@ -301,6 +301,13 @@ public:
     void PassPuzzle(const hall::Puzzle& puzzle, const std::string& room)
     {
         SCOPED_TRACE(puzzle.scene);
+        // Nothing reads the pixels of a pass: its frames are ticked, not drawn.
+        m_Undrawn = true;
+        struct Drawn
+        {
+            bool& undrawn;
+            ~Drawn() { undrawn = false; }
+        } drawnAgain{m_Undrawn};
         ASSERT_NO_FATAL_FAILURE(WalkTo(puzzle.picture.c_str(), puzzle.scene.c_str()));
         Step(double(CMinigamePanel::kArmedSkipMs) + 16);
         Frames(2);
@@ -330,6 +337,17 @@ public:
     }
     int m_PuzzlesSkipped = 0;
     int m_PuzzlesForced = 0;
+    void Step(double ms = 16) override
+    {
+        if (!m_Undrawn)
+        {
+            SampleGame::Step(ms);
+            return;
+        }
+        s_Now += ms;
+        s_App->Tick();
+    }
+    bool m_Undrawn = false;
     // The token of the hall on top, taken into the inventory (the say band may take a first press).
     void TakeToken()
     {
