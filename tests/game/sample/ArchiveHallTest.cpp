@@ -11,6 +11,7 @@
 #include "tests/game/hog/IceCreamSolver.h"
 #include "tests/game/hog/KaretaSolver.h"
 #include "tests/game/hog/UlicaSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/HogRooms.h"
 
 #include "qe/ClipObject.h"
@@ -183,6 +184,7 @@ TEST_F(ArchiveHall, TheArchiveIsSolvedAndEndsWithItsPopup)
     EXPECT_EQ(Running<CMG_HOG_Arhiv>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("arhiv_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheStreetIsSolvedAndEndsWithItsPopup)
@@ -194,6 +196,7 @@ TEST_F(ArchiveHall, TheStreetIsSolvedAndEndsWithItsPopup)
     EXPECT_EQ(Running<CMG_HOG_Ulica>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("ulica_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndEndsWithItsPopup)
@@ -205,6 +208,7 @@ TEST_F(ArchiveHall, TheIceCreamParlourIsSolvedThroughItsLockAndEndsWithItsPopup)
     EXPECT_EQ(Running<CHog_Ice_Cream>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("ice_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 // The lock is dialled by sight: after each press and its settling, each wheel shows one digit
@@ -256,6 +260,7 @@ TEST_F(ArchiveHall, TheWoodcuttersHutIsSolvedThroughItsLampAndEndsWithItsPopup)
     EXPECT_EQ(Running<CMG_HogDrovosek>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("drovosek_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndEndsWithItsPopup)
@@ -268,6 +273,7 @@ TEST_F(ArchiveHall, TheCoachIsRefittedFromItsPanelAndEndsWithItsPopup)
     EXPECT_EQ(Running<CMG_HOG_Kareta>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("archive_hall"));
     EXPECT_FALSE(Hidden("kareta_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 // Every room the gallery's passages open draws each clip it shows at its start (none stands at a

@@ -21,6 +21,7 @@
 #include "tests/game/minigames/GrowthSlotsSolver.h"
 #include "tests/game/minigames/OwlHalvesSolver.h"
 #include "tests/game/minigames/ThreeButtonsSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -114,6 +115,7 @@ TEST_P(Attic, EachPuzzleOpensFromItsFrameAndItsSolverPlaysItToTheEndThenTheLadde
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "attic"; }, 600)) << "the close-up stays open";
     SettleScript();
     EXPECT_FALSE(Hidden(room.solvedMark));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     ClickObject("to_observatory");
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "observatory"; }, 300));
 }

@@ -7,6 +7,7 @@
 #include "qe/GroupObject.h"
 #include "tests/game/hog/FlowerCellSolver.h"
 #include "tests/game/hog/ShkaffSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -134,6 +135,7 @@ TEST_F(BlossomGallery, EveryRoomIsPlayedToTheEnd)
             << "the room closes once solved";
         SettleScript();
         EXPECT_FALSE(Hidden(room.solvedMark));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/game/minigames/MirrorMazeSolver.h"
 #include "tests/game/minigames/RotatingQuartersSolver.h"
 #include "tests/game/minigames/ShiftingLinesSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -52,6 +53,7 @@ public:
             << closeUp << " was not solved";
         SettleScript();
         EXPECT_FALSE(Hidden(mark.c_str()));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 };
 

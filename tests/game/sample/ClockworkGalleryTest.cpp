@@ -8,6 +8,7 @@
 #include "tests/game/minigames/PipeSolver.h"
 #include "tests/game/minigames/PlanetSolver.h"
 #include "tests/game/minigames/TriangleBoardSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -40,6 +41,7 @@ public:
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "clockwork_gallery"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
         const CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
         EXPECT_NE(say.GetLastTextId(), m_SaidBefore) << mark << ": the puzzle ends without a word";
         EXPECT_FALSE(say.GetSayText().empty()) << mark;

@@ -7,6 +7,7 @@
 #include "qe/GroupObject.h"
 #include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -108,6 +109,7 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
         << "the wagon closes once solved";
     SettleScript();
     EXPECT_FALSE(Hidden("solved_wagon"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
@@ -128,6 +130,7 @@ TEST_F(CurioCellar, EachOfItsHiddenObjectRoomsIsPlayedToTheEnd)
             << "the room closes once solved";
         SettleScript();
         EXPECT_FALSE(Hidden(room.solved));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/game/minigames/NinePiecesSolver.h"
 #include "tests/game/minigames/PicturePairsSolver.h"
 #include "tests/game/minigames/ThreeRibbonsSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -72,6 +73,7 @@ TEST_F(GamesRoom, EachPuzzleIsPlayedToTheEndAndMarkedSolved)
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "games_room"; }, 600)) << "the close-up closes";
         SettleScript();
         EXPECT_FALSE(Hidden(mark.c_str()));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
     EXPECT_TRUE(Shown().empty()) << "no message boxes";
 }

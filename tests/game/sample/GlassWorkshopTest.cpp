@@ -9,6 +9,7 @@
 #include "tests/game/minigames/LyreSolver.h"
 #include "tests/game/minigames/PaintBucketsSolver.h"
 #include "tests/game/minigames/SevenPiecesSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -40,6 +41,7 @@ public:
         SolvePicture(0, "glass_workshop", played);
         EXPECT_NE(say.GetLastTextId(), before) << puzzle.scene << " ends without a word";
         EXPECT_FALSE(say.GetSayText().empty()) << puzzle.scene;
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
     // The close-up's objects, for the solvers that read the room's layout.
     std::function<const qe::CSceneObject*(const char*)> Finder()

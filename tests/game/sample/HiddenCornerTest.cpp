@@ -15,6 +15,7 @@
 #include "tests/game/hog/HogListSolver.h"
 #include "tests/game/hog/ItemPanelSolver.h"
 #include "tests/game/hog/WordListSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/HogRooms.h"
 
 #include "qe/AreaObject.h"
@@ -308,6 +309,7 @@ TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndEndsWithItsPopup)
     SolveItemPanel(*this, items);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("tent_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     EXPECT_EQ(Running<CMG_HOG_Palatka>(), nullptr);
 }
 
@@ -329,6 +331,7 @@ TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsGoneAndEndsWithItsPopup)
     EXPECT_EQ(Running<CMG_HogIce>(), nullptr) << "every word is gone";
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("words_done"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(HiddenCorner, TheGalleryLeadsBackToTheLanternRoom)

@@ -10,6 +10,7 @@
 #include "tests/game/minigames/MusicBoxSolver.h"
 #include "tests/game/minigames/ShellPairsSolver.h"
 #include "tests/game/minigames/YarnBallsSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -21,7 +22,11 @@ class MusicRoom : public SampleGame
 {
 public:
     // From the music room into the picture's close-up, played there by its solver, and back.
-    void Solve(const PicturePuzzle& puzzle) { SolvePicture(2, "music_room", puzzle); }
+    void Solve(const PicturePuzzle& puzzle)
+    {
+        SolvePicture(2, "music_room", puzzle);
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
+    }
 };
 
 TEST_F(MusicRoom, TheTowerHallDoorLeadsInAndTheWayOutLeadsBack)

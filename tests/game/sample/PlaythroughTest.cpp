@@ -1,13 +1,14 @@
 // The sample game played from its logos to its quit through the real window, as a player would:
 // the logos skipped, a profile made in the profile windows, the tutorial's question answered and
-// its boxes closed, every level played by clicks on its objects, each gallery's token fetched (and
-// the lock that names the one still missing), a hint asked for, a journey by the
-// diary's map, a conversation with the lamplighter clicked through, its items taken into the
-// inventory and used from it, the workbench's hidden objects found and the fountain's cauldron
-// solved by their solvers, the cut-scene skipped, a return to the main menu in the middle of a
-// level and a continue that finds the same state, the end of the game with its credits, and the
-// quit. After each level the save and the profile are on disk, and no message box shows at any
-// point. A room whose script or puzzle no longer completes stops the run there, named.
+// its boxes closed, every level played by clicks on its objects, each gallery's token earned by
+// passing its puzzles (out of reach before them; and the lock that names the one still missing), a
+// hint asked for, a journey by the diary's map, a conversation with the lamplighter clicked
+// through, its items taken into the inventory and used from it, the workbench's hidden objects
+// found and the fountain's cauldron solved by their solvers, the cut-scene skipped, a return to the
+// main menu in the middle of a level and a continue that finds the same state, the end of the game
+// with its credits, and the quit. After each level the save and the profile are on disk, and no
+// message box shows at any point. A room whose script or puzzle no longer completes stops the run
+// there, named.
 #include "game/Authors.h"
 #include "game/Branch.h"
 #include "game/ProfileStore.h"
@@ -99,11 +100,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenTheHoldsChest());
         ASSERT_NO_FATAL_FAILURE(ClimbToTheWorkshop());
         ASSERT_NO_FATAL_FAILURE(FinishTheWorkbench());
-        ASSERT_NO_FATAL_FAILURE(FetchTheWorkshopTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheWorkshopTokens());
         ASSERT_NO_FATAL_FAILURE(TalkToTheLamplighter());
         // Two of the four tokens: the lock names the glass workshop's, the first one missing.
         ASSERT_NO_FATAL_FAILURE(UseTooSoon("key", "chest", 5334));
-        ASSERT_NO_FATAL_FAILURE(FetchTheLanternRoomTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheLanternRoomTokens());
         ASSERT_NO_FATAL_FAILURE(OpenTheChestWithTheKey());
         EXPECT_GT(m_CutsceneFrames, 0) << "the dawn's cut-scene played";
     }
@@ -112,14 +113,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SolveTheCauldron());
         ASSERT_NO_FATAL_FAILURE(FetchTheShears());
-        ASSERT_NO_FATAL_FAILURE(FetchTheGardenTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheGardenTokens());
         ASSERT_NO_FATAL_FAILURE(CutTheHedge());
     }
 
     void PlayTower()
     {
         ASSERT_NO_FATAL_FAILURE(TakeTheLens());
-        ASSERT_NO_FATAL_FAILURE(FetchTheTowerTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheTowerTokens());
         ASSERT_NO_FATAL_FAILURE(UseTheLens());
         ASSERT_NO_FATAL_FAILURE(WatchTheEnding());
     }
@@ -205,6 +206,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     ASSERT_NO_FATAL_FAILURE(PlayGarden()) << "in the garden";
     ASSERT_NO_FATAL_FAILURE(ExpectNextLevel("Block_2", "tower_hall"));
     ASSERT_NO_FATAL_FAILURE(PlayTower()) << "in the tower";
+    EXPECT_GT(m_PuzzlesSkipped, 0) << "the bar's skip passed the puzzles that offer it";
 
     // The end of the game: the credits over the main menu, closed by their button.
     ASSERT_TRUE(StepUntil([&] { return MainMenu() != nullptr; }, 1500)) << "the game ends on the main menu";

@@ -11,6 +11,7 @@
 #include "tests/game/minigames/RowDragSolver.h"
 #include "tests/game/minigames/SlidingTilesSolver.h"
 #include "tests/game/minigames/TogglePictureSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -44,6 +45,7 @@ public:
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "puzzle_parlour"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
         EXPECT_TRUE(Shown().empty()) << "no message box";
         const CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
         EXPECT_NE(say.GetLastTextId(), m_SaidBefore) << mark << ": the puzzle ends without a word";
@@ -157,6 +159,7 @@ TEST_F(PuzzleParlour, TheRowDragEndsByTheSkipOnce)
     ClickUntilOpen("back", "puzzle_parlour");
     EXPECT_EQ(TopScene(), "puzzle_parlour");
     EXPECT_FALSE(Hidden("done_rows"));
+    hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
 }
 
 TEST_F(PuzzleParlour, TheFruitTower)

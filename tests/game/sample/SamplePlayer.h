@@ -1,21 +1,25 @@
 #pragma once
 
 // The sample game's path played as a player plays it, step by step, on SampleGame: walks through
-// passages, items taken and used from the inventory, each gallery's token fetched, a conversation
+// passages, items taken and used from the inventory, each gallery's token earned, a conversation
 // clicked through, a journey by the diary's map, the workbench's hidden objects and the fountain's
-// cauldron played by their solvers. The galleries' puzzles are left to their own suites. The
-// playthrough plays the whole path; the save tests stop on it and continue.
+// cauldron played by their solvers. A gallery's puzzles are passed by the minigame bar's skip after
+// its minute (one large step of the clock), so the path stays short; the galleries' own suites solve
+// them. The playthrough plays the whole path; the save tests stop on it and continue.
 
 #include "game/hog/Hog.h"
 #include "game/interface/InventoryPanel.h"
+#include "game/interface/MinigamePanel.h"
 #include "game/interface/PersonDialog.h"
 #include "game/interface/Tutorial.h"
 #include "tests/game/minigames/CauldronSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -247,35 +251,163 @@ public:
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_lantern", "lantern_room"));
         ASSERT_NO_FATAL_FAILURE(TalkTo("zaderj_cycle"));
     }
-    // The token of the gallery on top, taken into the inventory.
+    // --- a gallery's token, the reward of its puzzles
+    // The hint ready, by the clock's rest of its recharge in one step.
+    void LetTheHintRecharge()
+    {
+        CHintButton& button = Hud().GetHintButton();
+        if (!button.IsReady())
+        {
+            Step(2 * 60000.0);
+            Frames(2);
+        }
+        ASSERT_TRUE(button.IsReady());
+    }
+    // A token not yet earned: not drawn, a press where it lies takes nothing, and the hint shows
+    // something else of the hall.
+    void ExpectTokenUnearned()
+    {
+        SettleScript();
+        ASSERT_TRUE(Hidden("token")) << "the token of " << TopScene() << " before its puzzles";
+        const std::int32_t items = Inventory().GetCount();
+        const FloatPoint at = HitPoint("token");
+        for (int press = 0; press < 2; ++press)
+        {
+            Click(at.x, at.y);
+            Frames(5);
+        }
+        SettleScript();
+        EXPECT_EQ(Inventory().GetCount(), items) << "a press on the unearned token of " << TopScene();
+        EXPECT_TRUE(Hidden("token"));
+        ASSERT_NO_FATAL_FAILURE(LetTheHintRecharge());
+        ScreenClick(1190, 700); // the button's character
+        const qe::CSceneObject* hinted = Hud().GetHintButton().GetTarget();
+        ASSERT_NE(hinted, nullptr) << "the hint shows something in " << TopScene();
+        EXPECT_NE(std::string(hinted->GetId().View()), "token") << "the hint points at an unearned token";
+        Frames(5);
+    }
+    // The object of the top scene's open way to the scene: an active scene block that leads there.
+    std::string WayTo(const std::string& scene) const
+    {
+        for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*Top()))
+            if (const auto* door = dynamic_cast<const qe::scripts::CSceneBlock*>(block))
+                if (door->IsActive() && door->GetObject() != nullptr && scene == door->GetTargetSceneName())
+                    return std::string(door->GetObject()->GetId().View());
+        return {};
+    }
+    // Into the puzzle's room by its picture, past the puzzle, and back in the hall: by the bar's
+    // skip once its minute has run, in one step of the clock (the rocket boards draw the skip with
+    // the bar itself hidden). A room whose puzzle offers no skip (the quiet hidden-object scenes and
+    // the puzzles that take no mode) is left by its way back, and its block is completed from the hall as the
+    // developer's skip does; its own suite plays it by its solver.
+    void PassPuzzle(const hall::Puzzle& puzzle, const std::string& room)
+    {
+        SCOPED_TRACE(puzzle.scene);
+        // Nothing reads the pixels of a pass: its frames are ticked, not drawn.
+        m_Undrawn = true;
+        struct Drawn
+        {
+            bool& undrawn;
+            ~Drawn() { undrawn = false; }
+        } drawnAgain{m_Undrawn};
+        ASSERT_NO_FATAL_FAILURE(WalkTo(puzzle.picture.c_str(), puzzle.scene.c_str()));
+        Step(double(CMinigamePanel::kArmedSkipMs) + 16);
+        Frames(2);
+        const CMinigamePanel& bar = Hud().GetMinigamePanel();
+        const bool minigameMode = Hud().GetMode() == CInterface::kModeMinigame ||
+                                  Hud().GetMode() == CInterface::kModeMinigameInventory;
+        // What a press on the drawn skip completes, as the bar itself decides it.
+        if (minigameMode && bar.IsSkipShown() && bar.IsRunning() && bar.IsReady() &&
+            bar.GetMinigame() != nullptr)
+        {
+            const FloatRect skip = bar.GetSkipRect();
+            ScreenClick(int(skip.x + skip.width / 2), int(skip.y + skip.height / 2));
+            ++m_PuzzlesSkipped;
+        }
+        else
+        {
+            const std::string back = WayTo(room);
+            ASSERT_FALSE(back.empty()) << "no way back to " << room;
+            ASSERT_NO_FATAL_FAILURE(WalkTo(back.c_str(), room.c_str()));
+            puzzle.block->Execute();
+            ++m_PuzzlesForced;
+        }
+        ASSERT_TRUE(StepUntil([&] { return TopScene() == room && puzzle.block->IsDone(); }, 600))
+            << "in " << TopScene();
+        SettleScript();
+        EXPECT_NE(Hud().GetMode(), CInterface::kModeMinigame) << "a mode of the passed puzzle is left";
+    }
+    int m_PuzzlesSkipped = 0;
+    int m_PuzzlesForced = 0;
+    void Step(double ms = 16) override
+    {
+        if (!m_Undrawn)
+        {
+            SampleGame::Step(ms);
+            return;
+        }
+        s_Now += ms;
+        s_App->Tick();
+    }
+    bool m_Undrawn = false;
+    // The token of the hall on top, taken into the inventory (the say band may take a first press).
     void TakeToken()
     {
         SettleScript();
+        ASSERT_FALSE(Hidden("token")) << "the token of " << TopScene() << " is shown";
         const std::int32_t before = Inventory().GetCount();
-        ClickObject("token");
-        SettleScript();
+        for (int press = 0; press < 3 && Inventory().GetCount() == before; ++press)
+        {
+            ClickObject("token");
+            SettleScript();
+        }
         ASSERT_EQ(Inventory().GetCount(), before + 1) << "the token of " << TopScene();
         EXPECT_TRUE(Hidden("token"));
     }
-    // Through a hub's door into a gallery for its token, and back by the gallery's way out.
-    void FetchToken(const char* door, const char* gallery, const char* back, const char* hub)
+    // In the hall on top: its token shows only once the last of its puzzles is passed, the plaque
+    // counting down on the way, and the hall says it is done.
+    void EarnTheTokenHere()
+    {
+        const std::string room = TopScene();
+        const qe::CLevel& level = *Window()->GetLevel();
+        std::vector<hall::Puzzle> open;
+        for (const hall::Puzzle& puzzle : hall::Puzzles(level, *Top()))
+            if (!puzzle.block->IsDone())
+                open.push_back(puzzle);
+        if (!open.empty())
+        {
+            ASSERT_NO_FATAL_FAILURE(ExpectTokenUnearned());
+        }
+        for (const hall::Puzzle& puzzle : open)
+        {
+            ASSERT_NO_FATAL_FAILURE(PassPuzzle(puzzle, room));
+            ASSERT_NO_FATAL_FAILURE(hall::ExpectTokenAsPuzzlesStand(level, *Top()));
+        }
+        if (!open.empty())
+        {
+            EXPECT_FALSE(Hud().GetSayBox().GetSayText().empty()) << room << " says it is done";
+        }
+        ASSERT_NO_FATAL_FAILURE(TakeToken());
+    }
+    // Through a hub's door into a gallery, its token earned there, and back by the gallery's way out.
+    void EarnToken(const char* door, const char* gallery, const char* back, const char* hub)
     {
         ASSERT_NO_FATAL_FAILURE(WalkTo(door, gallery));
-        ASSERT_NO_FATAL_FAILURE(TakeToken());
+        ASSERT_NO_FATAL_FAILURE(EarnTheTokenHere());
         ASSERT_NO_FATAL_FAILURE(WalkTo(back, hub));
     }
-    void FetchTheWorkshopTokens()
+    void EarnTheWorkshopTokens()
     {
         ASSERT_NO_FATAL_FAILURE(
-            FetchToken("to_clockwork_gallery", "clockwork_gallery", "to_workshop", "workshop"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("to_puzzle_parlour", "puzzle_parlour", "to_workshop", "workshop"));
+            EarnToken("to_clockwork_gallery", "clockwork_gallery", "to_workshop", "workshop"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("to_puzzle_parlour", "puzzle_parlour", "to_workshop", "workshop"));
     }
-    void FetchTheLanternRoomTokens()
+    void EarnTheLanternRoomTokens()
     {
         ASSERT_NO_FATAL_FAILURE(
-            FetchToken("to_glass_workshop", "glass_workshop", "to_lantern_room", "lantern_room"));
+            EarnToken("to_glass_workshop", "glass_workshop", "to_lantern_room", "lantern_room"));
         ASSERT_NO_FATAL_FAILURE(
-            FetchToken("to_hidden_corner", "hidden_corner", "to_lantern_room", "lantern_room"));
+            EarnToken("to_hidden_corner", "hidden_corner", "to_lantern_room", "lantern_room"));
     }
     // The item used on the level's last object before every token is in: the say box names the
     // first gallery still owed (a string id), and the level goes on; the item is let go.
@@ -323,13 +455,13 @@ public:
         ASSERT_NO_FATAL_FAILURE(Take("shears"));
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_garden", "garden"));
     }
-    void FetchTheGardenTokens()
+    void EarnTheGardenTokens()
     {
-        ASSERT_NO_FATAL_FAILURE(FetchToken("cellar_hatch", "cellar_gallery", "to_garden", "garden"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("toy_gallery_door", "toy_gallery", "to_garden", "garden"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("cellar_hatch", "cellar_gallery", "to_garden", "garden"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("toy_gallery_door", "toy_gallery", "to_garden", "garden"));
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_greenhouse", "greenhouse"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("games_door", "games_room", "to_greenhouse", "greenhouse"));
-        ASSERT_NO_FATAL_FAILURE(FetchToken("to_archive_hall", "archive_hall", "to_greenhouse", "greenhouse"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("games_door", "games_room", "to_greenhouse", "greenhouse"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("to_archive_hall", "archive_hall", "to_greenhouse", "greenhouse"));
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_garden", "garden"));
     }
     // The shears cut the hedge, which ends the level.
@@ -340,21 +472,21 @@ public:
     void ClimbToTheObservatory() { ASSERT_NO_FATAL_FAILURE(WalkTo("to_observatory", "observatory")); }
     // The music room's token from inside it, the curio cellar's from the hall, then up to the
     // observatory for the attic's and the blossom gallery's.
-    void FetchTheTowerTokensFromTheMusicRoom()
+    void EarnTheTowerTokensFromTheMusicRoom()
     {
-        ASSERT_NO_FATAL_FAILURE(TakeToken());
+        ASSERT_NO_FATAL_FAILURE(EarnTheTokenHere());
         ASSERT_NO_FATAL_FAILURE(WalkTo("to_tower_hall", "tower_hall"));
         ASSERT_NO_FATAL_FAILURE(
-            FetchToken("door_curio_cellar", "curio_cellar", "to_tower_hall", "tower_hall"));
+            EarnToken("door_curio_cellar", "curio_cellar", "to_tower_hall", "tower_hall"));
         ASSERT_NO_FATAL_FAILURE(ClimbToTheObservatory());
-        ASSERT_NO_FATAL_FAILURE(FetchToken("to_attic", "attic", "to_observatory", "observatory"));
+        ASSERT_NO_FATAL_FAILURE(EarnToken("to_attic", "attic", "to_observatory", "observatory"));
         ASSERT_NO_FATAL_FAILURE(
-            FetchToken("door_blossom_gallery", "blossom_gallery", "to_observatory", "observatory"));
+            EarnToken("door_blossom_gallery", "blossom_gallery", "to_observatory", "observatory"));
     }
-    void FetchTheTowerTokens()
+    void EarnTheTowerTokens()
     {
         ASSERT_NO_FATAL_FAILURE(WalkTo("door_music_room", "music_room"));
-        ASSERT_NO_FATAL_FAILURE(FetchTheTowerTokensFromTheMusicRoom());
+        ASSERT_NO_FATAL_FAILURE(EarnTheTowerTokensFromTheMusicRoom());
     }
     // The lens in the telescope ends the game.
     void UseTheLens() { ASSERT_NO_FATAL_FAILURE(Use("lens", "telescope")); }

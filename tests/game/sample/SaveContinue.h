@@ -419,11 +419,11 @@ public:
         SettleScript();
     }
     // The talk with the lamplighter, between the workshop's tokens and the lantern room's.
-    void FetchTheTokensAndTalk()
+    void EarnTheTokensAndTalk()
     {
-        ASSERT_NO_FATAL_FAILURE(FetchTheWorkshopTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheWorkshopTokens());
         ASSERT_NO_FATAL_FAILURE(TalkToTheLamplighter());
-        ASSERT_NO_FATAL_FAILURE(FetchTheLanternRoomTokens());
+        ASSERT_NO_FATAL_FAILURE(EarnTheLanternRoomTokens());
     }
     // The telescope ends the game, which returns to the main menu.
     void EndTheGame()

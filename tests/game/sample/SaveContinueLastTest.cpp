@@ -15,7 +15,7 @@ TEST_F(SaveContinue, TheLastLevelContinuesAsItWasLeft)
          &SaveContinue::TakeTheLens},
         {"the code lock half-pressed, to the main menu", &SaveContinue::EnterTheCodeLock,
          &SaveContinue::PressHalfTheCode, Write::kMainMenu, true, &SaveContinue::OpenTheCodeLock},
-        {"the observatory, quit", &SaveContinue::FetchTheTowerTokensFromTheMusicRoom, nullptr, Write::kQuit,
+        {"the observatory, quit", &SaveContinue::EarnTheTowerTokensFromTheMusicRoom, nullptr, Write::kQuit,
          false, &SaveContinue::EndTheGame},
     });
 }

@@ -16,7 +16,7 @@ TEST_F(SaveContinue, TheSecondLevelContinuesAsItWasLeft)
          &SaveContinue::FillTheCauldronHalf, Write::kMainMenu, true, &SaveContinue::SolveTheCauldron},
         {"the autosave after the cauldron", &SaveContinue::Nothing, nullptr, Write::kAutosave, false,
          &SaveContinue::FetchTheShears},
-        {"the game menu with the shears and the tokens", &SaveContinue::FetchTheGardenTokens, nullptr,
+        {"the game menu with the shears and the tokens", &SaveContinue::EarnTheGardenTokens, nullptr,
          Write::kGameMenu, false, &SaveContinue::EndTheSecondLevel},
     });
 }

@@ -17,7 +17,7 @@ TEST_F(SaveContinue, TheFirstLevelContinuesAsItWasLeft)
          &SaveContinue::ClimbToTheWorkshop},
         {"the workbench half-found, quit", &SaveContinue::EnterTheWorkbench,
          &SaveContinue::FindTwoOnTheWorkbench, Write::kQuit, false, &SaveContinue::FinishTheWorkbench},
-        {"the game menu after the tokens and the talk", &SaveContinue::FetchTheTokensAndTalk, nullptr,
+        {"the game menu after the tokens and the talk", &SaveContinue::EarnTheTokensAndTalk, nullptr,
          Write::kGameMenu, false, &SaveContinue::EndTheFirstLevel},
     });
 }

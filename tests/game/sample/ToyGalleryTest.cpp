@@ -15,6 +15,7 @@
 #include "tests/game/minigames/SixRingsSolver.h"
 #include "tests/game/minigames/StencilSolver.h"
 #include "tests/game/minigames/TeapotSolver.h"
+#include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
@@ -75,6 +76,7 @@ public:
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "toy_gallery"; }, 600)) << "the solved room closes";
         SettleScript();
         EXPECT_FALSE(Hidden((std::string("mark_") + name).c_str()));
+        hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 };
 
@@ -87,6 +89,12 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders, 640, 650); });
     Solve("buttons", [&] { EXPECT_TRUE(PlayCorridorButtons(*this, kRoomButtons)); });
     Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
+    // The machine has no end of its own: with the six solved the token is on its plaque, and a
+    // press takes it.
+    const std::int32_t items = Window()->GetInterface().GetInventory().GetCount();
+    ClickObject("token");
+    SettleScript();
+    EXPECT_EQ(Window()->GetInterface().GetInventory().GetCount(), items + 1) << "the toy token taken";
     ClickObject("to_garden");
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "garden"; }, 300));
 }

@@ -1,0 +1,346 @@
+// Every room of every level has a way out that a player can press, in the states the story brings
+// it to: the level as it starts, and the level once every puzzle and scene of it is completed. What
+// a room offers is read from the level and the code, not listed here: the objects of its active
+// scene blocks, the navigation arrows it shows, a miniscene's close button, the objects its
+// minigame is handed by name (a list scene's leave area), the list panel's button once the list is
+// done, and last the objects of its active action blocks (a scripted way back). Each is pressed
+// through the window at a point where it is drawn clear of the interface, and the first that takes
+// the player elsewhere is the room's way out. A room that none of them leaves is named with its
+// state and what each of its ways did.
+#include "game/MinisceneView.h"
+#include "game/SceneViewStack.h"
+#include "game/hog/Hog.h"
+#include "game/interface/HintButton.h"
+#include "game/interface/InventoryPanel.h"
+#include "game/interface/MinigamePanel.h"
+#include "game/interface/NavigationArrows.h"
+#include "game/interface/SidePanel.h"
+#include "qe/GroupObject.h"
+#include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/SampleGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace hx::game::test
+{
+namespace
+{
+// A way out of the room on top, and where a press takes it.
+struct Way
+{
+    std::string what;
+    bool pressable = false;
+    FloatPoint at{};     // design-space screen point
+    std::string problem; // why it cannot be pressed, when it cannot
+};
+
+class RoomExits : public SampleGame
+{
+protected:
+    // The walk reads no pixels: its frames are ticked, not drawn.
+    void Step(double ms = 16) override
+    {
+        s_Now += ms;
+        s_App->Tick();
+    }
+    CInterface& Hud() const { return Window()->GetInterface(); }
+    bool InMinigameMode() const
+    {
+        const std::int32_t mode = Hud().GetMode();
+        return mode == CInterface::kModeMinigame || mode == CInterface::kModeMinigameInventory;
+    }
+
+    // The parts of the interface drawn over the room in its present mode.
+    std::vector<FloatRect> InterfaceRects() const
+    {
+        std::vector<FloatRect> rects;
+        const std::int32_t mode = Hud().GetMode();
+        const CSidePanel& side = Hud().GetSidePanel();
+        for (const FloatRect& box :
+             {side.GetLeftBox(), side.GetCabinetBox(), side.GetMenuBox(), side.GetDiaryBox()})
+            rects.push_back(box);
+        const CHintButton& hint = Hud().GetHintButton();
+        if (hint.IsEnabled())
+            for (const FloatRect& box : {hint.GetFrameRect(), hint.GetCharacterRect(), hint.GetButtonRect()})
+                rects.push_back(box);
+        if (InMinigameMode() && Hud().GetMinigamePanel().IsShown())
+            rects.push_back(Hud().GetMinigamePanel().GetPanelRect());
+        if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows)
+            rects.push_back(Hud().GetInventory().GetPanelRect());
+        return rects;
+    }
+    bool UnderInterface(FloatPoint at) const
+    {
+        for (const FloatRect& box : InterfaceRects())
+            if (box.width > 0 && box.height > 0 && at.x >= box.x && at.x < box.x + box.width &&
+                at.y >= box.y && at.y < box.y + box.height)
+                return true;
+        return false;
+    }
+
+    // Where a scene object of the top scene can be pressed: among its hits on a 4-pixel grid that
+    // lie clear of the interface, the one nearest their middle.
+    Way ObjectWay(const std::string& what, qe::CSceneObject* object) const
+    {
+        Way way{what, false, {}, {}};
+        if (object == nullptr)
+        {
+            way.problem = "no such object";
+            return way;
+        }
+        constexpr std::uint16_t kNotDrawn = qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled;
+        if (object->GetType() != qe::CSceneObject::kTypeArea && (object->GetState() & kNotDrawn) != 0)
+        {
+            way.problem = "not drawn";
+            return way;
+        }
+        if (object->GetType() == qe::CSceneObject::kTypeGroup)
+            if (qe::CSceneObject* image = static_cast<qe::CGroupObject*>(object)->FindChild(NameKey("image")))
+                object = image;
+        // The grid covers the object's box however it is turned, or the whole scene for one
+        // without a size.
+        const qe::CScene::Size size = Top()->GetSize();
+        const FloatPoint centre = object->GetPosition();
+        const FloatPoint extent = object->GetSize();
+        const float reach = 0.75f * std::max(std::fabs(extent.x), std::fabs(extent.y)) + 8.0f;
+        const bool sized = reach > 8.5f;
+        const auto from = [&](float c)
+        { return sized ? std::max(2, 2 + 4 * (std::int32_t(c - reach) / 4)) : 2; };
+        const auto to = [&](float c, std::uint32_t limit)
+        { return sized ? std::min(std::int32_t(limit), std::int32_t(c + reach)) : std::int32_t(limit); };
+        std::vector<FloatPoint> clear;
+        int hits = 0;
+        for (std::int32_t y = from(centre.y); y < to(centre.y, size.height); y += 4)
+            for (std::int32_t x = from(centre.x); x < to(centre.x, size.width); x += 4)
+                if (object->HitTest(x, y))
+                {
+                    ++hits;
+                    const FloatPoint screen = TopView()->SceneToScreen({float(x), float(y)});
+                    if (!UnderInterface(screen))
+                        clear.push_back(screen);
+                }
+        if (hits == 0)
+            way.problem = "nothing of it takes the pointer";
+        else if (clear.empty())
+            way.problem = "all of it lies under the interface";
+        else
+        {
+            FloatPoint middle{0, 0};
+            for (const FloatPoint& p : clear)
+                middle = {middle.x + p.x / float(clear.size()), middle.y + p.y / float(clear.size())};
+            way.at = clear.front();
+            for (const FloatPoint& p : clear)
+                if (std::hypot(p.x - middle.x, p.y - middle.y) <
+                    std::hypot(way.at.x - middle.x, way.at.y - middle.y))
+                    way.at = p;
+            way.pressable = true;
+        }
+        return way;
+    }
+    Way PointWay(const std::string& what, FloatPoint at) const
+    {
+        Way way{what, !UnderInterface(at), at, {}};
+        if (!way.pressable)
+            way.problem = "under the interface";
+        return way;
+    }
+
+    // Everything of the top scene that may lead out of it, the plain passages first.
+    std::vector<Way> WaysOut() const
+    {
+        std::vector<Way> ways;
+        qe::CScene& scene = *Top();
+        const std::string here(scene.GetId().View());
+        const std::vector<qe::scripts::CBlockBase*> blocks = hall::BlocksOf(scene);
+        for (const qe::scripts::CBlockBase* block : blocks)
+            if (const auto* door = dynamic_cast<const qe::scripts::CSceneBlock*>(block))
+                if (door->IsActive() && here != door->GetTargetSceneName() && door->GetObject() != nullptr)
+                    ways.push_back(ObjectWay("the passage " + std::string(door->GetObject()->GetId().View()) +
+                                                 " to " + door->GetTargetSceneName(),
+                                             door->GetObject()));
+        const CNavigationArrows& arrows = Hud().GetArrows();
+        for (std::int32_t i = 0; i < arrows.GetArrowCount(); ++i)
+        {
+            const CNavigationArrows::Arrow& arrow = arrows.GetArrows()[i];
+            if (arrow.shown != 0 && arrow.block != nullptr && arrow.target != nullptr)
+                ways.push_back(PointWay("the arrow to " + std::string(arrow.target->GetId().View()),
+                                        TopView()->SceneToScreen({arrow.x, arrow.y})));
+        }
+        if (const auto* mini = dynamic_cast<const CMinisceneView*>(TopView()))
+            if (!mini->IsFrameless())
+            {
+                const FloatRect close = mini->GetCloseRect();
+                ways.push_back(
+                    PointWay("the close button", {close.x + close.width / 2, close.y + close.height / 2}));
+            }
+        for (const qe::scripts::CBlockBase* block : blocks)
+            if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
+            {
+                if (minigame->IsDone())
+                    continue;
+                for (std::uint32_t a = 0; a < minigame->GetArgumentCount(); ++a)
+                    if (qe::CSceneObject* named = scene.FindObject(minigame->GetArguments()[a].value))
+                        ways.push_back(ObjectWay("the puzzle's " +
+                                                     std::string(minigame->GetArguments()[a].name.View()) +
+                                                     " " + std::string(named->GetId().View()),
+                                                 named));
+            }
+        CMinigameManager& manager = Window()->GetMinigameManager();
+        for (std::uint32_t i = 0; i < manager.GetHeldCount(); ++i)
+            if (const auto* list = dynamic_cast<const CHog*>(manager.GetHeld(i)))
+                if (list->GetScene() == &scene && list->GetList().IsPanelShown())
+                {
+                    const HogCompletionPanel& panel = list->GetList().GetPanel();
+                    ways.push_back(
+                        PointWay("the list panel's button",
+                                 TopView()->SceneToScreen(
+                                     {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
+                                      float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)})));
+                }
+        for (const qe::scripts::CBlockBase* block : blocks)
+            if (const auto* action = dynamic_cast<const qe::scripts::CActionBlock*>(block))
+                if (action->IsActive() && action->GetActiveObject().View().empty() &&
+                    action->GetObject() != nullptr)
+                    ways.push_back(
+                        ObjectWay("the action on " + std::string(action->GetObject()->GetId().View()),
+                                  action->GetObject()));
+        return ways;
+    }
+
+    // A press on the way, through the window; true when it took the player out of the room. The
+    // say band or a tip may take a first press, as it does a player's: a second one follows.
+    bool Leaves(const Way& way, const std::string& room, std::uint32_t miniscenes)
+    {
+        const auto left = [&]
+        { return TopScene() != room || Window()->GetSceneStack().GetMinisceneCount() < miniscenes; };
+        for (int press = 0; press < 2 && !left(); ++press)
+        {
+            ScreenClick(int(way.at.x), int(way.at.y));
+            StepUntil(left, 90);
+        }
+        return left();
+    }
+
+    // The scene opened as a passage opens it, its opening script run; false when it does not stay
+    // on top (its opening leads on by itself).
+    bool Enter(const std::string& id)
+    {
+        Window()->GetSceneStack().OpenSceneByName(NameKey(id.c_str()));
+        StepUntil([&] { return TopScene() == id && Window()->GetSceneStack().IsZoomSettled(); }, 120);
+        SettleScript();
+        return TopScene() == id;
+    }
+
+    // A room the player can still be taken to: the level's start, or the target of an open passage
+    // of another room (the arrows take those passages too).
+    static bool Reachable(const qe::CLevel& level, const std::string& room)
+    {
+        if (level.GetStartScene() != nullptr && room == level.GetStartScene()->GetId().View())
+            return true;
+        for (std::int32_t s = 0; s < level.GetSceneCount(); ++s)
+            if (const qe::CScene* scene = level.GetScene(s);
+                scene != nullptr && room != scene->GetId().View())
+                for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*scene))
+                    if (const auto* door = dynamic_cast<const qe::scripts::CSceneBlock*>(block))
+                        if (door->IsActive() && room == door->GetTargetSceneName())
+                            return true;
+        return false;
+    }
+
+    // Every scene of the running level entered and left by the first of its ways out that leaves it.
+    // As the level starts every room is walked in its first state, whenever the story opens it;
+    // later only the rooms a passage still leads to, since a closed room's state is never met.
+    void WalkEveryRoom(const std::string& state, bool onlyReachable)
+    {
+        const qe::CLevel& level = *Window()->GetLevel();
+        for (std::int32_t s = 0; s < level.GetSceneCount(); ++s)
+        {
+            const qe::CScene* scene = level.GetScene(s);
+            if (scene == nullptr)
+                continue;
+            const std::string room(scene->GetId().View());
+            SCOPED_TRACE(room + ", " + state);
+            if (onlyReachable && !Reachable(level, room))
+                continue;
+            if (!Enter(room))
+                continue;
+            const std::uint32_t miniscenes = Window()->GetSceneStack().GetMinisceneCount();
+            std::string tried;
+            bool out = false;
+            for (const Way& way : WaysOut())
+            {
+                if (TopScene() != room)
+                    break;
+                if (!way.pressable)
+                {
+                    tried += "\n  " + way.what + ": " + way.problem;
+                    continue;
+                }
+                if (Leaves(way, room, miniscenes))
+                {
+                    out = true;
+                    break;
+                }
+                tried += "\n  " + way.what + ": a press there leaves nothing";
+            }
+            if (!out)
+                ADD_FAILURE() << level.GetName().View() << ": " << room << " (" << state << ") has no way out"
+                              << (tried.empty() ? std::string(": it offers none") : ":" + tried);
+            SettleScript();
+        }
+    }
+
+    // Every puzzle and scene of the level completed, each as its minigame block's completion does
+    // it, while the player stands in the level's start scene; the rooms' completion scripts run.
+    void CompleteEveryRoom()
+    {
+        const qe::CLevel& level = *Window()->GetLevel();
+        const std::string start(level.GetStartScene()->GetId().View());
+        for (std::int32_t s = 0; s < level.GetSceneCount(); ++s)
+            if (const qe::CScene* scene = level.GetScene(s))
+                for (qe::scripts::CBlockBase* block : hall::BlocksOf(*scene))
+                    if (auto* minigame = dynamic_cast<qe::scripts::CMinigameBlock*>(block))
+                        if (!minigame->IsDone())
+                        {
+                            SCOPED_TRACE(scene->GetId().View());
+                            Enter(start);
+                            minigame->Execute();
+                            EXPECT_TRUE(StepUntil([&] { return minigame->IsDone(); }, 30));
+                            PlayOn();
+                        }
+    }
+    // The frames a completion's script takes, a take popup confirmed on the way.
+    void PlayOn()
+    {
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            if (Hud().GetMode() == CInterface::kModeTakePopup && frame % 40 == 39)
+                ScreenClick(640, 400);
+            if (!Window()->GetSceneStack().IsScriptRunning() && Hud().GetMode() != CInterface::kModeTakePopup)
+                break;
+            Step();
+        }
+        SettleScript();
+    }
+};
+
+TEST_F(RoomExits, EveryRoomOfEveryLevelHasAWayOutBeforeAndAfterItsCompletion)
+{
+    PlayLevel(0);
+    int levels = 0;
+    for (int index = 0; Window()->StartLevelByIndex(index); ++index)
+    {
+        ++levels;
+        Frames(10);
+        CloseSayBoxAt(640, 20);
+        ASSERT_NO_FATAL_FAILURE(WalkEveryRoom("as the level starts", false));
+        ASSERT_NO_FATAL_FAILURE(CompleteEveryRoom());
+        ASSERT_NO_FATAL_FAILURE(WalkEveryRoom("every puzzle and scene completed", true));
+    }
+    EXPECT_GT(levels, 0);
+}
+} // namespace
+} // namespace hx::game::test
