@@ -282,12 +282,20 @@ void CAsotiationMiniGame::Update()
         }
     }
     bool all = true;
+    bool faded = true;
     for (Folder& folder : m_Folders)
     {
         all = all && folder.matched;
         Fade(folder);
+        faded = faded && Alpha(folder.opened) == 0;
     }
     m_Solved = all;
+    // An empty board is the end: waiting there for one more click looks like a puzzle that froze.
+    if (m_Solved && faded && m_State != kStateFinished)
+    {
+        CMinigameHud::Get().PlaySound(m_WinSound.c_str());
+        CompleteOnce();
+    }
 }
 
 void CAsotiationMiniGame::Render(hx::CRenderer& renderer)

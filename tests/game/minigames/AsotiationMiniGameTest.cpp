@@ -1,6 +1,6 @@
 // The association folders played through the manager: its own way of taking the HUD, opening,
 // refusing, matching and closing folders with their sounds, the fades, the panel sliding in, the
-// completing click after the last match (once), and the solver.
+// completion once the board is empty (once), and the solver.
 
 #include "game/minigames/AsotiationMiniGame.h"
 
@@ -127,27 +127,39 @@ TEST_F(AssociationFolders, AnOpenedFolderFadesInInStepsOfTen)
     EXPECT_EQ(Picture("OPENS", 'P', folder)->GetColor().a, 255);
 }
 
-TEST_F(AssociationFolders, TheLastMatchSolvesItAndTheNextClickCompletesItOnce)
+// The last match empties the board: it ends by itself once the pair has faded, or at a click that
+// comes before, and only once either way.
+TEST_F(AssociationFolders, TheLastMatchCompletesItOnceTheBoardHasFadedOrAtTheNextClick)
 {
-    StartFolders();
-    for (int association = 1; association <= 16; ++association)
+    for (const bool click : {false, true})
     {
-        Press(FindFolder(association, 0));
-        Press(FindFolder(association, 1));
+        SCOPED_TRACE(click ? "clicked at once" : "left alone");
+        StartFolders();
+        const int pops = m_Hud.pops;
+        const int popsOnEmpty = m_Hud.popsOnEmpty;
+        for (int association = 1; association <= 16; ++association)
+        {
+            Press(FindFolder(association, 0));
+            Press(FindFolder(association, 1));
+        }
+        CAsotiationMiniGame& puzzle = Puzzle();
+        EXPECT_TRUE(puzzle.IsSolved());
+        EXPECT_EQ(m_Hud.pops, pops) << "not before the last pair has faded";
+        if (click)
+            Click(20, 780);
+        else
+            Wait(500);
+        EXPECT_EQ(m_Hud.pops, pops + 1);
+        EXPECT_EQ(m_Hud.sounds.back(), "MiPapki_WinsHod");
+        Click(20, 780);
+        Wait(500);
+        Show("hall");
+        EXPECT_EQ(m_Hud.pops, pops + 1) << "nor a second click nor leaving gives the mode back again";
+        EXPECT_EQ(m_Hud.popsOnEmpty, popsOnEmpty);
+        Step();
+        EXPECT_TRUE(PrizeShown());
+        TearDown();
     }
-    CAsotiationMiniGame& puzzle = Puzzle();
-    EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_FALSE(PrizeShown());
-    EXPECT_EQ(m_Hud.pops, 0);
-    Click(20, 780);
-    EXPECT_EQ(m_Hud.pops, 1);
-    EXPECT_EQ(m_Hud.sounds.back(), "MiPapki_WinsHod");
-    Click(20, 780);
-    Show("hall");
-    EXPECT_EQ(m_Hud.pops, 1) << "nor a second click nor leaving gives the mode back again";
-    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
-    Step();
-    EXPECT_TRUE(PrizeShown());
 }
 
 TEST_F(AssociationFolders, ADirectExecutionGivesTheModeBackAndCompletes)
@@ -206,7 +218,7 @@ TEST_F(AssociationFolders, AfterALoadItLooksAndPlaysAsAFreshStart)
 TEST_F(AssociationFolders, TheSolverMatchesEveryPair)
 {
     StartFolders();
-    PlayFolderPairs(*this, kTestFolders, 20, 780);
+    PlayFolderPairs(*this, kTestFolders);
     Step();
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);

@@ -32,7 +32,7 @@ constexpr RingLayout kRoomRings = {{
     {640, 420, 1.6580139f, 130},
     {640, 420, -0.6108472f, 85},
 }};
-constexpr TeapotLayout kRoomTeapots = {{200, 340, 480, 620, 760, 900}, 160, 80, {2, 4, 1, 3, 4, 5}};
+constexpr TeapotLayout kRoomTeapots = {{290, 420, 550, 680, 810, 940}, 160, 80, {2, 4, 1, 3, 4, 5}};
 constexpr FolderGrid kRoomFolders = {225, 135, 104, 150};
 constexpr ButtonPlaces kRoomButtons = {
     {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
@@ -84,7 +84,7 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     Solve("rings", [&] { EXPECT_TRUE(PlaySixRings(*this, kRoomRings)); });
     Solve("teapots", [&] { EXPECT_TRUE(PlayTeapots(*this, kRoomTeapots)); });
     Solve("stencils", [&] { PlayStencils(*this, DefaultStencilLayout()); });
-    Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders, 640, 650); });
+    Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders); });
     Solve("buttons", [&] { EXPECT_TRUE(PlayCorridorButtons(*this, kRoomButtons)); });
     Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
     ClickObject("to_garden");
