@@ -1,7 +1,8 @@
 #pragma once
 
-// The shifting rows and columns' scene (also the layout of its room in the sample game): nine
-// 160-unit tiles from (490, 196), a handle above each column and left of each row; and a solver
+// The shifting rows and columns' scene (also the layout of its room in the sample game, whose
+// handle faces are centred where these handles are): nine 160-unit tiles from (490, 196), a
+// handle above each column and left of each row; and a solver
 // that plays a stored shortest solution by handle presses, each pushing its column down or its
 // row right.
 
@@ -64,18 +65,19 @@ inline std::string ShiftingLinesScene(const std::string& tall = "")
     return xml + "<image guid=\"PY1\" image_id=\"white\" offset=\"640 790\" size=\"8 8\"/>";
 }
 
-// Presses the handle (30 units above its scene point, as the puzzle reads points) and waits out
-// the move.
-inline void PressHandle(PuzzleInput& input, const shifting::Press& press)
+// Presses the handle above its scene point by above and waits out the move. The puzzle reads points
+// 30 units lower, so a bare handle is pressed 30 above it; the room's handle pictures reach 30 below
+// their faces, so there a press on the face itself (above 0) is taken.
+inline void PressHandle(PuzzleInput& input, const shifting::Press& press, float above = 30.0f)
 {
-    input.Click(shifting::HandleX(press), shifting::HandleY(press) - 30.0f);
+    input.Click(shifting::HandleX(press), shifting::HandleY(press) - above);
     input.Wait(768);
 }
 
-inline void PlayShiftingLines(PuzzleInput& input)
+inline void PlayShiftingLines(PuzzleInput& input, float above = 30.0f)
 {
     for (const shifting::Press& press : shifting::kSolution)
-        PressHandle(input, press);
+        PressHandle(input, press, above);
     input.Step();
 }
 } // namespace hx::game::test

@@ -3,6 +3,8 @@
 // its puzzle room, each solver plays its puzzle there by real clicks to the block's end, the way
 // leads back and the gallery marks the picture solved.
 #include "game/minigames/MG_Kotel.h"
+#include "game/minigames/MG_Pyatnahi.h"
+#include "qe/ImageObject.h"
 #include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/JigsawSolver.h"
@@ -13,6 +15,7 @@
 #include "tests/game/minigames/ShiftingLinesSolver.h"
 #include "tests/game/sample/SampleGame.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace hx::game::test
@@ -109,7 +112,62 @@ TEST_F(CellarGallery, BookShelves)
 
 TEST_F(CellarGallery, ShiftingLetters)
 {
-    PlayCloseUp("pic_shifting", "cellar_shifting", PlayShiftingLines);
+    PlayCloseUp("pic_shifting", "cellar_shifting", [](PuzzleInput& input) { PlayShiftingLines(input, 0.0f); });
+}
+
+// The puzzle reads a press 30 units below the pointer; a handle must still take a press anywhere
+// on the face a player sees (its pixels at least half opaque), the lower part included.
+TEST_F(CellarGallery, EveryShiftingHandleTakesAPressAnywhereOnItsFace)
+{
+    // The level afresh, whichever test played it before: the letters unsolved.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    InGallery();
+    ClickObject("pic_shifting");
+    ASSERT_TRUE(StepUntil(
+        [&] { return TopScene() == "cellar_shifting" && Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    auto* puzzle = Running<CMG_Pyatnahi>();
+    ASSERT_NE(puzzle, nullptr);
+    int handles = 0;
+    for (const auto& object : Top()->GetObjects())
+    {
+        const std::string id(object->GetId().View());
+        if (id.rfind("btn", 0) != 0 || object->GetType() != qe::CSceneObject::kTypeImage)
+            continue;
+        ++handles;
+        SCOPED_TRACE(id);
+        auto& handle = static_cast<qe::CImageObject&>(*object);
+        const CImage* image = handle.GetImageHandle();
+        ASSERT_NE(image, nullptr);
+        const FloatPoint at = handle.GetPosition();
+        handle.HitTest(std::int32_t(at.x), std::int32_t(at.y)); // makes the picture's pixels readable
+        int left = int(image->GetWidth()), top = int(image->GetHeight()), right = -1, bottom = -1;
+        for (std::uint32_t y = 0; y < image->GetHeight(); ++y)
+            for (std::uint32_t x = 0; x < image->GetWidth(); ++x)
+                if (const std::uint32_t* pixel = image->GetPixel(x, y, 0); pixel != nullptr && (*pixel >> 24) >= 128)
+                {
+                    left = std::min(left, int(x));
+                    right = std::max(right, int(x));
+                    top = std::min(top, int(y));
+                    bottom = std::max(bottom, int(y));
+                }
+        ASSERT_GE(right, left) << "no face drawn";
+        const FloatPoint size = handle.GetSize();
+        const float sx = size.x / float(image->GetWidth()), sy = size.y / float(image->GetHeight());
+        const float x0 = at.x - size.x / 2, y0 = at.y - size.y / 2;
+        const FloatPoint points[] = {{x0 + sx * float(left + 3), y0 + sy * float(top + 3)},
+                                     {x0 + sx * float(left + right) / 2, y0 + sy * float(top + bottom) / 2},
+                                     {x0 + sx * float(right - 3), y0 + sy * float(bottom - 3)}};
+        for (const FloatPoint& p : points)
+        {
+            SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+            Click(p.x, p.y);
+            EXPECT_EQ(puzzle->GetDrag(), CMG_Pyatnahi::kMoving) << "the press moved no line";
+            ASSERT_TRUE(StepUntil([&] { return puzzle->GetDrag() == CMG_Pyatnahi::kNoDrag; }, 100));
+        }
+    }
+    EXPECT_GT(handles, 0);
 }
 
 TEST_F(CellarGallery, Jigsaw)
