@@ -72,6 +72,45 @@ TEST_F(CellarGallery, TheFountainHoldsTheCauldron)
     SettleScript();
 }
 
+// The riddle is read, not pressed; a press on it must not eat the press that follows, or the first
+// ingredient a player reaches for after reading stays on its shelf.
+TEST_F(CellarGallery, ReadingTheCauldronsRiddleCostsNoPress)
+{
+    // The level afresh, whichever test played it before: the cauldron empty and unsolved.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    SettleScript();
+    ASSERT_EQ(TopScene(), "garden");
+    ClickObject("fountain");
+    ASSERT_TRUE(StepUntil(
+        [&] { return TopScene() == "fountain" && Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    const CMG_Kotel* cauldron = Running<CMG_Kotel>();
+    ASSERT_NE(cauldron, nullptr);
+    const qe::CSceneObject* riddle = Object("text_6738");
+    ASSERT_NE(riddle, nullptr);
+    const FloatPoint at = riddle->GetPosition();
+    const FloatPoint half = {riddle->GetSize().x / 2 - 4, riddle->GetSize().y / 2 - 4};
+    const FloatPoint onCard[] = {at,
+                                 {at.x - half.x, at.y - half.y},
+                                 {at.x + half.x, at.y - half.y},
+                                 {at.x - half.x, at.y + half.y},
+                                 {at.x + half.x, at.y + half.y}};
+    const int berries = 4;
+    for (const FloatPoint& point : onCard)
+    {
+        Click(point.x, point.y);
+        Frames(2);
+        Click(cauldron::kIngredient[berries].x, cauldron::kIngredient[berries].y);
+        Frames(2);
+        EXPECT_EQ(cauldron->GetHeld(), berries) << "after a press at " << point.x << ", " << point.y;
+        // The reset button puts the held berries back on their shelf.
+        Click(cauldron::kReset.x, cauldron::kReset.y);
+        Frames(2);
+        ASSERT_EQ(cauldron->GetHeld(), -1);
+    }
+}
+
 TEST_F(CellarGallery, TheHatchLeadsDownAndTheWayOutLeadsBack)
 {
     PlayLevel(1);
