@@ -46,7 +46,7 @@ public:
     void ForgetLocation();
 
     // The page's look and name, for its builder.
-    void SetLook(const char* name, std::int32_t world, const char* background);
+    void SetLook(const char* name, std::int32_t world, names::Image background);
     const CImage* GetMarker() const { return m_Marker; }
 
 private:

@@ -1,8 +1,7 @@
 #pragma once
 
-// The shifting rows and columns' scene (also the layout of its room in the sample game, whose
-// handle faces are centred where these handles are): nine 160-unit tiles from (490, 196), a
-// handle above each column and left of each row; and a solver
+// The shifting rows and columns' scene (also the layout of its room in the sample game): nine
+// 160-unit tiles from (490, 196), a handle above each column and left of each row; and a solver
 // that plays a stored shortest solution by handle presses, each pushing its column down or its
 // row right.
 
@@ -65,19 +64,34 @@ inline std::string ShiftingLinesScene(const std::string& tall = "")
     return xml + "<image guid=\"PY1\" image_id=\"white\" offset=\"640 790\" size=\"8 8\"/>";
 }
 
-// Presses the handle above its scene point by above and waits out the move. The puzzle reads points
-// 30 units lower, so a bare handle is pressed 30 above it; the room's handle pictures reach 30 below
-// their faces, so there a press on the face itself (above 0) is taken.
-inline void PressHandle(PuzzleInput& input, const shifting::Press& press, float above = 30.0f)
+// Presses the handle (30 units above its scene point, as the puzzle reads points) and waits out
+// the move.
+inline void PressHandle(PuzzleInput& input, const shifting::Press& press)
 {
-    input.Click(shifting::HandleX(press), shifting::HandleY(press) - above);
+    input.Click(shifting::HandleX(press), shifting::HandleY(press) - 30.0f);
     input.Wait(768);
 }
 
-inline void PlayShiftingLines(PuzzleInput& input, float above = 30.0f)
+inline void PlayShiftingLines(PuzzleInput& input)
 {
     for (const shifting::Press& press : shifting::kSolution)
-        PressHandle(input, press, above);
+        PressHandle(input, press);
+    input.Step();
+}
+
+// The sample room draws each button with its middle on the handle's point above, a column's 40
+// high and a row's 30, and makes the whole button answer: it is played by presses near the top,
+// on the middle and near the bottom of the drawn buttons in turn, as a player presses them.
+inline void PlayShiftingLinesWhereDrawn(PuzzleInput& input)
+{
+    int turn = 0;
+    for (const shifting::Press& press : shifting::kSolution)
+    {
+        const float reach = (press.column ? 40.0f : 30.0f) / 2.0f - 4.0f;
+        const float dy = float(turn++ % 3 - 1) * reach;
+        input.Click(shifting::HandleX(press), shifting::HandleY(press) + dy);
+        input.Wait(768);
+    }
     input.Step();
 }
 } // namespace hx::game::test

@@ -151,7 +151,7 @@ TEST_F(CellarGallery, BookShelves)
 
 TEST_F(CellarGallery, ShiftingLetters)
 {
-    PlayCloseUp("pic_shifting", "cellar_shifting", [](PuzzleInput& input) { PlayShiftingLines(input, 0.0f); });
+    PlayCloseUp("pic_shifting", "cellar_shifting", PlayShiftingLinesWhereDrawn);
 }
 
 // The puzzle reads a press 30 units below the pointer; a handle must still take a press anywhere
