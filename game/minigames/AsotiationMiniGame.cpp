@@ -189,6 +189,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     if (folder.kind.side == m_First->kind.side)
     {
         hud.PlaySound(kRefuseSound);
+        hud.SayText(kRefusedTextId);
         return;
     }
     if (folder.kind.association == m_First->kind.association)
@@ -292,7 +293,7 @@ void CAsotiationMiniGame::Update()
     // An empty board is the end: waiting there for one more click looks like a puzzle that froze.
     if (m_Solved && faded && m_State != kStateFinished)
     {
-        CMinigameHud::Get().PlaySound(m_WinSound.c_str());
+        CMinigameHud::Get().PlaySound(kWinSound);
         CompleteOnce();
     }
 }

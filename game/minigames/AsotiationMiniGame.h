@@ -34,6 +34,8 @@ class CAsotiationMiniGame : public hx::game::CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kTitleId = 917;
+    // Said when a folder of the open one's side is refused: the sound alone leaves a board that looks frozen.
+    static constexpr std::int32_t kRefusedTextId = 6742;
     static constexpr std::int32_t kRows = 4;
     static constexpr std::int32_t kColumns = 8;
     static constexpr std::int32_t kFolderCount = kRows * kColumns;

@@ -80,12 +80,15 @@ TEST_F(AssociationFolders, FoldersOpenMatchAndAreRefusedByTheRules)
     EXPECT_EQ(Puzzle().GetOpenCount(), 1);
     Press(FindFolder(3, 0));
     EXPECT_EQ(TakeSounds(), kRefused) << "the same side";
+    EXPECT_EQ(m_Hud.said, (std::vector<std::int32_t>{CAsotiationMiniGame::kRefusedTextId}))
+        << "a refusal says why, or the board looks frozen";
     EXPECT_FALSE(Puzzle().IsOpen(FindFolder(3, 0)));
     EXPECT_EQ(Puzzle().GetOpenCount(), 1);
 
     const int wrong = FindFolder(3, 1);
     Press(wrong);
     EXPECT_EQ(TakeSounds(), kRefused) << "the other side, another association";
+    EXPECT_EQ(m_Hud.said.size(), 1u) << "a wrong pair shows itself open: nothing said";
     EXPECT_EQ(Puzzle().GetOpenCount(), 2);
     EXPECT_TRUE(Puzzle().IsOpen(wrong));
     Press(FindFolder(5, 1));
