@@ -41,7 +41,9 @@ public:
     static constexpr std::int32_t kObjectCount = 12;
     static constexpr std::int32_t kClipMs = 2000;
     static constexpr std::int32_t kTextBase = 1052;
-    static constexpr std::int32_t kTipId = 1957;
+    // Its own tip: the list scenes' shared one tells the player to find what the panel names, and
+    // this panel names nothing, it counts.
+    static constexpr std::int32_t kTipId = 6735;
 
     CMG_Hedgehog();
     ~CMG_Hedgehog() override;

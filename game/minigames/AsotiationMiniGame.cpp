@@ -185,6 +185,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     if (folder.kind.side == m_First->kind.side)
     {
         hud.PlaySound(kRefuseSound);
+        hud.SayText(kRefusedTextId);
         return;
     }
     if (folder.kind.association == m_First->kind.association)
@@ -277,12 +278,20 @@ void CAsotiationMiniGame::Update()
         }
     }
     bool all = true;
+    bool faded = true;
     for (Folder& folder : m_Folders)
     {
         all = all && folder.matched;
         Fade(folder);
+        faded = faded && Alpha(folder.opened) == 0;
     }
     m_Solved = all;
+    // An empty board is the end: waiting there for one more click looks like a puzzle that froze.
+    if (m_Solved && faded && m_State != kStateFinished)
+    {
+        CMinigameHud::Get().PlaySound(kWinSound);
+        CompleteOnce();
+    }
 }
 
 void CAsotiationMiniGame::Render(hx::CRenderer& renderer)

@@ -26,13 +26,16 @@ class CImageObject;
 // Thirty-two folders in four rows of eight, each of one of sixteen associations and one of two
 // sides. The player opens a folder and then one of the other side: the same association matches
 // both and they fade away, another stays open with the first until the next click closes both; a
-// folder of the first one's side is refused. With all matched, the next click completes it. A
-// panel with a line of text slides up at the bottom. It drives the scene's folder images and draws
+// folder of the first one's side is refused. With all matched, it completes once the last pair
+// has faded away, or at the next click if that comes first. A panel with a line of text slides up
+// at the bottom. It drives the scene's folder images and draws
 // the panel; no saved state. Main thread only.
 class CAsotiationMiniGame : public hx::game::CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kTitleId = 917;
+    // Said when a folder of the open one's side is refused: the sound alone leaves a board that looks frozen.
+    static constexpr std::int32_t kRefusedTextId = 6742;
     static constexpr std::int32_t kRows = 4;
     static constexpr std::int32_t kColumns = 8;
     static constexpr std::int32_t kFolderCount = kRows * kColumns;

@@ -3,6 +3,7 @@
 // found by one press, the hint object and the corner hint among the objects left, and completion
 // only once the last clip has run.
 
+#include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_Hedgehog.h"
 
 #include "tests/game/hog/RecordingHogHud.h"
@@ -30,7 +31,8 @@ TEST_F(HedgehogSearch, ItTakesTheHudQuietlyWithTheCounterAsTitle)
     Start("MG_Hedgehog", HedgehogSearchScene());
     EXPECT_EQ(m_Hud.modes, (std::vector<std::int32_t>{3}));
     EXPECT_EQ(m_Hud.title, 1052);
-    EXPECT_EQ(m_Hud.tip, 1957);
+    EXPECT_EQ(m_Hud.tip, CMG_Hedgehog::kTipId);
+    EXPECT_NE(m_Hud.tip, CMG_HOG_Arhiv::kTipId) << "the list scenes' tip names things; this panel counts";
     EXPECT_TRUE(m_Hud.hintEnabled) << "the hint button is left on";
     EXPECT_FALSE(m_Hud.skipShown);
     EXPECT_FALSE(m_Hud.panelShown);

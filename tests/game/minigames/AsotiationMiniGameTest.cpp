@@ -1,6 +1,6 @@
 // The association folders played through the manager: its own way of taking the HUD, opening,
 // refusing, matching and closing folders with their sounds, the fades, the panel sliding in, the
-// completing click after the last match (once), and the solver.
+// completion once the board is empty (once), and the solver.
 
 #include "game/minigames/AsotiationMiniGame.h"
 
@@ -80,12 +80,15 @@ TEST_F(AssociationFolders, FoldersOpenMatchAndAreRefusedByTheRules)
     EXPECT_EQ(Puzzle().GetOpenCount(), 1);
     Press(FindFolder(3, 0));
     EXPECT_EQ(TakeSounds(), kRefused) << "the same side";
+    EXPECT_EQ(m_Hud.said, (std::vector<std::int32_t>{CAsotiationMiniGame::kRefusedTextId}))
+        << "a refusal says why, or the board looks frozen";
     EXPECT_FALSE(Puzzle().IsOpen(FindFolder(3, 0)));
     EXPECT_EQ(Puzzle().GetOpenCount(), 1);
 
     const int wrong = FindFolder(3, 1);
     Press(wrong);
     EXPECT_EQ(TakeSounds(), kRefused) << "the other side, another association";
+    EXPECT_EQ(m_Hud.said.size(), 1u) << "a wrong pair shows itself open: nothing said";
     EXPECT_EQ(Puzzle().GetOpenCount(), 2);
     EXPECT_TRUE(Puzzle().IsOpen(wrong));
     Press(FindFolder(5, 1));
@@ -127,27 +130,39 @@ TEST_F(AssociationFolders, AnOpenedFolderFadesInInStepsOfTen)
     EXPECT_EQ(Picture("OPENS", 'P', folder)->GetColor().a, 255);
 }
 
-TEST_F(AssociationFolders, TheLastMatchSolvesItAndTheNextClickCompletesItOnce)
+// The last match empties the board: it ends by itself once the pair has faded, or at a click that
+// comes before, and only once either way.
+TEST_F(AssociationFolders, TheLastMatchCompletesItOnceTheBoardHasFadedOrAtTheNextClick)
 {
-    StartFolders();
-    for (int association = 1; association <= 16; ++association)
+    for (const bool click : {false, true})
     {
-        Press(FindFolder(association, 0));
-        Press(FindFolder(association, 1));
+        SCOPED_TRACE(click ? "clicked at once" : "left alone");
+        StartFolders();
+        const int pops = m_Hud.pops;
+        const int popsOnEmpty = m_Hud.popsOnEmpty;
+        for (int association = 1; association <= 16; ++association)
+        {
+            Press(FindFolder(association, 0));
+            Press(FindFolder(association, 1));
+        }
+        CAsotiationMiniGame& puzzle = Puzzle();
+        EXPECT_TRUE(puzzle.IsSolved());
+        EXPECT_EQ(m_Hud.pops, pops) << "not before the last pair has faded";
+        if (click)
+            Click(20, 780);
+        else
+            Wait(500);
+        EXPECT_EQ(m_Hud.pops, pops + 1);
+        EXPECT_EQ(m_Hud.sounds.back(), "MiPapki_WinsHod");
+        Click(20, 780);
+        Wait(500);
+        Show("hall");
+        EXPECT_EQ(m_Hud.pops, pops + 1) << "nor a second click nor leaving gives the mode back again";
+        EXPECT_EQ(m_Hud.popsOnEmpty, popsOnEmpty);
+        Step();
+        EXPECT_TRUE(PrizeShown());
+        TearDown();
     }
-    CAsotiationMiniGame& puzzle = Puzzle();
-    EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_FALSE(PrizeShown());
-    EXPECT_EQ(m_Hud.pops, 0);
-    Click(20, 780);
-    EXPECT_EQ(m_Hud.pops, 1);
-    EXPECT_EQ(m_Hud.sounds.back(), "MiPapki_WinsHod");
-    Click(20, 780);
-    Show("hall");
-    EXPECT_EQ(m_Hud.pops, 1) << "nor a second click nor leaving gives the mode back again";
-    EXPECT_EQ(m_Hud.popsOnEmpty, 0);
-    Step();
-    EXPECT_TRUE(PrizeShown());
 }
 
 TEST_F(AssociationFolders, ADirectExecutionGivesTheModeBackAndCompletes)
@@ -206,7 +221,7 @@ TEST_F(AssociationFolders, AfterALoadItLooksAndPlaysAsAFreshStart)
 TEST_F(AssociationFolders, TheSolverMatchesEveryPair)
 {
     StartFolders();
-    PlayFolderPairs(*this, kTestFolders, 20, 780);
+    PlayFolderPairs(*this, kTestFolders);
     Step();
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);

@@ -16,8 +16,8 @@ struct Box
 {
     float x, y, w, h;
 };
-constexpr Box kLeft = {370, 460, 560, 300};  // x 90..650, y 310..610
-constexpr Box kRight = {985, 430, 500, 360}; // x 735..1235, y 250..610
+constexpr Box kLeft = {470, 460, 560, 300};  // x 190..750, y 310..610
+constexpr Box kRight = {1020, 430, 440, 360}; // x 800..1240, y 250..610
 constexpr int kLong = 3;                     // books 0..2: 40 x 320
 constexpr float kLongW = 40.0f;
 constexpr float kLongH = 320.0f;
@@ -26,7 +26,7 @@ constexpr float kShortH = 220.0f;
 
 inline float StartX(int t)
 {
-    return t < kLong ? 760.0f + 50.0f * float(t) : 910.0f + 40.0f * float(t - kLong);
+    return t < kLong ? 835.0f + 45.0f * float(t) : 965.0f + 39.0f * float(t - kLong);
 }
 inline float StartY(int t)
 {
@@ -43,7 +43,7 @@ inline float Height(int t)
 // Where the solver lets each book go on the left shelf, high enough to fall onto what is below.
 inline float DropX(int t)
 {
-    return t < kLong ? 250.0f : 428.0f + 34.0f * float(t - kLong);
+    return t < kLong ? 350.0f : 528.0f + 34.0f * float(t - kLong);
 }
 inline float DropY(int t)
 {

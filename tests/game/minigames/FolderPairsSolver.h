@@ -1,7 +1,8 @@
 #pragma once
 
 // Plays the association folders: for each association the folder of side 0, then its partner of
-// side 1, each clicked at the centre of its click object; then the one click that ends it.
+// side 1, each clicked at the centre of its click object; then waits while the last pair fades and
+// the puzzle ends by itself.
 
 #include "game/minigames/AsotiationMiniGame.h"
 #include "tests/game/minigames/PuzzleInput.h"
@@ -33,7 +34,7 @@ inline int FindFolder(int association, int side)
     return -1;
 }
 
-inline void PlayFolderPairs(PuzzleInput& world, const FolderGrid& grid, float endX, float endY)
+inline void PlayFolderPairs(PuzzleInput& world, const FolderGrid& grid)
 {
     for (int association = 1; association <= 16; ++association)
     {
@@ -41,7 +42,6 @@ inline void PlayFolderPairs(PuzzleInput& world, const FolderGrid& grid, float en
         ClickFolder(world, grid, FindFolder(association, 1));
     }
     world.Wait(500);
-    world.Click(endX, endY);
     world.Step();
 }
 } // namespace hx::game::test

@@ -2,8 +2,10 @@
 
 // Plays the hedgehog search: every area clicked once, then the last clip's 2000 ms waited for.
 
+#include "engine/misc/FloatPoint.h"
 #include "tests/game/minigames/MinigameWorld.h"
 
+#include <functional>
 #include <string>
 
 namespace hx::game::test
@@ -18,11 +20,13 @@ inline float HedgehogY(int n)
     return 200.0f + 150.0f * float((n - 1) / 4);
 }
 
-inline void PlayHedgehogSearch(PuzzleInput& world)
+// areaAt gives a point on area n; without it, the grid above.
+inline void PlayHedgehogSearch(PuzzleInput& world, const std::function<FloatPoint(int)>& areaAt = {})
 {
     for (int n = 1; n <= 12; ++n)
     {
-        world.Click(HedgehogX(n), HedgehogY(n));
+        const FloatPoint at = areaAt ? areaAt(n) : FloatPoint{HedgehogX(n), HedgehogY(n)};
+        world.Click(at.x, at.y);
         world.Step();
     }
     world.Wait(2100);

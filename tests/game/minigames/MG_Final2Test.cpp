@@ -29,13 +29,13 @@ public:
 
 TEST_F(ThreeRibbons, AButtonMovesItsRibbonNinetyNinePixelsWithAnEaseOut)
 {
-    Start("MG_Final2", ThreeRibbonsScene());
-    ASSERT_TRUE(Click(RibbonX(1), kRibbonUpY));
+    Start("MG_Final2", ThreeRibbonsScene(230.0f, 600.0f, 427.0f));
+    ASSERT_TRUE(Click(RibbonButtonX(1), kRibbonUpY));
     EXPECT_EQ(Puzzle().GetMoveState(1), CMG_Final2::kMovingUp);
     EXPECT_TRUE(Hidden(*m_Level, "puzzle/bu10"));
-    EXPECT_FALSE(Click(RibbonX(1), kRibbonDownY)) << "a moving ribbon ignores its buttons";
-    EXPECT_FALSE(Move(int(RibbonX(1)), int(kRibbonUpY)));
-    ASSERT_TRUE(Click(RibbonX(2), kRibbonDownY)) << "another ribbon moves meanwhile";
+    EXPECT_FALSE(Click(RibbonButtonX(1), kRibbonDownY)) << "a moving ribbon ignores its buttons";
+    EXPECT_FALSE(Move(int(RibbonButtonX(1)), int(kRibbonUpY)));
+    ASSERT_TRUE(Click(RibbonButtonX(2), kRibbonDownY)) << "another ribbon moves meanwhile";
     Wait(496);
     EXPECT_NEAR(Height("lenta_b"), 600.0f - 99.0f * std::sin(0.5f * std::numbers::pi_v<float> / 2.0f), 0.5f);
     Wait(512);
@@ -43,31 +43,31 @@ TEST_F(ThreeRibbons, AButtonMovesItsRibbonNinetyNinePixelsWithAnEaseOut)
     EXPECT_FALSE(Hidden(*m_Level, "puzzle/bu10"));
     EXPECT_FLOAT_EQ(Height("lenta_b"), 501.0f);
     EXPECT_FLOAT_EQ(Height("lenta_c"), 526.0f);
-    EXPECT_TRUE(Move(int(RibbonX(1)), int(kRibbonUpY)));
+    EXPECT_TRUE(Move(int(RibbonButtonX(1)), int(kRibbonUpY)));
     EXPECT_EQ(CCursorManager::Instance().GetCursor(), CCursorManager::kHand);
     EXPECT_FALSE(Move(640, 400));
 }
 
 TEST_F(ThreeRibbons, AButtonPressedAtTheSaveIsShownAfterALoadAndMovesItsRibbon)
 {
-    Start("MG_Final2", ThreeRibbonsScene());
-    ASSERT_TRUE(Click(RibbonX(1), kRibbonUpY));
+    Start("MG_Final2", ThreeRibbonsScene(230.0f, 600.0f, 427.0f));
+    ASSERT_TRUE(Click(RibbonButtonX(1), kRibbonUpY));
     Wait(200);
     ASSERT_TRUE(Hidden(*m_Level, "puzzle/bu10"));
     ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "puzzle"));
     EXPECT_FALSE(Hidden(*m_Level, "puzzle/bu10")) << "not an invisible button that can be clicked";
     EXPECT_TRUE(Hidden(*m_Level, "puzzle/bu11"));
     EXPECT_EQ(Puzzle().GetMoveState(1), CMG_Final2::kResting);
-    ASSERT_TRUE(Click(RibbonX(1), kRibbonUpY));
+    ASSERT_TRUE(Click(RibbonButtonX(1), kRibbonUpY));
     EXPECT_EQ(Puzzle().GetMoveState(1), CMG_Final2::kMovingUp);
 }
 
 TEST_F(ThreeRibbons, RibbonsStopAtTheLimitsAndOnlyARestingRibbonInTheWindowIsCorrect)
 {
     Start("MG_Final2", ThreeRibbonsScene(200.0f, 600.0f, 427.0f));
-    ASSERT_TRUE(Click(RibbonX(0), kRibbonUpY));
-    ASSERT_TRUE(Click(RibbonX(1), kRibbonDownY));
-    ASSERT_TRUE(Click(RibbonX(2), kRibbonUpY));
+    ASSERT_TRUE(Click(RibbonButtonX(0), kRibbonUpY));
+    ASSERT_TRUE(Click(RibbonButtonX(1), kRibbonDownY));
+    ASSERT_TRUE(Click(RibbonButtonX(2), kRibbonUpY));
     Wait(1008);
     EXPECT_EQ(Height("lenta_a"), 130.0f);
     EXPECT_EQ(Height("lenta_b"), 625.0f);
@@ -75,11 +75,11 @@ TEST_F(ThreeRibbons, RibbonsStopAtTheLimitsAndOnlyARestingRibbonInTheWindowIsCor
     EXPECT_TRUE(Puzzle().IsCorrect(2));
     EXPECT_FALSE(Hidden(*m_Level, "puzzle/check2"));
     EXPECT_FALSE(Puzzle().IsCorrect(0));
-    ASSERT_TRUE(Click(RibbonX(2), kRibbonDownY));
+    ASSERT_TRUE(Click(RibbonButtonX(2), kRibbonDownY));
     EXPECT_TRUE(Hidden(*m_Level, "puzzle/check2")) << "hidden at once by the click";
     Step();
     EXPECT_FALSE(Puzzle().IsCorrect(2)) << "correct only at rest";
-    ASSERT_TRUE(Click(RibbonX(0), kRibbonDownY));
+    ASSERT_TRUE(Click(RibbonButtonX(0), kRibbonDownY));
     Wait(1008);
     EXPECT_FLOAT_EQ(Height("lenta_a"), 229.0f) << "the next move starts from the limit";
 }
@@ -88,9 +88,9 @@ TEST_F(ThreeRibbons, ARibbonOnItsWayOutOfTheWindowDoesNotCountAsCorrect)
 {
     Start("MG_Final2", ThreeRibbonsScene(328.0f, 328.0f, 427.0f));
     EXPECT_TRUE(Puzzle().IsCorrect(0));
-    ASSERT_TRUE(Click(RibbonX(2), kRibbonUpY));
+    ASSERT_TRUE(Click(RibbonButtonX(2), kRibbonUpY));
     Wait(496);
-    ASSERT_TRUE(Click(RibbonX(0), kRibbonDownY));
+    ASSERT_TRUE(Click(RibbonButtonX(0), kRibbonDownY));
     Wait(600);
     EXPECT_TRUE(Puzzle().IsCorrect(2));
     EXPECT_EQ(Puzzle().GetMoveState(0), CMG_Final2::kMovingDown);

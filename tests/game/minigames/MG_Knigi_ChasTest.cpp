@@ -59,8 +59,8 @@ TEST_F(BookShelves, ABookThatDoesNotFitGoesBackWithItsOldAngle)
         float x, y;
         bool turn;
     } const cases[] = {
-        {"partly outside both shelves", 650, 400, false},
-        {"between the shelves", 690, 400, false},
+        {"partly outside both shelves", kLeft.x + kLeft.w / 2, 400, false},
+        {"between the shelves", (kLeft.x + kLeft.w / 2 + kRight.x - kRight.w / 2) / 2, 400, false},
         {"too tall to stand on the left", 250, 460, false},
         {"onto a book of the target shelf", StartX(4) + 10, 400, true},
         {"turned, outside", 400, 150, true},

@@ -4,11 +4,15 @@
 
 #include "tests/game/minigames/MinigameWorld.h"
 
+#include "engine/misc/FloatPoint.h"
+
+#include <functional>
 #include <string>
 
 namespace hx::game::test
 {
-// Pieces in a row at y 600 from x 220, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart.
+// Pieces in a row at y 600 from x 220, 120 apart; places on a 3 x 3 grid from (500, 200), 110 apart
+// (the room's places too; its pieces lie in another order).
 inline float PieceX(int piece)
 {
     return 220.0f + 120.0f * float(piece);
@@ -23,11 +27,13 @@ inline float PlaceY(int piece)
     return 200.0f + 110.0f * float(piece / 3);
 }
 
-inline void PlayNinePieces(PuzzleInput& world)
+// pieceAt gives where a piece lies to be taken; without it, the row above.
+inline void PlayNinePieces(PuzzleInput& world, const std::function<FloatPoint(int)>& pieceAt = {})
 {
     for (int piece = 0; piece < 9; ++piece)
     {
-        world.Click(PieceX(piece), kPieceY);
+        const FloatPoint at = pieceAt ? pieceAt(piece) : FloatPoint{PieceX(piece), kPieceY};
+        world.Click(at.x, at.y);
         world.Step();
         world.Click(PlaceX(piece), PlaceY(piece));
         world.Step();

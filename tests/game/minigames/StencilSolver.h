@@ -20,6 +20,13 @@ struct StencilLayout
     FloatPoint reset;
 };
 
+// The scene's areas, in the puzzle's stencil and colour order.
+inline constexpr const char* kStencilAreas[] = {"Area_Zemlya",       "Area_Alice",   "Area_Nebo",
+                                                "Area_ZemlyaListya", "Area_Listya2", "Area_Zayatc",
+                                                "Area_Listya",       "Area_Sun",     "Area_Alice2"};
+inline constexpr const char* kColourAreas[] = {"Area_Green", "Area_LightGreen", "Area_Yellow",
+                                               "Area_Broun", "Area_Pink",       "Area_GreyBlue"};
+
 // The small stencils' areas lie on their pictures, 30 x 20 from their drawing points.
 inline StencilLayout DefaultStencilLayout()
 {

@@ -84,11 +84,6 @@ inline std::string TeapotScene(const TeapotLayout& layout = kTestTeapots)
 // The stencil and colour areas around the layout's click points, the roller and the reset.
 inline std::string StencilScene(const StencilLayout& layout = DefaultStencilLayout())
 {
-    constexpr const char* kStencilAreas[] = {"Area_Zemlya",       "Area_Alice",   "Area_Nebo",
-                                             "Area_ZemlyaListya", "Area_Listya2", "Area_Zayatc",
-                                             "Area_Listya",       "Area_Sun",     "Area_Alice2"};
-    constexpr const char* kColourAreas[] = {"Area_Green", "Area_LightGreen", "Area_Yellow",
-                                            "Area_Broun", "Area_Pink",       "Area_GreyBlue"};
     std::string xml;
     for (std::size_t i = 0; i < layout.stencil.size(); ++i)
         xml += CornerAreaXml(kStencilAreas[i], layout.stencil[i].x - 15, layout.stencil[i].y - 10, 30, 20);

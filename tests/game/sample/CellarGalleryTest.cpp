@@ -3,6 +3,8 @@
 // its puzzle room, each solver plays its puzzle there by real clicks to the block's end, the way
 // leads back and the gallery marks the picture solved.
 #include "game/minigames/MG_Kotel.h"
+#include "game/minigames/MG_Pyatnahi.h"
+#include "qe/ImageObject.h"
 #include "tests/game/minigames/BookShelfSolver.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/JigsawSolver.h"
@@ -14,6 +16,7 @@
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace hx::game::test
@@ -71,6 +74,45 @@ TEST_F(CellarGallery, TheFountainHoldsTheCauldron)
     SettleScript();
 }
 
+// The riddle is read, not pressed; a press on it must not eat the press that follows, or the first
+// ingredient a player reaches for after reading stays on its shelf.
+TEST_F(CellarGallery, ReadingTheCauldronsRiddleCostsNoPress)
+{
+    // The level afresh, whichever test played it before: the cauldron empty and unsolved.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    SettleScript();
+    ASSERT_EQ(TopScene(), "garden");
+    ClickObject("fountain");
+    ASSERT_TRUE(StepUntil(
+        [&] { return TopScene() == "fountain" && Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    const CMG_Kotel* cauldron = Running<CMG_Kotel>();
+    ASSERT_NE(cauldron, nullptr);
+    const qe::CSceneObject* riddle = Object("text_6738");
+    ASSERT_NE(riddle, nullptr);
+    const FloatPoint at = riddle->GetPosition();
+    const FloatPoint half = {riddle->GetSize().x / 2 - 4, riddle->GetSize().y / 2 - 4};
+    const FloatPoint onCard[] = {at,
+                                 {at.x - half.x, at.y - half.y},
+                                 {at.x + half.x, at.y - half.y},
+                                 {at.x - half.x, at.y + half.y},
+                                 {at.x + half.x, at.y + half.y}};
+    const int berries = 4;
+    for (const FloatPoint& point : onCard)
+    {
+        Click(point.x, point.y);
+        Frames(2);
+        Click(cauldron::kIngredient[berries].x, cauldron::kIngredient[berries].y);
+        Frames(2);
+        EXPECT_EQ(cauldron->GetHeld(), berries) << "after a press at " << point.x << ", " << point.y;
+        // The reset button puts the held berries back on their shelf.
+        Click(cauldron::kReset.x, cauldron::kReset.y);
+        Frames(2);
+        ASSERT_EQ(cauldron->GetHeld(), -1);
+    }
+}
+
 TEST_F(CellarGallery, TheHatchLeadsDownAndTheWayOutLeadsBack)
 {
     PlayLevel(1);
@@ -112,6 +154,61 @@ TEST_F(CellarGallery, BookShelves)
 TEST_F(CellarGallery, ShiftingLetters)
 {
     PlayCloseUp("pic_shifting", "cellar_shifting", PlayShiftingLinesWhereDrawn);
+}
+
+// The puzzle reads a press 30 units below the pointer; a handle must still take a press anywhere
+// on the face a player sees (its pixels at least half opaque), the lower part included.
+TEST_F(CellarGallery, EveryShiftingHandleTakesAPressAnywhereOnItsFace)
+{
+    // The level afresh, whichever test played it before: the letters unsolved.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    InGallery();
+    ClickObject("pic_shifting");
+    ASSERT_TRUE(StepUntil(
+        [&] { return TopScene() == "cellar_shifting" && Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    auto* puzzle = Running<CMG_Pyatnahi>();
+    ASSERT_NE(puzzle, nullptr);
+    int handles = 0;
+    for (const auto& object : Top()->GetObjects())
+    {
+        const std::string id(object->GetId().View());
+        if (id.rfind("btn", 0) != 0 || object->GetType() != qe::CSceneObject::kTypeImage)
+            continue;
+        ++handles;
+        SCOPED_TRACE(id);
+        auto& handle = static_cast<qe::CImageObject&>(*object);
+        const CImage* image = handle.GetImageHandle();
+        ASSERT_NE(image, nullptr);
+        const FloatPoint at = handle.GetPosition();
+        handle.HitTest(std::int32_t(at.x), std::int32_t(at.y)); // makes the picture's pixels readable
+        int left = int(image->GetWidth()), top = int(image->GetHeight()), right = -1, bottom = -1;
+        for (std::uint32_t y = 0; y < image->GetHeight(); ++y)
+            for (std::uint32_t x = 0; x < image->GetWidth(); ++x)
+                if (const std::uint32_t* pixel = image->GetPixel(x, y, 0); pixel != nullptr && (*pixel >> 24) >= 128)
+                {
+                    left = std::min(left, int(x));
+                    right = std::max(right, int(x));
+                    top = std::min(top, int(y));
+                    bottom = std::max(bottom, int(y));
+                }
+        ASSERT_GE(right, left) << "no face drawn";
+        const FloatPoint size = handle.GetSize();
+        const float sx = size.x / float(image->GetWidth()), sy = size.y / float(image->GetHeight());
+        const float x0 = at.x - size.x / 2, y0 = at.y - size.y / 2;
+        const FloatPoint points[] = {{x0 + sx * float(left + 3), y0 + sy * float(top + 3)},
+                                     {x0 + sx * float(left + right) / 2, y0 + sy * float(top + bottom) / 2},
+                                     {x0 + sx * float(right - 3), y0 + sy * float(bottom - 3)}};
+        for (const FloatPoint& p : points)
+        {
+            SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+            Click(p.x, p.y);
+            EXPECT_EQ(puzzle->GetDrag(), CMG_Pyatnahi::kMoving) << "the press moved no line";
+            ASSERT_TRUE(StepUntil([&] { return puzzle->GetDrag() == CMG_Pyatnahi::kNoDrag; }, 100));
+        }
+    }
+    EXPECT_GT(handles, 0);
 }
 
 TEST_F(CellarGallery, Jigsaw)

@@ -8,6 +8,8 @@
 #include "game/interface/InventoryPanel.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/ProfileStore.h"
+#include "game/hog/MG_HOG_Arhiv.h"
+#include "game/hog/MG_Hedgehog.h"
 #include "tests/game/minigames/ColourPipetteSolver.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 #include "tests/game/minigames/FiveStripsSolver.h"
@@ -25,6 +27,13 @@ namespace hx::game::test
 {
 namespace
 {
+// The room solvers that find their places in the room ask it where its objects take the pointer.
+class GamesRoom : public SampleGame
+{
+public:
+    using SampleGame::HitPoint;
+};
+
 struct RoomRow
 {
     const char* key;
@@ -38,12 +47,20 @@ const RoomRow kRooms[] = {
     {"pipette", "games_pipette", [](PuzzleInput& in) { PlayColourPipette(in); }},
     {"pairs", "games_pairs", [](PuzzleInput& in) { PlayPicturePairs(in); }},
     {"ribbons", "games_ribbons", [](PuzzleInput& in) { PlayThreeRibbons(in); }},
-    {"pieces", "games_pieces", [](PuzzleInput& in) { PlayNinePieces(in); }},
+    {"pieces", "games_pieces",
+     [](PuzzleInput& in)
+     {
+         auto& game = dynamic_cast<GamesRoom&>(in);
+         PlayNinePieces(in, [&](int piece) { return game.HitPoint(("imgTake" + std::to_string(piece)).c_str()); });
+     }},
     {"strips", "games_strips", [](PuzzleInput& in) { PlayFiveStrips(in); }},
-    {"hedgehog", "games_hedgehog", [](PuzzleInput& in) { PlayHedgehogSearch(in); }},
+    {"hedgehog", "games_hedgehog",
+     [](PuzzleInput& in)
+     {
+         auto& game = dynamic_cast<GamesRoom&>(in);
+         PlayHedgehogSearch(in, [&](int n) { return game.HitPoint(("area" + std::to_string(n)).c_str()); });
+     }},
 };
-
-using GamesRoom = SampleGame;
 
 TEST_F(GamesRoom, TheGreenhouseDoorLeadsInAndTheAreaBack)
 {
@@ -77,9 +94,51 @@ TEST_F(GamesRoom, EachPuzzleIsPlayedToTheEndAndMarkedSolved)
     }
     EXPECT_TRUE(Shown().empty()) << "no message boxes";
 }
-// The hedgehog search shows the list scenes' shared tip with the bar hidden, as the list rooms do
-// over their item panel: the room's own panel stands under the tip, where theirs does, and carries
-// the count of hedgehogs left; the tip's plate does not float alone over the garden bed.
+// Every ribbon pushed down to its lowest stop still rests above the minigame bar, so a stop from
+// which a ribbon's steps start anew is always one a player can see.
+TEST_F(GamesRoom, EveryRibbonsLowestStopLiesAboveTheBar)
+{
+    // The level anew: an earlier test may have solved the ribbons.
+    ASSERT_TRUE(PlayLevel(1).StartLevelByIndex(1));
+    Frames(10);
+    ASSERT_TRUE(
+        StepUntil([&] { return !Window()->GetInterface().GetInventory().GetTaskBox().IsActive(); }, 1000));
+    OpenScene("games_room");
+    ClickObject("pic_ribbons");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "games_ribbons" && Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    SettleScript();
+    Frames(4);
+    const FloatRect bar = Window()->GetInterface().GetMinigamePanel().GetPanelRect();
+    ASSERT_GT(bar.height, 0.0f) << "the bar shows";
+    int ribbons = 0;
+    for (int k = 0;; ++k)
+    {
+        const std::string ribbon = std::string("lenta_") + char('a' + k);
+        const std::string down = "bd" + std::to_string(k) + "0";
+        if (Object(ribbon.c_str()) == nullptr || Object(down.c_str()) == nullptr)
+            break;
+        SCOPED_TRACE(ribbon);
+        ++ribbons;
+        const FloatPoint press = HitPoint(down.c_str());
+        float before = -1.0f;
+        for (int step = 0; step < 12 && Object(ribbon.c_str())->GetPosition().y != before; ++step)
+        {
+            before = Object(ribbon.c_str())->GetPosition().y;
+            Click(press.x, press.y);
+            Wait(1050);
+        }
+        const qe::CSceneObject* shown = Object(ribbon.c_str());
+        const FloatPoint foot = TopView()->SceneToScreen(
+            {shown->GetPosition().x, shown->GetPosition().y + shown->GetSize().y / 2});
+        EXPECT_LE(foot.y, bar.y) << "the ribbon's lowest stop lies under the bar";
+    }
+    EXPECT_GT(ribbons, 0);
+}
+
+// The hedgehog search shows its own tip (the list scenes' one tells of things named on a panel) with
+// the bar hidden, as the list rooms do over their item panel: the room's own panel stands under the
+// tip, where theirs does, and carries the count of hedgehogs left; the tip's plate does not float
+// alone over the garden bed.
 TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
 {
     // The level anew: an earlier test may have solved the search.
@@ -98,7 +157,8 @@ TEST_F(GamesRoom, TheHedgehogsTipStandsOverItsOwnPanelAsTheListRoomsDo)
     Frames(4);
     const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
     ASSERT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
-    EXPECT_GT(bar.GetTip(), 0) << "the list scenes' tip";
+    EXPECT_EQ(bar.GetTip(), CMG_Hedgehog::kTipId) << "its own tip";
+    EXPECT_NE(bar.GetTip(), CMG_HOG_Arhiv::kTipId) << "not the list scenes' tip, which names things on a panel";
     EXPECT_FALSE(bar.IsShown()) << "the bar gives way to the room's panel";
     const DrawnFrame frame = DrawFrame();
     // The item panel's place below the tip (700 wide, 110 high at the foot of the screen), inside its

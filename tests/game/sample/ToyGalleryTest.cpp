@@ -19,6 +19,7 @@
 #include "tests/game/sample/SampleGame.h"
 
 #include <functional>
+#include <vector>
 
 namespace hx::game::test
 {
@@ -26,14 +27,14 @@ namespace
 {
 // The rooms' own layouts, as their scene files place them (the rings on whole 5-degree steps).
 constexpr RingLayout kRoomRings = {{
-    {640, 420, 0.8726389f, 310},
-    {640, 420, -1.3962222f, 265},
-    {640, 420, 2.6179167f, 220},
-    {640, 420, -2.1815972f, 175},
-    {640, 420, 1.6580139f, 130},
-    {640, 420, -0.6108472f, 85},
+    {640, 370, 0.8726389f, 276},
+    {640, 370, -1.3962222f, 234},
+    {640, 370, 2.6179167f, 192},
+    {640, 370, -2.1815972f, 150},
+    {640, 370, 1.6580139f, 108},
+    {640, 370, -0.6108472f, 66},
 }};
-constexpr TeapotLayout kRoomTeapots = {{200, 340, 480, 620, 760, 900}, 160, 80, {2, 4, 1, 3, 4, 5}};
+constexpr TeapotLayout kRoomTeapots = {{290, 420, 550, 680, 810, 940}, 160, 80, {2, 4, 1, 3, 4, 5}};
 constexpr FolderGrid kRoomFolders = {225, 135, 104, 150};
 constexpr ButtonPlaces kRoomButtons = {
     {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
@@ -65,6 +66,18 @@ public:
         SettleScript();
     }
     bool Settled() { return Window()->GetSceneStack().IsZoomSettled(); }
+    // The stencil room's controls where its own areas lie.
+    StencilLayout RoomStencils() const
+    {
+        StencilLayout layout{};
+        for (std::size_t i = 0; i < layout.stencil.size(); ++i)
+            layout.stencil[i] = HitPoint(kStencilAreas[i]);
+        for (std::size_t c = 0; c < layout.colour.size(); ++c)
+            layout.colour[c] = HitPoint(kColourAreas[c]);
+        layout.roller = HitPoint("Area_Valik");
+        layout.reset = HitPoint("Area_Reset");
+        return layout;
+    }
     // Opens the puzzle's room from its picture, plays it, and sees its mark in the gallery.
     void Solve(const char* name, const std::function<void()>& play)
     {
@@ -85,8 +98,8 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     EnterGallery();
     Solve("rings", [&] { EXPECT_TRUE(PlaySixRings(*this, kRoomRings)); });
     Solve("teapots", [&] { EXPECT_TRUE(PlayTeapots(*this, kRoomTeapots)); });
-    Solve("stencils", [&] { PlayStencils(*this, DefaultStencilLayout()); });
-    Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders, 640, 650); });
+    Solve("stencils", [&] { PlayStencils(*this, RoomStencils()); });
+    Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders); });
     Solve("buttons", [&] { EXPECT_TRUE(PlayCorridorButtons(*this, kRoomButtons)); });
     Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
     // The machine has no end of its own: with the six solved the token is on its plaque, and a
@@ -99,7 +112,7 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "garden"; }, 300));
 }
 
-// The rings' art: bands 40 wide around these radii, 5 apart, all about the room's centre.
+// The rings' art: bands 36 wide around these radii, 6 apart, all about one centre.
 TEST_F(ToyGallery, EachRingIsTakenByAPressOnItsOwnBandAndTurnsWithThePointer)
 {
     // The level afresh, whichever test played it before: the rings unsolved.
@@ -111,17 +124,22 @@ TEST_F(ToyGallery, EachRingIsTakenByAPressOnItsOwnBandAndTurnsWithThePointer)
     Frames(4);
     auto* rings = Running<CMG_Krugi>();
     ASSERT_NE(rings, nullptr);
+    const float cx = kRoomRings[0].x;
+    const float cy = kRoomRings[0].y;
     const auto press = [&](float r, float theta)
     {
-        const int x = int(std::lround(640.0f + r * std::cos(theta)));
-        const int y = int(std::lround(420.0f + r * std::sin(theta)));
+        const int x = int(std::lround(cx + r * std::cos(theta)));
+        const int y = int(std::lround(cy + r * std::sin(theta)));
         Move(x, y);
         Down(x, y);
         Up(x, y);
         Frames(1);
     };
     const auto angle = [&](int ring) { return Object(("circle" + std::to_string(ring)).c_str())->GetAngle(); };
-    for (const float r : {30.0f, 107.5f, 152.5f, 197.5f, 242.5f, 287.5f})
+    std::vector<float> between = {30.0f};
+    for (std::size_t ring = 0; ring + 1 < kRoomRings.size(); ++ring)
+        between.push_back((kRoomRings[ring].grabAt + kRoomRings[ring + 1].grabAt) / 2);
+    for (const float r : between)
     {
         SCOPED_TRACE(r);
         press(r, -1.2f);
@@ -144,7 +162,7 @@ TEST_F(ToyGallery, EachRingIsTakenByAPressOnItsOwnBandAndTurnsWithThePointer)
             for (int step = 1; step <= 10; ++step)
             {
                 const float theta = from + away * 0.03f * float(step);
-                Move(int(std::lround(640.0f + r * std::cos(theta))), int(std::lround(420.0f + r * std::sin(theta))));
+                Move(int(std::lround(cx + r * std::cos(theta))), int(std::lround(cy + r * std::sin(theta))));
                 Frames(1);
                 EXPECT_GE(away * (angle(ring) - before), -1e-4f) << "never against the pointer, step " << step;
                 before = angle(ring);
