@@ -287,7 +287,7 @@ void CAsotiationMiniGame::Update()
     }
     m_Solved = all;
     // An empty board is the end: waiting there for one more click looks like a puzzle that froze.
-    if (m_Solved && faded && m_State != kStateFinished)
+    if (m_Solved && faded && !m_HasFinished)
     {
         CMinigameHud::Get().PlaySound(kWinSound);
         CompleteOnce();
