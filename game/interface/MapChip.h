@@ -63,7 +63,7 @@ struct MapChip
     const WChar* caption = nullptr; // the string table's
     Picture captionFrame;
     const WChar* closedText = nullptr; // the string table's
-    graphics::CFont* font = nullptr; // shared; its symbol gap is narrowed while a caption draws
+    graphics::CFont* font = nullptr;   // shared with the rest of the interface
     NameKey scene;
     bool hovered = false;
     std::int32_t hoverMs = 0;
