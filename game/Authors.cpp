@@ -1,5 +1,6 @@
 #include "game/Authors.h"
 
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/WindowDescription.h"
 
@@ -16,14 +17,14 @@ CAuthors::CAuthors()
 {
     LoadWindowDescription(*this, "authors_window");
     DoLayout();
-    m_Video.Open("video/titles.webm");
+    m_Video.Open(names::File("video/titles.webm").c_str());
     m_Video.SetLooping(true);
 }
 
 void CAuthors::OnShow()
 {
     AudioManager::Instance().PauseAll(true);
-    m_Music = AudioManager::Instance().PlaySound(NameKey("MainMenu"));
+    m_Music = AudioManager::Instance().PlaySound(NameKey(names::Sound("MainMenu").c_str()));
     const gui::WidgetSize design = GetDesignSize();
     SetSize(design.width, design.height);
     FloatPoint parent;

@@ -9,6 +9,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/ImageWidget.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/imagelib/ImageBuffer.h"
 #include "engine/misc/imagelib/ImageFile.h"
 #include "game/WindowDescription.h"
@@ -25,7 +26,7 @@ constexpr std::uint32_t kMaxLogoSide = 4096;
 
 struct LogoFile
 {
-    const char* path;
+    names::File path;
     std::int32_t total;
     std::int32_t fade;
 };
@@ -46,7 +47,7 @@ CBranch::CBranch() : CWidget("branch", 0, gui::event_bits::MouseDown)
     m_Image = new gui::CImageWidget();
     for (const LogoFile& logo : kLogos)
     {
-        AddLogo(logo.path, logo.total, logo.fade);
+        AddLogo(logo.path.c_str(), logo.total, logo.fade);
     }
     AddChild(RefPtr<gui::CWidget>(m_Image.Get()));
     StartNextLogo();

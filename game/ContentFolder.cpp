@@ -29,13 +29,31 @@ bool HasRegularFile(const std::filesystem::path& folder, const std::string& name
 }
 } // namespace
 
-CContentFolder CContentFolder::BesideProgram()
+std::filesystem::path CContentFolder::RunningProgram()
 {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
+std::array<std::filesystem::path, 2> CContentFolder::PlacesBeside(const std::filesystem::path& program,
+                                                                  const std::filesystem::path& installed)
+{
+    const std::filesystem::path base = program.parent_path().parent_path();
+    return {base / "content" / "sample", base / installed};
+}
+
+CContentFolder CContentFolder::BesideProgram(const std::filesystem::path& program,
+                                             const std::filesystem::path& installed)
+{
+    if (program.empty())
         return CContentFolder({});
-    return CContentFolder(program.parent_path().parent_path() / "content" / "sample");
+    const auto [buildTree, install] = PlacesBeside(program, installed);
+    for (const std::filesystem::path& place : {buildTree, install})
+        if (CContentFolder(place).HoldsGame())
+            return CContentFolder(place);
+    std::error_code error;
+    return CContentFolder(std::filesystem::is_directory(install, error) ? install : buildTree);
 }
 
 bool CContentFolder::HoldsGame() const

@@ -9,6 +9,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/IntRect.h"
@@ -35,7 +36,7 @@ constexpr float kSubtitleY = 384.0f;
 CCutscenePlayer::CCutscenePlayer(CSayBoxPanel& sayBox, CBackgroundSounds& backgroundSounds)
     : m_SayBox(sayBox), m_BackgroundSounds(backgroundSounds)
 {
-    if (const WChar* text = CStringTable::Instance().GetString(kSkipTextId))
+    if (const WChar* text = CStringTable::Instance().GetString(names::StringId(kSkipTextId).Get()))
         m_SkipText = text;
     m_Font = core::CFontManager::Instance().FindFont(kFontName);
     if (m_Font == nullptr)

@@ -5,6 +5,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/EditWidget.h"
+#include "engine/misc/CodeName.h"
 #include "game/GenericDialog.h"
 #include "game/ProfileStore.h"
 #include "game/WindowDescription.h"
@@ -126,7 +127,8 @@ void CEditProfileWindow::Build()
     CProfileStore* store = CProfileStore::Instance();
     if (m_NewProfile && store != nullptr)
     {
-        const WString name = StoredName(CStringTable::Instance().GetString(kNewProfileName));
+        const WString name =
+            StoredName(CStringTable::Instance().GetString(names::StringId(kNewProfileName).Get()));
         m_Profile = store->AddProfile(ShortWideKey(WStringView(name)));
         if (m_Profile == nullptr)
         {
@@ -226,7 +228,7 @@ void CEditProfileWindow::Confirm()
             // window opened); stopping every profile's writes would lose the others' changes if
             // the program ended now.
             RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
-            notice->SetMessage(kNameTaken);
+            notice->SetMessage(names::StringId(kNameTaken).Get());
             ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
             return;
         }

@@ -10,6 +10,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/BaseWindow.h"
 #include "engine/gui/CheckboxWidget.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/anim/ClipLibrary.h"
 #include "engine/misc/anim/ParticleLibrary.h"
@@ -69,7 +70,7 @@ bool CGameApplication::Init()
     store.Load();
     if (store.GetProfile(0) == nullptr)
     {
-        const WChar* name = CStringTable::Instance().GetString(kFirstProfileNameText);
+        const WChar* name = CStringTable::Instance().GetString(names::StringId(kFirstProfileNameText).Get());
         WStringView text = name != nullptr ? WStringView(name) : WStringView();
         if (text.size() > ShortWideKey::kCapacity - 1u)
             text = text.substr(0, ShortWideKey::kCapacity - 1u);

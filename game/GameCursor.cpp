@@ -2,6 +2,7 @@
 
 #include "engine/core/CursorDeclaration.h"
 #include "engine/core/CursorManager.h"
+#include "engine/misc/CodeName.h"
 #include "game/MinigameManager.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
@@ -18,8 +19,8 @@ namespace
 struct CursorImages
 {
     std::int32_t id;
-    const char* pointer;
-    const char* icon;
+    names::Image pointer;
+    names::Image icon;
 };
 
 constexpr CursorImages kCursors[] = {
@@ -50,8 +51,8 @@ void CGameCursor::RegisterCursors()
     {
         core::CursorDeclaration& declaration = set.emplace_back();
         declaration.id = cursor.id;
-        declaration.pointerImage.Set(cursor.pointer);
-        declaration.iconImage.Set(cursor.icon);
+        declaration.pointerImage.Set(cursor.pointer.c_str());
+        declaration.iconImage.Set(cursor.icon.c_str());
     }
     CCursorManager::Instance().AddCursors(set);
 }

@@ -14,6 +14,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/Widget.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/TextConversion.h"
@@ -95,7 +96,7 @@ std::string PackPath(int number)
 
 const NameKey& ClickSound()
 {
-    static const NameKey name("click");
+    static const NameKey name(names::Sound("click").c_str());
     return name;
 }
 
@@ -149,7 +150,7 @@ CGameWindow::CGameWindow()
     m_PopupFont = core::CFontManager::Instance().FindFont(kPopupFontName);
     m_PopupBackground = CTextureManager::Instance().GetImage(kPopupBackgroundName);
     m_MessagePopup.SetPosition(kPopupButtonX, kPopupButtonY);
-    m_MessagePopup.SetCaption(CStringTable::Instance().GetString(kPopupCaptionText));
+    m_MessagePopup.SetCaption(CStringTable::Instance().GetString(names::StringId(kPopupCaptionText).Get()));
     m_MessagePopup.SetShown(true);
     m_GameCursor.Init(m_MinigameManager);
     m_Interface.Init(*this);
@@ -262,7 +263,9 @@ void CGameWindow::Update()
     const bool busy = IsBusy();
     if (busy)
     {
-        if (!m_CutscenePlayer.IsPlaying())
+        // A conversation keeps the script busy while it waits for the player's answer: its own
+        // pointer shows there.
+        if (!m_CutscenePlayer.IsPlaying() && !m_Interface.GetPersonDialog().IsRunning())
         {
             m_GameCursor.SetBusy();
         }
@@ -297,7 +300,7 @@ void CGameWindow::ShowUnsavableNotice()
         return;
     }
     RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
-    notice->SetMessage(kUnsavableText);
+    notice->SetMessage(names::StringId(kUnsavableText).Get());
     ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
 }
 
@@ -339,7 +342,7 @@ void CGameWindow::DrawPopup(CRenderer& renderer)
             renderer.DrawText(m_PopupFont, profile->GetName().c_str(), IntRect{490, 340, 400, 200},
                               kPopupTextFlags, 0, &orange, nullptr, nullptr, nullptr, -1, -1);
         }
-        if (const WChar* text = CStringTable::Instance().GetString(kPopupMessageText))
+        if (const WChar* text = CStringTable::Instance().GetString(names::StringId(kPopupMessageText).Get()))
         {
             renderer.DrawText(m_PopupFont, text, IntRect{490, 380, 400, 200}, kPopupTextFlags, 0, &white,
                               nullptr, nullptr, nullptr, -1, -1);
@@ -806,7 +809,13 @@ void CGameWindow::MountLevelPacks(NameKey levelId)
         {
             for (int pack : row.packs)
             {
-                files.MountPack(PackPath(pack));
+                // A damaged pack names itself in the log; a missing one is reported the same way.
+                const std::string path = PackPath(pack);
+                if (!files.MountPack(path) && CheckFileAccess(path, 0) != 0)
+                {
+                    CLog::Instance().Write("gamepack", kLogError, "%s is invalid: no such file",
+                                           path.c_str());
+                }
             }
         }
     }

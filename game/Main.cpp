@@ -1,5 +1,5 @@
 // The game's entry: the content folder becomes the working folder (the first argument, else the
-// sample game built beside the program), then the application is built, run and shut down. A
+// game beside the program), then the application is built, run and shut down. A
 // folder without a game, or one whose main pack is damaged, ends the program with status 1 before
 // anything is written to the user folder.
 #include "engine/core/StandaloneApplicationWindows.h"
@@ -10,19 +10,31 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace
 {
 constexpr int kExitNoGame = 1;
 constexpr int kExitUsage = 2;
+// Where an install puts the game, from its prefix (the build names the folder after the game).
+constexpr const char* kInstalledContent = HX_INSTALLED_CONTENT;
 
 void PrintUsage(std::FILE* out)
 {
     std::fputs("Usage: hxgame [CONTENT_FOLDER]\n"
-               "Plays the game in CONTENT_FOLDER, a built game folder with game.xml and game.pack;\n"
-               "without it, the sample game built beside the program (../content/sample).\n"
-               "\n"
+               "Plays the game in CONTENT_FOLDER, a built game folder with game.xml and game.pack.\n"
+               "Without it, the game beside the program, the first of these that holds one:\n",
+               out);
+    const std::filesystem::path program = hx::game::CContentFolder::RunningProgram();
+    const auto places = hx::game::CContentFolder::PlacesBeside(program, kInstalledContent);
+    const std::string kinds[] = {"the sample game of its build tree (../content/sample)",
+                                 std::string("the game installed with it (../") + kInstalledContent + ")"};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        std::fprintf(out, "  %s: %s\n", kinds[i].c_str(),
+                     program.empty() ? "(the program's folder is unknown)"
+                                     : places[i].lexically_normal().c_str());
+    std::fputs("\n"
                "The log (log.hxlog), the settings (saves/settings.xml), the profiles and the saves\n"
                "(saves/) go to $XDG_DATA_HOME/<company>/<product>, or ~/.local/share/<company>/<product>\n"
                "when XDG_DATA_HOME is not set, with the company and product the game's game.xml names.\n"
@@ -52,7 +64,9 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     const hx::game::CContentFolder content =
-        argc > 1 ? hx::game::CContentFolder(argv[1]) : hx::game::CContentFolder::BesideProgram();
+        argc > 1 ? hx::game::CContentFolder(argv[1])
+                 : hx::game::CContentFolder::BesideProgram(hx::game::CContentFolder::RunningProgram(),
+                                                           kInstalledContent);
     if (!content.HoldsGame())
     {
         content.ReportNoGame();

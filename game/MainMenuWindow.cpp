@@ -2,6 +2,7 @@
 
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/LabelWidget.h"
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/Authors.h"
 #include "game/Branch.h"
@@ -60,7 +61,7 @@ void CMainMenuWindow::Build()
     LoadWindowDescription(*this, "main_menu_window");
     m_WelcomeLabel = FindDriven<gui::CLabelWidget>(*this, "welcome_label");
     m_ChangePlayerButton = FindDriven<gui::CButtonWidget>(*this, "change_player_button");
-    m_Music = AudioManager::Instance().PlaySound(NameKey("MainMenu"));
+    m_Music = AudioManager::Instance().PlaySound(NameKey(names::Sound("MainMenu").c_str()));
     DoLayout();
     OnShow();
 }
@@ -88,7 +89,7 @@ void CMainMenuWindow::RefreshProfile()
     else if (store != nullptr && !GetModalWindow() && store->TakeUnsavableNotice())
     {
         RefPtr<CGenericDialog> notice = CGenericDialog::Create(CGenericDialog::kOk);
-        notice->SetMessage(kUnsavableText);
+        notice->SetMessage(names::StringId(kUnsavableText).Get());
         ShowModal(RefPtr<gui::CBaseWindow>(notice.Get()));
     }
     if (!m_WelcomeLabel)
@@ -143,7 +144,7 @@ void CMainMenuWindow::OnEvent(const char* name, gui::CWidget* sender)
 void CMainMenuWindow::AskToQuit()
 {
     RefPtr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::kYesNo);
-    dialog->SetMessage(kQuitQuestion).SetOnConfirm(&QuitConfirmed);
+    dialog->SetMessage(names::StringId(kQuitQuestion).Get()).SetOnConfirm(&QuitConfirmed);
     ShowModal(RefPtr<gui::CBaseWindow>(dialog.Get()));
 }
 

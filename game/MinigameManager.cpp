@@ -1,6 +1,7 @@
 #include "game/MinigameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/Minigame.h"
 #include "game/interface/MinigamePanel.h"
@@ -198,7 +199,7 @@ bool CMinigameManager::OnClick(std::int32_t x, std::int32_t y)
     const bool taken = OfferInput([&](CMinigame& m) { return clicked = m.OnLButtonDown(x, y); });
     if (clicked)
     {
-        AudioManager::Instance().PlaySound(NameKey("click"));
+        AudioManager::Instance().PlaySound(NameKey(names::Sound("click").c_str()));
     }
     return taken;
 }

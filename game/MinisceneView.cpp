@@ -5,6 +5,7 @@
 #include "engine/graphics/PixelRect.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/Matrix3x3.h"
 #include "qe/Scene.h"
@@ -28,10 +29,10 @@ constexpr const char* kClippedScene = "MG_Klubki";
 CMinisceneView::CMinisceneView()
 {
     CTextureManager& textures = CTextureManager::Instance();
-    m_Frame = textures.GetImage("windows_miniframe_miniframe");
-    m_Close = {textures.GetImage("windows_miniframe_button_closed_normal"),
-               textures.GetImage("windows_miniframe_button_closed_on"),
-               textures.GetImage("windows_miniframe_button_closed_press")};
+    m_Frame = textures.GetImage(names::Image("windows_miniframe_miniframe").c_str());
+    m_Close = {textures.GetImage(names::Image("windows_miniframe_button_closed_normal").c_str()),
+               textures.GetImage(names::Image("windows_miniframe_button_closed_on").c_str()),
+               textures.GetImage(names::Image("windows_miniframe_button_closed_press").c_str())};
 }
 
 void CMinisceneView::ClearLayout()

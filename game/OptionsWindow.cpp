@@ -5,6 +5,7 @@
 #include "engine/gui/CheckboxWidget.h"
 #include "engine/gui/ImageWidget.h"
 #include "engine/gui/SliderWidget.h"
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/Authors.h"
 #include "game/ProfileStore.h"
@@ -41,7 +42,8 @@ void COptionsWindow::Build()
     UpdateAspectCheckbox();
     DoLayout();
     SetSize(kWidth, kHeight);
-    m_ScrollLight = CTextureManager::Instance().GetImage("gui_gui_velmoria_scroll_light");
+    m_ScrollLight =
+        CTextureManager::Instance().GetImage(names::Image("gui_gui_velmoria_scroll_light").c_str());
 }
 
 void COptionsWindow::UpdateAspectCheckbox()
@@ -148,7 +150,8 @@ void COptionsWindow::OnEvent(const char* name, gui::CWidget* sender)
         else if (SameId(sender, m_SoundSlider.Get()))
         {
             store->SetSoundVolume(SliderPercent(*m_SoundSlider));
-            AudioManager::Instance().PlaySoundInGroup(NameKey("hint_ready"), NameKey("sound"));
+            AudioManager::Instance().PlaySoundInGroup(NameKey(names::Sound("hint_ready").c_str()),
+                                                      NameKey("sound"));
         }
     }
     else if (event == "check_changed")

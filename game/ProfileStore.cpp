@@ -160,6 +160,16 @@ void CProfileStore::Load()
         }
         LoadProfileFile(file);
     }
+    // A folder under a profile's name is no profile, but the player may take it for theirs: say why
+    // their profile is not there.
+    std::vector<WString> folders;
+    ListMatchingFolders(folders, FilePath("*.prf"));
+    for (WString& folder : folders)
+    {
+        std::replace(folder.begin(), folder.end(), u'\\', u'/');
+        CLog::Instance().Write("game", kLogWarning, "Profile %s is a folder, not a file; left as it is",
+                               WideToUtf8(folder).c_str());
+    }
 
     core::CSettingsGroup root;
     // A first start has no settings yet: nothing to report.

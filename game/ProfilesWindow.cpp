@@ -2,6 +2,7 @@
 
 #include "engine/gui/ButtonWidget.h"
 #include "engine/gui/ListWidget.h"
+#include "engine/misc/CodeName.h"
 #include "game/EditProfileWindow.h"
 #include "game/GenericDialog.h"
 #include "game/ProfileStore.h"
@@ -125,7 +126,9 @@ void CProfilesWindow::OnEvent(const char* name, gui::CWidget* sender)
         if (selected >= 0)
         {
             RefPtr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::kYesNo);
-            dialog->SetMessage(kDeleteQuestion).SetUserData(this).SetOnConfirm(&DeleteSelected);
+            dialog->SetMessage(names::StringId(kDeleteQuestion).Get())
+                .SetUserData(this)
+                .SetOnConfirm(&DeleteSelected);
             ShowModal(RefPtr<gui::CBaseWindow>(dialog.Get()));
         }
     }

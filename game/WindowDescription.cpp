@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SettingsGroup.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 
 namespace hx::game
@@ -83,6 +84,6 @@ void PlaceOnDesignScreen(gui::CBaseWindow& window)
 
 void PlayClickSound()
 {
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    AudioManager::Instance().PlaySound(NameKey(names::Sound("click").c_str()));
 }
 } // namespace hx::game

@@ -8,6 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 
 namespace hx
 {
@@ -16,7 +17,7 @@ namespace
 struct BuiltIn
 {
     std::int32_t id;
-    const char* image;
+    names::Image image;
     std::uint32_t systemCursor;
 };
 
@@ -65,7 +66,7 @@ void CCursorManager::RegisterBuiltIns()
     {
         core::CursorDeclaration declaration;
         declaration.id = builtIn.id;
-        declaration.pointerImage.Set(builtIn.image);
+        declaration.pointerImage.Set(builtIn.image.c_str());
         declaration.systemCursor = builtIn.systemCursor;
         Append(declaration);
     }

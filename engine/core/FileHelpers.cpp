@@ -270,7 +270,9 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-void ListMatchingFiles(std::vector<WString>& list, WStringView pattern)
+namespace
+{
+void ListMatching(std::vector<WString>& list, WStringView pattern, bool folders)
 {
     std::string narrow = WideToUtf8(pattern);
     std::replace(narrow.begin(), narrow.end(), '/', '\\');
@@ -285,12 +287,23 @@ void ListMatchingFiles(std::vector<WString>& list, WStringView pattern)
     std::vector<std::string> names;
     for (const platform::FolderEntry& entry : entries)
     {
-        if (!entry.isFolder && MatchesWildcard(entry.name, namePattern))
+        if (entry.isFolder == folders && MatchesWildcard(entry.name, namePattern))
             names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end(), LessIgnoringCase);
     for (const std::string& name : names)
         list.push_back(Utf8ToWide(folderPart + name));
+}
+} // namespace
+
+void ListMatchingFiles(std::vector<WString>& list, WStringView pattern)
+{
+    ListMatching(list, pattern, false);
+}
+
+void ListMatchingFolders(std::vector<WString>& list, WStringView pattern)
+{
+    ListMatching(list, pattern, true);
 }
 
 void ListFiles(std::vector<WString>& list, WStringView pattern)

@@ -61,6 +61,8 @@ bool IsRelativePath(WStringView path);
 // ("*" any run, "?" one character, letter case ignored): the pattern's folder part with "\"
 // separators and a closing "\", then the name. Not recursive; ordered by name ignoring case.
 void ListMatchingFiles(std::vector<WString>& list, WStringView pattern);
+// The same for the folders whose names match.
+void ListMatchingFolders(std::vector<WString>& list, WStringView pattern);
 void ListFiles(std::vector<WString>& list, WStringView pattern);
 
 // The ISO 639 name of the user-interface language (at most 63 characters); false when unknown.

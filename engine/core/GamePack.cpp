@@ -131,10 +131,26 @@ std::size_t FindPackRange(const unsigned char* packBase, std::string_view text, 
     return last - lo;
 }
 
+void CGamePack::ReportUnmappable() const
+{
+    // A missing pack is its caller's to report: a loose game has no main pack at all.
+    const platform::PathKind kind = platform::GetPathKind(m_Path);
+    if (kind == platform::PathKind::Missing)
+        return;
+    std::uint64_t size = 0;
+    const char* why = kind != platform::PathKind::File ? "not a file"
+                      : platform::GetFileSize(m_Path, size) && size == 0
+                          ? DescribePackProblem(PackProblem::TooSmall)
+                          : "cannot be read";
+    CLog::Instance().Write("gamepack", kLogError, "%s is invalid: %s", m_Path.c_str(), why);
+}
+
 CGamePack::CGamePack(std::string path, std::string_view languageCode, bool languageKnown)
     : m_Path(std::move(path))
 {
     m_View = platform::MapFileReadOnly(m_Path);
+    if (!m_View)
+        ReportUnmappable();
     if (m_View)
     {
         const PackCheck check = CheckPackImage(m_View.data, m_View.size);

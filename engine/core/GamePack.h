@@ -20,8 +20,9 @@ namespace hx
 class CGamePack
 {
 public:
-    // Maps the file; a missing file leaves the pack invalid quietly, a damaged one with the log
-    // line "<path> is invalid: <why>". languageCode is used when languageKnown.
+    // Maps the file; a missing file leaves the pack invalid quietly, a damaged, empty or unreadable
+    // one (or a folder) with the log line "<path> is invalid: <why>". languageCode is used when
+    // languageKnown.
     CGamePack(std::string path, std::string_view languageCode, bool languageKnown);
     CGamePack(const CGamePack&) = delete;
     CGamePack& operator=(const CGamePack&) = delete;
@@ -69,6 +70,8 @@ private:
     // The entry of a name as FindPackEntry over the whole directory finds it, through the index.
     std::uint32_t FindIndexed(std::string_view name) const;
     void BuildIndex();
+    // The log line for a path that is there but gave no mapping.
+    void ReportUnmappable() const;
 
     std::string m_Path;
     std::string m_LanguagePrefix; // "!langs/<code>/", empty when no language is known

@@ -124,7 +124,16 @@ bool CDeclarationSet::Parse(const char* text, std::size_t size)
         return false;
     DeclarationReader reader;
     reader.target = this;
-    return ParseXml(text, size, &reader, &OnStart, &OnAttribute, &OnAttributesEnd, nullptr, nullptr);
+    if (ParseXml(text, size, &reader, &OnStart, &OnAttribute, &OnAttributesEnd, nullptr, nullptr))
+        return true;
+    // A document cut off inside a font element leaves a declaration never checked against the ids
+    // before it: it could take the place of the first one. Only whole elements stay.
+    if (reader.fontIndex >= 0)
+    {
+        auto& fonts = reader.fontSet->GetFonts();
+        fonts.erase(fonts.begin() + reader.fontIndex);
+    }
+    return false;
 }
 
 CDeclarationSet* CDeclarationSet::FindChild(std::string_view name)

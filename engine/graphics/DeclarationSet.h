@@ -25,7 +25,8 @@ public:
     // Reads a declarations document: a root element of any name, "group" and "font" elements inside
     // it or inside groups (names ignoring case); everything else is skipped with its content. A font
     // id already declared in the same document is logged and its second declaration dropped.
-    // False for a document the XML reader refuses (what came before stays).
+    // False for a document the XML reader refuses: the elements read whole before the fault stay, a
+    // font element it cut off does not.
     bool Parse(const char* text, std::size_t size);
 
     void SetName(const FixedString* name) { m_Name = name; }

@@ -4,6 +4,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/NameLookups.h"
 
 #include <cstdint>
 #include <cstring>
@@ -146,6 +147,7 @@ bool CFontManager::LoadFont(const FontDeclaration& declaration, graphics::CFont&
 
 graphics::CFont* CFontManager::FindFont(std::string_view name)
 {
+    names::ReportLookup(names::Kind::Font, name);
     if (m_FontList.size() != m_Resources.size())
     {
         // Map nodes never move, so the index may point at their pooled keys and records.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/misc/IdIndex.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/misc/WideChar.h"
 
 #include <cstddef>
@@ -46,6 +47,7 @@ public:
     // in file order is found.
     const WChar* GetString(int id) const
     {
+        names::ReportLookup(id);
         // Inline up to the text: a hit is the index's load and the entry's.
         const std::uint32_t found = m_Index.Find(id);
         if (found == CIdIndex::kNone)

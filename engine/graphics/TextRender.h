@@ -76,12 +76,15 @@ struct DrawnText
 {
     const WChar* text = nullptr;
     std::int32_t length = 0;
-    std::uint32_t color = 0; // ARGB as drawn: the text colour modulated by the context's and the font's
+    // ARGB as drawn: the text colour (the selected one for a text selected whole) modulated by the
+    // context's and the font's.
+    std::uint32_t color = 0;
     // The drawn glyph cells in target pixels; left >= right when nothing was drawn.
     float left = 0.0f;
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
+    const CFont* font = nullptr; // the font it is drawn in, so an observer can tell its size
 };
 
 struct TextSize

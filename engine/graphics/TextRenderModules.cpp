@@ -181,13 +181,17 @@ bool CTextRender::WalkModuleNormalRender::End(TextWalkState& state)
 {
     m_Emitted.clear();
     m_EmittedQuads.clear();
-    DrawnText drawn{state.text, state.length, m_TextColor, 0.0f, 0.0f, -1.0f, -1.0f};
+    // A text selected whole is seen in its selected colour.
+    const bool allSelected =
+        state.length > 0 && state.selectionStart == 0 && state.selectionEnd >= state.length - 1;
+    const std::uint32_t reported = allSelected ? m_SelectedColor : m_TextColor;
+    DrawnText drawn{state.text, state.length, reported, 0.0f, 0.0f, -1.0f, -1.0f, state.font};
     Emit(m_Vertices, true, drawn);
     Emit(m_BoxVertices, false, drawn);
     m_Vertices.clear();
     m_BoxVertices.clear();
     const bool draw = !DrawObserverRef() || DrawObserverRef()(drawn);
-    if (draw && drawn.color != m_TextColor)
+    if (draw && drawn.color != reported)
         for (RenderVertex& vertex : m_Emitted)
             vertex.diffuse = drawn.color;
     if (draw)

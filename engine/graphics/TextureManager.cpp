@@ -5,6 +5,7 @@
 #include "engine/graphics/PackFileViews.h"
 #include "engine/graphics/PvrTexture.h"
 #include "engine/graphics/ResourcesTable.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/misc/imagelib/ImageFile.h"
 #include "engine/misc/imagelib/PvrContainer.h"
 
@@ -154,7 +155,10 @@ void CTextureManager::ReleaseTextureInfo()
 
 CImage* CTextureManager::GetImage(const char* name)
 {
-    if (!name || !*name || !m_InfoCreated || !m_Table)
+    if (!name || !*name)
+        return nullptr;
+    names::ReportLookup(names::Kind::Image, name);
+    if (!m_InfoCreated || !m_Table)
         return nullptr;
     // Hashed once here: the search compares against a const key, which would hash it again at
     // every step.

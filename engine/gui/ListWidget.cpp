@@ -113,7 +113,8 @@ void CListWidget::AddLine(WStringView text)
     m_Lines.push_back(line);
     // A line added after the selection is set would otherwise keep the label's own white until the
     // next refresh: lists that are filled line by line draw it in the template's colour at once.
-    UpdateLineColors();
+    // Only the new line: recolouring them all made filling a long list quadratic.
+    ColorLine(std::int32_t(m_Lines.size()) - 1);
     UpdateScroll();
 }
 
@@ -123,6 +124,8 @@ void CListWidget::Clear()
     m_SelectedIndex = -1;
     m_Lines.clear();
     m_LaidOutLines = 0;
+    m_ColoredHoveredIndex = -1;
+    m_ColoredSelectedIndex = -1;
     UpdateScroll();
 }
 
@@ -217,16 +220,33 @@ void CListWidget::LayoutLines()
     m_LaidOutLines = m_Lines.size();
 }
 
+void CListWidget::ColorLine(std::int32_t index)
+{
+    if (std::uint32_t(index) >= m_Lines.size())
+        return;
+    const int key = index == m_HoveredIndex    ? ColorOver
+                    : index == m_SelectedIndex ? ColorSelected
+                                               : ColorNormal;
+    m_Lines[std::size_t(index)]->SetColor(GetLineColor(key));
+}
+
 void CListWidget::UpdateLineColors()
 {
+    // Every other line has shown the normal colour since it was added or last left a state, so
+    // only the lines entering or leaving the hovered and selected states change.
+    for (const std::int32_t index :
+         {m_ColoredHoveredIndex, m_ColoredSelectedIndex, m_HoveredIndex, m_SelectedIndex})
+        ColorLine(index);
+    m_ColoredHoveredIndex = m_HoveredIndex;
+    m_ColoredSelectedIndex = m_SelectedIndex;
+}
+
+void CListWidget::RecolorAllLines()
+{
     for (std::size_t i = 0; i < m_Lines.size(); ++i)
-    {
-        const auto index = std::int32_t(i);
-        const int key = index == m_HoveredIndex    ? ColorOver
-                        : index == m_SelectedIndex ? ColorSelected
-                                                   : ColorNormal;
-        m_Lines[i]->SetColor(GetLineColor(key));
-    }
+        ColorLine(std::int32_t(i));
+    m_ColoredHoveredIndex = m_HoveredIndex;
+    m_ColoredSelectedIndex = m_SelectedIndex;
 }
 
 void CListWidget::ShowScroll(bool shown)
@@ -383,6 +403,8 @@ void CListWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGr
                                                   {ColorSelection, "color_selection"}};
     for (const auto& [key, name] : colors)
         m_Colors[key] = ParseColor(tmpl.GetAttribute(name));
+    // Lines held from before show the colours they were given; the new ones are for all of them.
+    RecolorAllLines();
     m_Font = core::CFontManager::Instance().FindFont(tmpl.GetAttribute("font"));
     SetListHeight(node.GetAttributeInt("list_height"));
 

@@ -83,7 +83,11 @@ protected:
 private:
     void LayoutBackgroundAndScroll();
     void LayoutLines();
+    // The colour of the line's state; an index that is not a line is ignored.
+    void ColorLine(std::int32_t index);
+    // The lines whose state changed since the last refresh.
     void UpdateLineColors();
+    void RecolorAllLines();
     void UpdateScroll();
     bool IsScrollShown() const;
     // The first line under a point of this widget's space, or -1.
@@ -121,5 +125,8 @@ private:
     LineGeometry m_LineGeometry;
     // Lines [0, m_LaidOutLines) stand where m_LineGeometry puts them.
     std::size_t m_LaidOutLines = 0;
+    // The hovered and selected lines as last coloured; every other line shows the normal colour.
+    std::int32_t m_ColoredHoveredIndex = -1;
+    std::int32_t m_ColoredSelectedIndex = -1;
 };
 } // namespace hx::gui

@@ -5,6 +5,7 @@
 
 #include "engine/core/TimeSystem.h"
 #include "engine/core/TimerGroup.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/sound/SoundDeclarationTable.h"
 #include "engine/sound/openalpool/OpenALPool.h"
 
@@ -82,6 +83,7 @@ CSoundType* AudioManager::FindSoundType(const NameKey& name)
 {
     if (name.Empty())
         return nullptr;
+    names::ReportLookup(names::Kind::Sound, name.View());
     // Matched by text as the map orders it; the probe's cached hash plays no part.
     const std::uint32_t found = m_typeIndex.FindText(name.TextBytes(), name.Length(), name.CachedHash());
     return found == CNameIndex::kNone ? nullptr : m_typeList[found];

@@ -1,6 +1,7 @@
 #include "engine/video/VideoFactory.h"
 
 #include "engine/core/MessageBox.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/video/TheoraOpaqueVideo.h"
 #include "engine/video/TheoraTranslucentVideo.h"
 #include "engine/video/WebMOpaqueVideo.h"
@@ -24,6 +25,7 @@ void SetOk(bool* ok, bool value)
 
 std::unique_ptr<CVideo> CreateOpaqueVideo(const std::string& path, bool* ok)
 {
+    names::ReportLookup(names::Kind::File, path);
     SetOk(ok, true);
     if (IsTheoraPath(path))
     {
@@ -47,6 +49,8 @@ std::unique_ptr<CVideo> CreateOpaqueVideo(const std::string& path, bool* ok)
 std::unique_ptr<CVideo> CreateTranslucentVideo(const std::string& colourPath, const std::string& alphaPath,
                                                bool* ok)
 {
+    names::ReportLookup(names::Kind::File, colourPath);
+    names::ReportLookup(names::Kind::File, alphaPath);
     SetOk(ok, true);
     if (IsTheoraPath(colourPath))
     {

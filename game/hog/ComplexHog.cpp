@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -236,7 +237,7 @@ void CComplexHog::Init()
         BindRecord(static_cast<qe::CGroupObject*>(group));
     }
     PlaceCells();
-    m_Bar = CTextureManager::Instance().GetImage("hogs_hoginventary");
+    m_Bar = CTextureManager::Instance().GetImage(names::Image("hogs_hoginventary").c_str());
     m_Collect.Stop();
     m_Stream.Stop();
     BindWind();

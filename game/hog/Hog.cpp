@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
@@ -54,9 +55,9 @@ void CHog::Init()
             m_List.AddReward(pair, scene);
         }
     }
-    m_Font = core::CFontManager::Instance().FindFont("font_14");
+    m_Font = core::CFontManager::Instance().FindFont(names::Font("font_14").View());
     m_List.Build(m_ListIndex, scene, m_Font);
-    m_PanelImage = CTextureManager::Instance().GetImage("screens_hog_menu_hog");
+    m_PanelImage = CTextureManager::Instance().GetImage(names::Image("screens_hog_menu_hog").c_str());
 }
 
 qe::CSceneObject* CHog::GetHintObject(const char*)

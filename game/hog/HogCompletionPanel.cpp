@@ -6,6 +6,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 
@@ -22,10 +23,10 @@ constexpr float kDesignHeight = 800.0f;
 
 void HogCompletionPanel::Layout()
 {
-    m_Text = CStringTable::Instance().GetString(kTextId);
+    m_Text = CStringTable::Instance().GetString(names::StringId(kTextId).Get());
     CTextureManager& textures = CTextureManager::Instance();
-    m_Background = textures.GetImage("screens_hog_backgound");
-    m_Button = textures.GetImage("screens_hog_button_hog");
+    m_Background = textures.GetImage(names::Image("screens_hog_backgound").c_str());
+    m_Button = textures.GetImage(names::Image("screens_hog_button_hog").c_str());
     const float width = m_Background != nullptr ? float(m_Background->GetWidth()) : 0.0f;
     const float height = m_Background != nullptr ? float(m_Background->GetHeight()) : 0.0f;
     m_BackgroundX = (kFrameWidth - width) * 0.5f;

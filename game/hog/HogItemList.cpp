@@ -6,6 +6,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
@@ -150,7 +151,7 @@ void HogItemList::Build(std::int32_t index, const qe::CScene* scene, const graph
         entry.found = (entry.object->GetState() & qe::CSceneObject::kDisabled) != 0;
         m_FoundCount += entry.found ? 1 : 0;
         misc::anim::CClipInstance& strike = m_Strikes[std::size_t(k)];
-        strike.Load("hog_strikethrough", true);
+        strike.Load(names::Clip("hog_strikethrough").c_str(), true);
         strike.SetPosition(float(ColumnX(k)), float(RowY(k) + lineHeight / 2));
         strike.SetSize(float(TextWidth(font, entry.name)), strike.GetHeight());
         strike.Stop();
@@ -223,7 +224,7 @@ bool HogItemList::OnClick(std::int32_t x, std::int32_t y)
             {
                 if (reward == nullptr)
                     continue;
-                AudioManager::Instance().PlaySound(NameKey("button_press"));
+                AudioManager::Instance().PlaySound(NameKey(names::Sound("button_press").c_str()));
                 CHogHud::Get().AddToInventory(reward);
             }
             m_ClosingStart = Now();

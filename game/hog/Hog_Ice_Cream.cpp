@@ -5,6 +5,7 @@
 #include "engine/graphics/PixelRect.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/sound/AudioManager.h"
 #include "game/hog/kit/HogGroupBinding.h"
@@ -116,10 +117,10 @@ void CHog_Ice_Cream::Init()
     m_Tasks[2] = m_Panel.AddTask(kTaskIds[2], m_Tpodok);
 
     CTextureManager& textures = CTextureManager::Instance();
-    m_FrameImage = textures.GetImage("windows_miniframe_miniframe");
-    m_CloseImages = {textures.GetImage("windows_miniframe_button_closed_normal"),
-                     textures.GetImage("windows_miniframe_button_closed_on"),
-                     textures.GetImage("windows_miniframe_button_closed_press")};
+    m_FrameImage = textures.GetImage(names::Image("windows_miniframe_miniframe").c_str());
+    m_CloseImages = {textures.GetImage(names::Image("windows_miniframe_button_closed_normal").c_str()),
+                     textures.GetImage(names::Image("windows_miniframe_button_closed_on").c_str()),
+                     textures.GetImage(names::Image("windows_miniframe_button_closed_press").c_str())};
     m_FrameShown = false;
     const qe::CScene::Size size = scene != nullptr ? scene->GetSize() : qe::CScene::Size{};
     m_FrameRect = {size.width / 2 - 308, size.height / 2 - 358, kFrameSize, kFrameSize};
@@ -340,7 +341,7 @@ bool CHog_Ice_Cream::Drop(float x, float y)
         m_Timer = 0;
         m_State = kBallClip;
         MoveTarget(1, m_Tcod, m_Asumka);
-        AudioManager::Instance().PlaySound(NameKey("ball_down"));
+        AudioManager::Instance().PlaySound(NameKey(names::Sound("ball_down").c_str()));
         break;
     case kHoldNote:
         if (!Hit(m_Asumka, x, y))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/IntRect.h"
 #include "game/hog/HogCodeLock.h"
@@ -34,7 +35,7 @@ class CHog_Ice_Cream : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kTipId = 1957;
-    static constexpr std::array<std::int32_t, 3> kTaskIds{1073, 1075, 1074};
+    static constexpr std::array<names::StringId, 3> kTaskIds{1073, 1075, 1074};
     static constexpr std::int32_t kFrameSize = 616;
     static constexpr std::int32_t kHandCursor = 101;
     static constexpr float kParked = 1500.0f;

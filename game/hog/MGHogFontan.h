@@ -24,7 +24,8 @@ class CMGHogFontan : public CTakeFlyMinigame
 {
 public:
     static constexpr std::int32_t kItemCount = 15;
-    static constexpr std::int32_t kTipId = 1957;
+    // Its own line: nothing here is named on a panel, the wall's sockets show what to find.
+    static constexpr std::int32_t kTipId = 7630;
     static constexpr float kSpeed = 300.0f; // scene units per second
 
     void Init() override;

@@ -3,6 +3,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -52,7 +53,7 @@ void CMGHogPlotCoins::Activate(qe::CSceneView* view)
     m_View = view;
     CMinigameHud& hud = CMinigameHud::Get();
     hud.PushMode(CMinigameHud::kModeMinigame);
-    hud.SetPanelTitle(kFirstTitleId + m_Collected);
+    hud.SetPanelTitle(names::StringFamily(kFirstTitleId, kCoinCount)[std::size_t(m_Collected)]);
     hog::TakeFlyPanel(*this, kTipId, true);
 }
 
@@ -105,7 +106,8 @@ bool CMGHogPlotCoins::OnLButtonDown(std::int32_t x, std::int32_t y)
             --m_Remaining;
             ++m_Collected;
             if (m_Collected < kCoinCount)
-                CMinigameHud::Get().SetPanelTitle(kFirstTitleId + m_Collected);
+                CMinigameHud::Get().SetPanelTitle(
+                    names::StringFamily(kFirstTitleId, kCoinCount)[std::size_t(m_Collected)]);
             if (qe::CClipObject* clip = coin.clip.Get())
                 clip->GetClip().SetPosition(m_CursorX, m_CursorY);
             coin.clip.Restart();

@@ -24,7 +24,8 @@ class CMGHogPlotCoins : public CTakeFlyMinigame
 {
 public:
     static constexpr std::int32_t kCoinCount = 11;
-    static constexpr std::int32_t kTipId = 1957;
+    // Its own line: the panel counts the coins, it names nothing to find.
+    static constexpr std::int32_t kTipId = 7640;
     static constexpr std::int32_t kFirstTitleId = 613;
     static constexpr float kSpeed = 300.0f; // scene units per second
     static constexpr const char* kBarImage = "gui_gui_velmoria_real_hoginventary";

@@ -1,6 +1,7 @@
 #include "game/hog/MGHogPlotUtka.h"
 
 #include "engine/core/TimeSystem.h"
+#include "engine/misc/CodeName.h"
 #include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/interface/MinigamePanel.h"
@@ -79,7 +80,7 @@ void CMGHogPlotUtka::Activate(qe::CSceneView* view)
     // The standard way, but the hint button stays on: the scene answers it with its own glows.
     CMinigameHud& hud = CMinigameHud::Get();
     hud.PushMode(CMinigameHud::kModeMinigame);
-    hud.SetPanelTitle(m_Stage == 1 ? kTitleSecond : kTitleFirst);
+    hud.SetPanelTitle(m_Stage == 1 ? names::StringId(kTitleSecond) : names::StringId(kTitleFirst));
     if (hud.GetDifficulty() != 0)
     {
         hud.SetSkipShown(false);

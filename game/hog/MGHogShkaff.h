@@ -23,16 +23,16 @@ namespace hx::game
 // placing clip plays to the item standing in place), elsewhere they jump home under a short error
 // clip. Three items fit any of their three places, one more waits for those three, and the first
 // item is held back until every other one is in. The character comments on some clicks; a lamp
-// clip runs once the waiting item is in. Solved when every item is in place. Mode 7, tip 1958,
-// hint corner of its own; pointer points are converted into the scene; nothing saved. Main thread
-// only.
+// clip runs once the waiting item is in. Solved when every item is in place. Mode 7, a tip of its
+// own (the shared one does not say the first item comes last), hint corner of its own; pointer
+// points are converted into the scene; nothing saved. Main thread only.
 class CMGHogShkaff : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kMaxItems = 99;
     // Counts below this leave some of the fixed rules without their items.
     static constexpr std::int32_t kRuleItems = 14;
-    static constexpr std::int32_t kTipId = 1958;
+    static constexpr std::int32_t kTipId = 7660;
     static constexpr std::int32_t kWaitsTextId = 940;
     static constexpr std::int32_t kLampTextId = 941;
     static constexpr std::int32_t kFlowerTextId = 923;

@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -124,7 +125,7 @@ void CMG_HOG_Kareta::Init()
     for (Slot& slot : m_Slots)
         slot = Slot{};
     m_PanelPicked = -1;
-    m_PanelImage = CTextureManager::Instance().GetImage("minigame_inventory_mg_panel");
+    m_PanelImage = CTextureManager::Instance().GetImage(names::Image("minigame_inventory_mg_panel").c_str());
     if (m_PanelImage != nullptr)
     {
         const float w = float(m_PanelImage->GetWidth());

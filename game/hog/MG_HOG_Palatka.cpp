@@ -1,5 +1,6 @@
 #include "game/hog/MG_HOG_Palatka.h"
 
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -34,7 +35,7 @@ bool CMG_HOG_Palatka::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     if (!m_Panel.OnClick(float(x), float(y)))
         return false;
-    AudioManager::Instance().PlaySound(NameKey("click"));
+    AudioManager::Instance().PlaySound(NameKey(names::Sound("click").c_str()));
     return true;
 }
 } // namespace hx::game

@@ -1,5 +1,6 @@
 #include "game/hog/MG_HOG_Ulica.h"
 
+#include "engine/misc/CodeName.h"
 #include "engine/sound/AudioManager.h"
 #include "game/hog/kit/HogGroupBinding.h"
 #include "game/hog/kit/HogObjects.h"
@@ -196,7 +197,7 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
             m_State = kIdle;
             return true;
         }
-        AudioManager::Instance().PlaySound(NameKey("cut_kust"));
+        AudioManager::Instance().PlaySound(NameKey(names::Sound("cut_kust").c_str()));
         m_State = kBushClip;
         m_Timer = 0;
         m_Cut = true;
@@ -248,7 +249,7 @@ bool CMG_HOG_Ulica::Drop(float x, float y)
         m_Broken = true;
         m_State = kBreakClip;
         m_Timer = 0;
-        AudioManager::Instance().PlaySound(NameKey("break_lion"));
+        AudioManager::Instance().PlaySound(NameKey(names::Sound("break_lion").c_str()));
         Restart(m_Cgolov);
         m_Panel.MarkTaskReady(m_Tasks[1]);
         SetTarget(1, m_Tleo, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "game/hog/HogInventoryAreas.h"
 #include "game/hog/kit/HeldObject.h"
 #include "game/interface/HintTargets.h"
@@ -26,7 +27,7 @@ class CMG_HOG_Ulica : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kTipId = 1957;
-    static constexpr std::array<std::int32_t, 2> kTaskIds{1473, 1477};
+    static constexpr std::array<names::StringId, 2> kTaskIds{1473, 1477};
     static constexpr float kParked = 1500.0f;
 
     enum State : std::int32_t

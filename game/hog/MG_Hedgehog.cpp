@@ -3,6 +3,7 @@
 #include "engine/graphics/FontManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -48,7 +49,7 @@ CMG_Hedgehog::~CMG_Hedgehog() = default;
 void CMG_Hedgehog::Init()
 {
     const qe::CScene* scene = GetScene();
-    m_Font = core::CFontManager::Instance().FindFont("interface");
+    m_Font = core::CFontManager::Instance().FindFont(names::Font("interface").View());
     m_MainObject = kit::FindObject(scene, NameKey(""));
     m_State = 0;
     qe::CClipObject* clip = scene != nullptr ? scene->GetClip(NameKey("clip")) : nullptr;
@@ -72,7 +73,7 @@ void CMG_Hedgehog::Init()
 void CMG_Hedgehog::Activate(qe::CSceneView*)
 {
     QuietActivate(CMinigameHud::kModeMinigame, kTipId);
-    CMinigameHud::Get().SetPanelTitle(kTextBase + m_Found);
+    CMinigameHud::Get().SetPanelTitle(names::StringFamily(kTextBase, kObjectCount)[std::size_t(m_Found)]);
 }
 
 bool CMG_Hedgehog::IsAvailable(std::int32_t object) const
@@ -198,7 +199,8 @@ void CMG_Hedgehog::Render(CRenderer& renderer)
     }
     if (m_Found < kObjectCount && m_Font != nullptr)
     {
-        const WChar* text = CStringTable::Instance().GetString(kTextBase + m_Found);
+        const WChar* text = CStringTable::Instance().GetString(
+            names::StringFamily(kTextBase, kObjectCount)[std::size_t(m_Found)].Get());
         if (text != nullptr)
         {
             const Color16 white{255, 255, 255, 255};

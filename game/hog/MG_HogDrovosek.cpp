@@ -6,6 +6,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
@@ -78,7 +79,7 @@ void CMG_HogDrovosek::Init()
     const qe::CScene* scene = GetScene();
     CHogHud::Get().SetCursorSwitch(false);
     m_MainObject = kit::FindObject(scene, NameKey("fon"));
-    m_Font = core::CFontManager::Instance().FindFont("font_16");
+    m_Font = core::CFontManager::Instance().FindFont(names::Font("font_16").View());
 
     m_ListRect = PictureOf(kit::RequireImage(scene, NameKey("RectRange"))).rect;
     m_ListPanel = PictureOf(kit::RequireImage(scene, NameKey("inventory")));
@@ -171,7 +172,7 @@ void CMG_HogDrovosek::Init()
     m_Flight.Load("part_task");
     m_Arrival.Load("inv_get_a");
     m_Arrival.MoveTo(-200.0f, 200.0f);
-    m_Strike = CTextureManager::Instance().GetImage("gui_textur_");
+    m_Strike = CTextureManager::Instance().GetImage(names::Image("gui_textur_").c_str());
     m_Selected = -1;
 }
 

@@ -157,7 +157,7 @@ void CMG_Hog_Peshera::PackSlots(std::int32_t dt)
             continue;
         if (item.slot.x > run)
             item.slot.x = std::max(run, item.slot.x - float(dt) * kSlotSpeed);
-        item.slot.y = m_Strip.y + 10.0f;
+        item.slot.y = m_Strip.y + kSlotInset;
         item.slot.width = kSlotWidth;
         item.slot.height = kSlotHeight;
         run = item.slot.x + kSlotWidth;

@@ -31,10 +31,13 @@ namespace hx::game
 class CMG_Hog_Peshera : public CPuzzleMinigame
 {
 public:
-    static constexpr std::int32_t kTipId = 1957;
+    // Its own line: the shared one asks for things named on a panel, and this strip names none.
+    static constexpr std::int32_t kTipId = 7600;
     static constexpr std::int32_t kItemCount = 8;
     static constexpr float kSlotWidth = 116.0f;
     static constexpr float kSlotHeight = 70.0f;
+    // The slots' top below the strip's.
+    static constexpr float kSlotInset = 10.0f;
     static constexpr std::int32_t kFlightMs = 1000;
 
     enum GameState : std::int32_t

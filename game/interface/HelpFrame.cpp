@@ -122,7 +122,7 @@ void CHelpFrame::Open(float x, float y, float width, float height, std::int32_t 
     EnsureInit();
     m_WithPointer = withPointer;
     m_TextId = textId;
-    m_Text = hud::String(textId);
+    m_Text = hud::ContentString(textId);
     if (!withPointer)
     {
         m_Frame = {x, y, width, height};
@@ -351,7 +351,7 @@ bool CHelpFrame::LoadState(qe::CStateReader& reader)
     m_DirectionX = directionX < 0.0f ? -1.0f : 1.0f;
     m_DirectionY = directionY < 0.0f ? -1.0f : 1.0f;
     m_TextId = textId;
-    m_Text = hud::String(textId);
+    m_Text = hud::ContentString(textId);
     m_Pointer.x = Placed(pointerX);
     m_Pointer.y = Placed(pointerY);
     m_Frame.x = Placed(frameX);

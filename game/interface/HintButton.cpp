@@ -4,6 +4,7 @@
 #include "engine/core/PackFileSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "engine/video/Video.h"
 #include "engine/video/VideoFactory.h"
@@ -27,12 +28,11 @@ namespace hx::game
 {
 namespace
 {
-constexpr std::int32_t kLabelString = 912;
+constexpr names::StringId kLabelString = 912;
 constexpr std::uint32_t kLabelFlags = 0x48;
 constexpr std::uint32_t kMinigameSceneFlag = 2;
 // Every pass of the search closes one miniscene, and no more can be open than the stack holds.
 constexpr int kMaxSearchPasses = 8;
-constexpr const char* kFilmFolder = "video/gui_velmoria/";
 
 // The hidden-object scenes whose minigame shows its own targets for a press on the button.
 constexpr std::array<std::string_view, 9> kPassOnScenes = {
@@ -42,31 +42,49 @@ constexpr std::array<std::string_view, 9> kPassOnScenes = {
 
 struct SkinAssets
 {
-    const char* frame;
-    const char* ready;
-    const char* waiting;
-    const char* font;
+    names::Image frame;
+    names::Image ready;
+    names::Image waiting;
+    names::Font font;
 };
 constexpr SkinAssets kRealAssets = {"gui_gui_velmoria_real_pravo", "gui_gui_velmoria_real_podskazka",
                                     "gui_gui_velmoria_real_podskazka0", "interface_real"};
 constexpr SkinAssets kDreamAssets = {"gui_gui_velmoria_son_pravo", "gui_gui_velmoria_son_podskazka",
                                      "gui_gui_velmoria_son_podskazka0", "interface_son"};
 
+// A film with its alpha film beside it.
+struct FilmFiles
+{
+    names::File colour;
+    names::File alpha;
+};
 // The three films of a character: ready, use, recharge.
 struct Character
 {
-    const char* films[3];
+    FilmFiles films[3];
 };
-constexpr Character kRealCharacter = {{"vavevo_activ", "vavevo_finish", "vavevo_passive"}};
-constexpr Character kDennyCharacter = {{"denny_activ", "denny_finish", "denny_pasive"}};
-constexpr Character kQuestionCharacter = {{"vopros_activ", "vopros_finish", "vopros_pasive"}};
+constexpr Character kRealCharacter = {{
+    {"video/gui_velmoria/vavevo_activ.ogv", "video/gui_velmoria/vavevo_activ_alpha.ogv"},
+    {"video/gui_velmoria/vavevo_finish.ogv", "video/gui_velmoria/vavevo_finish_alpha.ogv"},
+    {"video/gui_velmoria/vavevo_passive.ogv", "video/gui_velmoria/vavevo_passive_alpha.ogv"},
+}};
+constexpr Character kDennyCharacter = {{
+    {"video/gui_velmoria/denny_activ.ogv", "video/gui_velmoria/denny_activ_alpha.ogv"},
+    {"video/gui_velmoria/denny_finish.ogv", "video/gui_velmoria/denny_finish_alpha.ogv"},
+    {"video/gui_velmoria/denny_pasive.ogv", "video/gui_velmoria/denny_pasive_alpha.ogv"},
+}};
+constexpr Character kQuestionCharacter = {{
+    {"video/gui_velmoria/vopros_activ.ogv", "video/gui_velmoria/vopros_activ_alpha.ogv"},
+    {"video/gui_velmoria/vopros_finish.ogv", "video/gui_velmoria/vopros_finish_alpha.ogv"},
+    {"video/gui_velmoria/vopros_pasive.ogv", "video/gui_velmoria/vopros_pasive_alpha.ogv"},
+}};
 
 // A missing film is the content author's to add: a log line, and the button goes on without it.
 // A film that is there but will not open gets the factory's own message.
-std::unique_ptr<graphics::CVideo> OpenFilm(const char* name)
+std::unique_ptr<graphics::CVideo> OpenFilm(const FilmFiles& film)
 {
-    const std::string colour = std::string(kFilmFolder) + name + ".ogv";
-    const std::string alpha = std::string(kFilmFolder) + name + "_alpha.ogv";
+    const std::string colour = film.colour.c_str();
+    const std::string alpha = film.alpha.c_str();
     const CPackFileSystem& files = CPackFileSystem::Instance();
     if (!files.FileExists(colour) || !files.FileExists(alpha))
     {

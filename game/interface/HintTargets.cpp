@@ -1,5 +1,6 @@
 #include "game/interface/HintTargets.h"
 
+#include "engine/misc/CodeName.h"
 #include "game/interface/HudAssets.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ CHintTargets::CHintTargets()
 {
     m_Order.fill(-1);
     // A missing clip is the button's to report; the glows then draw nothing.
-    m_Glow.Load("hint_glow", true);
-    m_SecondaryGlow.Load("hint_glow", true);
+    m_Glow.Load(names::Clip("hint_glow").c_str(), true);
+    m_SecondaryGlow.Load(names::Clip("hint_glow").c_str(), true);
 }
 
 bool CHintTargets::IsListed(std::int32_t slot) const

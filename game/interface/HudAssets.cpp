@@ -16,24 +16,34 @@
 
 namespace hx::game::hud
 {
-CImage* Image(const char* name)
+CImage* Image(names::Image name)
+{
+    return CTextureManager::Instance().GetImage(name.c_str());
+}
+
+CImage* ContentImage(const char* name)
 {
     return CTextureManager::Instance().GetImage(name);
 }
 
-graphics::CFont* Font(const char* name)
+graphics::CFont* Font(names::Font name)
 {
-    return core::CFontManager::Instance().FindFont(name);
+    return core::CFontManager::Instance().FindFont(name.View());
 }
 
-const WChar* String(std::int32_t id)
+const WChar* String(names::StringId id)
+{
+    return id.IsNone() ? nullptr : CStringTable::Instance().GetString(id.Get());
+}
+
+const WChar* ContentString(std::int32_t id)
 {
     return CStringTable::Instance().GetString(id);
 }
 
-void PlaySound(const char* name)
+void PlaySound(names::Sound name)
 {
-    AudioManager::Instance().PlaySound(NameKey(name));
+    AudioManager::Instance().PlaySound(NameKey(name.c_str()));
 }
 
 std::int32_t FrameDelta()

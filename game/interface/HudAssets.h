@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/WideChar.h"
 
@@ -25,7 +26,9 @@ class CClipInstance;
 
 // What every interface part looks up or asks of the engine: images, fonts and strings by name or
 // id (null when the game's data lacks them; the parts then draw without them), sounds, the frame
-// time and the pointer. Main thread only.
+// time and the pointer. A name fixed in the code comes from the names table (engine/misc/CodeName.h);
+// the Content... forms take names and ids that the game's own files give, or that a caller has
+// already taken from the table and keeps as a number. Main thread only.
 namespace hx::game::hud
 {
 constexpr std::int32_t kDesignWidth = 1280;
@@ -33,11 +36,13 @@ constexpr std::int32_t kDesignHeight = 800;
 // The engine's hand, shown over the interface's buttons.
 constexpr std::int32_t kHandCursor = 101;
 
-CImage* Image(const char* name);
-graphics::CFont* Font(const char* name);
-// The string of the id, or null.
-const WChar* String(std::int32_t id);
-void PlaySound(const char* name);
+CImage* Image(names::Image name);
+CImage* ContentImage(const char* name);
+graphics::CFont* Font(names::Font name);
+// The string of the id, or null (also for no text).
+const WChar* String(names::StringId id);
+const WChar* ContentString(std::int32_t id);
+void PlaySound(names::Sound name);
 // Milliseconds the engine clock advanced in the last frame.
 std::int32_t FrameDelta();
 // The engine's current time in milliseconds.

@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/ActiveObject.h"
@@ -46,16 +47,16 @@ const Color16 kWhite{255, 255, 255, 255};
 
 struct SkinImages
 {
-    const char* pinOpen;
-    const char* pinClose;
-    const char* panel;
-    const char* task;
-    const char* targets;
-    const char* left;
-    const char* leftLit;
-    const char* right;
-    const char* rightLit;
-    const char* font;
+    names::Image pinOpen;
+    names::Image pinClose;
+    names::Image panel;
+    names::Image task;
+    names::Image targets;
+    names::Image left;
+    names::Image leftLit;
+    names::Image right;
+    names::Image rightLit;
+    names::Font font;
 };
 
 constexpr SkinImages kSkins[2] = {
@@ -114,8 +115,8 @@ CInventoryPanel::CInventoryPanel()
 void CInventoryPanel::Init(CInterface& hud)
 {
     m_Hud = &hud;
-    m_GetClipLoaded = m_GetClip.Load("inv_get", true);
-    m_CeliClipLoaded = m_CeliClip.Load("celi", true);
+    m_GetClipLoaded = m_GetClip.Load(names::Clip("inv_get").c_str(), true);
+    m_CeliClipLoaded = m_CeliClip.Load(names::Clip("celi").c_str(), true);
     if (m_CeliClipLoaded)
     {
         m_CeliClip.Stop();
@@ -295,6 +296,8 @@ bool CInventoryPanel::RemoveItem(qe::CSceneObject* object)
     --m_Count;
     m_FirstVisible = std::clamp(m_FirstVisible, 0, std::max(0, m_Count - kVisibleCells));
     m_RemovalMark = index;
+    // The pointer is over another item now, or over none: its name is not the one to show.
+    ForgetHover();
     return true;
 }
 
@@ -306,7 +309,7 @@ qe::CSceneObject* CInventoryPanel::GetItem(std::int32_t index) const
 void CInventoryPanel::SetTask(std::int32_t textId)
 {
     m_TaskId = textId;
-    const WChar* text = hud::String(textId);
+    const WChar* text = hud::ContentString(textId);
     m_TaskText = text != nullptr ? WString(text) : WString();
     m_CeliTime = 1;
     m_TaskBox.Start(text);
@@ -397,6 +400,7 @@ void CInventoryPanel::Empty()
     m_NextFlight = 0;
     m_Count = 0;
     m_FirstVisible = 0;
+    ForgetHover();
     for (Cell& cell : m_Cells)
     {
         cell = Cell{};
@@ -408,6 +412,12 @@ void CInventoryPanel::Empty()
 }
 
 // --- input ---------------------------------------------------------------------------------------
+
+void CInventoryPanel::ForgetHover()
+{
+    m_HoveredCell = -1;
+    m_HoverTime = 0;
+}
 
 bool CInventoryPanel::HitPanel(std::int32_t x, std::int32_t y) const
 {
@@ -834,7 +844,7 @@ void CInventoryPanel::RenderTargets(CRenderer& renderer)
     for (std::int32_t id = notepad.NextOpenTarget(true), shown = 0; id != -1 && shown < 2;
          id = notepad.NextOpenTarget(false), ++shown)
     {
-        hud::DrawText(renderer, m_ListFont, hud::String(id), line, kLeftWrap, kWhite);
+        hud::DrawText(renderer, m_ListFont, hud::ContentString(id), line, kLeftWrap, kWhite);
         line.y += 40;
     }
 }
@@ -895,11 +905,12 @@ void CInventoryPanel::RenderCells(CRenderer& renderer)
 
 void CInventoryPanel::RenderTooltip(CRenderer& renderer)
 {
-    if (m_TargetsView || m_HoveredCell < 0 || m_HoverTime < kTooltipDelayMs || m_PanelFont == nullptr)
+    if (m_TargetsView || m_HoveredCell < 0 || m_HoverTime < kTooltipDelayMs || m_PanelFont == nullptr ||
+        m_Cells[std::size_t(m_HoveredCell)].object == nullptr)
     {
         return;
     }
-    const WChar* text = hud::String(m_Cells[std::size_t(m_HoveredCell)].textId);
+    const WChar* text = hud::ContentString(m_Cells[std::size_t(m_HoveredCell)].textId);
     const std::int32_t visible = m_HoveredCell - m_FirstVisible;
     if (text == nullptr || visible < 0 || visible >= kVisibleCells)
     {
@@ -993,7 +1004,7 @@ bool CInventoryPanel::LoadState(qe::CStateReader& reader, qe::CLevel& level)
     }
     Empty();
     m_TaskId = task;
-    const WChar* text = hud::String(task);
+    const WChar* text = hud::ContentString(task);
     m_TaskText = text != nullptr ? WString(text) : WString();
     SetSkin(skin);
     for (std::int32_t i = 0; i < count; ++i)

@@ -137,6 +137,7 @@ public:
     FloatRect GetRightArrowRect() const { return Raised(m_RightArrow.rect); }
     FloatRect GetPinRect() const { return Raised(m_PinRect); }
     FloatRect GetTaskRect() const { return Raised(m_TaskRect); }
+    FloatRect GetTargetsRect() const { return Raised(m_TargetsRect); }
     FloatPoint GetFlightTarget() const;
 
 private:
@@ -154,6 +155,8 @@ private:
         return rect;
     }
     bool HitPanel(std::int32_t x, std::int32_t y) const;
+    // No cell is hovered until the pointer next moves over one.
+    void ForgetHover();
     void UpdateSlide();
     void UpdateFlights();
     void UpdateCellClips();

@@ -3,6 +3,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/anim/ParticleDescription.h"
 #include "game/interface/HudAssets.h"
@@ -31,7 +32,7 @@ CInventoryParticles::CInventoryParticles() : m_Emitter(CTimeSystem::Instance().C
     const float w = m_Image != nullptr ? float(m_Image->GetWidth()) : 0.0f;
     const float h = m_Image != nullptr ? float(m_Image->GetHeight()) : 0.0f;
     m_Rect = {kCentreX - w / 2.0f, kCentreY - h / 2.0f, w, h};
-    m_Emitter.Load("part_task");
+    m_Emitter.Load(names::Particle("part_task").c_str());
     m_KeptFlags = m_Emitter.GetDescription().m_Flags;
     m_Emitter.SetFlags(m_KeptFlags | misc::anim::ParticleDescription::kRandomRotationDirection);
     m_Font = hud::Font("font_16");

@@ -25,31 +25,31 @@ CLabelButton::CLabelButton()
     m_Font = hud::Font("forum_22st");
 }
 
-void CLabelButton::Place(const char* first, const char* second, float x, float y)
+void CLabelButton::Place(names::Image first, names::Image second, float x, float y)
 {
     m_First = hud::Image(first);
-    m_Second = second != nullptr ? hud::Image(second) : nullptr;
+    m_Second = !second.IsEmpty() ? hud::Image(second) : nullptr;
     m_FirstRect = RectAt(m_First, x, y);
-    m_SecondRect = second != nullptr ? RectAt(m_Second, x, y) : FloatRect{};
+    m_SecondRect = !second.IsEmpty() ? RectAt(m_Second, x, y) : FloatRect{};
     m_Current = m_First;
     m_CurrentRect = m_FirstRect;
     m_SecondCurrent = false;
 }
 
-void CLabelButton::SetImage(const char* name, float x, float y)
+void CLabelButton::SetImage(names::Image name, float x, float y)
 {
     Place(name, nullptr, x, y);
     m_Kind = kOneImage;
 }
 
-void CLabelButton::SetImages(const char* first, const char* second, float x, float y)
+void CLabelButton::SetImages(names::Image first, names::Image second, float x, float y)
 {
     Place(first, second, x, y);
     m_Kind = kTwoImages;
 }
 
-void CLabelButton::SetImagesAndCaption(const char* first, const char* second, float x, float y,
-                                       std::int32_t textId)
+void CLabelButton::SetImagesAndCaption(names::Image first, names::Image second, float x, float y,
+                                       names::StringId textId)
 {
     Place(first, second, x, y);
     m_Kind = kTwoImagesWithCaption;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 
@@ -33,9 +34,10 @@ public:
     CLabelButton();
 
     // One image at (x, y), its top-left corner.
-    void SetImage(const char* name, float x, float y);
-    void SetImages(const char* first, const char* second, float x, float y);
-    void SetImagesAndCaption(const char* first, const char* second, float x, float y, std::int32_t textId);
+    void SetImage(names::Image name, float x, float y);
+    void SetImages(names::Image first, names::Image second, float x, float y);
+    void SetImagesAndCaption(names::Image first, names::Image second, float x, float y,
+                             names::StringId textId);
 
     // True when the first image was current already; otherwise it becomes current.
     bool SetNormal();
@@ -54,7 +56,7 @@ public:
     const FloatRect& GetRect() const { return m_CurrentRect; }
 
 private:
-    void Place(const char* first, const char* second, float x, float y);
+    void Place(names::Image first, names::Image second, float x, float y);
 
     const CImage* m_First = nullptr;
     const CImage* m_Second = nullptr;

@@ -7,10 +7,10 @@ namespace hx::game
 {
 namespace
 {
-MapChip::Picture Place(const char* name, float x, float y)
+MapChip::Picture Place(names::Image name, float x, float y)
 {
     MapChip::Picture picture;
-    picture.image = name != nullptr ? hud::Image(name) : nullptr;
+    picture.image = !name.IsEmpty() ? hud::Image(name) : nullptr;
     const float w = picture.image != nullptr ? float(picture.image->GetWidth()) : 0.0f;
     const float h = picture.image != nullptr ? float(picture.image->GetHeight()) : 0.0f;
     picture.box = {x, y, w, h};
@@ -19,8 +19,8 @@ MapChip::Picture Place(const char* name, float x, float y)
 } // namespace
 
 void MapChip::Setup(const CImage* markerImage, float x, float y, std::span<const Placed> pathList,
-                    std::span<const Placed> decorationList, const char* sceneName, const char* thumbnailName,
-                    std::int32_t captionId)
+                    std::span<const Placed> decorationList, const char* sceneName, names::Image thumbnailName,
+                    names::StringId captionId)
 {
     used = true;
     const float w = markerImage != nullptr ? float(markerImage->GetWidth()) : 0.0f;
@@ -49,7 +49,7 @@ void MapChip::Setup(const CImage* markerImage, float x, float y, std::span<const
     captionFrame.box.y = y - captionFrame.box.height;
     if (captionFrame.box.y <= 0.0f)
         captionFrame.box.y = 20.0f;
-    caption = captionId >= 0 ? hud::String(captionId) : nullptr;
+    caption = hud::String(captionId);
     closedText = hud::String(kClosedTextId);
     font = hud::Font("font_14");
     scene.Set(sceneName != nullptr ? sceneName : "");

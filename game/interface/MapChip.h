@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
@@ -33,7 +34,7 @@ struct MapChip
 
     struct Placed
     {
-        const char* name;
+        names::Image name;
         float x;
         float y;
     };
@@ -46,8 +47,8 @@ struct MapChip
     // Marks the chip used and lays out its pictures from their own sizes; the state stays as it
     // was. Paths and decorations past their room are left out.
     void Setup(const CImage* marker, float x, float y, std::span<const Placed> paths,
-               std::span<const Placed> decorations, const char* scene, const char* thumbnail,
-               std::int32_t captionId);
+               std::span<const Placed> decorations, const char* scene, names::Image thumbnail,
+               names::StringId captionId);
     bool Contains(std::int32_t x, std::int32_t y) const { return marker.Contains(x, y); }
 
     FloatRect marker;

@@ -46,7 +46,7 @@ void CMapPage::Build(CInterface& hud, const CImage* marker, std::int32_t index, 
     m_Built = true;
 }
 
-void CMapPage::SetLook(const char* name, std::int32_t world, const char* background)
+void CMapPage::SetLook(const char* name, std::int32_t world, names::Image background)
 {
     m_Name.Set(name);
     m_World = world;

@@ -49,7 +49,7 @@ public:
     void ForgetLocation();
 
     // The page's look and name, for its builder.
-    void SetLook(const char* name, std::int32_t world, const char* background);
+    void SetLook(const char* name, std::int32_t world, names::Image background);
     const CImage* GetMarker() const { return m_Marker; }
 
 private:

@@ -1,12 +1,13 @@
 #include "game/interface/MapPages.h"
 
+#include "engine/misc/CodeName.h"
 #include "game/interface/MapChip.h"
 #include "game/interface/MapPage.h"
 
 #include <array>
-#include <cstdio>
 #include <iterator>
 #include <span>
+#include <string>
 
 namespace hx::game
 {
@@ -19,7 +20,7 @@ struct ChipRow
     const char* scene;
     float x;
     float y;
-    std::int32_t caption;   // -1 for none
+    names::StringId caption; // -1 for none
     std::int32_t thumbnail; // number after the page's prefix, -1 for none
     Placed paths[3];
     std::size_t pathCount;
@@ -31,7 +32,7 @@ struct PageRow
 {
     const char* name;
     std::int32_t world;
-    const char* background;
+    names::Image background;
     const char* thumbnailPrefix;
     std::span<const ChipRow> chips;
 };
@@ -567,13 +568,14 @@ void BuildMapPage(std::int32_t index, CMapPage& page)
     {
         if (slot >= CMapPage::kChips)
             break;
-        char thumbnail[128] = {};
-        if (chip.thumbnail >= 0)
-            std::snprintf(thumbnail, sizeof(thumbnail), "%s%d", row.thumbnailPrefix, chip.thumbnail);
+        const names::Image thumbnail =
+            chip.thumbnail >= 0
+                ? names::Find<names::Kind::Image>(row.thumbnailPrefix + std::to_string(chip.thumbnail))
+                : names::Image();
         page.GetChip(slot++).Setup(page.GetMarker(), chip.x, chip.y,
                                    std::span<const Placed>(chip.paths, chip.pathCount),
                                    std::span<const Placed>(chip.decorations, chip.decorationCount),
-                                   chip.scene, chip.thumbnail >= 0 ? thumbnail : nullptr, chip.caption);
+                                   chip.scene, thumbnail, chip.caption);
     }
 }
 } // namespace hx::game

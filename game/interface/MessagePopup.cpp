@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
@@ -15,8 +16,9 @@ namespace hx::game
 {
 namespace
 {
-constexpr const char* kImageNames[] = {"gui_gui_velmoria_popup_knopk", "gui_gui_velmoria_popup_knopk_naveden",
-                                       "gui_gui_velmoria_popup_knopk_nazhat"};
+constexpr names::Image kImageNames[] = {"gui_gui_velmoria_popup_knopk",
+                                        "gui_gui_velmoria_popup_knopk_naveden",
+                                        "gui_gui_velmoria_popup_knopk_nazhat"};
 constexpr std::uint32_t kCaptionFlags = 0x248;
 } // namespace
 
@@ -24,9 +26,9 @@ CMessagePopup::CMessagePopup()
 {
     for (std::size_t i = 0; i < m_Images.size(); ++i)
     {
-        m_Images[i] = CTextureManager::Instance().GetImage(kImageNames[i]);
+        m_Images[i] = CTextureManager::Instance().GetImage(kImageNames[i].c_str());
     }
-    m_Font = core::CFontManager::Instance().FindFont("font_14");
+    m_Font = core::CFontManager::Instance().FindFont(names::Font("font_14").View());
     if (m_Images[0] != nullptr && m_Images[0]->GetWidth() > 0)
     {
         m_Width = float(m_Images[0]->GetWidth());

@@ -4,6 +4,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
 #include "game/Minigame.h"
@@ -55,7 +56,7 @@ CMinigamePanel::CMinigamePanel() = default;
 void CMinigamePanel::Init(CInterface& hud)
 {
     m_Hud = &hud;
-    m_ProgressLoaded = m_Progress.Load("progress_bar", true);
+    m_ProgressLoaded = m_Progress.Load(names::Clip("progress_bar").c_str(), true);
     m_PanelImage = hud::Image(kPanelImage);
     m_TextPlate = hud::Image(kTextPlateImage);
     m_TitleFont = hud::Font("interface");
@@ -84,7 +85,7 @@ void CMinigamePanel::SetTitle(std::int32_t textId)
 {
     m_TitleId = textId;
     // A negative id is a bar without a title, as the quiet activation opens it.
-    m_TitleText = textId >= 0 ? hud::String(textId) : nullptr;
+    m_TitleText = textId >= 0 ? hud::ContentString(textId) : nullptr;
     m_Running = false;
 }
 
@@ -233,7 +234,7 @@ void CMinigamePanel::Render(CRenderer& renderer)
     }
     if (m_TipId > 0 && m_TipFont != nullptr)
     {
-        if (const WChar* tip = hud::String(m_TipId))
+        if (const WChar* tip = hud::ContentString(m_TipId))
         {
             const Color16 yellow{251, 236, 93, 255};
             const IntRect box = TipBox(renderer, *m_TipFont, tip);

@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
@@ -29,9 +30,12 @@ const Color16 kCaptionInk{50, 0, 0, 255};
 constexpr std::uint32_t kTextFlags = graphics::kTextLeft | graphics::kTextTop | graphics::kTextWordWrap;
 constexpr FloatRect kLeftNumber{250.0f, 670.0f, 100.0f, 100.0f};
 constexpr FloatRect kRightNumber{1020.0f, 670.0f, 100.0f, 100.0f};
-constexpr std::int32_t kFirstTipId = 896;
-constexpr std::int32_t kSecondTipId = 901;
+constexpr names::StringId kFirstTipId = 896;
+constexpr names::StringId kSecondTipId = 901;
 constexpr std::int32_t kLeftRows = 7;
+constexpr names::Family<names::Kind::Image> kPageImages{"gui_gui_velmoria_notepad_stranicy_1-2",
+                                                        CNotepad::kPagePairs};
+constexpr names::Family<names::Kind::String> kPageTexts{"319", CNotepad::kPagePairs};
 
 struct TextRect
 {
@@ -100,16 +104,7 @@ FloatRect CNotepad::GetTextRect(std::int32_t pair)
 
 std::int32_t CNotepad::GetTextId(std::int32_t pair)
 {
-    if (pair <= 22)
-        return 319 + pair;
-    if (pair == 23)
-        return 978;
-    if (pair == 24)
-        return 342;
-    if (pair <= 58)
-        return 1873 + pair;
-    const std::int32_t last[] = {1988, 1932, 1933};
-    return pair <= 61 ? last[pair - 59] : -1;
+    return pair >= 0 && pair < kPagePairs ? kPageTexts[std::size_t(pair)].Get() : -1;
 }
 
 CNotepad::CNotepad()
@@ -139,11 +134,9 @@ void CNotepad::Init(CInterface& hud)
     m_Bullet = hud::Image("gui_gui_velmoria_notepad_point");
     for (std::int32_t i = 0; i < kPagePairs; ++i)
     {
-        char name[64];
-        std::snprintf(name, sizeof(name), "gui_gui_velmoria_notepad_stranicy_%d-%d", 2 * i + 1, 2 * i + 2);
         PagePair& pair = m_Pairs[std::size_t(i)];
-        pair.image = hud::Image(name);
-        pair.text = hud::String(GetTextId(i));
+        pair.image = hud::Image(kPageImages[std::size_t(i)]);
+        pair.text = hud::String(kPageTexts[std::size_t(i)]);
         pair.textRect = GetTextRect(i);
     }
     m_TargetsPage = 0;
@@ -306,12 +299,12 @@ void CNotepad::Update()
         return;
     if (m_TipsState == 0)
     {
-        m_HelpFrame.OpenAt(0.0f, 0.0f, kFirstTipId, false);
+        m_HelpFrame.OpenAt(0.0f, 0.0f, kFirstTipId.Get(), false);
         m_TipsState = 1;
     }
     else if (m_TipsState == 1)
     {
-        m_HelpFrame.OpenAt(40.0f, 450.0f, kSecondTipId, true);
+        m_HelpFrame.OpenAt(40.0f, 450.0f, kSecondTipId.Get(), true);
         m_TipsState = 2;
     }
 }
@@ -380,7 +373,7 @@ void CNotepad::RenderTargets(CRenderer& renderer)
         const bool open = IsTargetOpen(first + k);
         if (const CImage* mark = open ? m_Bullet : m_Tick)
             renderer.DrawImageFrame(mark, icon, 0, &kWhite);
-        hud::DrawText(renderer, m_Font, hud::String(GetTargetId(first + k)), text, kTextFlags,
+        hud::DrawText(renderer, m_Font, hud::ContentString(GetTargetId(first + k)), text, kTextFlags,
                       open ? kInk : kDoneInk);
     }
     m_DiarySticker.Render(renderer, false);

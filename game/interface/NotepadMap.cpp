@@ -3,6 +3,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextRender.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
@@ -53,18 +54,16 @@ bool IsFlag(std::int32_t value)
 void CNotepadMap::Init(CInterface& hud)
 {
     m_Hud = &hud;
+    constexpr names::Family<names::Kind::Image> kMarkers{"gui_gui_velmoria_maps_1", 5};
+    static_assert(kMarkers.size() == std::tuple_size_v<decltype(m_Markers)>);
     for (std::size_t i = 0; i < m_Markers.size(); ++i)
-    {
-        char name[64];
-        std::snprintf(name, sizeof(name), "gui_gui_velmoria_maps_%d", int(i) + 1);
-        m_Markers[i] = hud::Image(name);
-    }
+        m_Markers[i] = hud::Image(kMarkers[i]);
     m_Overlay = hud::Image("gui_gui_velmoria_maps_zatemnenie");
     m_LegendFont = hud::Font("font_14");
-    const std::pair<std::int32_t, FloatRect> legend[] = {{836, {310, 690, 200, 20}},
-                                                         {837, {500, 690, 200, 20}},
-                                                         {835, {705, 690, 200, 20}},
-                                                         {834, {895, 690, 200, 20}}};
+    const std::pair<names::StringId, FloatRect> legend[] = {{836, {310, 690, 200, 20}},
+                                                            {837, {500, 690, 200, 20}},
+                                                            {835, {705, 690, 200, 20}},
+                                                            {834, {895, 690, 200, 20}}};
     for (std::size_t i = 0; i < m_Legend.size(); ++i)
         m_Legend[i] = {hud::String(legend[i].first), legend[i].second};
     CMapPageFile own;

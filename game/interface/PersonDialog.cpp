@@ -1,5 +1,6 @@
 #include "game/interface/PersonDialog.h"
 
+#include "engine/core/CursorManager.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
@@ -248,9 +249,9 @@ const NameKey& VoiceGroup()
     return group;
 }
 
-const WChar* Text(std::int32_t id)
+const WChar* Text(names::StringId id)
 {
-    if (id == kEmpty)
+    if (id.IsNone())
         return kEmptyText;
     const WChar* text = hud::String(id);
     return text != nullptr ? text : kEmptyText;
@@ -324,17 +325,17 @@ const CPersonDialog::Line& CPersonDialog::HeroineLine() const
     return m_Script->turn[std::size_t(m_Turn)].heroine[std::size_t(m_Choice)];
 }
 
-std::int32_t CPersonDialog::AnswerText(std::int32_t k) const
+names::StringId CPersonDialog::AnswerText(std::int32_t k) const
 {
     if (m_Script == nullptr || m_Turn < 0 || m_Turn >= m_Script->turns || k < 0 || k > 1)
-        return kEmpty;
+        return {};
     return m_Script->turn[std::size_t(m_Turn)].answers[std::size_t(k)];
 }
 
 std::int32_t CPersonDialog::AnswerWidth(std::int32_t k) const
 {
-    const std::int32_t id = AnswerText(k);
-    return m_Font != nullptr && id != kEmpty ? std::int32_t(m_Font->GetTextWidth(Text(id))) : 0;
+    const names::StringId id = AnswerText(k);
+    return m_Font != nullptr && !id.IsNone() ? std::int32_t(m_Font->GetTextWidth(Text(id))) : 0;
 }
 
 std::int32_t CPersonDialog::GetShownText() const
@@ -343,9 +344,9 @@ std::int32_t CPersonDialog::GetShownText() const
     {
     case kStateAnswers:
     case kStatePersonLine:
-        return PersonLine().text;
+        return PersonLine().text.Get();
     case kStateHeroineLine:
-        return HeroineLine().text;
+        return HeroineLine().text.Get();
     default:
         return kEmpty;
     }
@@ -356,9 +357,20 @@ std::array<std::int32_t, 4> CPersonDialog::GetAnswerClickBox(std::int32_t k) con
     const std::int32_t width = AnswerWidth(k);
     if (m_Script == nullptr || width <= 0)
         return {0, 0, 0, 0};
-    // The press is measured 15 units higher than the pointer, so the box lies 15 lower.
-    return {m_Script->answerX[std::size_t(k)] + kAnswerInset, m_Script->answerY[std::size_t(k)] + kClickShift,
-            width, kClickHeight};
+    // One box for the light and the press, round the answer's text: a press measured 15 units above
+    // the pointer, as the dialog was first made, missed the upper half of the text it had lit up.
+    return {m_Script->answerX[std::size_t(k)] + kAnswerInset, m_Script->answerY[std::size_t(k)], width,
+            kAnswerHeight};
+}
+
+std::int32_t CPersonDialog::AnswerUnder(std::int32_t x, std::int32_t y) const
+{
+    if (m_State != kStateAnswers)
+        return kEmpty;
+    for (std::int32_t k = 0; k < 2; ++k)
+        if (Inside(x, y, GetAnswerClickBox(k)))
+            return k;
+    return kEmpty;
 }
 
 bool CPersonDialog::IsAnswerHighlighted(std::int32_t k) const
@@ -368,7 +380,7 @@ bool CPersonDialog::IsAnswerHighlighted(std::int32_t k) const
 
 void CPersonDialog::Say(const Line& line) const
 {
-    if (line.voice != nullptr && line.voice[0] != 0)
+    if (!line.voice.IsEmpty())
         hud::PlaySound(line.voice);
 }
 
@@ -412,18 +424,14 @@ bool CPersonDialog::OnMouseDown(std::int32_t x, std::int32_t y)
     switch (m_State)
     {
     case kStateAnswers:
-        for (std::int32_t k = 0; k < 2; ++k)
+        if (const std::int32_t k = AnswerUnder(x, y); k != kEmpty)
         {
-            if (Inside(x, y, GetAnswerClickBox(k)))
-            {
-                AudioManager::Instance().StopGroup(VoiceGroup(), 0.0f);
-                ++m_Answered;
-                m_State = kStateHeroineLine;
-                m_Choice = k;
-                hud::PlaySound("click");
-                Say(HeroineLine());
-                break;
-            }
+            AudioManager::Instance().StopGroup(VoiceGroup(), 0.0f);
+            ++m_Answered;
+            m_State = kStateHeroineLine;
+            m_Choice = k;
+            hud::PlaySound("click");
+            Say(HeroineLine());
         }
         break;
     case kStateHeroineLine:
@@ -450,12 +458,7 @@ bool CPersonDialog::OnMouseMove(std::int32_t x, std::int32_t y)
     if (!m_Running || m_Script == nullptr || m_Turn >= m_Script->turns)
         return false;
     for (std::int32_t k = 0; k < 2; ++k)
-    {
-        std::array<std::int32_t, 4> box = GetAnswerClickBox(k);
-        box[1] -= kClickShift;
-        box[3] = kHoverHeight;
-        m_Hover[std::size_t(k)] = box[2] > 0 && Inside(x, y, box);
-    }
+        m_Hover[std::size_t(k)] = Inside(x, y, GetAnswerClickBox(k));
     return false;
 }
 
@@ -463,6 +466,12 @@ void CPersonDialog::Update()
 {
     if (!m_Running)
         return;
+    // The story waits for the player here, so no hourglass: the game window leaves the pointer to
+    // the dialog while it runs.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    hud::PointerPosition(x, y);
+    hud::SetCursor(AnswerUnder(x, y) != kEmpty ? hud::kHandCursor : CCursorManager::kPointer);
     // The character listens in its idle look; its talking film waits at its start.
     if (qe::CVideoObject* video = TalkVideo())
     {
@@ -487,8 +496,8 @@ void CPersonDialog::Render(CRenderer& renderer)
     {
         for (std::int32_t k = 0; k < 2; ++k)
         {
-            const std::int32_t id = AnswerText(k);
-            if (id == kEmpty)
+            const names::StringId id = AnswerText(k);
+            if (id.IsNone())
                 continue;
             const std::int32_t width = AnswerWidth(k);
             // Answer 1's frame stands 10 units higher than answer 0's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/WideChar.h"
 
@@ -42,27 +43,26 @@ public:
         kStateHeroineLine = 2,
         kStateEnded = 3,
     };
-    // One answer's hit boxes, in design coordinates.
+    // An answer's box, in design coordinates: where it lights up under the pointer and takes a press.
     static constexpr std::int32_t kAnswerInset = 20;
-    static constexpr std::int32_t kClickShift = 15;
-    static constexpr std::int32_t kClickHeight = 40;
-    static constexpr std::int32_t kHoverHeight = 45;
+    static constexpr std::int32_t kAnswerHeight = 45;
 
     // What a built-in dialog holds: string ids (-1 for an empty line) and sound names.
     struct Line
     {
-        std::int32_t text;
-        const char* voice;
+        names::StringId text;
+        names::Sound voice;
     };
     struct Turn
     {
-        std::array<std::int32_t, 2> answers;
+        std::array<names::StringId, 2> answers;
         std::array<Line, 2> heroine;
         std::array<Line, 2> replies;
     };
     struct Script
     {
-        const char* portrait;
+        names::Image portrait;
+        // The objects of the person's room that talk and wait.
         const char* talkVideo;
         const char* idleObject;
         std::int32_t turns;
@@ -89,10 +89,12 @@ public:
     std::int32_t GetChoice() const { return m_Choice; }
     // The line on the screen now (-1 for an empty line or none).
     std::int32_t GetShownText() const;
-    // Where answer k of the current turn takes a click: {x, y, width, height}; empty without one.
+    // Where answer k of the current turn lights up and takes a press: {x, y, width, height}; empty
+    // without one.
     std::array<std::int32_t, 4> GetAnswerClickBox(std::int32_t k) const;
     bool IsAnswerHighlighted(std::int32_t k) const;
 
+    // Also shows the pointer the player answers with: the hand over an answer, else the plain one.
     void Update();
     void Render(CRenderer& renderer);
     // Every press advances or is ignored while the dialog is up. Always false: the interface keeps
@@ -101,7 +103,8 @@ public:
     bool OnMouseMove(std::int32_t x, std::int32_t y);
 
 private:
-    std::int32_t AnswerText(std::int32_t k) const;
+    names::StringId AnswerText(std::int32_t k) const;
+    std::int32_t AnswerUnder(std::int32_t x, std::int32_t y) const;
     std::int32_t AnswerWidth(std::int32_t k) const;
     const Line& PersonLine() const;
     const Line& HeroineLine() const;

@@ -8,6 +8,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/Matrix3x3.h"
 
@@ -37,7 +38,7 @@ graphics::CFont* FontOrFallback(const std::string& name, const char* caption)
     if (graphics::CFont* font = fonts.FindFont(name))
         return font;
     ShowMessageBox(caption, "Font not found '%s'.", name.c_str());
-    return fonts.FindFont("font_14");
+    return fonts.FindFont(names::Font("font_14").View());
 }
 
 const WChar* String(std::int32_t id)
@@ -51,10 +52,10 @@ CSayBoxPanel::CSayBoxPanel() : m_Layout(std::make_unique<graphics::CTextRender>(
 {
     core::CFontManager& fonts = core::CFontManager::Instance();
     CTextureManager& textures = CTextureManager::Instance();
-    m_SayFont = fonts.FindFont("font_24");
-    m_BandImage = textures.GetImage("windows_window_replica");
-    m_ReplicaFont = FontOrFallback("font_20", "Error Say Pers");
-    m_ReplicaFrame = textures.GetImage("screens_game_hero_dialog");
+    m_SayFont = fonts.FindFont(names::Font("font_24").View());
+    m_BandImage = textures.GetImage(names::Image("windows_window_replica").c_str());
+    m_ReplicaFont = FontOrFallback(std::string(names::Font("font_20").View()), "Error Say Pers");
+    m_ReplicaFrame = textures.GetImage(names::Image("screens_game_hero_dialog").c_str());
 }
 
 CSayBoxPanel::~CSayBoxPanel() = default;

@@ -3,6 +3,7 @@
 #include "engine/core/CursorManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
@@ -20,10 +21,10 @@ const Color16 kWhite{255, 255, 255, 255};
 
 struct Skin
 {
-    const char* font;
-    const char* left;
-    const char* cabinet;
-    const char* menu;
+    names::Font font;
+    names::Image left;
+    names::Image cabinet;
+    names::Image menu;
 };
 
 constexpr Skin kReal{"interface_real", "gui_gui_velmoria_real_left", "gui_gui_velmoria_real_kabinet",
@@ -83,8 +84,8 @@ void CSidePanel::Init(CInterface& hud)
     m_CaptionBox.y += 22.0f;
     m_DiaryImage = hud::Image("gui_gui_velmoria_diary");
     m_DiaryBox = FloatRect{20.0f, 615.0f, Width(m_DiaryImage) - 30.0f, Height(m_DiaryImage) - 30.0f};
-    m_HoverClipLoaded = m_HoverClip.Load("GUI_diary_openclose", true);
-    m_PageClipLoaded = m_PageClip.Load("GUI_diary_main", true);
+    m_HoverClipLoaded = m_HoverClip.Load(names::Clip("GUI_diary_openclose").c_str(), true);
+    m_PageClipLoaded = m_PageClip.Load(names::Clip("GUI_diary_main").c_str(), true);
     m_HoverClip.SetPosition(106.5f, m_LeftBox.y + 43.5f);
     m_PageClip.SetPosition(106.5f, m_LeftBox.y + 44.5f);
     m_Flashing = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
@@ -51,8 +52,8 @@ CTakePopup::CTakePopup()
     m_CaptionRect = m_BackgroundRect;
     m_CaptionRect.y += 20.0f;
 
-    m_PopupClipLoaded = m_PopupClip.Load("popUpTake", true);
-    m_ButtonClipLoaded = m_ButtonClip.Load("button_clip", true);
+    m_PopupClipLoaded = m_PopupClip.Load(names::Clip("popUpTake").c_str(), true);
+    m_ButtonClipLoaded = m_ButtonClip.Load(names::Clip("button_clip").c_str(), true);
     if (m_ButtonClipLoaded)
     {
         m_ButtonClip.SetPosition(m_OkRect.x + m_OkRect.width / 2.0f,
@@ -73,7 +74,7 @@ void CTakePopup::Show(std::int32_t textId)
     {
         m_ButtonClip.Play();
     }
-    const WChar* text = hud::String(textId);
+    const WChar* text = hud::ContentString(textId);
     m_ItemText = text != nullptr ? WString(text) : WString();
 }
 
@@ -176,7 +177,7 @@ void CTakePopup::Render(CRenderer& renderer)
     }
     renderer.DrawImageFrame(m_Background, m_BackgroundRect, 0, &colour);
     // A "take" of something that is not a picture has no image: the box shows its texts only.
-    const CImage* item = m_ItemImage.Empty() ? nullptr : hud::Image(m_ItemImage.c_str());
+    const CImage* item = m_ItemImage.Empty() ? nullptr : hud::ContentImage(m_ItemImage.c_str());
     FloatRect itemRect{float(hud::kDesignWidth) / 2.0f, float(hud::kDesignHeight) / 2.0f, 0.0f, 0.0f};
     if (item != nullptr)
     {

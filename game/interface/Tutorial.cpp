@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
@@ -45,7 +46,7 @@ void CTutorial::Init(CInterface& hud)
     m_Hud = &hud;
     // A game without the tutorial's art plays on without it; the log tells the content author.
     bool available = true;
-    const auto take = [&available](const char* name, const char* role)
+    const auto take = [&available](names::Image name, const char* role)
     {
         CImage* image = hud::Image(name);
         if (image == nullptr)
@@ -64,7 +65,7 @@ void CTutorial::Init(CInterface& hud)
     }
     m_EyeletImage = take("gui_gui_velmoria_eyelet", "EyeFon");
     m_DarkImage = take("gui_gui_velmoria_dark", "DarkFon");
-    m_ArrowLoaded = m_Arrow.Load("Strelka", true);
+    m_ArrowLoaded = m_Arrow.Load(names::Clip("Strelka").c_str(), true);
     m_Particles.Load();
     m_Visible = false;
     if (!available)
@@ -103,7 +104,7 @@ void CTutorial::Show(float boxX, float boxY, float targetX, float targetY, std::
     m_BoxRect = {boxX - bw / 2.0f, boxY - bh / 2.0f, bw, bh};
     m_TextRect = {m_BoxRect.x + 45.0f, m_BoxRect.y - 3.0f, m_BoxRect.width - 90.0f, m_BoxRect.height};
     m_Target = {targetX, targetY};
-    m_Text = hud::String(textId);
+    m_Text = hud::ContentString(textId);
     m_Particles.Start(m_BoxCentre, m_Target);
 
     // A target on the box centre has no direction: the arrow then stands on the target.

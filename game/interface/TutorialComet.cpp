@@ -1,6 +1,7 @@
 #include "game/interface/TutorialComet.h"
 
 #include "engine/core/TimeSystem.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/anim/ParticleDescription.h"
 
 #include <cmath>
@@ -20,8 +21,8 @@ CTutorialComet::CTutorialComet()
 
 void CTutorialComet::Load()
 {
-    m_Trail.Load("part_task");
-    m_Burst.Load("part_contur");
+    m_Trail.Load(names::Particle("part_task").c_str());
+    m_Burst.Load(names::Particle("part_contur").c_str());
     m_BurstFlags = m_Burst.GetDescription().m_Flags | ParticleDescription::kBurst;
     m_QuietFlags = (m_BurstFlags & ~ParticleDescription::kBurst) | ParticleDescription::kNoContinuousEmission;
     // A fresh emitter has its burst pending: it waits for the first arrival instead.

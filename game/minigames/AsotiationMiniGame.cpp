@@ -5,6 +5,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/misc/TextConversion.h"
@@ -79,10 +80,7 @@ const std::array<CAsotiationMiniGame::Kind, CAsotiationMiniGame::kFolderCount> C
         {12, 0}, {11, 0}, {14, 1}, {9, 0},  {15, 1}, {13, 0}, {16, 1}, {2, 0},  //
     }};
 
-CAsotiationMiniGame::CAsotiationMiniGame()
-    : m_OpenSound("MiPapki_Hod"), m_RefuseSound("MiPapki_BadHod"), m_WinSound("MiPapki_WinsHod")
-{
-}
+CAsotiationMiniGame::CAsotiationMiniGame() = default;
 
 void CAsotiationMiniGame::Init()
 {
@@ -90,10 +88,11 @@ void CAsotiationMiniGame::Init()
     // fixed line stands.
     const hx::CStringTable& strings = hx::CStringTable::Instance();
     m_PanelText = strings.FindEntry(kPanelTextId) >= 0
-                      ? hx::WString(strings.GetString(kPanelTextId))
+                      ? hx::WString(strings.GetString(hx::names::StringId(kPanelTextId).Get()))
                       : hx::Utf8ToWide("Very strange string in source code.");
-    m_Font = hx::core::CFontManager::Instance().FindFont("font_20");
-    m_Panel = hx::CTextureManager::Instance().GetImage("interface_inventory_inventarmi_dream");
+    m_Font = hx::core::CFontManager::Instance().FindFont(hx::names::Font("font_20").View());
+    m_Panel = hx::CTextureManager::Instance().GetImage(
+        hx::names::Image("interface_inventory_inventarmi_dream").c_str());
     const float w = m_Panel != nullptr ? float(m_Panel->GetWidth()) : 0.0f;
     const float h = m_Panel != nullptr ? float(m_Panel->GetHeight()) : 0.0f;
     m_PanelRect = {(1280.0f - w) / 2.0f, kPanelStartY, w, h};
@@ -180,7 +179,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
         OpenFolder(folder);
         m_First = &folder;
         m_OpenCount = 1;
-        hud.PlaySound(m_OpenSound.c_str());
+        hud.PlaySound(kOpenSound);
         return;
     }
     if (m_OpenCount != 1 || m_First == nullptr)
@@ -189,7 +188,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     }
     if (folder.kind.side == m_First->kind.side)
     {
-        hud.PlaySound(m_RefuseSound.c_str());
+        hud.PlaySound(kRefuseSound);
         return;
     }
     if (folder.kind.association == m_First->kind.association)
@@ -200,13 +199,13 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
         kit::SetShownWord(folder.closed, false);
         m_First->matched = true;
         m_OpenCount = 0;
-        hud.PlaySound(m_OpenSound.c_str());
+        hud.PlaySound(kOpenSound);
         return;
     }
     OpenFolder(folder);
     m_Second = &folder;
     m_OpenCount = 2;
-    hud.PlaySound(m_RefuseSound.c_str());
+    hud.PlaySound(kRefuseSound);
 }
 
 bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
@@ -217,7 +216,7 @@ bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     }
     if (m_Solved)
     {
-        CMinigameHud::Get().PlaySound(m_WinSound.c_str());
+        CMinigameHud::Get().PlaySound(kWinSound);
         CompleteOnce();
         return false;
     }
@@ -234,7 +233,7 @@ bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
         m_First = nullptr;
         m_Second = nullptr;
         m_OpenCount = 0;
-        CMinigameHud::Get().PlaySound(m_OpenSound.c_str());
+        CMinigameHud::Get().PlaySound(kOpenSound);
         return false;
     }
     for (Folder& folder : m_Folders)

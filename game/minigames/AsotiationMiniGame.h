@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
@@ -89,8 +90,8 @@ private:
     float m_PanelTargetY = 0.0f;
     Folder* m_First = nullptr;
     Folder* m_Second = nullptr;
-    hx::NameKey m_OpenSound;
-    hx::NameKey m_RefuseSound;
-    hx::NameKey m_WinSound;
+    static constexpr hx::names::Sound kOpenSound{"MiPapki_Hod"};
+    static constexpr hx::names::Sound kRefuseSound{"MiPapki_BadHod"};
+    static constexpr hx::names::Sound kWinSound{"MiPapki_WinsHod"};
     std::int32_t m_OpenCount = 0;
 };

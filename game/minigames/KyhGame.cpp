@@ -1,5 +1,6 @@
 #include "game/minigames/KyhGame.h"
 
+#include "engine/core/Log.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -8,7 +9,6 @@
 #include "qe/SceneView.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace hx::game
@@ -145,7 +145,8 @@ bool CKyhGame::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    std::fputs(FormatBoard().c_str(), stdout);
+    // A trace of the board at each press; the game writes nothing to the standard output.
+    CLog::Instance().Write("minigame", kLogDetail, "%s", FormatBoard().c_str());
     FloatPoint point{float(x), float(y)};
     if (m_View != nullptr)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/CursorManager.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/anim/ParticleDescription.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
@@ -58,7 +59,7 @@ void CMGHanoiTurret::Init()
     m_DropStep = 0;
     m_CurrentDisc = -1;
     m_Landings = 0;
-    m_Emitter.Load("part_task");
+    m_Emitter.Load(names::Particle("part_task").c_str());
     m_EmitterFlags = m_Emitter.GetDescription().m_Flags;
     m_Emitter.SetFlags(kNoEmission);
 }

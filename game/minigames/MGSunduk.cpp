@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -83,7 +84,7 @@ void CMGSunduk::Init()
         PlaceCopy(block.ghost, block.position);
     }
     m_ResetButton = kit::RequireObject(scene, NameKey("BtnReset"));
-    m_Cell = CTextureManager::Instance().GetImage("block_2_mg_sunduk_kletka2");
+    m_Cell = CTextureManager::Instance().GetImage(names::Image("block_2_mg_sunduk_kletka2").c_str());
     m_State = kIdle;
     m_Dragged = -1;
     for (qe::CAreaObject* area : m_Areas)

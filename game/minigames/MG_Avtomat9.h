@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
 #include <array>
@@ -24,7 +25,7 @@ class CMG_Avtomat9 : public CPuzzleMinigame
 {
 public:
     static constexpr std::int32_t kPositionCount = 3;
-    static constexpr std::array<std::int32_t, kPositionCount> kPositionTextIds = {1675, 1677, 1676};
+    static constexpr std::array<names::StringId, kPositionCount> kPositionTextIds = {1675, 1677, 1676};
 
     enum State : std::int32_t
     {

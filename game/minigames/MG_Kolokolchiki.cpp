@@ -4,6 +4,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -92,8 +93,8 @@ void CMG_Kolokolchiki::Init()
     m_MainObject = kit::FindObject(scene, NameKey("kolokolchili_fon"));
     m_Drops = kit::RequireClip(scene, NameKey("Clip_Caply"));
     CTextureManager& textures = CTextureManager::Instance();
-    m_Straight = textures.GetImage("block_4_mg_kolokolchiki_trubochka");
-    m_Corner = textures.GetImage("block_4_mg_kolokolchiki_ugol");
+    m_Straight = textures.GetImage(names::Image("block_4_mg_kolokolchiki_trubochka").c_str());
+    m_Corner = textures.GetImage(names::Image("block_4_mg_kolokolchiki_ugol").c_str());
     m_PlayArea = kit::RequireArea(scene, NameKey("Area_Play"));
     m_Reset = kit::RequireArea(scene, NameKey("Area_Reset"));
     // A scene without these clips is the author's mistake: shown once, then the puzzle plays on.

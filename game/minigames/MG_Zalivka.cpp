@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -74,7 +75,7 @@ constexpr std::array<std::int16_t, CMG_Zalivka::kPartCount> kTargetColours = {1,
 
 const CImage* Picture(const std::string& name)
 {
-    return CTextureManager::Instance().GetImage((kPrefix + name).c_str());
+    return CTextureManager::Instance().GetImage(names::Find<names::Kind::Image>(kPrefix + name).c_str());
 }
 
 std::string LayerImageName(const char* stencilWord, const char* colourWord)
@@ -93,7 +94,7 @@ bool AreaHit(qe::CAreaObject* area, std::int32_t x, std::int32_t y)
 }
 } // namespace
 
-CMG_Zalivka::CMG_Zalivka() : m_Sound("MiDoska_BadHod")
+CMG_Zalivka::CMG_Zalivka()
 {
     m_Colours.fill(-1);
 }
@@ -103,9 +104,9 @@ void CMG_Zalivka::Init()
     const qe::CScene* scene = GetScene();
     m_ResetArea = kit::RequireArea(scene, NameKey("Area_Reset"));
     m_Roller = kit::RequireArea(scene, NameKey("Area_Valik"));
-    m_Next.SetImages((std::string(kPrefix) + "pravaya_1").c_str(),
-                     (std::string(kPrefix) + "pravaya_2").c_str(), kNextX, kNextY);
-    m_Back.SetImages((std::string(kPrefix) + "levaya_1").c_str(), (std::string(kPrefix) + "levaya_2").c_str(),
+    m_Next.SetImages("dream_koridor_son_1_koridor_mg_pravaya_1", "dream_koridor_son_1_koridor_mg_pravaya_2",
+                     kNextX, kNextY);
+    m_Back.SetImages("dream_koridor_son_1_koridor_mg_levaya_1", "dream_koridor_son_1_koridor_mg_levaya_2",
                      kBackX, kBackY);
     for (std::int32_t i = 0; i < kStencilCount; ++i)
     {
@@ -181,7 +182,7 @@ bool CMG_Zalivka::OnLButtonDown(std::int32_t x, std::int32_t y)
     {
         return false;
     }
-    CMinigameHud::Get().PlaySound(m_Sound.c_str());
+    CMinigameHud::Get().PlaySound(kBadMoveSound);
     if (m_Next.HitTest(x, y))
     {
         if (m_Stencil != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "game/interface/LabelButton.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
@@ -123,7 +124,7 @@ private:
     std::int16_t m_ColourIndex = 0;
     qe::CAreaObject* m_Roller = nullptr;    // the scene's
     qe::CAreaObject* m_ResetArea = nullptr; // the scene's
-    NameKey m_Sound;
+    static constexpr names::Sound kBadMoveSound{"MiDoska_BadHod"};
     std::array<Colour, kColourCount> m_ColourRecords;
     const Colour* m_Colour = nullptr;
     std::array<Stencil, kStencilCount> m_Stencils;

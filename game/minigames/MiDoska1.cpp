@@ -3,6 +3,7 @@
 #include "engine/core/CursorManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/Motion.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -48,7 +49,7 @@ bool InLayout(std::int32_t stage, std::int32_t column, std::int32_t row)
     return false;
 }
 
-void Play(const char* sound)
+void Play(names::Sound sound)
 {
     CMinigameHud::Get().PlaySound(sound);
 }
@@ -61,10 +62,10 @@ void CMiDoska1::Init()
     m_HintObject = kit::FindObject(scene, NameKey("NewFon"));
     m_Reset = kit::RequireArea(scene, NameKey("ArrReset"));
     CTextureManager& textures = CTextureManager::Instance();
-    m_Kruk = textures.GetImage("block_2_mg_doska_moneta_kruk");
-    m_Vavevo = textures.GetImage("block_2_mg_doska_moneta_vavevo");
-    m_Highlight = textures.GetImage("block_2_mg_doska_podsvetka");
-    m_Mark = textures.GetImage("block_2_mg_doska_ten");
+    m_Kruk = textures.GetImage(names::Image("block_2_mg_doska_moneta_kruk").c_str());
+    m_Vavevo = textures.GetImage(names::Image("block_2_mg_doska_moneta_vavevo").c_str());
+    m_Highlight = textures.GetImage(names::Image("block_2_mg_doska_podsvetka").c_str());
+    m_Mark = textures.GetImage(names::Image("block_2_mg_doska_ten").c_str());
     LayOut();
 }
 

@@ -1,6 +1,7 @@
 #include "game/minigames/PiterGame.h"
 
 #include "engine/core/CursorManager.h"
+#include "engine/core/Log.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
 #include "game/minigames/kit/SceneBinding.h"
@@ -8,8 +9,6 @@
 #include "qe/Scene.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
-
-#include <cstdio>
 
 namespace hx::game
 {
@@ -278,7 +277,8 @@ bool CPiterGame::LoadState(qe::CStateReader& reader)
         {
             return false;
         }
-        std::printf("LAre[%d] = %d\n", int(k), int(occupant));
+        // A trace of what was read; the game writes nothing to the standard output.
+        CLog::Instance().Write("minigame", kLogDetail, "LAre[%d] = %d", int(k), int(occupant));
         // A piece index past the table, or one piece on two places, is a damaged save.
         if (occupant < -1 || occupant >= kCount || (occupant >= 0 && used[std::size_t(occupant)]))
         {
@@ -290,7 +290,6 @@ bool CPiterGame::LoadState(qe::CStateReader& reader)
         }
         occupants[std::size_t(k)] = occupant;
     }
-    std::fflush(stdout);
     // The pieces start from the scene as it was made, so a piece on a place is put there as the
     // player's drop puts it: its loose image hidden, its placed image shown on the place.
     for (std::int32_t k = 0; k < kCount; ++k)

@@ -1,6 +1,7 @@
 #include "game/minigames/PlanetMiniGame.h"
 
 #include "engine/core/CursorManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -506,7 +507,7 @@ void CPlanetMiniGame::Render(CRenderer&)
     }
 }
 
-void CPlanetMiniGame::PlaySound(const char* name)
+void CPlanetMiniGame::PlaySound(hx::names::Sound name)
 {
     CMinigameHud::Get().PlaySound(name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 
@@ -110,7 +111,7 @@ protected:
     // What the variant does each frame while waiting; the plain board tests for the win.
     virtual void UpdateWaiting();
     virtual void OnSkip() {}
-    static void PlaySound(const char* name);
+    static void PlaySound(hx::names::Sound name);
 
     Layout m_Layout = {};
     std::array<Cell, kCellCount> m_Cells;

@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageBox.h"
 #include "engine/graphics/FontManager.h"
+#include "engine/misc/CodeName.h"
 #include "qe/scripts/ActionBlock.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
@@ -22,7 +23,7 @@ const hx::graphics::CFont* GetCheatFont()
     if (!looked)
     {
         looked = true;
-        font = hx::core::CFontManager::Instance().FindFont("cheatfont");
+        font = hx::core::CFontManager::Instance().FindFont(hx::names::Font("cheatfont").View());
         if (font == nullptr)
             hx::ShowMessage("Warning", "Font 'cheatfont' is not found. Cheat's tooltips are disabled.");
     }

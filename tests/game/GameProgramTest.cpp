@@ -473,6 +473,15 @@ TEST(GameProgram, HelpPrintsTheUsageAndAWrongContentFolderEndsWithoutWritingAnyt
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: hxgame [CONTENT_FOLDER]"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("XDG_DATA_HOME"), std::string::npos) << "where the log and the saves go";
+    // Both places a game is looked for without an argument, found from the program's own folder.
+    const fs::path tree = fs::canonical(kProgram).parent_path().parent_path();
+    EXPECT_NE(help.out.find("../content/sample): " + (tree / "content/sample").string() + "\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(
+        help.out.find("(../" HX_INSTALLED_CONTENT "): " + (tree / HX_INSTALLED_CONTENT).string() + "\n"),
+        std::string::npos)
+        << help.out;
     EXPECT_TRUE(help.err.empty()) << help.err;
     EXPECT_TRUE(IsEmptyOrMissing(xdg));
 
@@ -537,6 +546,57 @@ TEST(GameProgram, ADamagedGamePackIsToldToThePlayerAndTheProgramEndsWithoutWriti
               std::string::npos)
         << run.err;
     EXPECT_TRUE(IsEmptyOrMissing(xdg)) << "nothing is written to the user folder";
+}
+
+// Without an argument the program plays the game beside it: its build tree's sample game, else the
+// game installed with it, both found from the program's own folder whatever that folder is.
+TEST(GameProgram, WithoutAnArgumentTheGameBesideTheProgramIsTheBuildTreesElseTheInstalledOne)
+{
+    const fs::path root = fs::absolute("beside-program");
+    fs::remove_all(root);
+    const auto makeGame = [](const fs::path& folder, bool whole)
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "game.xml") << "<settings company=\"Test\" product=\"Beside\"/>\n";
+        if (whole)
+            std::ofstream(folder / "GAME.PACK") << "pack\n";
+    };
+    enum Place
+    {
+        None,
+        Game,
+        NoPack
+    };
+    const struct
+    {
+        const char* what;
+        const char* program;
+        Place built, installed;
+        const char* played; // from the root
+    } cases[] = {
+        {"a build tree", "build/test/game/hxgame", Game, None, "build/test/content/sample"},
+        {"a build tree beside an install", "tree/game/hxgame", Game, Game, "tree/content/sample"},
+        {"an install in games/", "usr/games/hxgame", None, Game, "usr/share/games/beside"},
+        {"an install in bin/", "home/.local/bin/hxgame", None, Game, "home/.local/share/games/beside"},
+        {"an install whose pack is lost", "opt/bin/hxgame", None, NoPack, "opt/share/games/beside"},
+        {"a build tree not built yet", "fresh/game/hxgame", NoPack, None, "fresh/content/sample"},
+        {"nothing at all", "empty/game/hxgame", None, None, "empty/content/sample"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path base = (root / c.program).parent_path().parent_path();
+        if (c.built != None)
+            makeGame(base / "content" / "sample", c.built == Game);
+        if (c.installed != None)
+            makeGame(base / "share" / "games" / "beside", c.installed == Game);
+        const CContentFolder folder = CContentFolder::BesideProgram(root / c.program, "share/games/beside");
+        EXPECT_EQ(folder.GetPath().lexically_normal(), (root / c.played).lexically_normal());
+        EXPECT_EQ(folder.HoldsGame(), (c.built == Game) || (c.installed == Game));
+    }
+    EXPECT_TRUE(CContentFolder::BesideProgram({}, "share/games/beside").GetPath().empty())
+        << "a program whose path cannot be read plays nothing";
+    EXPECT_EQ(CContentFolder::RunningProgram(), fs::canonical("/proc/self/exe"));
 }
 
 TEST(GameProgram, AFolderWithoutAGameIsShownInTheEnginesMessageBox)

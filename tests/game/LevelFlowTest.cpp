@@ -9,6 +9,8 @@
 #include "tests/engine/core/PackTestSupport.h"
 #include "tests/game/GameWorld.h"
 
+#include <fstream>
+#include <functional>
 #include <set>
 
 namespace hx::game::test
@@ -115,6 +117,50 @@ TEST_F(LevelPacks, APackThatIsMissingIsSimplyNotMounted)
     m_Window->MountLevelPacks(NameKey("Block_4"));
     EXPECT_EQ(Mounted(), (std::set<int>{4}));
     EXPECT_EQ(Which(), "game4");
+}
+
+// A level pack that cannot be mounted leaves its level without its pictures: whether it is missing
+// or damaged, the log names the file with the same word.
+TEST_F(LevelPacks, APackThatCannotBeMountedIsNamedInTheLog)
+{
+    const fs::path log = fs::current_path() / "packs_log.hxlog";
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(log.string())));
+    const auto logText = [&]
+    {
+        CLog::Instance().Flush();
+        const std::vector<unsigned char> bytes = ReadFile(log);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", [] { fs::remove(PackPath(12)); }, "no such file"},
+        {"damaged", [] { std::ofstream(PackPath(12), std::ios::binary) << "not a pack at all, no"; },
+         "not a pack (wrong magic or version)"},
+        {"empty", [] { std::ofstream(PackPath(12), std::ios::binary); }, "shorter than the pack header"},
+        {"a folder", [] { fs::remove(PackPath(12)), fs::create_directories(PackPath(12)); }, "not a file"},
+    };
+    m_Window = new CGameWindow;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UnmountAll();
+        fs::remove_all(PackPath(12));
+        c.spoil();
+        const std::size_t before = logText().size();
+        m_Window->MountLevelPacks(NameKey("Block_4"));
+        EXPECT_EQ(Mounted(), (std::set<int>{4}));
+        const std::string written = logText().substr(before);
+        EXPECT_NE(written.find("[gamepack][3]: packs/game12.pack is invalid: " + std::string(c.why) + "\n"),
+                  std::string::npos)
+            << written;
+        EXPECT_EQ(written.find("game4.pack"), std::string::npos) << "the pack that mounted is not named";
+    }
+    CLog::Instance().Close();
 }
 
 // The flow with the game window as the application's root, played by clicks on each level's exit.

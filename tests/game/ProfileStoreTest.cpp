@@ -377,6 +377,29 @@ TEST_F(ProfileStore, SettingsNamingNoProfileLeaveNoneCurrent)
     EXPECT_NE(LoadedStore()->GetCurrentProfile(), nullptr);
 }
 
+// A folder under the current profile's file name holds no profile: the start goes on without it,
+// but the log says which folder stood where the profile was looked for, and nothing is touched.
+TEST_F(ProfileStore, AFolderNamedLikeAProfileIsNamedInTheLogAndLeftAlone)
+{
+    fs::create_directories(m_Folder / "abcd1234.prf" / "inside");
+    WriteText(m_Folder / "wxyz5678.prf", ProfileXml("uid=\"wxyz5678\""));
+    WriteText(
+        m_Folder / "settings.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings current_profile_uid=\"abcd1234\" />");
+    const std::size_t before = LogText().size();
+    auto store = LoadedStore();
+    const std::string log = LogText().substr(before);
+    EXPECT_EQ(store->GetProfileCount(), 1) << "the profile beside it loads";
+    EXPECT_EQ(store->GetCurrentProfile(), nullptr);
+    EXPECT_NE(log.find("[game][2]: Profile " + (m_Folder / "abcd1234.prf").string() +
+                       " is a folder, not a file; left as it is\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("[game]"), log.rfind("[game]")) << "the loaded profile is no news: " << log;
+    EXPECT_TRUE(fs::is_directory(m_Folder / "abcd1234.prf" / "inside"));
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"abcd1234.prf", "settings.xml", "wxyz5678.prf"}));
+}
+
 TEST_F(ProfileStore, ApplyingAProfileClampsAndTiesVoiceToSound)
 {
     fs::create_directories(m_Folder);

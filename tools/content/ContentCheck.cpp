@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/ClipBoundsCheck.h"
+#include "tools/content/InstructionCheck.h"
 #include "tools/content/InterfaceOverlapCheck.h"
 #include "tools/content/MediaValues.h"
 #include "tools/content/OutputFile.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 
 namespace hx::tools
 {
@@ -198,6 +201,8 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
             while (end < value.size() && value[end] >= '0' && value[end] <= '9')
                 ++end;
             const std::string id = value.substr(at + 1, end - at - 1);
+            if (!id.empty())
+                m_Referenced["string"].insert(id);
             if (!id.empty() && !Declared("string", id))
                 m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value +
                                      "\": no string \"" + id + "\"");
@@ -227,6 +232,7 @@ void CContentCheck::CheckReference(const std::string& file, const std::string& e
         m_Problems.push_back("rules: unknown kind \"" + kind + "\"");
         return;
     }
+    m_Referenced[kind].insert(value);
     if (!Declared(kind, value))
         m_Problems.push_back(file + ": " + element + " " + attribute + "=\"" + value + "\": no " + kind +
                              " \"" + value + "\"");
@@ -237,12 +243,11 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
     const std::string kindOfRule = KeyText(rule.GetName());
     if (kindOfRule == "need")
     {
-        const std::string kind = rule.GetAttribute("kind");
-        const std::string id = rule.GetAttribute("id");
-        if (!Declared(kind, id))
-            m_Problems.push_back(rule.GetAttribute("by") + ": needs " + kind + " \"" + id + "\"");
+        ApplyNeed(rule);
         return;
     }
+    if (kindOfRule == "use")
+        return;
     if (kindOfRule == "cover")
     {
         ApplyCover(rule);
@@ -262,6 +267,11 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
             CInterfaceOverlapCheck::Check(rule, quest, rule.GetAttribute("file"), m_Problems);
         return;
     }
+    if (kindOfRule == "instructions")
+    {
+        ApplyInstructions(rule);
+        return;
+    }
     if (kindOfRule != "rule")
     {
         m_Problems.push_back("rules: unknown element <" + kindOfRule + ">");
@@ -271,7 +281,32 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
     const std::string element = rule.GetAttribute("element");
     const std::string attribute = rule.GetAttribute("attribute");
     const std::string kind = rule.GetAttribute("kind");
-    const std::string skip = rule.GetAttribute("except"); // a value that means "none"
+    // Values that mean "none" (or another thing than the kind), separated by spaces.
+    std::set<std::string> skip;
+    {
+        std::istringstream words(rule.GetAttribute("except"));
+        for (std::string word; words >> word;)
+            skip.insert(word);
+    }
+    const core::CSettingsGroup* root = RuleFile(rule);
+    if (root == nullptr)
+        return;
+    Walk(*root,
+         [&](const core::CSettingsGroup& group)
+         {
+             const std::string name = KeyText(group.GetName());
+             if ((element == "*" || name == element) && group.HasAttribute(attribute))
+             {
+                 const std::string value = group.GetAttribute(attribute);
+                 if (!value.empty() && skip.count(value) == 0)
+                     CheckReference(file, name, attribute, kind, value);
+             }
+         });
+}
+
+const core::CSettingsGroup* CContentCheck::RuleFile(const core::CSettingsGroup& rule)
+{
+    const std::string file = rule.GetAttribute("file");
     auto found = m_Files.find(file);
     if (found == m_Files.end())
     {
@@ -280,19 +315,95 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
             root.reset();
         found = m_Files.emplace(file, std::move(root)).first;
     }
-    if (!found->second)
+    return found->second.get();
+}
+
+void CContentCheck::CollectUses(const core::CSettingsGroup& rule)
+{
+    const std::string element = rule.GetAttribute("element");
+    const std::string attribute = rule.GetAttribute("attribute");
+    const core::CSettingsGroup* root = RuleFile(rule);
+    if (root == nullptr)
         return;
-    Walk(*found->second,
+    std::set<std::string>& used = m_Used[rule.GetAttribute("kind")];
+    Walk(*root,
          [&](const core::CSettingsGroup& group)
          {
-             const std::string name = KeyText(group.GetName());
-             if ((element == "*" || name == element) && group.HasAttribute(attribute))
-             {
-                 const std::string value = group.GetAttribute(attribute);
-                 if (!value.empty() && value != skip)
-                     CheckReference(file, name, attribute, kind, value);
-             }
+             if (KeyText(group.GetName()) == element && group.HasAttribute(attribute))
+                 used.insert(group.GetAttribute(attribute));
          });
+}
+
+void CContentCheck::ApplyInstructions(const core::CSettingsGroup& rule)
+{
+    // The hidden-object scenes are the ones the interface's rules list; every other minigame is a
+    // puzzle that has to explain itself.
+    std::set<std::string> hogs;
+    const core::CSettingsGroup* areas =
+        rule.GetParent() != nullptr ? rule.GetParent()->FindChildOrNull("interface_areas") : nullptr;
+    const core::CSettingsGroup* list = areas != nullptr ? areas->FindChildOrNull("hog") : nullptr;
+    if (list == nullptr)
+    {
+        m_Problems.push_back("rules: instructions: no <interface_areas> with its <hog minigames> list");
+        return;
+    }
+    std::istringstream words(list->GetAttribute("minigames"));
+    for (std::string word; words >> word;)
+        hogs.insert(word);
+    const std::string file = rule.GetAttribute("file");
+    const std::string clipsFile = rule.GetAttribute("clips");
+    const std::string stringsFile = rule.GetAttribute("strings");
+    core::CSettingsGroup quest, clips;
+    if (!Load(file, quest, true) || !Load(clipsFile, clips, true))
+        return;
+    // The main table, then each language's own.
+    std::vector<std::string> tables{stringsFile};
+    std::error_code code;
+    const std::filesystem::path languages = std::filesystem::path(m_Roots.front()) / kLanguageFolder;
+    if (std::filesystem::is_directory(languages, code))
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(languages, code))
+            if (std::filesystem::is_regular_file(entry.path() / stringsFile, code))
+                found.push_back(std::string(kLanguageFolder) + "/" + entry.path().filename().string() + "/" +
+                                stringsFile);
+        std::sort(found.begin(), found.end());
+        tables.insert(tables.end(), found.begin(), found.end());
+    }
+    std::vector<CInstructionCheck::Language> read;
+    for (const std::string& table : tables)
+    {
+        std::string bytes, error;
+        CInstructionCheck::Language language{table, {}};
+        if (!ReadInputFile((std::filesystem::path(m_Roots.front()) / table).string(), bytes, error) ||
+            !CInstructionCheck::ReadStrings(bytes, language.texts))
+        {
+            m_Problems.push_back(table + ": " + (error.empty() ? "not a complete XML document" : error));
+            return;
+        }
+        read.push_back(std::move(language));
+    }
+    CInstructionCheck::Check(hogs, quest, file, clips, read, m_Problems);
+}
+
+void CContentCheck::ApplyNeed(const core::CSettingsGroup& rule)
+{
+    const std::string kind = rule.GetAttribute("kind");
+    const std::string id = rule.GetAttribute("id");
+    std::string by = rule.GetAttribute("by");
+    // "dialog 4": needed only when the content uses dialog 4.
+    const std::string when = rule.GetAttribute("when");
+    if (!when.empty())
+    {
+        const std::size_t space = when.find(' ');
+        const auto used = m_Used.find(when.substr(0, space));
+        if (space == std::string::npos || used == m_Used.end() ||
+            used->second.count(when.substr(space + 1)) == 0)
+            return;
+        by += " (" + when + ")";
+    }
+    if (!Declared(kind, id))
+        m_Problems.push_back(by + ": needs " + kind + " \"" + id + "\"");
 }
 
 void CContentCheck::ApplyCover(const core::CSettingsGroup& rule)
@@ -370,23 +481,51 @@ void CContentCheck::CheckMinigameLimit()
                                  std::to_string(kMostMinigamesOfALevel));
 }
 
-bool CContentCheck::Run(const std::string& rulesPath)
+bool CContentCheck::Run(const std::vector<std::string>& rulesPaths)
 {
-    std::string bytes, error;
-    core::CSettingsGroup rules;
-    if (!ReadInputFile(rulesPath, bytes, error) ||
-        !CSettings::LoadXmlBuffer(rules, bytes.data(), bytes.size(), rulesPath) ||
-        rules.GetFirstChildOrNull() == nullptr)
+    std::vector<std::unique_ptr<core::CSettingsGroup>> files;
+    for (const std::string& path : rulesPaths)
     {
-        m_Problems.push_back(rulesPath + ": " + (error.empty() ? "not a complete XML document" : error));
-        return false;
+        std::string bytes, error;
+        auto rules = std::make_unique<core::CSettingsGroup>();
+        if (!ReadInputFile(path, bytes, error) ||
+            !CSettings::LoadXmlBuffer(*rules, bytes.data(), bytes.size(), path) ||
+            rules->GetFirstChildOrNull() == nullptr)
+        {
+            m_Problems.push_back(path + ": " + (error.empty() ? "not a complete XML document" : error));
+            return false;
+        }
+        files.push_back(std::move(rules));
     }
     CollectDeclarations();
-    const core::CSettingsGroup& top = rules.GetFirstChild();
-    for (const core::CSettingsGroup* rule = top.GetFirstChildOrNull(); rule != nullptr;
-         rule = rule->GetNextSibling())
-        ApplyRule(*rule);
+    const auto each = [&](const std::function<void(const core::CSettingsGroup&)>& visit)
+    {
+        for (const auto& rules : files)
+            for (const core::CSettingsGroup* rule = rules->GetFirstChild().GetFirstChildOrNull();
+                 rule != nullptr; rule = rule->GetNextSibling())
+                visit(*rule);
+    };
+    each(
+        [&](const core::CSettingsGroup& rule)
+        {
+            if (KeyText(rule.GetName()) == "use")
+                CollectUses(rule);
+        });
+    each([&](const core::CSettingsGroup& rule) { ApplyRule(rule); });
     CheckMinigameLimit();
     return m_Problems.empty();
+}
+
+bool CContentCheck::WriteReferences(const std::string& path, std::string& error) const
+{
+    std::string text;
+    for (const char* kind : {"image", "font", "sound", "clip", "particle", "string", "file"})
+    {
+        const auto found = m_Referenced.find(kind);
+        if (found != m_Referenced.end())
+            for (const std::string& name : found->second)
+                text += std::string(kind) + " " + name + "\n";
+    }
+    return WriteOutputText(path, text, error);
 }
 } // namespace hx::tools

@@ -4,6 +4,7 @@
 //   hx_content resources <output resources.xml> <fragment>...
 //   hx_content quest <structure.xml> <output quest.xml> <room scene file>...
 //   hx_content check <rules.xml> <content folder> [<more folders searched for files>...]
+//                    [--rules <more rules.xml>]... [--references <output file>]
 //   hx_content --help
 #include "tools/content/ContentAssembly.h"
 #include "tools/content/ContentCheck.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "       hx_content resources <output resources.xml> <fragment>...\n"
     "       hx_content quest <structure.xml> <output quest.xml> <room scene file>...\n"
     "       hx_content check <rules.xml> <content folder> [<folder>...]\n"
+    "                        [--rules <rules.xml>]... [--references <file>]\n"
     "       hx_content --help\n";
 
 int Usage()
@@ -63,6 +65,37 @@ int Media(int argc, char** argv)
     return Report(builder.GetProblems(), ok);
 }
 
+int Check(int argc, char** argv)
+{
+    std::vector<std::string> rules{argv[2]};
+    std::vector<std::string> folders;
+    std::string references;
+    for (int i = 3; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if ((arg == "--rules" || arg == "--references") && i + 1 < argc)
+        {
+            (arg == "--rules" ? rules.emplace_back() : references) = argv[++i];
+            continue;
+        }
+        if (arg.rfind("--", 0) == 0)
+            return Usage();
+        folders.push_back(arg);
+    }
+    if (folders.empty())
+        return Usage();
+    hx::tools::CContentCheck check(folders);
+    const bool ok = check.Run(rules);
+    std::vector<std::string> problems = check.GetProblems();
+    std::string error;
+    if (!references.empty() && !check.WriteReferences(references, error))
+    {
+        problems.push_back(references + ": " + error);
+        return Report(problems, false);
+    }
+    return Report(problems, ok);
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
@@ -89,11 +122,7 @@ int Run(int argc, char** argv)
         return Report(problems, ok);
     }
     if (command == "check" && argc >= 4)
-    {
-        hx::tools::CContentCheck check(std::vector<std::string>(argv + 3, argv + argc));
-        const bool ok = check.Run(argv[2]);
-        return Report(check.GetProblems(), ok);
-    }
+        return Check(argc, argv);
     return Usage();
 }
 } // namespace

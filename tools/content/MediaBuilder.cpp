@@ -49,6 +49,32 @@ std::vector<std::uint32_t> StraightPixels(cairo_surface_t* surface, int width, i
     return pixels;
 }
 
+// A path that names a file inside a folder: relative, every step a name (no ".", "..", or empty
+// step). "\" is a separator as much as "/", as the game reads it.
+bool NamesFileInside(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t end = path.find_first_of("/\\", start);
+        const std::string step =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes.insert(bytes.end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 bool RunProgram(const std::vector<std::string>& arguments, std::string& error)
 {
     std::vector<char*> argv;
@@ -118,12 +144,19 @@ bool CMediaBuilder::Spend(const std::string& where, std::uint64_t work)
     return true;
 }
 
-std::string CMediaBuilder::OutputPath(const core::CSettingsGroup& element, const std::string& relative) const
+bool CMediaBuilder::OutputPath(const core::CSettingsGroup& element, const std::string& relative,
+                               const std::string& where, std::string& output)
 {
     const std::string pack = element.HasAttribute("pack") ? element.GetAttribute("pack") : m_DefaultPack;
-    if (pack.empty())
-        return (std::filesystem::path(m_Options.looseRoot) / relative).string();
-    return (std::filesystem::path(m_Options.stageRoot) / pack / relative).string();
+    if (!pack.empty() && (!NamesFileInside(pack) || pack.find_first_of("/\\") != std::string::npos))
+        return Fail(where, "pack \"" + pack + "\" is not the name of a pack (game, game0...)");
+    const std::string& root = pack.empty() ? m_Options.looseRoot : m_Options.stageRoot;
+    if (!NamesFileInside(relative))
+        return Fail(where, "path \"" + relative + "\" leaves the output folder " + root +
+                               ": an output is named by a relative path without \".\" or \"..\" steps");
+    output = pack.empty() ? (std::filesystem::path(root) / relative).string()
+                          : (std::filesystem::path(root) / pack / relative).string();
+    return true;
 }
 
 void CMediaBuilder::Declare(const std::string& id, const std::string& path, const std::string& group,
@@ -176,7 +209,9 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
         height * rows > kMaxSide)
         return Fail(where, "size " + std::to_string(width) + "x" + std::to_string(height) + " with " +
                                std::to_string(frames) + " frames does not fit 1..4096 texels a side");
-    if (!Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
+    std::string output;
+    if (!OutputPath(image, path, where, output) ||
+        !Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
         return false;
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * columns, height * rows);
@@ -200,19 +235,15 @@ bool CMediaBuilder::BuildImage(const core::CSettingsGroup& image)
         cairo_restore(cairo);
     }
     cairo_destroy(cairo);
-    const std::string output = OutputPath(image, path);
     bool ok = problems.empty();
     if (ok)
     {
-        std::filesystem::create_directories(std::filesystem::path(output).parent_path());
-        const std::string temporary = output + ".tmp";
-        ok = cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;
-        std::error_code code;
-        if (ok)
-            std::filesystem::rename(temporary, output, code);
-        ok = ok && !code;
+        std::vector<std::uint8_t> png;
+        std::string error;
+        ok = cairo_surface_write_to_png_stream(surface, &AppendPngBytes, &png) == CAIRO_STATUS_SUCCESS &&
+             WriteOutputFile(output, png, error);
         if (!ok)
-            problems.push_back("cannot write " + output);
+            problems.push_back(error.empty() ? "cannot encode " + output : error);
     }
     cairo_surface_destroy(surface);
     for (const std::string& problem : problems)
@@ -244,7 +275,8 @@ bool CMediaBuilder::BuildSound(const core::CSettingsGroup& sound)
     for (const core::CSettingsGroup* voice = sound.GetFirstChildOrNull(); voice != nullptr;
          voice = voice->GetNextSibling())
         ++voices;
-    if (!Spend(where, std::uint64_t(rate * seconds) * voices))
+    std::string output;
+    if (!OutputPath(sound, path, where, output) || !Spend(where, std::uint64_t(rate * seconds) * voices))
         return false;
     CSoundSynth synth(rate, seconds);
     synth.AddVoices(sound, values, problems);
@@ -254,7 +286,6 @@ bool CMediaBuilder::BuildSound(const core::CSettingsGroup& sound)
         return false;
     synth.Normalise();
     std::string error;
-    const std::string output = OutputPath(sound, path);
     if (!WriteOggVorbis(output, synth.GetSamples(), rate, error))
         return Fail(where, error);
     m_Written.push_back(output);
@@ -276,7 +307,10 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
     if (path.empty() || width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 || width > 1920 ||
         height > 1080 || fps < 1 || fps > 60 || frames < 1 || frames > kMaxFrames)
         return Fail(where, "needs a path, an even size up to 1920x1080, fps 1..60 and 1..2000 frames");
-    if (!Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
+    std::string output, alphaOutput;
+    if (!OutputPath(video, path, where, output) ||
+        (!alphaPath.empty() && !OutputPath(video, alphaPath, where, alphaOutput)) ||
+        !Spend(where, std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames)))
         return false;
     const Rgba background = values.Colour(video, "background", Rgba{0, 0, 0, 0});
     std::vector<YuvPicture> colour, alpha;
@@ -304,17 +338,17 @@ bool CMediaBuilder::BuildVideo(const core::CSettingsGroup& video)
         Fail(where, problem);
     if (!problems.empty())
         return false;
-    auto write = [&](const std::string& relative, const std::vector<YuvPicture>& pictures)
+    auto write =
+        [&](const std::string& relative, const std::string& file, const std::vector<YuvPicture>& pictures)
     {
         std::string error;
-        const std::string output = OutputPath(video, relative);
         const bool theora = relative.find(".ogv") != std::string::npos;
-        if (!(theora ? WriteTheora(output, pictures, fps, error) : WriteWebM(output, pictures, fps, error)))
+        if (!(theora ? WriteTheora(file, pictures, fps, error) : WriteWebM(file, pictures, fps, error)))
             return Fail(where, error);
-        m_Written.push_back(output);
+        m_Written.push_back(file);
         return true;
     };
-    return write(path, colour) && (alphaPath.empty() || write(alphaPath, alpha));
+    return write(path, output, colour) && (alphaPath.empty() || write(alphaPath, alphaOutput, alpha));
 }
 
 bool CMediaBuilder::BuildFont(const core::CSettingsGroup& font)
@@ -328,8 +362,13 @@ bool CMediaBuilder::BuildFont(const core::CSettingsGroup& font)
         return Fail(where, "needs ttf, size, base and image_id");
     if (ttf.find('/') != std::string::npos)
         return Fail(where, "ttf names a file of the font folder, not a path");
-    const std::string output = OutputPath(font, base);
-    std::filesystem::create_directories(std::filesystem::path(output).parent_path());
+    std::string output;
+    if (!OutputPath(font, base, where, output))
+        return false;
+    std::error_code code;
+    std::filesystem::create_directories(std::filesystem::path(output).parent_path(), code);
+    if (code)
+        return Fail(where, output + ": cannot make its folder: " + code.message());
     std::vector<std::string> arguments = {
         m_Options.fontTool, (std::filesystem::path(m_Options.fontFolder) / ttf).string(), size, output};
     if (font.HasAttribute("chars"))

@@ -45,7 +45,11 @@ private:
     bool BuildSound(const core::CSettingsGroup& sound);
     bool BuildVideo(const core::CSettingsGroup& video);
     bool BuildFont(const core::CSettingsGroup& font);
-    std::string OutputPath(const core::CSettingsGroup& element, const std::string& relative) const;
+    // Where an output named by a path of the description goes: inside the loose folder, or inside
+    // the stage folder of the element's pack. False, with the problem under where, for a path or a
+    // pack that would reach outside them.
+    bool OutputPath(const core::CSettingsGroup& element, const std::string& relative,
+                    const std::string& where, std::string& output);
     void Declare(const std::string& id, const std::string& path, const std::string& group, int cellWidth,
                  int cellHeight, int columns, int rows, int frames, const core::CSettingsGroup* animation);
     bool Fail(const std::string& where, const std::string& problem);

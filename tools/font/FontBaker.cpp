@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include <png.h>
 
 #include <algorithm>
@@ -76,6 +77,44 @@ int Pack(std::vector<Rendered>& glyphs, int width, int cellHeight, int spacing)
     return y + cellHeight + spacing;
 }
 
+constexpr int kMaxTextureSide = 4096;
+
+// The glyph's coverage, one byte a texel from 0 to 255, row by row from the top. FreeType renders
+// outlines in 8-bit grey, but a font's own bitmap strike comes as stored: one bit a texel, a few
+// grey levels, or colour; those are converted, and rows that flow upwards are read from the top.
+bool ReadCoverage(FT_Library library, const FT_Bitmap& bitmap, std::vector<std::uint8_t>& coverage)
+{
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    const FT_Bitmap* source = &bitmap;
+    int levels = bitmap.num_grays;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    {
+        if (FT_Bitmap_Convert(library, &bitmap, &converted, 1) != 0)
+        {
+            FT_Bitmap_Done(library, &converted);
+            return false;
+        }
+        source = &converted;
+        levels = converted.num_grays;
+    }
+    const std::size_t width = source->width;
+    const std::size_t rows = source->rows;
+    const std::ptrdiff_t pitch = source->pitch;
+    const bool whole = source->buffer != nullptr && std::size_t(pitch < 0 ? -pitch : pitch) >= width;
+    coverage.assign(width * rows, 0);
+    if (whole && levels >= 2)
+    {
+        const unsigned char* top = source->buffer + (pitch < 0 ? -pitch * std::ptrdiff_t(rows - 1) : 0);
+        for (std::size_t row = 0; row < rows; ++row)
+            for (std::size_t col = 0; col < width; ++col)
+                coverage[row * width + col] = std::uint8_t(std::min(
+                    255, top[std::ptrdiff_t(row) * pitch + std::ptrdiff_t(col)] * 255 / (levels - 1)));
+    }
+    FT_Bitmap_Done(library, &converted);
+    return whole || width * rows == 0;
+}
+
 std::uint32_t PowerOfTwo(int value)
 {
     std::uint32_t p = 1;
@@ -120,6 +159,11 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
     const int descender = int(-(ft.face->size->metrics.descender >> 6));
     const int pixelHeight = ascender + descender;
     const int lineGap = std::max(0, int(ft.face->size->metrics.height >> 6) - pixelHeight);
+    if (pixelHeight <= 0 || pixelHeight > kMaxTextureSide)
+    {
+        error = "the font's line is " + std::to_string(pixelHeight) + " pixels high at this size";
+        return false;
+    }
 
     std::vector<std::uint16_t> codes = request.codes;
     codes.push_back(0x20);
@@ -134,13 +178,25 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
     for (std::uint16_t code : codes)
     {
         const FT_UInt index = FT_Get_Char_Index(ft.face, code);
-        if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) != 0)
+        if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_DEFAULT) != 0)
         {
             baked.missingCodes.push_back(code);
             continue;
         }
-        if (std::find(request.codes.begin(), request.codes.end(), code) != request.codes.end())
-            ++bakedRequested;
+        // Sized before it is drawn: a glyph no texture holds is refused before its bitmap is made.
+        const FT_Glyph_Metrics& metrics = ft.face->glyph->metrics;
+        if ((metrics.width >> 6) > kMaxTextureSide || (metrics.height >> 6) > kMaxTextureSide)
+        {
+            error = "the glyph of U+" + std::to_string(code) + " is over 4096 pixels: bake a smaller size";
+            return false;
+        }
+        if (FT_Render_Glyph(ft.face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        {
+            baked.missingCodes.push_back(code);
+            continue;
+        }
+        const bool requested =
+            std::find(request.codes.begin(), request.codes.end(), code) != request.codes.end();
         const FT_GlyphSlot slot = ft.face->glyph;
         Rendered g;
         g.code = code;
@@ -155,17 +211,19 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
         if (code == 0x20)
         {
             space = g.advance;
+            bakedRequested += requested ? 1 : 0;
             continue;
         }
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         g.width = int(slot->bitmap.width);
         g.rows = int(slot->bitmap.rows);
-        g.coverage.resize(std::size_t(g.width) * std::size_t(g.rows));
-        for (int row = 0; row < g.rows; ++row)
-            for (int col = 0; col < g.width; ++col)
-                g.coverage[std::size_t(row) * g.width + col] =
-                    slot->bitmap.buffer[std::ptrdiff_t(row) * slot->bitmap.pitch + col];
+        if (!ReadCoverage(ft.library, slot->bitmap, g.coverage))
+        {
+            baked.missingCodes.push_back(code);
+            continue;
+        }
+        bakedRequested += requested ? 1 : 0;
         paddingLeft = std::max(paddingLeft, -g.left);
         glyphs.push_back(std::move(g));
     }
@@ -176,17 +234,27 @@ bool BakeFont(const FontBakeRequest& request, BakedFont& baked, std::string& err
     }
     // A cell starts padding-left texels before the pen and spans the line height, so the engine
     // can place it from the pen position alone; bitmaps rising above the line are cut at its top.
+    // Bearings are the font's to say: one far off the pen would make a cell no row can hold.
+    int widestCell = 0;
     for (Rendered& g : glyphs)
+    {
         g.cellWidth = std::max(0, paddingLeft + g.left + g.width);
+        widestCell = std::max(widestCell, g.cellWidth + 2 * request.spacing);
+    }
+    if (widestCell > kMaxTextureSide)
+    {
+        error = "the glyphs do not fit a 4096 x 4096 texture";
+        return false;
+    }
 
-    int width = 128;
+    int width = std::max(128, int(PowerOfTwo(widestCell)));
     int height = Pack(glyphs, width, pixelHeight, request.spacing);
-    while (height > width && width < 4096)
+    while (height > width && width < kMaxTextureSide)
     {
         width *= 2;
         height = Pack(glyphs, width, pixelHeight, request.spacing);
     }
-    if (height > 4096)
+    if (height > kMaxTextureSide)
     {
         error = "the glyphs do not fit a 4096 x 4096 texture";
         return false;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/misc/anim/ClipsLoader.h"
 
 #include <cstring>
@@ -259,6 +260,7 @@ void CClipLibrary::BuildIndex()
 
 const ClipDeclaration* CClipLibrary::FindClip(const FixedString& name) const
 {
+    names::ReportLookup(names::Kind::Clip, {reinterpret_cast<const char*>(name.TextBytes()), name.Length()});
     const std::uint32_t found = m_Index.Find(name);
     return found == CNameIndex::kNone ? nullptr
                                       : reinterpret_cast<const ClipDeclaration*>(m_Image + m_Offsets[found]);

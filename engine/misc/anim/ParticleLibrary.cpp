@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/PackFileSystem.h"
+#include "engine/misc/NameLookups.h"
 #include "engine/misc/XmlReader.h"
 
 namespace hx::misc::anim
@@ -446,6 +447,8 @@ std::vector<unsigned char> CParticleLibrary::BuildImage(std::vector<ParticleDesc
 
 const ParticleDescription* CParticleLibrary::Find(const FixedString& name) const
 {
+    names::ReportLookup(names::Kind::Particle,
+                        {reinterpret_cast<const char*>(name.TextBytes()), name.Length()});
     const std::uint32_t found = m_Index.Find(name);
     return found == CNameIndex::kNone ? nullptr : &m_Records[found];
 }

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace hx::platform
 {
@@ -57,6 +60,31 @@ extern "C" void OnEndWhileBoxShows(int signal)
     }
 }
 
+// SDL draws an X11 box in a forked child of the thread that shows it. That child inherits the
+// program's signal handling, which ignores SIGTERM, and would stay on screen with no parent once
+// the program ends. The child therefore takes back the default handling and asks to be killed when
+// the thread that forked it ends; the thread outlives the box only until the program does.
+thread_local bool t_ShowingBox = false;
+pid_t g_ProgramPid = 0;
+
+extern "C" void OnForkWhileBoxShows()
+{
+    if (!t_ShowingBox)
+        return;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        std::signal(signal, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended before the request was made.
+    if (getppid() != g_ProgramPid)
+        _exit(0);
+}
+
+void WatchBoxChildren()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, &OnForkWhileBoxShows); });
+}
+
 struct BoxState
 {
     std::string caption;
@@ -76,9 +104,12 @@ bool ShowBoxGivingWay(const std::string& caption, const std::string& text)
     sigemptyset(&mine.sa_mask);
     g_EndRequested = 0;
     sigaction(SIGTERM, &mine, &g_Replaced);
+    WatchBoxChildren();
+    g_ProgramPid = getpid();
     std::thread box(
         [state]
         {
+            t_ShowingBox = true;
             state->shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, state->caption.c_str(),
                                                     state->text.c_str(), nullptr) == 0;
             state->done = true;

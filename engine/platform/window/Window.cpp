@@ -56,6 +56,10 @@ struct State
     WindowHandle capture = nullptr;
     WindowHandle foreground = nullptr;
     Point virtualCursor;
+    // The pointer's events go to one of our windows: the position they carry is the pointer's. A
+    // display server's global pointer state may lag behind them (X11 refreshes it on some events
+    // only), and the pointer must be drawn where the presses land.
+    bool pointerInWindow = false;
     bool cursorShown = true;
     std::uint32_t cursorId = cursor::Arrow;
     std::map<int, SDL_Cursor*> sdlCursors;
@@ -350,6 +354,7 @@ void TrackPointer(NativeWindowObject* window, int x, int y)
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window->sdl, &wx, &wy);
     S().virtualCursor = {wx + x, wy + y};
+    S().pointerInWindow = true;
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& motion)
@@ -474,6 +479,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         QueueInput(window, msg::Paint, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        S().pointerInWindow = false;
         break;
     case SDL_WINDOWEVENT_ENTER:
         QueueInput(window, msg::SetCursor, reinterpret_cast<std::uintptr_t>(window),
@@ -683,6 +691,7 @@ void StopVideo()
     s.capture = nullptr;
     s.foreground = nullptr;
     s.buttons = 0;
+    s.pointerInWindow = false;
     s.cursorShown = true;
     s.cursorId = cursor::Arrow;
     if (s.videoStarted)
@@ -1280,7 +1289,7 @@ bool IsSystemCursorShown()
 
 Point GetCursorPos()
 {
-    if (S().videoStarted && DriverHasGlobalMouse())
+    if (S().videoStarted && DriverHasGlobalMouse() && !S().pointerInWindow)
     {
         Point point;
         SDL_GetGlobalMouseState(&point.x, &point.y);

@@ -241,8 +241,9 @@ std::uint32_t GetSystemCursor();
 // Shows or hides the system cursor.
 void ShowSystemCursor(bool show);
 bool IsSystemCursorShown();
-// The pointer in screen coordinates. Drivers that cannot report it (headless) keep a virtual
-// pointer that SetCursorPos and mouse events move.
+// The pointer in screen coordinates: where the last mouse event of one of our windows put it (so
+// the presses and the drawn pointer agree) until it leaves them, then the display server's. Drivers
+// that cannot report it (headless) keep a virtual pointer that SetCursorPos and mouse events move.
 Point GetCursorPos();
 // Moves the pointer (screen coordinates); always moves the virtual pointer.
 void SetCursorPos(Point point);

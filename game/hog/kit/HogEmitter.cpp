@@ -11,9 +11,9 @@ constexpr std::uint32_t kNoEmission = misc::anim::ParticleDescription::kNoContin
 
 CHogEmitter::CHogEmitter() : m_Emitter(CTimeSystem::Instance().CreateTimer(nullptr)) {}
 
-bool CHogEmitter::Load(const char* name)
+bool CHogEmitter::Load(names::Particle name)
 {
-    m_Loaded = m_Emitter.Load(name);
+    m_Loaded = m_Emitter.Load(name.c_str());
     m_Flags = m_Emitter.GetDescription().m_Flags & ~kNoEmission;
     m_Emitter.SetFlags(m_Flags | kNoEmission);
     m_Drawn = false;

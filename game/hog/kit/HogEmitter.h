@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/anim/ParticleEmitter.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class CHogEmitter
 public:
     CHogEmitter();
 
-    bool Load(const char* name);
+    bool Load(names::Particle name);
     bool IsLoaded() const { return m_Loaded; }
     // Emission back on, the emitter reset and moved to the point.
     void Start(float x, float y);

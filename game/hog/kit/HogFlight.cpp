@@ -2,7 +2,7 @@
 
 namespace hx::game
 {
-void CHogFlight::Load(const char* trail, const char* startBurst, const char* endBurst)
+void CHogFlight::Load(names::Particle trail, names::Particle startBurst, names::Particle endBurst)
 {
     m_Trail.Load(trail);
     m_StartBurst.Load(startBurst);

@@ -19,7 +19,7 @@ class CHogFlight
 public:
     static constexpr std::int32_t kFlightMs = 500;
 
-    void Load(const char* trail, const char* startBurst, const char* endBurst);
+    void Load(names::Particle trail, names::Particle startBurst, names::Particle endBurst);
     void Start(float fromX, float fromY, float toX, float toY);
     void Update(std::int32_t frameMs);
     void Render(CRenderer& renderer);

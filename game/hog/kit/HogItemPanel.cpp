@@ -10,6 +10,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "engine/sound/AudioManager.h"
@@ -53,7 +54,7 @@ std::int32_t HogItemPanel::RowY(std::int32_t line)
 
 void HogItemPanel::Init(const qe::CScene* scene)
 {
-    m_ClipLoaded = m_RemoveClip.Load("clip_text_remove", true);
+    m_ClipLoaded = m_RemoveClip.Load(names::Clip("clip_text_remove").c_str(), true);
     if (Fades())
     {
         if (!m_ClipLoaded)
@@ -66,12 +67,12 @@ void HogItemPanel::Init(const qe::CScene* scene)
         m_Particle.Load("hog_get_a");
         m_RemoveClip.Stop();
     }
-    m_PanelImage = CTextureManager::Instance().GetImage("hogs_hoginventary");
+    m_PanelImage = CTextureManager::Instance().GetImage(names::Image("hogs_hoginventary").c_str());
     const float width = m_PanelImage != nullptr ? float(m_PanelImage->GetWidth()) : 0.0f;
     const float height = m_PanelImage != nullptr ? float(m_PanelImage->GetHeight()) : 0.0f;
     m_PanelX = float(kDesignWidth) * 0.5f - width * 0.5f;
     m_PanelY = float(kDesignHeight) - height;
-    m_Font = core::CFontManager::Instance().FindFont("font_16");
+    m_Font = core::CFontManager::Instance().FindFont(names::Font("font_16").View());
     m_Hints.Reset();
 
     m_SlotCount = 0;
@@ -114,14 +115,15 @@ void HogItemPanel::Init(const qe::CScene* scene)
     m_Remaining = m_SlotCount;
 }
 
-std::int32_t HogItemPanel::AddTask(std::int32_t stringId, qe::CSceneObject* object)
+std::int32_t HogItemPanel::AddTask(names::StringId stringId, qe::CSceneObject* object)
 {
     if (m_TaskCount == kMaxTasks)
         return -1;
     const std::int32_t index = m_TaskCount++;
-    m_Tasks[std::size_t(index)] = {
-        false, false, stringId >= 1 ? CStringTable::Instance().GetString(stringId) : hog::kEmptyLabel,
-        Fades() ? object : nullptr};
+    m_Tasks[std::size_t(index)] = {false, false,
+                                   stringId.Get() >= 1 ? CStringTable::Instance().GetString(stringId.Get())
+                                                       : hog::kEmptyLabel,
+                                   Fades() ? object : nullptr};
     ++m_Pending;
     return index;
 }
@@ -183,7 +185,7 @@ bool HogItemPanel::OnClick(float x, float y)
         const FloatPoint at = slot.image->GetPosition();
         StartRemoval(false, i, at.x, at.y);
         m_Hints.Remove(i);
-        AudioManager::Instance().PlaySound(NameKey("click"));
+        AudioManager::Instance().PlaySound(NameKey(names::Sound("click").c_str()));
         return true;
     }
     return false;

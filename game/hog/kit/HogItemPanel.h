@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/hog/kit/HogEmitter.h"
@@ -51,7 +52,7 @@ public:
     void Init(const qe::CScene* scene);
     // A red task line (green once marked ready); its object fades on its removal. Returns its
     // index, or -1 when the lines are used up.
-    std::int32_t AddTask(std::int32_t stringId, qe::CSceneObject* object = nullptr);
+    std::int32_t AddTask(names::StringId stringId, qe::CSceneObject* object = nullptr);
     bool MarkTaskReady(std::int32_t index);
     // The particle at the task's object, or at (x, y) in the areas variant.
     bool StartTaskRemoval(std::int32_t index, float x = 0.0f, float y = 0.0f);

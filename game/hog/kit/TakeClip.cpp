@@ -26,7 +26,7 @@ bool StepTowards(FloatPoint& at, FloatPoint target, float step)
     return true;
 }
 
-void TakeFlyPanel(CMinigame& minigame, std::int32_t tipId, bool panelShown)
+void TakeFlyPanel(CMinigame& minigame, names::StringId tipId, bool panelShown)
 {
     CMinigameHud& hud = CMinigameHud::Get();
     if (hud.GetDifficulty() == 0)

@@ -3,6 +3,7 @@
 // What the take-and-fly scenes share: their states, the clip that plays where an item is taken
 // and where it lands, a flight's step towards its target and their way of taking the HUD.
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FloatPoint.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ bool StepTowards(FloatPoint& at, FloatPoint target, float step);
 // After the HUD mode is pushed: at difficulty 0 the panel takes the minigame with its skip never
 // armed and the tip set; the skip button hidden; the panel shown or hidden as asked (at difficulty
 // 0 only hiding is done, the panel being shown by its preparation).
-void TakeFlyPanel(CMinigame& minigame, std::int32_t tipId, bool panelShown);
+void TakeFlyPanel(CMinigame& minigame, names::StringId tipId, bool panelShown);
 } // namespace hog
 
 // A scene clip played once from its start, stepped by the frame time, its instance stopped at

@@ -32,9 +32,9 @@ bool CGameWindowHud::IsZoomSettled() const
     return m_Window.GetSceneStack().IsZoomSettled();
 }
 
-void CGameWindowHud::SayText(std::int32_t stringId)
+void CGameWindowHud::SayText(names::StringId stringId)
 {
-    m_Window.GetInterface().GetSayBox().SayText(stringId, -1);
+    m_Window.GetInterface().GetSayBox().SayText(stringId.Get(), -1);
 }
 
 void CGameWindowHud::SetHintButtonEnabled(bool enabled)
@@ -63,14 +63,14 @@ CMinigamePanel& CGameWindowHud::GetPanel()
     return m_Window.GetInterface().GetMinigamePanel();
 }
 
-void CGameWindowHud::SetPanelTitle(std::int32_t stringId)
+void CGameWindowHud::SetPanelTitle(names::StringId stringId)
 {
-    GetPanel().SetTitle(stringId);
+    GetPanel().SetTitle(stringId.Get());
 }
 
-void CGameWindowHud::SetPanelTip(std::int32_t stringId)
+void CGameWindowHud::SetPanelTip(names::StringId stringId)
 {
-    GetPanel().SetTip(stringId);
+    GetPanel().SetTip(stringId.Get());
 }
 
 void CGameWindowHud::SetPanelShown(bool shown)

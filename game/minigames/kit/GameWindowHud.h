@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "game/minigames/kit/MinigameHud.h"
 
 namespace hx::game
@@ -24,12 +25,12 @@ public:
     void StartHintUse() override;
     FloatPoint SceneToScreen(FloatPoint scene) const override;
     CMinigamePanel& GetPanel() override;
-    void SetPanelTitle(std::int32_t stringId) override;
-    void SetPanelTip(std::int32_t stringId) override;
+    void SetPanelTitle(names::StringId stringId) override;
+    void SetPanelTip(names::StringId stringId) override;
     void SetPanelShown(bool shown) override;
     void SetSkipShown(bool shown) override;
     void PrepareSkip(bool armed, std::int32_t durationMs) override;
-    void SayText(std::int32_t stringId) override;
+    void SayText(names::StringId stringId) override;
 
 private:
     CGameWindow& m_Window;

@@ -18,8 +18,8 @@ public:
     bool IsZoomSettled() const override { return true; }
     void SetHintButtonEnabled(bool) override {}
     CMinigamePanel& GetPanel() override { return m_Panel; }
-    void SetPanelTitle(std::int32_t) override {}
-    void SetPanelTip(std::int32_t) override {}
+    void SetPanelTitle(names::StringId) override {}
+    void SetPanelTip(names::StringId) override {}
     void SetPanelShown(bool) override {}
     void SetSkipShown(bool) override {}
     void PrepareSkip(bool, std::int32_t) override {}
@@ -37,9 +37,9 @@ CMinigameHud& CMinigameHud::Get()
     return g_Installed != nullptr ? *g_Installed : static_cast<CMinigameHud&>(g_Quiet);
 }
 
-void CMinigameHud::PlaySound(const char* name)
+void CMinigameHud::PlaySound(names::Sound name)
 {
-    AudioManager::Instance().PlaySound(NameKey(name));
+    AudioManager::Instance().PlaySound(NameKey(name.c_str()));
 }
 
 void CMinigameHud::Install(CMinigameHud* hud)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "game/interface/HintTargets.h"
 
 #include <cstdint>
@@ -50,8 +51,8 @@ public:
     // --- the minigame panel
     // The panel that tracks which minigame its skip button completes.
     virtual CMinigamePanel& GetPanel() = 0;
-    virtual void SetPanelTitle(std::int32_t stringId) = 0;
-    virtual void SetPanelTip(std::int32_t stringId) = 0;
+    virtual void SetPanelTitle(names::StringId stringId) = 0;
+    virtual void SetPanelTip(names::StringId stringId) = 0;
     virtual void SetPanelShown(bool shown) = 0;
     virtual void SetSkipShown(bool shown) = 0;
     // Starts the skip for the panel's current minigame: the armed flag as given, the duration in
@@ -60,9 +61,9 @@ public:
 
     // --- remarks and sounds of the rules
     // The string-table text in the say box; dropped where no game window is.
-    virtual void SayText(std::int32_t) {}
+    virtual void SayText(names::StringId) {}
     // A declared sound with its declared pan, volume, priority and repeat; an undeclared one is
     // silent.
-    virtual void PlaySound(const char* name);
+    virtual void PlaySound(names::Sound name);
 };
 } // namespace hx::game

@@ -15,7 +15,7 @@ void CPuzzleMinigame::Activate(qe::CSceneView* view)
     ViewOnlyActivate(view);
 }
 
-void CPuzzleMinigame::StandardActivate(std::int32_t mode, std::int32_t titleId, bool alsoSetShown)
+void CPuzzleMinigame::StandardActivate(std::int32_t mode, names::StringId titleId, bool alsoSetShown)
 {
     CMinigameHud& hud = CMinigameHud::Get();
     hud.PushMode(mode);
@@ -36,7 +36,7 @@ void CPuzzleMinigame::StandardActivate(std::int32_t mode, std::int32_t titleId, 
     }
 }
 
-void CPuzzleMinigame::QuietActivate(std::int32_t mode, std::int32_t tipId)
+void CPuzzleMinigame::QuietActivate(std::int32_t mode, names::StringId tipId)
 {
     CMinigameHud& hud = CMinigameHud::Get();
     hud.PushMode(mode);
@@ -45,7 +45,7 @@ void CPuzzleMinigame::QuietActivate(std::int32_t mode, std::int32_t tipId)
     {
         hud.GetPanel().SetMinigame(this);
         hud.PrepareSkip(false, CMinigameHud::kSkipDurationMs);
-        if (tipId != CMinigameHud::kNoText)
+        if (!tipId.IsNone())
         {
             hud.SetPanelTip(tipId);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "game/Minigame.h"
 
 #include <cstdint>
@@ -44,9 +45,9 @@ protected:
     // --- activations
     // Mode 3 or 7 and a title string (-1 none). At difficulty 0 the panel takes this minigame and
     // its skip starts charging; alsoSetShown repeats the panel's shown flag, as some classes do.
-    void StandardActivate(std::int32_t mode, std::int32_t titleId, bool alsoSetShown = false);
+    void StandardActivate(std::int32_t mode, names::StringId titleId, bool alsoSetShown = false);
     // No title, the hint button left alone, the panel and its skip hidden at every difficulty.
-    void QuietActivate(std::int32_t mode, std::int32_t tipId = -1);
+    void QuietActivate(std::int32_t mode, names::StringId tipId = {});
     // Keeps the view and takes nothing of the HUD.
     void ViewOnlyActivate(qe::CSceneView* view) { m_View = view; }
 

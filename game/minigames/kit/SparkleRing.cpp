@@ -55,15 +55,15 @@ CSparkleRing::CSparkleRing(std::size_t capacity) : m_Merge1(CreateTimer()), m_Me
     BuildRing(m_Second, capacity);
 }
 
-bool CSparkleRing::Load(const char* mergeName, const char* ringName, std::size_t used)
+bool CSparkleRing::Load(names::Particle mergeName, names::Particle ringName, std::size_t used)
 {
     m_Used = std::clamp<std::size_t>(used, 1, m_First.size());
-    bool loaded = m_Merge1.Load(mergeName);
-    loaded = m_Merge2.Load(mergeName) && loaded;
+    bool loaded = m_Merge1.Load(mergeName.c_str());
+    loaded = m_Merge2.Load(mergeName.c_str()) && loaded;
     for (std::size_t i = 0; i < m_Used; ++i)
     {
-        loaded = m_First[i].Load(ringName) && loaded;
-        loaded = m_Second[i].Load(ringName) && loaded;
+        loaded = m_First[i].Load(ringName.c_str()) && loaded;
+        loaded = m_Second[i].Load(ringName.c_str()) && loaded;
     }
     m_SavedFlags = m_First[0].GetDescription().m_Flags;
     for (std::size_t i = 0; i < m_Used; ++i)

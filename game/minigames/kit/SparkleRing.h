@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/CodeName.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/anim/ParticleEmitter.h"
 
@@ -38,7 +39,7 @@ public:
     // Loads both merge emitters and the first used emitters of both rings, which then wait stopped;
     // used is cut to the capacity (at least one). An unknown name is logged by the particle
     // library and answered false; the ring stays drawable and inert.
-    bool Load(const char* mergeName, const char* ringName, std::size_t used = kDefaultUsed);
+    bool Load(names::Particle mergeName, names::Particle ringName, std::size_t used = kDefaultUsed);
     void StartFirst(float x, float y);
     void StartSecond(float x, float y);
     void Stop();

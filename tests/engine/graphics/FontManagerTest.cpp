@@ -72,6 +72,34 @@ TEST(DeclarationSetTest, GroupsFontsAndRepeatedIds)
     EXPECT_EQ(copy.FindChild("ui")->GetFonts().size(), 1u);
 }
 
+// A document the reader refuses keeps the elements it read whole; a font element cut off among
+// its attributes was never checked against the ids before it, and must not stand beside them.
+TEST(DeclarationSetTest, AFontCutOffByAFaultIsDropped)
+{
+    const struct
+    {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"cut inside its attributes", "<?xml version=\"1.0\"?><fonts><font id=\"a\" image=\"first\"/><font "
+                                      "id=\"a\" image=\"second\" file"},
+        {"a broken attribute", "<?xml version=\"1.0\"?><fonts><font id=\"a\" image=\"first\"/><group "
+                               "id=\"g\"><font id=\"a\" image=\"x\"y\"/>"},
+        {"a new one cut off",
+         "<?xml version=\"1.0\"?><fonts><font id=\"a\" image=\"first\"/><font id=\"b\" image=\"second\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDeclarationSet root;
+        EXPECT_FALSE(root.Parse(c.xml.data(), c.xml.size()));
+        ASSERT_EQ(root.GetFonts().size(), 1u);
+        EXPECT_EQ(KeyText(root.GetFonts()[0].GetImage()), "first");
+        for (const CDeclarationSet& child : root.GetChildren())
+            EXPECT_TRUE(child.GetFonts().empty());
+    }
+}
+
 TEST(DeclarationSetTest, LoadFileIntoANamedGroupAndMissingFiles)
 {
     test::CMemoryFiles files;

@@ -346,6 +346,30 @@ TEST_F(TextDrawTest, TheDrawObserverSeesEveryTextWhereItLandsAndCanHoldItBackOrR
                                   Color16{}, none, Color16{}, none, -1, -1));
     CTextRender::SetDrawObserver(nullptr);
     EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kBlue}, {24, 5, 6, 8, kWhite}}));
+
+    // A text selected whole is seen in the colour its glyphs are drawn in, the selected one; a text
+    // selected in part in its own. Each names the font it is drawn in.
+    Clear();
+    seen.clear();
+    CTextRender::SetDrawObserver(
+        [&](const DrawnText& drawn)
+        {
+            seen.push_back(drawn);
+            return true;
+        });
+    const Color16 green{0, 255, 0, 255};
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"AB", {4, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, green, none, 0, 1));
+    ASSERT_TRUE(m_Text.RenderText(*s_Renderer, s_Renderer->GetContext(), font, u"AB", {24, 4, 40, 30}, 0, 0,
+                                  Color16{}, none, green, none, 1, 1));
+    CTextRender::SetDrawObserver(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].color, 0xFF00FF00u);
+    EXPECT_EQ(seen[1].color, 0xFFFFFFFFu);
+    EXPECT_EQ(seen[0].font, &font);
+    EXPECT_EQ(seen[1].font, &font);
+    EXPECT_EQ(Frame(), Expected({{4, 5, 6, 8, kGreen}, {12, 5, 6, 8, kGreen}, {24, 5, 6, 8, kWhite},
+                                 {32, 5, 6, 8, kGreen}}));
 }
 
 // A shaded backdrop fades its texts: the fade scales every text's alpha as it is drawn and seen, at

@@ -10,6 +10,7 @@
 #include "engine/gui/WidgetFactory.h"
 #include "tests/engine/gui/ControlWorld.h"
 
+#include <functional>
 #include <set>
 
 namespace hx::test
@@ -212,6 +213,42 @@ TEST_F(List, LinesAddedOneByOneStandWhereAFullLayoutPutsThem)
     reference->Clear();
     add(0, 5);
     expectSame("after a clear");
+}
+
+TEST_F(List, EveryLineShowsItsStatesColourThroughEveryChange)
+{
+    // Only the lines whose state changes are coloured again: after each step every line must still
+    // show the colour its state gives (hovered over selected over normal).
+    CListWidget* list = Load("list_height=\"3\"", 4);
+    const auto expectColours = [&](const char* when)
+    {
+        for (std::size_t i = 0; i < list->GetLineCount(); ++i)
+        {
+            const auto index = std::int32_t(i);
+            const Color16 want = index == list->GetHoveredIndex()    ? kOver
+                                 : index == list->GetSelectedIndex() ? kSelected
+                                                                     : kNormal;
+            EXPECT_EQ(LineColor(*list, i), want) << when << ", line " << i;
+        }
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"loaded", [] {}},
+        {"hovering line 2", [&] { Move(105, 50 + 25); }},
+        {"clicking line 1", [&] { Click(105, 50 + 15); }},
+        {"lines added while hovering", [&] { list->AddLine(u"Four"), list->AddLine(u"Five"); }},
+        {"selecting a line added later", [&] { list->SetSelectedIndex(5, false); }},
+        {"hovering the selected line", [&] { Move(105, 50 + 5); }},
+        {"clearing the selection", [&] { list->SetSelectedIndex(-1, true); }},
+        {"leaving the list", [&] { Move(400, 400); }},
+        {"cleared and filled again", [&] { list->Clear(), list->AddLine(u"A"), list->AddLine(u"B"); }},
+        {"selecting after the clear", [&] { list->SetSelectedIndex(1, false); }},
+        {"hovering after the clear", [&] { Move(105, 50 + 5); }},
+    };
+    for (const auto& [when, step] : steps)
+    {
+        step();
+        expectColours(when);
+    }
 }
 
 TEST_F(List, LinesReturnToTheTopWhenTheBarHides)

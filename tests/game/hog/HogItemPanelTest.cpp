@@ -4,6 +4,7 @@
 
 #include "game/hog/HogInventory.h"
 #include "game/hog/HogInventoryAreas.h"
+#include "tests/engine/misc/TestNames.h"
 
 #include "qe/GroupObject.h"
 #include "tests/game/hog/HogListSolver.h"
@@ -158,7 +159,7 @@ TEST_P(ItemPanel, TaskLinesComeFirstAndFoundNamesMoveUp)
 {
     StartPanel(PanelScene(5));
     for (int t = 0; t < 3; ++t)
-        EXPECT_EQ(m_Panel->AddTask(0), t);
+        EXPECT_EQ(m_Panel->AddTask(hx::test::TestText(0)), t);
     EXPECT_EQ(m_Panel->GetPendingCount(), 3);
     EXPECT_EQ(NameLines(), (std::vector<int>{3, 4, 5, 6, 7}));
     EXPECT_EQ(m_Panel->LineOfSlot(2), 5);

@@ -7,6 +7,7 @@
 #include "engine/platform/dialog/Dialog.h"
 #include "game/interface/LabelButton.h"
 #include "game/interface/MessagePopup.h"
+#include "tests/engine/misc/TestNames.h"
 #include "tests/game/interface/HudWorld.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,8 @@ TEST_F(ButtonsTest, TheGlowRisesOverHalfASecondOnTheButtonAndFallsOffIt)
 TEST_F(ButtonsTest, TheLabelButtonSwitchesItsImagesAndHitsOnlyWhereItIs)
 {
     CLabelButton tab;
-    tab.SetImagesAndCaption("tab_first", "tab_second", 100, 100, kCaption);
+    tab.SetImagesAndCaption(hx::test::TestImage("tab_first"), hx::test::TestImage("tab_second"), 100, 100,
+                            hx::test::TestText(kCaption));
     EXPECT_EQ(tab.GetKind(), CLabelButton::kTwoImagesWithCaption);
     EXPECT_TRUE(tab.HitTest(159, 129));
     EXPECT_FALSE(tab.HitTest(170, 135)) << "outside the first image";
@@ -150,7 +152,7 @@ TEST_F(ButtonsTest, TheLabelButtonSwitchesItsImagesAndHitsOnlyWhereItIs)
     EXPECT_NE(Count(100, 120, 160, 130, 0xFF320000u), 0) << "the caption in its dark ink, 20 below the top";
 
     CLabelButton single;
-    single.SetImage("tab_first", 300, 300);
+    single.SetImage(hx::test::TestImage("tab_first"), 300, 300);
     Frame([&](CRenderer& r) { single.Render(r, true); });
     EXPECT_EQ(At(305, 305), kFirst) << "a one-image button asked for its second shows its only one";
     CLabelButton none;

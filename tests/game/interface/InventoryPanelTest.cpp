@@ -200,6 +200,27 @@ TEST_F(InventoryWorld, CellsFillWithoutGapsAndARemovalMovesTheRestForward)
     EXPECT_FALSE(Inventory().RemoveItem(Object("i1"))) << "not there any more";
 }
 
+// The name shown over a hovered cell is that cell's item's: once the item goes, by its removal or
+// by the level's reset, no cell is hovered until the pointer moves over one again.
+TEST_F(InventoryWorld, AnItemThatGoesTakesItsHoverWithIt)
+{
+    Fill(2);
+    OpenPanel();
+    const gui::WidgetPoint last = Centre(Inventory().GetCellRect(1));
+    Hud().OnMouseMove(last.x, last.y);
+    Frame(20);
+    ASSERT_EQ(Inventory().GetHoveredCell(), 1);
+    ASSERT_TRUE(Inventory().RemoveItem(Object("i1")));
+    EXPECT_EQ(Inventory().GetHoveredCell(), -1) << "the cell it left is empty";
+    const gui::WidgetPoint first = Centre(Inventory().GetCellRect(0));
+    Hud().OnMouseMove(first.x, first.y);
+    ASSERT_EQ(Inventory().GetHoveredCell(), 0);
+    Inventory().Empty();
+    EXPECT_EQ(Inventory().GetHoveredCell(), -1) << "a new level starts with an empty inventory";
+    Hud().OnMouseMove(first.x, first.y);
+    EXPECT_EQ(Inventory().GetHoveredCell(), -1) << "an empty cell takes no hover";
+}
+
 TEST_F(InventoryWorld, AFifthFlyInLandsTheOldestAtOnce)
 {
     Fill(4, true);

@@ -5,6 +5,7 @@
 // idle look. Presses beside the answers change nothing and reach nothing below the dialog; a
 // dialog is never captured for a save and a level start ends it.
 
+#include "engine/core/CursorManager.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/platform/window/Message.h"
 #include "engine/sound/AudioManager.h"
@@ -101,13 +102,13 @@ protected:
         for (const std::int32_t number : {3, 7})
         {
             const CPersonDialog::Script& script = *CPersonDialog::FindScript(number);
-            std::set<std::string> person = {script.opening.voice};
+            std::set<std::string> person = {script.opening.voice.c_str()};
             std::set<std::string> heroine;
             for (std::int32_t t = 0; t < script.turns; ++t)
                 for (std::size_t k = 0; k < 2; ++k)
                 {
-                    heroine.insert(script.turn[std::size_t(t)].heroine[k].voice);
-                    person.insert(script.turn[std::size_t(t)].replies[k].voice);
+                    heroine.insert(script.turn[std::size_t(t)].heroine[k].voice.c_str());
+                    person.insert(script.turn[std::size_t(t)].replies[k].voice.c_str());
                 }
             for (const auto& [names, file] : {std::pair{person, "person"}, std::pair{heroine, "heroine"}})
                 for (const std::string& name : names)
@@ -129,12 +130,13 @@ protected:
         for (const std::int32_t number : {3, 7})
         {
             const CPersonDialog::Script& script = *CPersonDialog::FindScript(number);
-            ids.insert(script.opening.text);
+            ids.insert(script.opening.text.Get());
             for (std::int32_t t = 0; t < script.turns; ++t)
                 for (std::size_t k = 0; k < 2; ++k)
                 {
                     const CPersonDialog::Turn& turn = script.turn[std::size_t(t)];
-                    ids.insert({turn.answers[k], turn.heroine[k].text, turn.replies[k].text});
+                    ids.insert(
+                        {turn.answers[k].Get(), turn.heroine[k].text.Get(), turn.replies[k].text.Get()});
                 }
         }
         std::ofstream out("properties/strings.xml", std::ios::binary | std::ios::trunc);
@@ -204,7 +206,7 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
         Click(c.squareX + 30, kStartY + 30);
         ASSERT_EQ(Hud().GetMode(), CInterface::kModePersonDialog);
         ASSERT_TRUE(Dialog().IsRunning());
-        EXPECT_EQ(Dialog().GetShownText(), script.opening.text);
+        EXPECT_EQ(Dialog().GetShownText(), script.opening.text.Get());
         EXPECT_EQ(Heard(), Voice::Person) << "the opening line";
         EXPECT_TRUE(HiddenInScene(c.video)) << "the talking film waits while the dialog is up";
         EXPECT_FALSE(HiddenInScene(c.idle));
@@ -216,11 +218,11 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
             ASSERT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
             ClickAnswer(k);
             EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStateHeroineLine);
-            EXPECT_EQ(Dialog().GetShownText(), turn.heroine[std::size_t(k)].text);
+            EXPECT_EQ(Dialog().GetShownText(), turn.heroine[std::size_t(k)].text.Get());
             EXPECT_EQ(Heard(), Voice::Heroine) << "the heroine's answer, the line before it stopped";
             Click(50, 700);
             EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStatePersonLine);
-            EXPECT_EQ(Dialog().GetShownText(), turn.replies[std::size_t(k)].text);
+            EXPECT_EQ(Dialog().GetShownText(), turn.replies[std::size_t(k)].text.Get());
             EXPECT_EQ(Heard(), Voice::Person) << "the reply";
             EXPECT_TRUE(Level().IsScriptBusy()) << "the script waits for the dialog";
             Click(1200, 100);
@@ -237,39 +239,42 @@ TEST_F(PersonDialogPlay, DialogsRunTurnByTurnWithTheirVoicesUntilTheirEnd)
     EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(PersonDialogPlay, AnAnswerTakesPressesBelowItsHighlightAndNothingElseIsChosen)
+TEST_F(PersonDialogPlay, AnAnswerIsChosenWhereItLightsUpWithTheHandOverItAndNothingElseIsChosen)
 {
     Click(kOneTurnX + 30, kStartY + 30);
     ASSERT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
     const std::array<std::int32_t, 4> box = Dialog().GetAnswerClickBox(0);
-    const int x = box[0] + 4;
-    // The highlight reaches 15 units above the click box and 10 units less far down.
+    ASSERT_GT(box[2], 0);
+    const int left = box[0];
+    const int right = box[0] + box[2] - 1;
+    const int top = box[1];
+    const int bottom = box[1] + box[3] - 1;
+    // Every point that lights the answer up takes the press, and the pointer is the hand there. The
+    // window is smaller than the design, so the points keep clear of the edges by what a window
+    // pixel spans.
     const struct
     {
-        int y;
-        bool highlighted;
-        bool chosen;
+        int x, y;
+        bool on;
     } cases[] = {
-        {box[1] - CPersonDialog::kClickShift - 1, false, false},
-        {box[1] - CPersonDialog::kClickShift, true, false},
-        {box[1] - 1, true, false},
-        {box[1] + box[3] - 1 - 10, true, true},
-        {box[1] + box[3] - 1, false, true},
-        {box[1] + box[3], false, false},
+        {left, top - 3, false},        {left + 2, top + 2, true}, {right - 2, top + 2, true},
+        {right + 3, top, false},       {left - 3, bottom, false}, {left + 2, bottom - 2, true},
+        {right - 2, bottom - 2, true}, {left, bottom + 3, false},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.y);
-        Send(msg::MouseMove, 0, At(x, c.y));
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Send(msg::MouseMove, 0, At(c.x, c.y));
         Frame();
-        EXPECT_EQ(Dialog().IsAnswerHighlighted(0), c.highlighted);
-        EXPECT_TRUE(Hud().OnMouseDown(x, c.y)) << "the dialog takes every press";
+        EXPECT_EQ(Dialog().IsAnswerHighlighted(0), c.on);
+        EXPECT_EQ(CCursorManager::Instance().GetCursor(),
+                  c.on ? CCursorManager::kHand : CCursorManager::kPointer)
+            << "no hourglass while the conversation waits for an answer";
+        EXPECT_TRUE(Hud().OnMouseDown(c.x, c.y)) << "the dialog takes every press";
         EXPECT_EQ(Dialog().GetState(),
-                  c.chosen ? CPersonDialog::kStateHeroineLine : CPersonDialog::kStateAnswers);
+                  c.on ? CPersonDialog::kStateHeroineLine : CPersonDialog::kStateAnswers);
         Dialog().SetState(CPersonDialog::kStateAnswers);
     }
-    EXPECT_TRUE(Hud().OnMouseDown(box[0] - 1, box[1] + 5)) << "left of the answer";
-    EXPECT_EQ(Dialog().GetState(), CPersonDialog::kStateAnswers);
 }
 
 TEST_F(PersonDialogPlay, ANumberWithoutADialogEndsAtOnceAndALevelStartEndsARunningOne)

@@ -12,6 +12,7 @@
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/engine/misc/TestNames.h"
 #include "tests/game/WindowPixel.h"
 #include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
@@ -160,7 +161,7 @@ TEST_F(TutorialPlay, TheBoxTextIsDrawnFromItsFirstLetter)
     ASSERT_TRUE(Tutorial().IsBoxShown());
     // The block font draws every glyph as a white block over the box.
     const graphics::CFont* font = hud::Font("font_20");
-    const WChar* text = hud::String(2602);
+    const WChar* text = hud::String(hx::test::TestText(2602));
     ASSERT_NE(font, nullptr);
     ASSERT_NE(text, nullptr);
     const FloatRect& box = Tutorial().GetBox();

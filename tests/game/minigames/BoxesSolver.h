@@ -1,6 +1,6 @@
 #pragma once
 
-// The three boxes as their rooms lay them out (three boxes on the floor, their places on a shelf
+// The three boxes as their rooms lay them out (three boxes about the corner, their places on a shelf
 // above) and the solver: a click on each box.
 
 #include "tests/game/minigames/PuzzleInput.h"
@@ -12,10 +12,11 @@ struct Point
     float x, y;
 };
 
-// Box a, b, c on the floor; the places c, b, a fill from the left.
-constexpr Point kBox[3] = {{340.0f, 548.0f}, {640.0f, 548.0f}, {940.0f, 548.0f}};
-constexpr Point kPlace[3] = {{440.0f, 260.0f}, {640.0f, 260.0f}, {840.0f, 260.0f}};
-constexpr float kBoxSize = 160.0f;
+// Box a under the bench's rag, b behind the leaning pane, c on the cupboard; the places c, b, a fill
+// from the left.
+constexpr Point kBox[3] = {{300.0f, 616.0f}, {790.0f, 436.0f}, {1175.0f, 484.0f}};
+constexpr Point kPlace[3] = {{520.0f, 260.0f}, {640.0f, 260.0f}, {760.0f, 260.0f}};
+constexpr float kBoxSize = 92.0f;
 
 inline bool PlayBoxes(PuzzleInput& input)
 {

@@ -6,6 +6,7 @@
 // the differences in a row across each, the pieces' homes in a row below.
 
 #include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/SceneLookup.h"
 #include "tests/game/minigames/SceneObjectsXml.h"
 
 namespace hx::game::test
@@ -101,6 +102,33 @@ inline void PlayCanvas(PuzzleInput& world)
         if (piece == 3)
             world.Wait(canvas::kSetMs + 100);
         PutCanvasPiece(world, piece);
+    }
+    world.Wait(canvas::kSetMs + 100);
+}
+
+// The same play wherever the scene lays the canvas out: each "l_area" pressed, then each piece
+// taken at its "areaTake" and put on the "r_area" it mends.
+inline void PlayCanvas(PuzzleInput& world, const PointOf& at)
+{
+    for (int i = 0; i < 9; ++i)
+    {
+        const FloatPoint difference = at("l_area" + std::to_string(i));
+        world.Click(difference.x, difference.y);
+    }
+    world.Wait(canvas::kMarkMs + 100);
+    world.Wait(canvas::kArrivalMs + 100);
+    for (int piece = 0; piece < 8; ++piece)
+    {
+        if (piece == 3)
+            world.Wait(canvas::kSetMs + 100);
+        const FloatPoint home = at("areaTake" + std::to_string(piece));
+        const FloatPoint place = at("r_area" + std::to_string(canvas::kPlaceAreas[piece]));
+        world.Click(home.x, home.y);
+        world.Step();
+        world.Move(int(place.x), int(place.y));
+        world.Step();
+        world.Click(place.x, place.y);
+        world.Step();
     }
     world.Wait(canvas::kSetMs + 100);
 }

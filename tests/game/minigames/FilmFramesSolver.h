@@ -5,6 +5,7 @@
 // a column at the left, the gaps of frame f in a row across the frame.
 
 #include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/SceneLookup.h"
 #include "tests/game/minigames/SceneObjectsXml.h"
 
 namespace hx::game::test
@@ -77,6 +78,29 @@ inline void PlayFilm(PuzzleInput& world, int frames = 2)
     {
         CarryFilmPiece(world, f, 0);
         CarryFilmPiece(world, f, 1);
+        if (f + 1 < frames)
+            world.Wait(film::kMoveOnMs + 100);
+    }
+}
+
+// The same play wherever the scene lays the film out: each frame's "photo/kadrtake" pieces carried
+// onto its "photo/kadrput" gaps.
+inline void PlayFilm(PuzzleInput& world, int frames, const PointOf& at)
+{
+    for (int f = 0; f < frames; ++f)
+    {
+        for (char k : {'a', 'b'})
+        {
+            const std::string n = std::to_string(f) + k;
+            const FloatPoint from = at("photo/kadrtake" + n);
+            const FloatPoint to = at("photo/kadrput" + n);
+            world.Click(from.x, from.y);
+            world.Step();
+            world.Move(int(to.x), int(to.y));
+            world.Step();
+            world.Click(to.x, to.y);
+            world.Step();
+        }
         if (f + 1 < frames)
             world.Wait(film::kMoveOnMs + 100);
     }

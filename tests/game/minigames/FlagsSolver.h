@@ -5,6 +5,9 @@
 // to its country.
 
 #include "tests/game/minigames/PuzzleInput.h"
+#include "tests/game/minigames/SceneLookup.h"
+
+#include <string>
 
 namespace hx::game::test::flags
 {
@@ -42,6 +45,24 @@ inline void PlayFlags(PuzzleInput& input)
     for (int f = 0; f < 9; ++f)
     {
         CarryFlag(input, f, CountryCentre(f));
+        if (f < 8)
+            input.Step();
+    }
+}
+
+// The same carrying wherever the scene lays the flags and countries out: each flag "Texture_" +
+// country pressed, then the country's drop area "Area_Flag/Area_" + country.
+inline void PlayFlags(PuzzleInput& input, const PointOf& at)
+{
+    for (int f = 0; f < 9; ++f)
+    {
+        const FloatPoint from = at(std::string("Texture_") + kCountries[f]);
+        const FloatPoint to = at(std::string("Area_Flag/Area_") + kCountries[f]);
+        input.Click(from.x, from.y);
+        input.Step();
+        input.Move(int(to.x), int(to.y));
+        input.Step();
+        input.Click(to.x, to.y);
         if (f < 8)
             input.Step();
     }

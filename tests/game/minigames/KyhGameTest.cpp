@@ -1,10 +1,11 @@
 // The fish sorting board played through the manager: which fish can move from the start, the
-// selection and its cancelling, the overlapping targets, the glide at 100 ms a cell, the printed
+// selection and its cancelling, the overlapping targets, the glide at 100 ms a cell, the logged
 // board, the drawn targets, the stored sorting finishing it once, and a scene missing objects.
 
 #include "game/minigames/KyhGame.h"
 
 #include "qe/SceneObject.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/game/minigames/FishSortingSolver.h"
 
 namespace hx::game::test
@@ -88,13 +89,14 @@ TEST_F(FishSorting, AFishGlidesAtAHundredMillisecondsACellAndClicksWaitMeanwhile
     EXPECT_EQ(Puzzle().GetCell(2, 1), -1);
 }
 
-TEST_F(FishSorting, EachPressPrintsTheBoardEvenWhenItIsNotTaken)
+TEST_F(FishSorting, EachPressLogsTheBoardEvenWhenItIsNotTaken)
 {
     StartBoard();
+    hx::test::CLogCapture log;
     ::testing::internal::CaptureStdout();
     Click(40, 700);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "\n0 9 0 9 0 \n1 9 0 9 1 \n2 9 2 9 2 \n1 9 1 9 1 \n2 9 0 9 2 \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing on the standard output";
+    EXPECT_TRUE(log.Contains("\n0 9 0 9 0 \n1 9 0 9 1 \n2 9 2 9 2 \n1 9 1 9 1 \n2 9 0 9 2 \n")) << log.Text();
 }
 
 TEST_F(FishSorting, TheTargetsOfTheSelectedFishAreDrawn)

@@ -17,31 +17,35 @@ struct Point
     float x, y;
 };
 
-constexpr float kCutterY = 130.0f;
-constexpr float kMachineY = 300.0f;
-constexpr Point kLeftPlace{400.0f, 300.0f};
-constexpr Point kRightPlace{880.0f, 300.0f};
+constexpr float kMachineY = 290.0f;
+constexpr Point kLeftPlace{360.0f, 290.0f};
+constexpr Point kRightPlace{880.0f, 290.0f};
 constexpr Point kStart{177.0f, 97.0f};
-constexpr Point kLeftLog{400.0f, 450.0f};
-constexpr Point kRightLog{880.0f, 450.0f};
-constexpr Point kBin{1180.0f, 130.0f};
-constexpr float kPart1Y = 560.0f;
-constexpr float kStandY = 380.0f;
+constexpr Point kLeftLog{360.0f, 415.0f};
+constexpr Point kRightLog{880.0f, 415.0f};
+constexpr Point kBin{1050.0f, 296.0f};
+constexpr float kPart1Y = 570.0f;
+constexpr float kStandY = 99.0f;
 constexpr float kCutMs = 1000.0f;
 
-inline float CutterX(int k)
+// The rack hangs down the left wall, clear of the side panel below it.
+inline float CutterX(int)
 {
-    return 440.0f + 100.0f * float(k);
+    return 95.0f;
+}
+inline float CutterY(int k)
+{
+    return 190.0f + 75.0f * float(k);
 }
 // The figures stand at home out of their places' order, so that arranging them means moving each.
 inline float HomeX(int figure)
 {
-    constexpr std::array<float, 5> x = {880.0f, 160.0f, 1120.0f, 400.0f, 640.0f};
+    constexpr std::array<float, 5> x = {740.0f, 320.0f, 880.0f, 460.0f, 600.0f};
     return x[std::size_t(figure)];
 }
 inline float StandX(int place)
 {
-    return 160.0f + 240.0f * float(place);
+    return 340.0f + 140.0f * float(place);
 }
 
 // (left cutter, right cutter) of each cut.
@@ -51,9 +55,9 @@ constexpr std::array<std::array<int, 2>, 6> kCuts = {{{3, 4}, {0, 3}, {1, 2}, {2
 // Mounts the two cutters, left and right.
 inline void LatheMount(PuzzleInput& world, int left, int right)
 {
-    world.Click(lathe::CutterX(left), lathe::kCutterY);
+    world.Click(lathe::CutterX(left), lathe::CutterY(left));
     world.Click(lathe::kLeftPlace.x, lathe::kLeftPlace.y);
-    world.Click(lathe::CutterX(right), lathe::kCutterY);
+    world.Click(lathe::CutterX(right), lathe::CutterY(right));
     world.Click(lathe::kRightPlace.x, lathe::kRightPlace.y);
 }
 

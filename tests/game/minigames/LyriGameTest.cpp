@@ -100,7 +100,7 @@ TEST_F(Lyre, APlacedDetailStaysAndTheNinthCompletesTheBlockOnce)
 TEST_F(Lyre, TheSolverPlaysItToTheEnd)
 {
     Start("MILyri", LyreScene());
-    ASSERT_TRUE(PlayLyre(*this));
+    ASSERT_TRUE(PlayLyre(*this, [this](const char* id) { return Object(id); }));
     EXPECT_TRUE(PrizeShown());
 }
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(Lathe, EachCutterMakesItsOwnPartOnEachSideAndATopWithoutItsLowerPartIsLos
 TEST_F(Lathe, TheStartNeedsBothSidesAndPickingAMountedCutterUnmountsIt)
 {
     StartLathe();
-    Click(CutterX(1), kCutterY);
+    Click(CutterX(1), CutterY(1));
     EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kCutterInHand);
     Click(kLeftPlace.x, kLeftPlace.y);
     EXPECT_TRUE(Puzzle().IsMounted(1));
@@ -132,7 +132,7 @@ TEST_F(Lathe, TheStartNeedsBothSidesAndPickingAMountedCutterUnmountsIt)
     EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kChoosing) << "one side only";
 
     // A second cutter on the same side sends the first back to the rack.
-    Click(CutterX(3), kCutterY);
+    Click(CutterX(3), CutterY(3));
     Click(kLeftPlace.x, kLeftPlace.y);
     EXPECT_EQ(Puzzle().GetLeftCutter(), 3);
     EXPECT_FALSE(Puzzle().IsMounted(1));
@@ -171,7 +171,7 @@ TEST_F(Lathe, TheCutLastsItsClipAndThenTheCuttersAreBackOnTheRack)
     }
     EXPECT_EQ(Puzzle().GetLeftCutter(), 0) << "the log holds the piece";
     EXPECT_EQ(Puzzle().GetRightCutter(), 1);
-    Click(CutterX(2), kCutterY);
+    Click(CutterX(2), CutterY(2));
     EXPECT_EQ(Puzzle().GetState(), CMG_Stanok::kPiecesReady) << "no cutter is taken while pieces wait";
 }
 

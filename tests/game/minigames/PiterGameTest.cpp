@@ -6,6 +6,7 @@
 
 #include "qe/ClipObject.h"
 #include "qe/Scene.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/game/minigames/WorkshopScenes.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ TEST_F(SevenPieces, EveryPieceOnItsOwnPlaceCompletesTheBlockOnceInTheNextUpdate)
 TEST_F(SevenPieces, TheSolverPlaysItToTheEnd)
 {
     Start("MIPiterP", SevenPiecesScene());
-    ASSERT_TRUE(PlaySevenPieces(*this));
+    ASSERT_TRUE(PlaySevenPieces(*this, [this](const char* id) { return Object(id); }));
     EXPECT_TRUE(PrizeShown());
 }
 
@@ -140,11 +141,15 @@ TEST_F(SevenPieces, TheOccupantsAreSavedAndADamagedRecordIsRefused)
     const std::vector<std::uint8_t> saved = SaveMinigames();
     NewLevel();
     ASSERT_EQ(Puzzle().GetOccupant(5), -1);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(LoadMinigames(saved));
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("LAre[5] = 2\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("LAre[0] = -1\n"), std::string::npos);
+    {
+        // What was read goes to the log, nothing to the standard output.
+        hx::test::CLogCapture log;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(LoadMinigames(saved));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(log.Contains("LAre[5] = 2\n")) << log.Text();
+        EXPECT_TRUE(log.Contains("LAre[0] = -1\n"));
+    }
     EXPECT_EQ(Puzzle().GetOccupant(5), 2);
     EXPECT_EQ(Puzzle().GetOccupant(6), 6);
     EXPECT_FLOAT_EQ(Object("Cl3")->GetPosition().x, PlaceX(5));
@@ -168,15 +173,11 @@ TEST_F(SevenPieces, TheOccupantsAreSavedAndADamagedRecordIsRefused)
         std::vector<std::uint8_t> bad = saved;
         std::memcpy(bad.data() + d.at, &d.value, 4);
         NewLevel();
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(LoadMinigames(bad));
-        testing::internal::GetCapturedStdout();
     }
     NewLevel();
     std::vector<std::uint8_t> shortSave(saved.begin(), saved.end() - 6);
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadMinigames(shortSave));
-    testing::internal::GetCapturedStdout();
 }
 } // namespace
 } // namespace hx::game::test

@@ -5,6 +5,7 @@
 // what the minigame panel's ready skip button does: completes the panel's minigame and gives
 // its mode back.
 
+#include "engine/misc/CodeName.h"
 #include "game/Minigame.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/kit/MinigameHud.h"
@@ -39,8 +40,8 @@ public:
     bool IsHintReady() const override { return hintReady; }
     void StartHintUse() override { ++hintUses; }
     CMinigamePanel& GetPanel() override { return panel; }
-    void SetPanelTitle(std::int32_t id) override { title = id; }
-    void SetPanelTip(std::int32_t id) override { tip = id; }
+    void SetPanelTitle(names::StringId id) override { title = id.Get(); }
+    void SetPanelTip(names::StringId id) override { tip = id.Get(); }
     void SetPanelShown(bool shown) override { panelShown = shown; }
     void SetSkipShown(bool shown) override { skipShown = shown; }
     void PrepareSkip(bool isArmed, std::int32_t durationMs) override
@@ -51,8 +52,8 @@ public:
         tip = kNoText;
     }
 
-    void SayText(std::int32_t id) override { said.push_back(id); }
-    void PlaySound(const char* name) override { sounds.emplace_back(name); }
+    void SayText(names::StringId id) override { said.push_back(id.Get()); }
+    void PlaySound(names::Sound name) override { sounds.emplace_back(name.c_str()); }
 
     // The panel's skip charge runs with the frames while it is shown.
     void Advance(std::int32_t ms)

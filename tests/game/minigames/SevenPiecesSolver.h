@@ -1,9 +1,14 @@
 #pragma once
 
-// The seven pieces as their rooms lay them out (homes in a row along the bottom, places in a row
-// above) and the solver: each piece picked up at home and dropped on its own place.
+// The seven pieces as the tests' scene lays them out (homes in a row along the bottom, places in a
+// row above) and the solver, which reads where each piece and its place lie from the scene it
+// plays in: each piece pressed at home, then its own place pressed.
 
+#include "qe/SceneObject.h"
 #include "tests/game/minigames/PuzzleInput.h"
+
+#include <functional>
+#include <string>
 
 namespace hx::game::test::pieces
 {
@@ -21,6 +26,9 @@ inline float PlaceX(int k)
 }
 constexpr float kPlaceY = 320.0f;
 
+// A scene object by id, from whichever scene the puzzle runs in.
+using Find = std::function<const qe::CSceneObject*(const char*)>;
+
 inline void MovePiece(PuzzleInput& input, int piece, int place)
 {
     input.Click(HomeX(piece), kHomeY);
@@ -29,10 +37,27 @@ inline void MovePiece(PuzzleInput& input, int piece, int place)
     input.Step();
 }
 
-inline bool PlaySevenPieces(PuzzleInput& input)
+// A piece's place is where its set picture ("Cl") stands before play.
+inline bool PlaySevenPieces(PuzzleInput& input, const Find& find)
 {
+    FloatPoint homes[7], places[7];
     for (int k = 0; k < 7; ++k)
-        MovePiece(input, k, k);
+    {
+        const std::string n = std::to_string(k + 1);
+        const qe::CSceneObject* piece = find(("Dt" + n).c_str());
+        const qe::CSceneObject* placed = find(("Cl" + n).c_str());
+        if (piece == nullptr || placed == nullptr)
+            return false;
+        homes[k] = piece->GetPosition();
+        places[k] = placed->GetPosition();
+    }
+    for (int k = 0; k < 7; ++k)
+    {
+        input.Click(homes[k].x, homes[k].y);
+        input.Step();
+        input.Click(places[k].x, places[k].y);
+        input.Step();
+    }
     input.Wait(100);
     return true;
 }

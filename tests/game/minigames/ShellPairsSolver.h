@@ -4,6 +4,7 @@
 // waited out. The layout is the one of the test scene: up to six shells in a row, 120 apart, mixed.
 
 #include "tests/game/minigames/MinigameWorld.h"
+#include "tests/game/minigames/SceneLookup.h"
 #include "tests/game/minigames/SceneObjectsXml.h"
 
 namespace hx::game::test
@@ -60,6 +61,20 @@ inline void PlayShellPairs(PuzzleInput& world, int count = 4)
         world.Click(ShellX(shell), kShellY);
         world.Step();
         world.Click(ShellX(shell + 1), kShellY);
+        world.Wait(shells::kMatchMs + 100);
+    }
+}
+
+// The same pairs wherever the scene lays the shells out: "shell" + 2k pressed, then "shell" + 2k + 1.
+inline void PlayShellPairs(PuzzleInput& world, int count, const PointOf& at)
+{
+    for (int shell = 0; shell < count; shell += 2)
+    {
+        const FloatPoint first = at("shell" + std::to_string(shell));
+        const FloatPoint second = at("shell" + std::to_string(shell + 1));
+        world.Click(first.x, first.y);
+        world.Step();
+        world.Click(second.x, second.y);
         world.Wait(shells::kMatchMs + 100);
     }
 }

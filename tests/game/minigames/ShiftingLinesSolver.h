@@ -78,4 +78,20 @@ inline void PlayShiftingLines(PuzzleInput& input)
         PressHandle(input, press);
     input.Step();
 }
+
+// The sample room draws each button with its middle on the handle's point above, a column's 40
+// high and a row's 30, and makes the whole button answer: it is played by presses near the top,
+// on the middle and near the bottom of the drawn buttons in turn, as a player presses them.
+inline void PlayShiftingLinesWhereDrawn(PuzzleInput& input)
+{
+    int turn = 0;
+    for (const shifting::Press& press : shifting::kSolution)
+    {
+        const float reach = (press.column ? 40.0f : 30.0f) / 2.0f - 4.0f;
+        const float dy = float(turn++ % 3 - 1) * reach;
+        input.Click(shifting::HandleX(press), shifting::HandleY(press) + dy);
+        input.Wait(768);
+    }
+    input.Step();
+}
 } // namespace hx::game::test

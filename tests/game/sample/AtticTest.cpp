@@ -12,6 +12,7 @@
 #include "game/minigames/MG_Taynik.h"
 #include "game/minigames/MG_Time.h"
 #include "game/minigames/MiDoska1.h"
+#include "qe/AreaObject.h"
 #include "tests/game/minigames/BeetleLegsSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
 #include "tests/game/minigames/CoinBoardSolver.h"
@@ -41,6 +42,17 @@ class Attic : public SampleGame, public ::testing::WithParamInterface<AtticRoom>
 {
 public:
     template <typename Minigame> bool IsRunning() const { return Running<Minigame>() != nullptr; }
+    template <typename Minigame> const Minigame& Puzzle() const { return *Running<Minigame>(); }
+    PointOf Points() const { return PressPoints(); }
+    // The bounds of one of the top scene's areas.
+    FloatRect AreaBounds(const char* id) const
+    {
+        const auto* area = dynamic_cast<const qe::CAreaObject*>(Object(id));
+        if (area == nullptr)
+            return {};
+        const qe::CAreaObject::Bounds b = area->GetBounds();
+        return {b.left, b.top, b.right - b.left, b.bottom - b.top};
+    }
     // Up the ladder from the observatory.
     void OpenAttic()
     {
@@ -52,6 +64,11 @@ public:
     }
 };
 
+Attic& Game(PuzzleInput& input)
+{
+    return static_cast<Attic&>(input);
+}
+
 template <typename Minigame> std::function<bool(const SampleGame&)> RunningOf()
 {
     return [](const SampleGame& game) { return static_cast<const Attic&>(game).IsRunning<Minigame>(); };
@@ -59,7 +76,11 @@ template <typename Minigame> std::function<bool(const SampleGame&)> RunningOf()
 
 const AtticRoom kRooms[] = {
     {"pic_chest", "attic_chest", "solved_chest", RunningOf<CMGSunduk>(),
-     [](PuzzleInput& input) { chest::PlayChestBlocks(input); }},
+     [](PuzzleInput& input)
+     {
+         const Attic& game = Game(input);
+         chest::PlayChestHeap(input, game.Puzzle<CMGSunduk>(), {game.AreaBounds("Area0"), game.AreaBounds("Area1")});
+     }},
     {"pic_glass", "attic_glass", "solved_glass", RunningOf<CMG_Steklo>(),
      [](PuzzleInput& input) { glass::PlayGlassCutting(input); }},
     {"pic_beetle", "attic_beetle", "solved_beetle", RunningOf<CMG_Time>(),
@@ -69,7 +90,7 @@ const AtticRoom kRooms[] = {
          beetle::PlayBeetleLegs(input);
      }},
     {"pic_flags", "attic_flags", "solved_flags", RunningOf<CMG_Stolica>(),
-     [](PuzzleInput& input) { flags::PlayFlags(input); }},
+     [](PuzzleInput& input) { flags::PlayFlags(input, Game(input).Points()); }},
     {"pic_buttons", "attic_buttons", "solved_buttons", RunningOf<CMG_Sunduk6>(),
      [](PuzzleInput& input) { buttons::PlayThreeButtons(input); }},
     {"pic_growth", "attic_growth", "solved_growth", RunningOf<CMG_Taynik>(),
@@ -77,7 +98,7 @@ const AtticRoom kRooms[] = {
     {"pic_coins", "attic_coins", "solved_coins", RunningOf<CMiDoska1>(),
      [](PuzzleInput& input) { coins::PlayCoinBoard(input); }},
     {"pic_owls", "attic_owls", "solved_owls", RunningOf<CMG_Sovi>(),
-     [](PuzzleInput& input) { owls::PlayOwlHalves(input); }},
+     [](PuzzleInput& input) { owls::PlayOwlHalves(input, Game(input).Puzzle<CMG_Sovi>()); }},
 };
 
 TEST_P(Attic, EachPuzzleOpensFromItsFrameAndItsSolverPlaysItToTheEndThenTheLadderLeadsDown)
@@ -108,7 +129,8 @@ using AtticButtons = Attic;
 
 // The buttons' lock runs without a title and without a skip, unlike its neighbours: its bar says only
 // that a minigame runs and never offers a skip however long the lock is played, so a press where the
-// others' skip stands leaves the lock to be solved; the room's own line says what to do.
+// others' skip stands leaves the lock to be solved; the room's own title names the lock and its own
+// riddle says what to do.
 TEST_F(AtticButtons, TheBarOffersNoSkipAndTheRoomSaysWhatToDo)
 {
     CProfileStore* store = CProfileStore::Instance();
@@ -127,17 +149,21 @@ TEST_F(AtticButtons, TheBarOffersNoSkipAndTheRoomSaysWhatToDo)
     EXPECT_FALSE(bar.IsSkipShown());
     const std::u16string caption = Text(CMinigamePanel::kMiniGameCaptionText);
     const std::u16string skip = Text(CMinigamePanel::kSkipCaptionText);
-    const std::u16string instruction = Text(4315);
+    const std::u16string title = Text(7140);
+    const std::u16string instruction = Text(7141);
     bool captionDrawn = false;
+    bool titleDrawn = false;
     bool instructionDrawn = false;
     for (const ShownText& shown : TextsOnScreen())
     {
         EXPECT_NE(shown.text, skip) << "a skip caption on the bar";
         captionDrawn = captionDrawn || shown.text == caption;
+        titleDrawn = titleDrawn || shown.text == title;
         instructionDrawn = instructionDrawn || shown.text == instruction;
     }
     EXPECT_TRUE(captionDrawn) << "the bar says a minigame runs";
-    EXPECT_TRUE(instructionDrawn) << "the room's line";
+    EXPECT_TRUE(titleDrawn) << "the room's title";
+    EXPECT_TRUE(instructionDrawn) << "the room's riddle";
     const FloatRect& place = bar.GetSkipRect();
     Click(int(place.x + place.width / 2), int(place.y + place.height / 2));
     Frames(10);

@@ -4,8 +4,10 @@
 // compartment, by real clicks. Each room closes once done and the gallery marks it solved.
 #include "game/hog/FlowerCellHog.h"
 #include "game/hog/MGHogShkaff.h"
+#include "qe/GroupObject.h"
 #include "tests/game/hog/FlowerCellSolver.h"
 #include "tests/game/hog/ShkaffSolver.h"
+#include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <string>
@@ -15,21 +17,49 @@ namespace hx::game::test
 {
 namespace
 {
-// The flowers of the flower rooms: the red one, the blue one, the yellow one. The first room has
-// all three, the second the first two, the third the red one.
-const std::vector<FlowerLayout> kFlowers = {
-    {{250, 420}, {{{120, 140}, {330, 620}, {560, 130}, {860, 620}, {1180, 250}}}},
-    {{640, 420}, {{{260, 130}, {470, 620}, {760, 140}, {1180, 130}, {400, 250}}}},
-    {{1010, 420}, {{{900, 130}, {240, 620}, {960, 620}, {640, 620}, {1040, 140}}}},
-};
+// The flowers of the open flower room, read from it: each "hogr_" group's popup centre (its
+// "fon") and where its five shapes lie.
+std::vector<FlowerLayout> FlowersOfRoom()
+{
+    std::vector<FlowerLayout> flowers;
+    const qe::CScene* room = OpenRoom();
+    if (room == nullptr)
+        return flowers;
+    for (const auto& object : room->GetObjects())
+    {
+        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
+        if (group == nullptr || object->GetId().View().rfind("hogr_", 0) != 0)
+            continue;
+        FlowerLayout flower{};
+        const qe::CSceneObject* centre = group->FindChild(NameKey("fon"));
+        if (centre == nullptr)
+        {
+            ADD_FAILURE() << object->GetId().c_str() << " has no centre";
+            continue;
+        }
+        flower.centre = {centre->GetPosition().x, centre->GetPosition().y};
+        for (std::size_t k = 0; k < flower.items.size(); ++k)
+        {
+            const qe::CSceneObject* take = group->FindChild(NameKey(("take" + std::to_string(k)).c_str()));
+            if (take == nullptr)
+                ADD_FAILURE() << object->GetId().c_str() << " has no take" << k;
+            else
+                flower.items[k] = {take->GetPosition().x, take->GetPosition().y};
+        }
+        flowers.push_back(flower);
+    }
+    return flowers;
+}
 
-// The cabinet's things in item order, each with the middle of its compartment.
-const std::vector<ShkaffItem> kCabinet = {
-    {{340, 570}, {640, 170}}, {{230, 130}, {760, 170}}, {{340, 130}, {880, 170}}, {{450, 130}, {1000, 170}},
-    {{230, 240}, {640, 280}}, {{340, 240}, {760, 280}}, {{450, 240}, {880, 280}}, {{230, 350}, {1000, 280}},
-    {{340, 350}, {640, 390}}, {{450, 350}, {760, 390}}, {{230, 460}, {880, 390}}, {{340, 460}, {1000, 390}},
-    {{450, 460}, {640, 500}}, {{230, 570}, {760, 500}},
-};
+// The cabinet's things in item order, read from the open room: where each stands and the middle
+// of its compartment.
+std::vector<ShkaffItem> CabinetOfRoom()
+{
+    std::vector<ShkaffItem> items;
+    for (int i = 0; i < CMGHogShkaff::kRuleItems; ++i)
+        items.push_back({RoomPoint("obj_" + std::to_string(i)), RoomPoint("put_" + std::to_string(i))});
+    return items;
+}
 
 struct Room
 {
@@ -91,12 +121,14 @@ TEST_F(BlossomGallery, EveryRoomIsPlayedToTheEnd)
         {
             ASSERT_NE(Running<CFlowerCellHog>(), nullptr);
             EXPECT_EQ(Running<CFlowerCellHog>()->GetGroupCount(), std::int32_t(room.flowers));
-            SolveFlowerCells(*this, {kFlowers.begin(), kFlowers.begin() + std::ptrdiff_t(room.flowers)});
+            const std::vector<FlowerLayout> flowers = FlowersOfRoom();
+            EXPECT_EQ(flowers.size(), room.flowers);
+            SolveFlowerCells(*this, flowers);
         }
         else
         {
             ASSERT_NE(Running<CMGHogShkaff>(), nullptr);
-            SolveShkaff(*this, kCabinet);
+            SolveShkaff(*this, CabinetOfRoom());
         }
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "blossom_gallery"; }, 600))
             << "the room closes once solved";

@@ -109,7 +109,7 @@ TEST_F(CellarGallery, BookShelves)
 
 TEST_F(CellarGallery, ShiftingLetters)
 {
-    PlayCloseUp("pic_shifting", "cellar_shifting", PlayShiftingLines);
+    PlayCloseUp("pic_shifting", "cellar_shifting", PlayShiftingLinesWhereDrawn);
 }
 
 TEST_F(CellarGallery, Jigsaw)

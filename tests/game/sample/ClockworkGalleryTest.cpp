@@ -31,14 +31,22 @@ public:
         ASSERT_EQ(TopScene(), room);
         SettleScript();
         Frames(4);
+        m_SaidBefore = Window()->GetInterface().GetSayBox().GetLastTextId();
     }
-    // The puzzle's block has run: the gallery again, with the solved mark shown.
+    // The puzzle's block has run: the gallery again, with the solved mark shown and a line in the
+    // say band that the finished puzzle said.
     void ExpectSolved(const char* mark)
     {
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "clockwork_gallery"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
+        const CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
+        EXPECT_NE(say.GetLastTextId(), m_SaidBefore) << mark << ": the puzzle ends without a word";
+        EXPECT_FALSE(say.GetSayText().empty()) << mark;
     }
+
+private:
+    std::int32_t m_SaidBefore = -1;
 };
 
 TEST_F(ClockworkGallery, TheFloorLeadsBackToTheWorkshopWhereTheDoorTakesThePointer)

@@ -4,28 +4,59 @@
 // Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
 #include "game/hog/MG_Hog_Peshera.h"
+#include "qe/GroupObject.h"
 #include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
+#include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
 
 namespace hx::game::test
 {
 namespace
 {
-// The wagon's tools in the scene's draw order: where each lies and where it is used.
-const std::vector<CollectUseItem> kWagonTools = {
-    {{200, 250}, {300, 520}},   // the magnifier, on the tiny map
-    {{500, 200}, {570, 520}},   // the tube, on the pipe
-    {{800, 260}, {880, 520}},   // the hose, on the tap
-    {{1060, 230}, {1080, 460}}, // the oil can, on the wheel
-};
-constexpr HogPoint kReadMe{1180, 90};
+// The wagon's tools in the scene's order, read from the open room: where each lies and where it
+// is used.
+std::vector<CollectUseItem> WagonTools()
+{
+    std::vector<CollectUseItem> tools;
+    const qe::CScene* room = OpenRoom();
+    if (room == nullptr)
+        return tools;
+    for (const auto& object : room->GetObjects())
+    {
+        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
+        if (group == nullptr || object->GetId().View().rfind("hog_", 0) != 0)
+            continue;
+        const qe::CSceneObject* start = group->FindChild(NameKey("area_start"));
+        const qe::CSceneObject* end = group->FindChild(NameKey("area_end"));
+        EXPECT_TRUE(start != nullptr && end != nullptr) << object->GetId().c_str();
+        tools.push_back({ObjectPoint(start), ObjectPoint(end)});
+    }
+    return tools;
+}
 
 class CurioCellar : public SampleGame
 {
 protected:
     // The luminance of the frame's pixel at a point of the design.
-    static double LuminanceAt(float x, float y)
+    static double LuminanceAt(float x, float y) { return Luminance(PixelAt(x, y)); }
+
+    // How far apart two pixels' colours are: the largest difference of a channel, 0..255.
+    static int ColourDistance(std::uint32_t a, std::uint32_t b)
+    {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+        return most;
+    }
+
+    // The frame's pixel at a point of the design, 0 outside the frame.
+    static std::uint32_t PixelAt(float x, float y)
     {
         s_App->Draw();
         std::vector<std::uint32_t> frame;
@@ -36,8 +67,8 @@ protected:
         const auto px = std::uint32_t(view.x + x * view.width / 1280.0f);
         const auto py = std::uint32_t(view.y + y * view.height / 800.0f);
         if (px >= width || py >= height)
-            return -1.0;
-        return Luminance(frame[std::size_t(py) * width + px]);
+            return 0;
+        return frame[std::size_t(py) * width + px];
     }
 };
 
@@ -69,7 +100,10 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
     ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
     Frames(2);
     ASSERT_NE(Running<CComplexHog>(), nullptr);
-    SolveCollectUse(*this, kWagonTools, &kReadMe);
+    const std::vector<CollectUseItem> tools = WagonTools();
+    EXPECT_EQ(tools.size(), 4u);
+    const HogPoint note = RoomPoint("ars");
+    SolveCollectUse(*this, tools, &note);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 600))
         << "the wagon closes once solved";
     SettleScript();
@@ -149,6 +183,67 @@ TEST_F(CurioCellar, TheCavesNichesStayEmptyUntilTheirThingIsPut)
     EXPECT_EQ(cave->GetItemState(1), CMG_Hog_Peshera::kAvailable) << "the jug is next";
     ClickObject("to_curio_cellar");
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 300)) << "the cave can be left";
+}
+
+// The shell and the stone are put on the cracking stone, which gives the pearl and the gem in
+// their place; those then fill their niches. Once, both stayed in an empty niche a player had
+// nothing to find in.
+TEST_F(CurioCellar, TheShellAndTheStoneCrackOpenAndWhatTheyGiveFillsItsNiche)
+{
+    ASSERT_TRUE(PlayLevel(2).StartLevelByIndex(2));
+    Frames(10);
+    SettleScript();
+    OpenScene("curio_cellar");
+    ClickObject("pic_peshera");
+    ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HogPeshera"; }, 300));
+    ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
+    Frames(2);
+    const PesheraLayout at = CaveLayout();
+    Click(at.leaves[0].x, at.leaves[0].y);
+    Wait(600);
+    ASSERT_NE(Running<CMG_Hog_Peshera>(), nullptr);
+    // The room closes a moment after the last thing is put: its state is asked while it runs.
+    const auto state = [&](std::size_t i)
+    {
+        const auto* cave = Running<CMG_Hog_Peshera>();
+        return cave != nullptr ? cave->GetItemState(std::int32_t(i)) : -1;
+    };
+    const auto play = [&](std::size_t i)
+    {
+        Click(at.take[i].x, at.take[i].y);
+        Wait(at.flightMs);
+        Click(at.firstSlot.x, at.firstSlot.y);
+        Wait(32);
+        Move(int(at.put[i].x), int(at.put[i].y));
+        Wait(32);
+        Click(at.put[i].x, at.put[i].y);
+        Wait(at.clipMs);
+    };
+    // The shell (3) gives the pearl (4), the stone (6) the gem (7); each find lies where its
+    // source was cracked and belongs in the niche at its own put area.
+    const std::array<std::array<std::size_t, 2>, 2> cracks = {{{3, 4}, {6, 7}}};
+    std::size_t next = 0;
+    for (const auto& [source, find] : cracks)
+    {
+        SCOPED_TRACE(source);
+        for (; next < source; ++next)
+            play(next);
+        const std::uint32_t emptyNiche = PixelAt(at.put[find].x, at.put[find].y);
+        EXPECT_TRUE(Hidden(("imgTake" + std::to_string(find)).c_str())) << "nothing to take before the crack";
+        const HogPoint lies = RoomPoint("imgTake" + std::to_string(find));
+        EXPECT_LT(std::abs(lies.x - at.put[source].x) + std::abs(lies.y - at.put[source].y), 40.0f)
+            << "the find lies where the source is put";
+        const std::uint32_t bare = PixelAt(lies.x, lies.y);
+        play(source);
+        EXPECT_EQ(state(source), CMG_Hog_Peshera::kDone) << "the source is put";
+        EXPECT_FALSE(Hidden(("imgTake" + std::to_string(find)).c_str())) << "the find lies on the stone";
+        EXPECT_GT(ColourDistance(PixelAt(lies.x, lies.y), bare), 60) << "and shows there";
+        EXPECT_EQ(state(find), CMG_Hog_Peshera::kAvailable) << "and is next";
+        play(find);
+        EXPECT_GT(ColourDistance(PixelAt(at.put[find].x, at.put[find].y), emptyNiche), 60)
+            << "the find shows in its niche";
+        next = find + 1;
+    }
 }
 } // namespace
 } // namespace hx::game::test

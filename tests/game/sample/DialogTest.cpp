@@ -1,13 +1,15 @@
 // The lamplighter of the sample game's lantern room through the game window: a click on him opens
 // his conversation over the top of the screen, his portrait while he speaks and the heroine's while
-// she answers, his lines and her answers in the order of the player's choices; the last reply
+// she answers, his lines and her answers in the order of the player's choices, each answer taken by
+// the first press on its text under the hand pointer; the last reply
 // clicked away leaves him in his idle look, the script goes on, and a second click on him gets
 // only a remark.
+#include "engine/core/CursorManager.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/gui/LabelWidget.h"
-#include "game/DamageWindow.h"
 #include "engine/platform/gpu/GpuDevice.h"
+#include "game/DamageWindow.h"
 #include "game/interface/PersonDialog.h"
 #include "game/interface/SayBoxPanel.h"
 #include "tests/game/sample/SampleGame.h"
@@ -36,12 +38,38 @@ protected:
     const CPersonDialog& Person() const { return Hud().GetPersonDialog(); }
     // The colour drawn at the design point in the last frame.
     std::uint32_t Pixel(int x, int y) const { return DrawFrame().At(x, y); }
+    void MoveTo(int x, int y)
+    {
+        const platform::Point p = ToWindow(x, y);
+        Send(platform::msg::MouseMove, 0, platform::MakeLParam(p.x, p.y));
+        Frames(2);
+    }
+    // As a player answers: the pointer on the middle of the answer's text where the conversation
+    // draws it, one press. While the conversation waits for the player the pointer is the hand over
+    // an answer and the plain one beside them, never the hourglass of a busy story.
     void ChooseAnswer(std::int32_t k)
     {
-        const std::array<std::int32_t, 4> box = Person().GetAnswerClickBox(k);
-        ASSERT_GT(box[2], 0) << "answer " << k << " is up";
-        ScreenClick(box[0] + box[2] / 2, box[1] + box[3] / 2);
+        MoveTo(640, 600);
+        EXPECT_EQ(CCursorManager::Instance().GetCursor(), CCursorManager::kPointer) << "beside the answers";
+        const CPersonDialog::Script* script = CPersonDialog::FindScript(Person().GetNumber());
+        ASSERT_NE(script, nullptr);
+        const std::u16string answer =
+            Text(script->turn[std::size_t(Person().GetTurn())].answers[std::size_t(k)].Get());
+        FloatPoint middle{-1, -1};
+        for (const ShownText& shown : TextsOnScreen())
+            if (shown.text == answer)
+                middle = shown.middle;
+        ASSERT_GE(middle.x, 0) << "answer " << k << " is drawn: " << WideToUtf8(answer);
+        MoveTo(int(middle.x), int(middle.y));
+        EXPECT_EQ(CCursorManager::Instance().GetCursor(), CCursorManager::kHand) << "over answer " << k;
+        EXPECT_TRUE(Person().IsAnswerHighlighted(k));
+        const platform::Point p = ToWindow(int(middle.x), int(middle.y));
+        Send(platform::msg::LButtonDown, platform::mk::LButton, platform::MakeLParam(p.x, p.y));
+        Send(platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
         Frames(3);
+        ASSERT_EQ(Person().GetState(), CPersonDialog::kStateHeroineLine)
+            << "the first press chose answer " << k;
+        EXPECT_EQ(Person().GetChoice(), k);
     }
 };
 

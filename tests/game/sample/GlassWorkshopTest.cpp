@@ -26,7 +26,26 @@ public:
         ASSERT_EQ(TopScene(), scene);
         SettleScript();
     }
-    void Solve(const PicturePuzzle& puzzle) { SolvePicture(0, "glass_workshop", puzzle); }
+    // Solved through its picture, the close-up leaves a line of its own in the say band.
+    void Solve(const PicturePuzzle& puzzle)
+    {
+        const CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
+        std::int32_t before = -1;
+        PicturePuzzle played = puzzle;
+        played.play = [&](PuzzleInput& in)
+        {
+            before = say.GetLastTextId();
+            puzzle.play(in);
+        };
+        SolvePicture(0, "glass_workshop", played);
+        EXPECT_NE(say.GetLastTextId(), before) << puzzle.scene << " ends without a word";
+        EXPECT_FALSE(say.GetSayText().empty()) << puzzle.scene;
+    }
+    // The close-up's objects, for the solvers that read the room's layout.
+    std::function<const qe::CSceneObject*(const char*)> Finder()
+    {
+        return [this](const char* id) { return Object(id); };
+    }
 };
 
 TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)
@@ -41,7 +60,7 @@ TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)
 
 TEST_F(GlassWorkshop, StainedGlass)
 {
-    Solve({"vetrazhi", "glass_vetrazhi", [](PuzzleInput& in) { EXPECT_TRUE(panes::PlayGlassPanes(in)); }});
+    Solve({"vetrazhi", "glass_vetrazhi", [this](PuzzleInput& in) { EXPECT_TRUE(panes::PlayGlassPanes(in, Finder())); }});
 }
 
 TEST_F(GlassWorkshop, Journal)
@@ -56,12 +75,12 @@ TEST_F(GlassWorkshop, Boxes)
 
 TEST_F(GlassWorkshop, SevenPieces)
 {
-    Solve({"piter", "glass_piter", [](PuzzleInput& in) { EXPECT_TRUE(pieces::PlaySevenPieces(in)); }});
+    Solve({"piter", "glass_piter", [this](PuzzleInput& in) { EXPECT_TRUE(pieces::PlaySevenPieces(in, Finder())); }});
 }
 
 TEST_F(GlassWorkshop, Lyre)
 {
-    Solve({"lyri", "glass_lyri", [](PuzzleInput& in) { EXPECT_TRUE(lyre::PlayLyre(in)); }});
+    Solve({"lyri", "glass_lyri", [this](PuzzleInput& in) { EXPECT_TRUE(lyre::PlayLyre(in, Finder())); }});
 }
 
 TEST_F(GlassWorkshop, TwoBuckets)

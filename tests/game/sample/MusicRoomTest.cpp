@@ -74,17 +74,17 @@ TEST_F(MusicRoom, CellarStones)
 
 TEST_F(MusicRoom, Shells)
 {
-    Solve({"rakushki", "music_rakushki", [](PuzzleInput& in) { PlayShellPairs(in, 6); }});
+    Solve({"rakushki", "music_rakushki", [this](PuzzleInput& in) { PlayShellPairs(in, 12, PressPoints()); }});
 }
 
 TEST_F(MusicRoom, Canvas)
 {
-    Solve({"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }});
+    Solve({"polotno", "music_polotno", [this](PuzzleInput& in) { PlayCanvas(in, PressPoints()); }});
 }
 
 TEST_F(MusicRoom, Film)
 {
-    Solve({"photo", "music_photo", [](PuzzleInput& in) { PlayFilm(in, 3); }});
+    Solve({"photo", "music_photo", [this](PuzzleInput& in) { PlayFilm(in, 3, PressPoints()); }});
 }
 } // namespace
 } // namespace hx::game::test

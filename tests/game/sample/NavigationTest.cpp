@@ -26,7 +26,7 @@ TEST_F(Navigation, AClickOnAnArrowOpensItsScene)
         {0, "workshop", 1150, 330, "lantern_room"},
         {0, "lantern_room", 110, 420, "workshop"},
         {2, "tower_hall", 1000, 200, "observatory"},
-        {2, "observatory", 640, 630, "tower_hall"},
+        {2, "observatory", 945, 575, "tower_hall"},
     };
     for (const Walk& walk : walks)
     {

@@ -121,6 +121,46 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TakeTheLens());
         ASSERT_NO_FATAL_FAILURE(FetchTheTowerTokens());
         ASSERT_NO_FATAL_FAILURE(UseTheLens());
+        ASSERT_NO_FATAL_FAILURE(WatchTheEnding());
+    }
+
+    // The texts of this frame that read as text and lie under no art.
+    bool Reads(const std::u16string& text)
+    {
+        for (const ShownText& shown : TextsOnScreen())
+            if (shown.text == text && !shown.covered && shown.contrast >= 4.5)
+                return true;
+        return false;
+    }
+    // The lit telescope's words, then the closing film, which no press cuts short, with its closing
+    // line on screen long enough to read.
+    void WatchTheEnding()
+    {
+        const std::u16string lit = Text(7000);
+        const std::u16string closing = Text(2205);
+        bool litRead = false;
+        for (int frame = 0; frame < 600 && !litRead && !Window()->IsCutscenePlaying(); frame += 10)
+        {
+            litRead = Reads(lit);
+            Frames(10);
+        }
+        EXPECT_TRUE(litRead) << "the telescope's words";
+        ASSERT_TRUE(StepUntil([&] { return Window()->IsCutscenePlaying(); }, 600)) << "the closing film";
+        // Presses on the film, and where a film's skip stands, are a player's impatience, not the end.
+        Frames(30);
+        const CCutscenePlayer::SkipRect& skip = Window()->GetCutscenePlayer().GetSkipRect();
+        ScreenClick(640, 400);
+        ScreenClick(skip.x + skip.width / 2, skip.y + skip.height / 2);
+        Frames(10);
+        EXPECT_TRUE(Window()->IsCutscenePlaying()) << "a press cut the closing film short";
+        int readMs = 0;
+        for (int frame = 0; frame < 1200 && Window() != nullptr && Window()->IsCutscenePlaying(); frame += 10)
+        {
+            if (Reads(closing))
+                readMs += 10 * 16;
+            Frames(10);
+        }
+        EXPECT_GE(readMs, 2500) << "the closing line stays to be read";
     }
 
     // Back to the main menu through the game menu, and play again: the same level and scene, with

@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Pyatnashki2.h"
 #include "tests/game/minigames/FruitTowerSolver.h"
 #include "tests/game/minigames/NonogramSolver.h"
+#include "tests/game/minigames/RowDragSolver.h"
 #include "tests/game/minigames/SlidingTilesSolver.h"
 #include "tests/game/minigames/TogglePictureSolver.h"
 #include "tests/game/sample/SampleGame.h"
@@ -34,15 +35,23 @@ public:
         ASSERT_EQ(TopScene(), room);
         SettleScript();
         Frames(4);
+        m_SaidBefore = Window()->GetInterface().GetSayBox().GetLastTextId();
     }
-    // The puzzle's block has run: the parlour again, with the solved mark shown.
+    // The puzzle's block has run: the parlour again, with the solved mark shown and a line in the
+    // say band that the finished puzzle said.
     void ExpectSolved(const char* mark)
     {
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "puzzle_parlour"; }, 600)) << TopScene();
         SettleScript();
         EXPECT_FALSE(Hidden(mark)) << mark;
         EXPECT_TRUE(Shown().empty()) << "no message box";
+        const CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
+        EXPECT_NE(say.GetLastTextId(), m_SaidBefore) << mark << ": the puzzle ends without a word";
+        EXPECT_FALSE(say.GetSayText().empty()) << mark;
     }
+
+private:
+    std::int32_t m_SaidBefore = -1;
 };
 
 TEST_F(PuzzleParlour, TheFloorLeadsBackToTheWorkshop)
@@ -83,17 +92,20 @@ TEST_F(PuzzleParlour, TheRowDragIsLeftHalfPlayedAndThenTurnedIntoOrder)
         return true;
     };
     EXPECT_FALSE(inOrder()) << "the board starts out of order";
-    // The room turned row 0 right, column 1 down and row 2 left; each is undone, the last first.
-    const int moves[][4] = {{0, 2, 30, 0}, {1, 0, 0, -30}, {0, 0, -30, 0}};
-    const auto drag = [this](const int* m)
+    const std::vector<rowdrag::Turn> turns = rowdrag::Solve(rowdrag::ReadBoard(*puzzle));
+    // Three turns were a start a player undid without looking; the room's start takes planning.
+    EXPECT_GE(turns.size(), 6u) << "the start is a few turns from order";
+    ASSERT_FALSE(turns.empty()) << "every tile has a cell of its own to go back to";
+    const auto drag = [this](const rowdrag::Turn& turn)
     {
-        const float x = CMG_Pyatnashki2::CellX(m[0]);
-        const float y = CMG_Pyatnashki2::CellY(m[1]);
-        ASSERT_TRUE(Drag(x, y, x + float(m[2]), y + float(m[3]), 1));
+        const float x = CMG_Pyatnashki2::CellX(turn.column);
+        const float y = CMG_Pyatnashki2::CellY(turn.row);
+        ASSERT_TRUE(Drag(x, y, x + 30.0f * float(turn.dx), y + 30.0f * float(turn.dy), 1));
         Wait(CMG_Pyatnashki2::kSlideMs + 16);
     };
-    drag(moves[0]);
-    drag(moves[1]);
+    const std::size_t half = turns.size() / 2;
+    for (std::size_t i = 0; i < half; ++i)
+        drag(turns[i]);
     EXPECT_FALSE(inOrder());
     ClickUntilOpen("back", "puzzle_parlour");
     ASSERT_EQ(TopScene(), "puzzle_parlour");
@@ -104,8 +116,11 @@ TEST_F(PuzzleParlour, TheRowDragIsLeftHalfPlayedAndThenTurnedIntoOrder)
     SettleScript();
     ASSERT_EQ(Running<CMG_Pyatnashki2>(), puzzle) << "the half-played board waits where it was left";
     EXPECT_FALSE(inOrder());
-    // The last turn puts every tile on its own cell: the puzzle completes and is gone.
-    drag(moves[2]);
+    // The rest from the board as it was found: the last turn completes the puzzle and it is gone.
+    const std::vector<rowdrag::Turn> rest = rowdrag::Solve(rowdrag::ReadBoard(*puzzle));
+    EXPECT_EQ(rest.size(), turns.size() - half) << "nothing moved while the board waited";
+    for (const rowdrag::Turn& turn : rest)
+        drag(turn);
     ExpectSolved("done_rows");
     EXPECT_EQ(Running<CMG_Pyatnashki2>(), nullptr);
 }

@@ -1,29 +1,45 @@
-// The interface texts a player must read over the sample's own art, drawn through the game window:
-// the say band across the top, the task announcement, the take-item popup, the person dialog's
-// lines beside their portraits, the names of the hidden-object list and its end popup, the
-// minigame bar's captions, the cut-scene's subtitle, the popup of a save that could not be
-// restored and the settings window, and the instructions and labels the puzzle rooms draw over
-// their art. Each is at least 4.5:1 against the pixels under it (where the interface draws white
-// text the art under it is dark; under its red skip caption, light). A program of its own, so that
-// the first level's opening is read as a new player meets it.
+// The texts a player must read over the sample's own art, drawn through the game window: the say
+// band across the top, the task announcement, the take-item popup, the person dialog's lines beside
+// their portraits, the names of the hidden-object list and its end popup, the minigame bar's
+// captions, the cut-scene's subtitle, the popup of a save that could not be restored, every window
+// the GUI description holds and every state of the interface's parts, the credits film, and the
+// instructions and labels the puzzle rooms draw over their art. Each is at least 4.5:1 against the
+// pixels under it, 3:1 when large (where the interface draws white text the art under it is dark;
+// under its red skip caption, light), and a window's texts lie inside it. A program of its own, so
+// that the first level's opening is read as a new player meets it.
+#include "engine/core/PackFileSystem.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/gui/ButtonWidget.h"
+#include "engine/gui/CheckboxWidget.h"
+#include "engine/gui/LabelWidget.h"
+#include "engine/gui/ListWidget.h"
+#include "engine/video/WebMDecoder.h"
+#include "game/Authors.h"
 #include "game/MainMenuWindow.h"
 #include "game/OptionsWindow.h"
-#include "game/SceneViewStack.h"
 #include "game/ProfileStore.h"
+#include "game/SceneViewStack.h"
+#include "game/WindowDescription.h"
 #include "game/hog/Hog.h"
 #include "game/interface/HintButton.h"
+#include "game/interface/InventoryPanel.h"
 #include "game/interface/InventoryParticles.h"
 #include "game/interface/MinigamePanel.h"
+#include "game/interface/Notepad.h"
+#include "game/interface/NotepadMap.h"
 #include "game/interface/PersonDialog.h"
 #include "game/interface/SayBoxPanel.h"
 #include "game/interface/SidePanel.h"
 #include "game/interface/TakePopup.h"
+#include "game/interface/Tutorial.h"
 #include "tests/game/sample/SampleGame.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace hx::game::test
@@ -82,6 +98,164 @@ protected:
         }
         return read;
     }
+
+    // Every text of the frame as the player reads it, each at the contrast it needs; the texts
+    // named are among them.
+    void ExpectFrameReads(const std::string& where, const std::vector<std::u16string>& named = {})
+    {
+        SCOPED_TRACE(where);
+        const std::vector<ShownText> texts = ReadTexts(TextsOnScreen());
+        for (const ShownText& shown : texts)
+            EXPECT_GE(shown.contrast, shown.Needed())
+                << "\"" << WideToUtf8(shown.text) << "\" at " << Describe(shown.box);
+        for (const std::u16string& part : named)
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const ShownText& shown)
+                                    { return shown.text.find(part) != std::u16string::npos; }))
+                << "\"" << WideToUtf8(part) << "\" is drawn";
+    }
+
+    // --- windows
+    static std::string IdOf(const gui::CBaseWidget& widget)
+    {
+        const FixedString& id = widget.GetId();
+        return std::string(reinterpret_cast<const char*>(id.TextBytes()), id.Length());
+    }
+    static FloatRect RectOf(const gui::CBaseWidget& widget)
+    {
+        const FloatPoint at = widget.GetPosition(true);
+        const gui::WidgetSize size = widget.GetSize();
+        return {at.x, at.y, size.width, size.height};
+    }
+    static bool Inside(const FloatRect& inner, const FloatRect& outer)
+    {
+        constexpr float kSlack = 1.0f;
+        return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+               inner.x + inner.width <= outer.x + outer.width + kSlack &&
+               inner.y + inner.height <= outer.y + outer.height + kSlack;
+    }
+    static std::string Describe(const FloatRect& r)
+    {
+        return "x " + std::to_string(int(r.x)) + ".." + std::to_string(int(r.x + r.width)) + ", y " +
+               std::to_string(int(r.y)) + ".." + std::to_string(int(r.y + r.height));
+    }
+    static bool Shown(const gui::CBaseWidget& widget)
+    {
+        return (widget.GetFlags() & (gui::widget_flags::Hidden | gui::widget_flags::Removed)) == 0;
+    }
+    // The shown labels of the tree (the captions of its buttons and check boxes, the lines of its
+    // lists among them), each with the control it belongs to: the button or check box around a
+    // caption, else the label itself.
+    static void Labels(const gui::CBaseWidget& parent, const gui::CBaseWidget* owner,
+                       std::vector<std::pair<const gui::CLabelWidget*, const gui::CBaseWidget*>>& labels)
+    {
+        for (const RefPtr<gui::CWidget>& child : parent.GetChildren())
+        {
+            if (!child || !Shown(*child))
+                continue;
+            if (const auto* label = dynamic_cast<const gui::CLabelWidget*>(child.Get()))
+                labels.emplace_back(label, owner != nullptr ? owner : label);
+            const bool control = dynamic_cast<const gui::CButtonWidget*>(child.Get()) != nullptr ||
+                                 dynamic_cast<const gui::CCheckboxWidget*>(child.Get()) != nullptr;
+            Labels(*child, control ? child.Get() : owner, labels);
+        }
+    }
+    // The texts the window draws: the frame's texts less those still drawn, in the same places,
+    // with the window hidden.
+    std::vector<ShownText> TextsOfWindow(gui::CBaseWindow& window)
+    {
+        window.AddFlags(gui::widget_flags::Hidden);
+        s_Recorded.clear();
+        s_Record = true;
+        s_App->Draw();
+        s_Record = false;
+        std::vector<Recorded> others = s_Recorded;
+        window.RemoveFlags(gui::widget_flags::Hidden);
+        std::vector<ShownText> own;
+        for (const ShownText& shown : TextsOnScreen())
+        {
+            const auto same = std::find_if(others.begin(), others.end(),
+                                           [&](const Recorded& other)
+                                           {
+                                               const FloatRect box = DesignBox(other);
+                                               return other.text == shown.text &&
+                                                      std::abs(box.x - shown.box.x) < 0.5f &&
+                                                      std::abs(box.y - shown.box.y) < 0.5f;
+                                           });
+            if (same != others.end())
+                others.erase(same);
+            else
+                own.push_back(shown);
+        }
+        return own;
+    }
+    // The innermost window, settled with the pointer off it, is the one of that description, and
+    // every text it draws reads on what lies under it and lies inside the window; each caption of
+    // a control lies inside that control, and every label it shows is drawn.
+    void ExpectWindowReads(const std::string& id, const std::string& state)
+    {
+        SCOPED_TRACE(id + ", " + state);
+        const platform::Point away = ToWindow(1279, 799);
+        Send(platform::msg::MouseMove, 0, platform::MakeLParam(away.x, away.y));
+        // Long enough for the buttons' fades to end.
+        Frames(12);
+        RefPtr<gui::CBaseWindow> window = s_App->GetActiveWindow();
+        ASSERT_NE(window.Get(), nullptr);
+        ASSERT_EQ(IdOf(*window), id);
+        s_WindowsRead.insert(id);
+        const FloatRect panel = RectOf(*window);
+        const std::vector<ShownText> texts = TextsOfWindow(*window);
+        EXPECT_FALSE(texts.empty()) << "the window draws its texts";
+        for (const ShownText& shown : texts)
+        {
+            const std::string text = "\"" + WideToUtf8(shown.text) + "\"";
+            EXPECT_FALSE(shown.covered) << text << " lies under later art";
+            EXPECT_GE(shown.contrast, shown.Needed()) << text;
+            EXPECT_TRUE(Inside(shown.box, panel))
+                << text << " at " << Describe(shown.box) << " runs past the window at " << Describe(panel);
+        }
+        std::vector<std::pair<const gui::CLabelWidget*, const gui::CBaseWidget*>> labels;
+        Labels(*window, nullptr, labels);
+        for (const auto& [label, owner] : labels)
+        {
+            const WString text = label->GetText();
+            if (text.empty())
+                continue;
+            const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                            [&](const ShownText& shown) { return shown.text == text; });
+            if (drawn == texts.end())
+            {
+                ADD_FAILURE() << "\"" << WideToUtf8(text) << "\" of \"" << IdOf(*owner) << "\" is not drawn";
+                continue;
+            }
+            if (owner != label)
+                EXPECT_TRUE(Inside(drawn->box, RectOf(*owner)))
+                    << "\"" << WideToUtf8(text) << "\" at " << Describe(drawn->box) << " runs past \""
+                    << IdOf(*owner) << "\" at " << Describe(RectOf(*owner));
+        }
+    }
+    // The window descriptions of the game's GUI description, in its order.
+    static std::vector<std::string> DescribedWindows()
+    {
+        std::vector<std::string> ids;
+        const core::CSettingsGroup* gui = s_App->GetSettings().FindChildOrNull("GUI");
+        EXPECT_NE(gui, nullptr);
+        std::vector<const core::CSettingsGroup*> pending;
+        if (gui != nullptr)
+            pending.push_back(gui);
+        while (!pending.empty())
+        {
+            const core::CSettingsGroup* group = pending.front();
+            pending.erase(pending.begin());
+            if (KeyName(group->GetName()) == "window" && group->HasAttribute("id"))
+                ids.push_back(group->GetAttribute("id"));
+            for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
+                 child = child->GetNextSibling())
+                pending.push_back(child);
+        }
+        return ids;
+    }
+    static inline std::set<std::string> s_WindowsRead;
 };
 
 bool Overlap(const FloatRect& a, const FloatRect& b)
@@ -109,7 +283,7 @@ TEST_F(ReadableText, TheSayBandTheTaskAnnouncementAndTheTakePopupStandOutFromThe
         if (shown.middle.x > box.x && shown.middle.x < box.x + box.width && shown.middle.y > box.y &&
             shown.middle.y < box.y + box.height)
         {
-            EXPECT_GE(shown.contrast, 4.5) << "\"" << WideToUtf8(shown.text) << "\"";
+            EXPECT_GE(shown.contrast, shown.Needed()) << "\"" << WideToUtf8(shown.text) << "\"";
             announced = true;
         }
     EXPECT_TRUE(announced) << "the announcement's text is drawn in its box";
@@ -286,7 +460,7 @@ TEST_F(ReadableText, TheBarsTitlesAndTheRoomsInstructionsReadInEitherLanguage)
     const RoomText rooms[] = {
         {0, "lathe_room", -1},   {0, "parlour_tiles", 5218}, {0, "glass_vetrazhi", 5204},
         {1, "toy_rings", 5110},  {1, "toy_stencils", 4358},  {1, "cellar_shifting", 5126},
-        {1, "MG_HOG_Ulica", -1}, {1, "HOG_Ice_Cream", -1},   {2, "attic_glass", 4318},
+        {1, "MG_HOG_Ulica", -1}, {1, "HOG_Ice_Cream", -1},   {2, "attic_glass", 7110},
         {2, "music_kod", 5211},
     };
     for (const RoomText& room : rooms)
@@ -336,7 +510,7 @@ TEST_F(ReadableText, TheCutScenesSubtitleStandsAtTheFootOfTheScreen)
         if (shown.text.find(Text(2010)) != std::u16string::npos)
         {
             ++found;
-            EXPECT_GE(shown.contrast, 4.5);
+            EXPECT_GE(shown.contrast, shown.Needed());
             EXPECT_GT(shown.middle.y, 600.0f) << "below the picture's middle, over the films' dark ground";
             EXPECT_NEAR(shown.middle.x, 640.0f, 60.0f) << "across the middle of the screen";
         }
@@ -353,7 +527,7 @@ TEST_F(ReadableText, ThePuzzleRoomsInstructionsAndLabelsReadOnTheirArt)
         {0, "parlour_rows", 4348},    {1, "toy_rings", 5110},         {1, "games_fish", 4331},
         {1, "games_pipette", 4335},   {1, "MG_HogDrovosek", 5118},    {1, "toy_machine", 5120},
         {1, "toy_machine", 5121},     {1, "toy_buttons", 5127},       {1, "cellar_jigsaw", 5125},
-        {1, "cellar_shifting", 5126}, {2, "attic_glass", 4318},       {2, "attic_owls", 4320},
+        {1, "cellar_shifting", 5126}, {2, "attic_glass", 7111},       {2, "attic_owls", 7170},
         {2, "attic_flags", 5133},     {2, "curio_wagon", 5114},       {2, "curio_wagon", 5117},
         {2, "MG_HogPeshera", 4100},   {2, "MG_HogPeshera", 4107},     {2, "MG_Hog_Shkaf", 5140},
     };
@@ -398,8 +572,8 @@ TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
     for (const ShownText& shown : TextsOnScreen())
         EXPECT_NE(shown.text, label) << "drawn under the standing close-up";
     Window()->GetSceneStack().CloseScene(Window()->GetSceneStack().GetTopView()->GetScene());
-    EXPECT_TRUE(StepUntil(
-        [&] { return Window()->GetSceneStack().IsZoomSettled() && TopScene() == "garden"; }, 300));
+    EXPECT_TRUE(
+        StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled() && TopScene() == "garden"; }, 300));
     Frames(2);
     ExpectReadable(label, "the garden's plate once the fountain closes");
 }
@@ -423,8 +597,8 @@ TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
             OpenScene(id.c_str());
             Frames(8);
             for (const ShownText& shown : ReadTexts(TextsOnScreen()))
-                EXPECT_GE(shown.contrast, 4.5) << "level " << index << ", " << id << ": \""
-                                               << WideToUtf8(shown.text) << "\"";
+                EXPECT_GE(shown.contrast, shown.Needed())
+                    << "level " << index << ", " << id << ": \"" << WideToUtf8(shown.text) << "\"";
             if (scene->HasFlag(CSceneViewStack::kMinisceneFlag))
             {
                 Window()->GetSceneStack().CloseScene(scene);
@@ -433,6 +607,344 @@ TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
             }
         }
     }
+}
+
+// The interface's own states as a player meets them in the first level, each text of the frame
+// read on what lies under it and inside the part that draws it: the task's announcement, the
+// tutorial's offer and a tip of it, the say band, the open inventory with an item's name over its
+// cell, the task strip, and the notepad's pages.
+TEST_F(ReadableText, EveryInterfaceStateReadsOnItsArtInsideItsPart)
+{
+    PlayLevel(0);
+    ASSERT_TRUE(Window()->StartLevelByIndex(0));
+    const auto inside =
+        [&](const FloatRect& part, const std::vector<std::u16string>& texts, const char* where)
+    {
+        for (const ShownText& shown : TextsOnScreen())
+            for (const std::u16string& text : texts)
+                if (shown.text.find(text) != std::u16string::npos)
+                    EXPECT_TRUE(Inside(shown.box, part))
+                        << where << ": \"" << WideToUtf8(shown.text) << "\" at " << Describe(shown.box)
+                        << " runs past " << Describe(part);
+    };
+    CInventoryPanel& inventory = Hud().GetInventory();
+    const CInventoryParticles& task = inventory.GetTaskBox();
+    ASSERT_TRUE(StepUntil([&] { return task.IsActive() && task.GetAlpha() == 255; }, 1250));
+    const std::u16string taskText = Text(inventory.GetTask());
+    ExpectFrameReads("the task's announcement", {taskText});
+    inside(task.GetRect(), {taskText}, "the task's announcement");
+
+    SettleScript();
+    // The opening's remark across the top.
+    const CSayBoxPanel& say = Hud().GetSayBox();
+    const std::u16string remark(say.GetSayText());
+    ASSERT_FALSE(remark.empty());
+    ExpectFrameReads("the say band", {remark.substr(0, 12)});
+    inside(say.GetSayBandRect(), {remark.substr(0, 12)}, "the say band");
+    CloseSayBoxAt(640, 20);
+
+    // The key goes to the inventory; the pointer on the strip opens it.
+    ASSERT_EQ(TopScene(), "workshop");
+    ClickObject("key");
+    Frames(60);
+    ASSERT_GE(inventory.GetCount(), 1);
+    Move(640, 785);
+    ASSERT_TRUE(StepUntil([&] { return inventory.GetSlideState() == 0; }, 100)) << "the inventory opens";
+    ExpectFrameReads("the open inventory", {Text(911), Text(915)});
+    inside(inventory.GetPanelRect(), {Text(911)}, "the open inventory");
+    const FloatRect cell = inventory.GetCellRect(0);
+    Move(int(cell.x + cell.width / 2), int(cell.y + cell.height / 2));
+    Frames(20);
+    ExpectFrameReads("an item's name over its cell", {Text(inventory.GetCell(0).textId)});
+
+    const FloatRect icon = inventory.GetTaskRect();
+    Press(int(icon.x + icon.width / 2), int(icon.y + icon.height / 2));
+    ASSERT_TRUE(inventory.IsTargetsView()) << "the task icon shows the task strip";
+    Move(int(icon.x + icon.width / 2), int(icon.y + icon.height / 2));
+    Frames(2);
+    const std::u16string newest = Text(Hud().GetNotepad().NextOpenTarget(true));
+    ExpectFrameReads("the task strip", {Text(362), newest.substr(0, 12)});
+    inside(inventory.GetTargetsRect(), {Text(362), newest.substr(0, 12)}, "the task strip");
+    Press(int(icon.x + icon.width / 2), int(icon.y + icon.height / 2));
+    ASSERT_FALSE(inventory.IsTargetsView());
+
+    // The inventory's introduction: asking first whether to give tips, then a tip as a player who
+    // kept them meets it.
+    CTutorial& tutorial = Hud().GetTutorial();
+    const std::int32_t mode = tutorial.GetState();
+    tutorial.SetState(CTutorial::kModeOn);
+    tutorial.SetAsking(true);
+    tutorial.Show(640, 400, 100, 700, 1042, true);
+    ASSERT_TRUE(StepUntil([&] { return TutorialAsks(); }, 100));
+    ExpectFrameReads("the tutorial's offer", {Text(497), Text(498), Text(1042).substr(0, 12)});
+    inside(tutorial.GetBox(), {Text(497), Text(498), Text(1042).substr(0, 12)}, "the tutorial's offer");
+    const FloatRect accept = tutorial.GetAcceptButton().GetButtonRect();
+    Press(int(accept.x + accept.width / 2), int(accept.y + accept.height / 2));
+    ASSERT_TRUE(StepUntil([&] { return !tutorial.IsShowingBox(); }, 100));
+    ASSERT_EQ(tutorial.GetState(), CTutorial::kModeOn);
+    tutorial.Show(640, 400, 100, 700, 1042, true);
+    ASSERT_TRUE(StepUntil([&] { return tutorial.IsBoxShown(); }, 100));
+    ASSERT_FALSE(tutorial.IsAsking());
+    ExpectFrameReads("a tip of the tutorial", {Text(1042).substr(0, 12)});
+    inside(tutorial.GetBox(), {Text(1042).substr(0, 12)}, "a tip of the tutorial");
+    Press(1240, 300);
+    ASSERT_TRUE(StepUntil([&] { return !tutorial.IsShowingBox(); }, 100));
+    tutorial.SetState(mode);
+
+    OpenDiary();
+    ExpectFrameReads("the notepad's diary");
+    Press(540, 45);
+    ExpectFrameReads("the notepad's tasks", {newest.substr(0, 12)});
+    Press(150, 370);
+    DismissTips([&] { return Hud().GetNotepad().GetMap().GetHelpFrame().IsShown(); });
+    ExpectFrameReads("the notepad's map");
+    // The map's own close cross.
+    Press(1136, 44);
+    ASSERT_FALSE(Hud().GetNotepad().IsOpen());
+}
+
+// Every window the GUI description holds, opened as a player opens it, in the states a player
+// meets: each of its texts reads on what lies under it and stays inside it (a dialog's message
+// wraps inside its panel). A described window that no player's path here opens is read as its
+// description builds it, so a window added to the description is read too. The game is started
+// again once on the way, for the notice of a damaged profile that only a start shows.
+TEST_F(ReadableText, EveryWindowOfTheGuiDescriptionReadsInsideItsPanel)
+{
+    PlayLevel(1);
+    const FloatRect menu = Hud().GetSidePanel().GetMenuBox();
+    ScreenClick(int(menu.x + menu.width / 2), int(menu.y + menu.height / 2));
+    Frames(2);
+    ExpectWindowReads("GameMenuWindow", "over the game");
+    ClickWidget("button_settings");
+    ExpectWindowReads("options_window", "over the game menu");
+    ClickWidget("ok_button");
+    ClickWidget("button_main_menu");
+    Frames(5);
+    ASSERT_NE(dynamic_cast<CMainMenuWindow*>(s_App->GetCurrentWindow().Get()), nullptr);
+    ExpectWindowReads("main_menu_window", "greeting the player");
+
+    ClickWidget("options_button");
+    ExpectWindowReads("options_window", "over the main menu");
+    ClickWidget("authors_button");
+    ExpectWindowReads("authors_window", "over the credits film");
+    ClickWidget("authors_ok");
+    ClickWidget("ok_button");
+
+    ClickWidget("change_player_button");
+    ExpectWindowReads("user_profiles", "one player");
+    ClickWidget("new");
+    ExpectWindowReads("edit_profile", "the offered name chosen");
+    // The offered name is the first player's: its notice.
+    ClickWidget("ok");
+    ExpectWindowReads("generic_dialog_without_title", "a name already taken");
+    ClickWidget("ok_button");
+    Type(u"Wilhelmina");
+    ClickWidget("ok");
+    ExpectWindowReads("user_profiles", "two players, the new one chosen");
+    ClickWidget("delete");
+    ExpectWindowReads("generic_dialog_without_title", "asking to delete a player");
+    ClickWidget("no_button");
+    // The first player chosen again.
+    const auto* list = FindWidget<gui::CListWidget>("profiles_list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetLineCount(), 2u);
+    const std::int32_t line = list->GetLineText(0) == Text(11) ? 0 : 1;
+    ASSERT_EQ(list->GetLineText(line), Text(11));
+    // A list places its lines in its own frame, inside its insets.
+    const gui::CLabelWidget& chosen = *list->GetLine(std::size_t(line));
+    const FloatPoint at = list->GetPosition(true);
+    const FloatPoint in = chosen.GetPosition(false);
+    ScreenClick(int(at.x + list->GetInsets().left + in.x + chosen.GetSize().width / 2),
+                int(at.y + in.y + chosen.GetSize().height / 2));
+    Frames(2);
+    ASSERT_EQ(list->GetSelectedIndex(), line);
+    ClickWidget("ok");
+    Frames(2);
+
+    ClickWidget("quit_button");
+    ExpectWindowReads("generic_dialog_without_title", "asking to quit");
+    ClickWidget("no_button");
+
+    // A saves folder that takes no file, as a full or read-only one: the notice over the game.
+    PlayLevel(1);
+    CProfileStore* store = CProfileStore::Instance();
+    ASSERT_NE(store, nullptr);
+    WChar path[512] = {};
+    ASSERT_TRUE(store->GetSavePath(*store->GetCurrentProfile(), path, std::size(path)));
+    const std::filesystem::path saves = std::filesystem::path(WideToUtf8(path)).parent_path();
+    std::filesystem::create_directories(saves / "settings.xml.tmp");
+    store->SaveSettings();
+    Frames(2);
+    ExpectWindowReads("generic_dialog_without_title", "the saves folder cannot be written");
+    ClickWidget("ok_button");
+    std::filesystem::remove_all(saves / "settings.xml.tmp");
+
+    // A profile too damaged to read, met by the next start.
+    StopApplication();
+    std::ofstream(saves / "zzzzzzzz.prf", std::ios::binary) << "<Profile name=\"Wilhel";
+    ASSERT_TRUE(StartApplication(s_Work / "xdg-sample"));
+    ExpectWindowReads("damaged_profile", "after a start");
+    ClickWidget("damage_ok");
+
+    for (const std::string& id : DescribedWindows())
+    {
+        if (s_WindowsRead.count(id) != 0)
+            continue;
+        RefPtr<gui::CWindow> window(new gui::CWindow);
+        ASSERT_TRUE(LoadWindowDescription(*window, id.c_str())) << id;
+        window->DoLayout();
+        s_App->GetActiveWindow()->ShowModal(RefPtr<gui::CBaseWindow>(window.Get()));
+        PlaceOnDesignScreen(*window);
+        Frames(2);
+        ExpectWindowReads(id, "as its description builds it");
+        window->AddFlags(gui::widget_flags::Removed);
+        Frames(2);
+    }
+}
+
+// The credits as their window plays them, the film of the game's language: from its start, its
+// first line in the middle of the sky; on every frame the sky under the window's heading
+// and under its Close button stays plain, and every line in the middle of the sky reads on it.
+TEST_F(ReadableText, TheCreditsRollFromTheirStartOnPlainSkyClearOfTheirHeadingAndClose)
+{
+    PlayLevel(1);
+    const FloatRect menu = Hud().GetSidePanel().GetMenuBox();
+    ScreenClick(int(menu.x + menu.width / 2), int(menu.y + menu.height / 2));
+    Frames(2);
+    ClickWidget("button_main_menu");
+    Frames(5);
+    ClickWidget("options_button");
+    ClickWidget("authors_button");
+    auto* credits = dynamic_cast<CAuthors*>(s_App->GetActiveWindow().Get());
+    ASSERT_NE(credits, nullptr);
+    EXPECT_LT(credits->GetVideo().GetTime(), 250u) << "the film plays from its start";
+
+    CPackFileSystem& files = CPackFileSystem::Instance();
+    if (files.HasLanguageVersion("properties/strings.xml"))
+        EXPECT_TRUE(files.HasLanguageVersion("video/titles.webm"))
+            << "a language with its own words has its own credits (" << files.GetLanguage() << ")";
+    graphics::CWebMDecoder film;
+    ASSERT_TRUE(film.Open("video/titles.webm"));
+    // The window covers the design space, the film drawn across it.
+    const gui::WidgetSize design = credits->GetSize();
+    const float scaleX = float(film.GetWidth()) / design.width,
+                scaleY = float(film.GetHeight()) / design.height;
+    // The heading and the buttons the window draws over the film, in the film's pixels.
+    std::vector<std::pair<const gui::CLabelWidget*, const gui::CBaseWidget*>> labels;
+    Labels(*credits, nullptr, labels);
+    std::vector<std::pair<std::string, std::array<int, 4>>> over;
+    for (const auto& [label, owner] : labels)
+    {
+        const FloatRect r = RectOf(*owner);
+        over.push_back(
+            {IdOf(*owner),
+             {int(std::floor(r.x * scaleX)), int(std::floor(r.y * scaleY)),
+              int(std::ceil((r.x + r.width) * scaleX)), int(std::ceil((r.y + r.height) * scaleY))}});
+    }
+    ASSERT_FALSE(over.empty());
+    // The sky between them, below those of the upper half and above those of the lower; its middle
+    // half is where a line is read.
+    int top = 0, bottom = film.GetHeight();
+    for (const auto& [id, r] : over)
+    {
+        if (r[1] < film.GetHeight() / 2)
+            top = std::max(top, r[3]);
+        else
+            bottom = std::min(bottom, r[1]);
+    }
+    const int readFrom = top + (bottom - top) / 4, readTo = bottom - (bottom - top) / 4;
+
+    struct Line
+    {
+        int first = 0, last = 0;
+    };
+    int frames = 0;
+    std::int64_t previous = -1;
+    for (film.DecodeNext(); film.GetFrame() != nullptr && film.GetCurrentWindow().time > previous;
+         film.DecodeNext())
+    {
+        previous = film.GetCurrentWindow().time;
+        const vpx_image_t& image = *film.GetFrame();
+        const int w = int(image.d_w), h = int(image.d_h);
+        const auto luma = [&](int x, int y) { return int(image.planes[0][y * image.stride[0] + x]); };
+        const auto rgb = [&](int x, int y)
+        {
+            const double l = 1.164 * (luma(x, y) - 16);
+            const double u = image.planes[1][(y / 2) * image.stride[1] + x / 2] - 128.0;
+            const double v = image.planes[2][(y / 2) * image.stride[2] + x / 2] - 128.0;
+            const auto c = [](double value)
+            { return std::uint32_t(std::clamp(std::lround(value), 0L, 255L)); };
+            return (c(l + 1.596 * v) << 16) | (c(l - 0.392 * u - 0.813 * v) << 8) | c(l + 2.017 * u);
+        };
+        // The sky is the frame's commonest shade.
+        std::array<int, 256> shades{};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ++shades[std::size_t(luma(x, y))];
+        const int sky = int(std::max_element(shades.begin(), shades.end()) - shades.begin());
+        const auto ink = [&](int x, int y) { return std::abs(luma(x, y) - sky) > 24; };
+        std::uint32_t skyColour = 0;
+        for (int y = 0; y < h && skyColour == 0; ++y)
+            for (int x = 0; x < w && skyColour == 0; ++x)
+                if (luma(x, y) == sky)
+                    skyColour = rgb(x, y);
+        const std::string when = "at " + std::to_string(previous) + " ms";
+
+        for (const auto& [id, r] : over)
+        {
+            int marked = 0;
+            for (int y = std::max(0, r[1]); y < std::min(h, r[3]); ++y)
+                for (int x = std::max(0, r[0]); x < std::min(w, r[2]); ++x)
+                    marked += std::abs(luma(x, y) - sky) > 6 ? 1 : 0;
+            EXPECT_EQ(marked, 0) << "the film shows under \"" << id << "\" " << when;
+        }
+
+        // The lines of the column down the middle half of the sky, the moon and the stars beside it.
+        const int left = w / 4, right = w - w / 4;
+        std::vector<Line> lines;
+        for (int y = top; y < bottom; ++y)
+        {
+            bool any = false;
+            for (int x = left; x < right && !any; ++x)
+                any = ink(x, y);
+            if (!any)
+                continue;
+            if (!lines.empty() && lines.back().last == y - 1)
+                lines.back().last = y;
+            else
+                lines.push_back({y, y});
+        }
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const Line& line) { return line.last - line.first < 6; }), // a speck
+                    lines.end());
+        if (frames == 0)
+        {
+            // Not already leaving at the top: the first line is there to be read.
+            EXPECT_GE(lines.size(), 3u) << "the first frame shows the first lines";
+            EXPECT_TRUE(!lines.empty() && lines.front().first >= readFrom && lines.front().last <= readTo)
+                << "the first frame shows its first line in the middle of the sky";
+        }
+        for (const Line& line : lines)
+        {
+            if (line.first < readFrom || line.last > readTo)
+                continue;
+            // The line's colour where its strokes are solid, not smoothed into the sky: the tenth of its
+            // marked pixels that stands out most.
+            std::vector<double> ratios;
+            for (int y = line.first; y <= line.last; ++y)
+                for (int x = left; x < right; ++x)
+                    if (ink(x, y))
+                        ratios.push_back(Contrast(0xFF000000u | rgb(x, y), skyColour));
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() * 9 / 10], 4.5)
+                << "the line at y " << line.first << ".." << line.last << " " << when;
+        }
+        ++frames;
+    }
+    EXPECT_GT(frames, 1) << "the film decodes";
+    ClickWidget("authors_ok");
+    Frames(2);
+    EXPECT_EQ(dynamic_cast<CAuthors*>(s_App->GetActiveWindow().Get()), nullptr);
 }
 
 // Last: the window is left without a level, as a player's would be.

@@ -20,6 +20,8 @@
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SettingsGroup.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextRender.h"
@@ -41,6 +43,7 @@
 #include "qe/SceneView.h"
 #include "tests/game/WindowPixel.h"
 #include "tests/game/minigames/PuzzleInput.h"
+#include "tests/game/minigames/SceneLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +113,12 @@ protected:
         s_WholeWindow = true;
         SetUpTestSuite();
     }
+    // A first start as a player's: the whole screen, no stored settings, the picture's aspect kept.
+    static void SetUpFirstStartSuite()
+    {
+        s_FirstStart = true;
+        SetUpWholeWindowSuite();
+    }
 
     static void TearDownTestSuite()
     {
@@ -147,7 +157,7 @@ protected:
         }
         // The rooms are laid out and checked on the whole screen: the picture fills it, as the
         // options' "Stretch picture" does, rather than a first start's letterbox.
-        if (CProfileStore* store = CProfileStore::Instance())
+        if (CProfileStore* store = CProfileStore::Instance(); store != nullptr && !s_FirstStart)
         {
             store->SetKeepAspect(false);
             // A first start is full screen, on the display's one mode; in a window the small
@@ -343,6 +353,19 @@ protected:
             middle = {middle.x + hit.x / float(hits.size()), middle.y + hit.y / float(hits.size())};
         return object->HitTest(std::int32_t(middle.x), std::int32_t(middle.y)) ? middle : hits.front();
     }
+    // Where a solver presses an object: where it takes the pointer, or its centre while it is
+    // hidden (a gap that shows only once filled).
+    FloatPoint PressPoint(const char* id) const
+    {
+        const qe::CSceneObject* object = Object(id);
+        if (object != nullptr && (object->GetState() & qe::CSceneObject::kHidden) != 0)
+            return object->GetPosition();
+        return HitPoint(id);
+    }
+    PointOf PressPoints() const
+    {
+        return [this](const std::string& id) { return PressPoint(id.c_str()); };
+    }
     // Text typed into the focused control, one character message each.
     void Type(const std::u16string& text)
     {
@@ -419,10 +442,18 @@ protected:
         const qe::CScene* scene = Top();
         return scene != nullptr ? std::string(scene->GetId().View()) : std::string();
     }
+    // An object of the top scene by its id, or inside a group by "group/id".
     qe::CSceneObject* Object(const char* id) const
     {
         qe::CScene* scene = Top();
-        return scene != nullptr ? scene->FindObject(NameKey(id)) : nullptr;
+        const std::string path(id);
+        const std::size_t slash = path.find('/');
+        if (scene == nullptr || slash == std::string::npos)
+            return scene != nullptr ? scene->FindObject(NameKey(id)) : nullptr;
+        qe::CSceneObject* group = scene->FindObject(NameKey(path.substr(0, slash).c_str()));
+        if (group == nullptr || group->GetType() != qe::CSceneObject::kTypeGroup)
+            return nullptr;
+        return static_cast<qe::CGroupObject*>(group)->FindChild(NameKey(path.substr(slash + 1).c_str()));
     }
     bool Hidden(const char* id) const
     {
@@ -453,15 +484,22 @@ protected:
     {
         std::u16string text;
         double contrast = 0.0;
-        FloatPoint middle; // of its glyph cells, in design space
+        FloatPoint middle;       // of its glyph cells, in design space
         std::uint32_t color = 0; // ARGB
         bool covered = false;    // by art drawn after it: no pixel of the frame shows it
+        FloatRect box;           // its glyph cells, in design space
+        bool large = false;      // large text by the accessibility rule (see IsLargeText)
+        // The contrast the rule asks of it: 3:1 for large text, 4.5:1 for any other.
+        double Needed() const { return large ? 3.0 : 4.5; }
     };
-    // The texts of one frame as a player reads them: the frame is drawn once with its texts, to
-    // record where each lands, and once without, to read the pixels under them. A text's contrast
-    // (the ratio of relative luminances, 1 to 21) is the one that 95 in 100 of the pixels under its
-    // glyph cells reach against its colour, blended at its alpha; so a thin line of the art under a
-    // text does not count, a light patch does.
+    // The texts of one frame as a player reads them: the frame is drawn once without its texts,
+    // recording where each would land, to read the pixels under them, and once with each text in
+    // the opposite of its colour, to see where its ink shows. A text's contrast (the ratio of
+    // relative luminances, 1 to 21) is the one that 95 in 100 of the pixels under its showing ink
+    // reach against its colour, blended at its alpha; so a thin line of the art under a text does
+    // not count, a light patch does, and a part of it under later art is not read. In its own
+    // colour a text on a ground of that colour would change no pixel; in the opposite one, only a
+    // text wholly under later art changes none. Pixels a later text may have drawn do not count.
     std::vector<ShownText> TextsOnScreen()
     {
         s_Recorded.clear();
@@ -474,59 +512,55 @@ protected:
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame, width, height));
-        std::vector<ShownText> texts;
-        std::vector<std::array<int, 4>> boxes;
-        for (const Recorded& text : s_Recorded)
-        {
-            std::vector<double> ratios;
-            const int x0 = std::max(0, int(std::floor(text.left)));
-            const int y0 = std::max(0, int(std::floor(text.top)));
-            const int x1 = std::min(int(width), int(std::ceil(text.right)));
-            const int y1 = std::min(int(height), int(std::ceil(text.bottom)));
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    ratios.push_back(Contrast(text.color, frame[std::size_t(y) * width + std::size_t(x)]));
-            if (ratios.empty())
-                continue;
-            std::sort(ratios.begin(), ratios.end());
-            const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
-            const FloatPoint middle{((text.left + text.right) / 2 - view.x) * 1280.0f / view.width,
-                                    ((text.top + text.bottom) / 2 - view.y) * 800.0f / view.height};
-            texts.push_back({text.text, ratios[ratios.size() / 20], middle, text.color});
-            boxes.push_back({x0, y0, x1, y1});
-        }
-        // Drawn again with its texts, each in the opposite of its colour: one that changes no pixel
-        // of its box lies under later art. In its own colour a text on a ground of that colour
-        // would change none either. Pixels a later text may have drawn do not count for it.
+        const std::vector<Recorded> recorded = s_Recorded;
         s_Recolour = true;
         s_App->Draw();
         s_Recolour = false;
         std::vector<std::uint32_t> shown;
-        if (CRenderDevice::Instance().GetDevice()->ReadBackBuffer(shown, width, height) &&
-            shown.size() == frame.size())
-            for (std::size_t i = 0; i < texts.size(); ++i)
+        const bool inked = CRenderDevice::Instance().GetDevice()->ReadBackBuffer(shown, width, height) &&
+                           shown.size() == frame.size();
+        std::vector<std::array<int, 4>> boxes;
+        for (const Recorded& text : recorded)
+            boxes.push_back({std::max(0, int(std::floor(text.left))), std::max(0, int(std::floor(text.top))),
+                             std::min(int(width), int(std::ceil(text.right))),
+                             std::min(int(height), int(std::ceil(text.bottom)))});
+        std::vector<ShownText> texts;
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+        {
+            const Recorded& text = recorded[i];
+            const std::array<int, 4>& box = boxes[i];
+            const auto laterText = [&](int x, int y)
             {
-                const auto laterText = [&](int x, int y)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                    if (x >= boxes[j][0] && x < boxes[j][2] && y >= boxes[j][1] && y < boxes[j][3])
+                        return true;
+                return false;
+            };
+            std::vector<double> ground;
+            std::vector<double> ink;
+            for (int y = box[1]; y < box[3]; ++y)
+                for (int x = box[0]; x < box[2]; ++x)
                 {
-                    for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                        if (x >= boxes[j][0] && x < boxes[j][2] && y >= boxes[j][1] && y < boxes[j][3])
-                            return true;
-                    return false;
-                };
-                const std::array<int, 4>& box = boxes[i];
-                bool changed = false;
-                for (int y = box[1]; y < box[3] && !changed; ++y)
-                    for (int x = box[0]; x < box[2] && !changed; ++x)
-                    {
-                        const std::size_t at = std::size_t(y) * width + std::size_t(x);
-                        changed = (shown[at] & 0xFFFFFFu) != (frame[at] & 0xFFFFFFu) && !laterText(x, y);
-                    }
-                texts[i].covered = !changed;
-            }
+                    const std::size_t at = std::size_t(y) * width + std::size_t(x);
+                    const double ratio = Contrast(text.color, frame[at]);
+                    ground.push_back(ratio);
+                    if (inked && (shown[at] & 0xFFFFFFu) != (frame[at] & 0xFFFFFFu) && !laterText(x, y))
+                        ink.push_back(ratio);
+                }
+            if (ground.empty())
+                continue;
+            const bool covered = inked && ink.empty();
+            std::vector<double>& ratios = inked && !covered ? ink : ground;
+            std::sort(ratios.begin(), ratios.end());
+            const FloatRect design = DesignBox(text);
+            const FloatPoint middle{design.x + design.width / 2, design.y + design.height / 2};
+            texts.push_back({text.text, ratios[ratios.size() / 20], middle, text.color, covered, design,
+                             IsLargeText(text.font, design.height)});
+        }
         return texts;
     }
     // Every text of the frame that contains part of the text, at least 4.5:1 against what lies
-    // under it; at least one such text is drawn.
+    // under it (3:1 when large); at least one such text is drawn.
     void ExpectReadable(const std::u16string& part, const char* where)
     {
         int found = 0;
@@ -537,7 +571,8 @@ protected:
             if (shown.text.find(part) != std::u16string::npos)
             {
                 ++found;
-                EXPECT_GE(shown.contrast, 4.5) << where << ": \"" << WideToUtf8(shown.text) << "\"";
+                EXPECT_GE(shown.contrast, shown.Needed())
+                    << where << ": \"" << WideToUtf8(shown.text) << "\"";
             }
         }
         EXPECT_GT(found, 0) << where << ": \"" << WideToUtf8(part) << "\" is drawn; drawn:" << drawn;
@@ -614,7 +649,8 @@ protected:
     {
         s_App->Draw();
         DrawnFrame frame;
-        EXPECT_TRUE(CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame.pixels, frame.width, frame.height));
+        EXPECT_TRUE(
+            CRenderDevice::Instance().GetDevice()->ReadBackBuffer(frame.pixels, frame.width, frame.height));
         return frame;
     }
 
@@ -630,10 +666,12 @@ protected:
         if (drawn.text == nullptr)
             return !s_Hide;
         const std::u16string text(drawn.text, std::size_t(std::max(drawn.length, 0)));
-        if (text.find(u"! string ") != std::u16string::npos && text.find(u" is not found !") != std::u16string::npos)
+        if (text.find(u"! string ") != std::u16string::npos &&
+            text.find(u" is not found !") != std::u16string::npos)
             s_MissesDrawn.push_back(WideToUtf8(text));
         if (s_Record && drawn.left < drawn.right)
-            s_Recorded.push_back({text, drawn.color, drawn.left, drawn.top, drawn.right, drawn.bottom});
+            s_Recorded.push_back(
+                {text, drawn.color, drawn.left, drawn.top, drawn.right, drawn.bottom, drawn.font});
         if (s_Recolour)
             drawn.color = 0xFF000000u | (~drawn.color & 0xFFFFFFu);
         return !s_Hide;
@@ -687,7 +725,99 @@ protected:
         std::u16string text;
         std::uint32_t color = 0;
         float left = 0, top = 0, right = 0, bottom = 0;
+        const graphics::CFont* font = nullptr;
     };
+
+    // Where a recorded text's glyphs lie in design space: their cells less the padding the font
+    // bakes around every glyph.
+    static FloatRect DesignBox(const Recorded& text)
+    {
+        const gui::ViewRect& view = s_App->GetGuiManager().GetViewRect();
+        const float sx = 1280.0f / view.width;
+        const float sy = 800.0f / view.height;
+        FloatRect box{(text.left - view.x) * sx, (text.top - view.y) * sy, (text.right - text.left) * sx,
+                      (text.bottom - text.top) * sy};
+        if (text.font != nullptr)
+        {
+            box.x += float(text.font->GetPaddingLeft()) * sx;
+            box.width -= float(text.font->GetPaddingLeft() + text.font->GetPaddingRight()) * sx;
+            box.y += float(text.font->GetPaddingTop()) * sy;
+            box.height -= float(text.font->GetPaddingTop() + text.font->GetPaddingBottom()) * sy;
+        }
+        return box;
+    }
+
+    // Large text as the usual accessibility rule has it, in this screen's design pixels (96 to the
+    // inch): 18 pt (24 pixels to the em), or 14 pt (18.67 pixels) in a bold face, drawn no smaller
+    // than its font (a title shrunk to fit is not large). The em and the face of each font are
+    // those the content bakes it from: its entry in the built fonts table names its baked file,
+    // whose base the font description gives with its TrueType face and size.
+    static std::string_view KeyName(const FixedString& name)
+    {
+        return {reinterpret_cast<const char*>(name.TextBytes()), name.Length()};
+    }
+    static bool IsLargeText(const graphics::CFont* font, float drawnHeight)
+    {
+        if (font == nullptr)
+            return false;
+        const std::map<std::string, FontFace>& faces = FontFaces();
+        const auto face = faces.find(std::string(font->GetName().View()));
+        if (face == faces.end() || drawnHeight < 0.95f * float(font->GetPixelHeight()))
+            return false;
+        return face->second.em >= 24.0 || (face->second.bold && face->second.em >= 56.0 / 3.0);
+    }
+    struct FontFace
+    {
+        double em = 0.0;
+        bool bold = false;
+    };
+    static const std::map<std::string, FontFace>& FontFaces()
+    {
+        static const std::map<std::string, FontFace> faces = []
+        {
+            std::map<std::string, FontFace> byBase;
+            std::map<std::string, FontFace> byName;
+            const auto walk = [](const std::filesystem::path& path,
+                                 const std::function<void(const core::CSettingsGroup&)>& visit)
+            {
+                std::ifstream file(path, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+                core::CSettingsGroup root;
+                EXPECT_TRUE(CSettings::LoadXmlBuffer(root, bytes.data(), bytes.size(), path.string()))
+                    << path;
+                std::vector<const core::CSettingsGroup*> pending{&root};
+                while (!pending.empty())
+                {
+                    const core::CSettingsGroup* group = pending.back();
+                    pending.pop_back();
+                    if (KeyName(group->GetName()) == "font")
+                        visit(*group);
+                    for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
+                         child = child->GetNextSibling())
+                        pending.push_back(child);
+                }
+            };
+            walk(std::filesystem::path(HX_SOURCE_DIR) / "content" / "sample" / "media" / "fonts.media.xml",
+                 [&](const core::CSettingsGroup& font)
+                 {
+                     byBase[font.GetAttribute("base")] = {double(font.GetAttributeFloat("size")),
+                                                          font.GetAttribute("ttf").find("Bold") !=
+                                                              std::string::npos};
+                 });
+            walk(kContent / "properties" / "fonts.xml",
+                 [&](const core::CSettingsGroup& font)
+                 {
+                     std::string file = font.GetAttribute("file");
+                     file = file.substr(0, file.rfind('.'));
+                     if (const auto face = byBase.find(file); face != byBase.end())
+                         byName[font.GetAttribute("id")] = face->second;
+                 });
+            EXPECT_FALSE(byName.empty()) << "the fonts' faces are known";
+            return byName;
+        }();
+        return faces;
+    }
     static inline std::vector<std::string> s_MissesDrawn;
     static inline std::vector<Recorded> s_Recorded;
     static inline bool s_Record = false;
@@ -718,6 +848,7 @@ protected:
         }
     };
     static inline bool s_WholeWindow = false;
+    static inline bool s_FirstStart = false;
     static inline std::unique_ptr<core::CStandaloneApplicationWindows> s_System;
     static inline std::unique_ptr<CGameApplication> s_App;
 };

@@ -63,7 +63,9 @@ public:
     }
     void SolveTheLastLevelsRooms()
     {
-        SolvePicture(2, "music_room", {"polotno", "music_polotno", [](PuzzleInput& in) { PlayCanvas(in); }});
+        SolvePicture(2, "music_room", {"polotno", "music_polotno", [this](PuzzleInput& in) {
+                                           PlayCanvas(in, PressPoints());
+                                       }});
         for (const CurioRoom& room : kCurioRooms)
         {
             if (std::string_view(room.scene) != "MG_HogFontan")

@@ -1,5 +1,6 @@
 // The content check of the build, run as the build runs it, on a copy of the built sample game
 // with one fault put in at a time.
+#include "engine/misc/NamesTable.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -17,6 +23,8 @@ namespace fs = std::filesystem;
 const fs::path kBuilt = HX_BINARY_DIR "/content/sample";
 const fs::path kStage = HX_BINARY_DIR "/content/work/sample/packs";
 const std::string kRules = HX_SOURCE_DIR "/tools/content/rules.xml";
+// The names table as the build writes it for the check.
+const std::string kNames = HX_BINARY_DIR "/content/work/sample/names.xml";
 
 std::string ReadText(const fs::path& path)
 {
@@ -35,13 +43,15 @@ protected:
         fs::create_directories("copy/content");
         fs::copy(kBuilt / "properties", "copy/content/properties", fs::copy_options::recursive);
         fs::copy(kBuilt / "!langs", "copy/content/!langs", fs::copy_options::recursive);
+        fs::copy(kBuilt / "game.xml", "copy/content/game.xml");
         fs::copy(kStage / "game0", "copy/game0", fs::copy_options::recursive);
     }
     hx::test::ToolRun Check() const
     {
-        return hx::test::RunTool(HX_CONTENT_TOOL, {"check", kRules, "copy/content", kBuilt.string(),
-                                                   (kStage / "game").string(), "copy/game0",
-                                                   (kStage / "game1").string(), (kStage / "game2").string()});
+        return hx::test::RunTool(HX_CONTENT_TOOL,
+                                 {"check", kRules, "copy/content", kBuilt.string(),
+                                  (kStage / "game").string(), "copy/game0", (kStage / "game1").string(),
+                                  (kStage / "game2").string(), "--rules", kNames});
     }
     static void Replace(const fs::path& file, const std::string& from, const std::string& to)
     {
@@ -50,6 +60,38 @@ protected:
         ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
         text.replace(at, from.size(), to);
         std::ofstream(file, std::ios::binary) << text;
+    }
+    // The declaration of a name of the table in the copy, renamed away; false when the content
+    // does not declare it there.
+    static bool Undeclare(const hx::names::Entry& entry)
+    {
+        using hx::names::Kind;
+        const std::map<Kind, std::vector<std::string>> files = {
+            {Kind::Image, {"resources.xml"}},
+            {Kind::Sound, {"sounds.xml"}},
+            {Kind::Font, {"fonts.xml"}},
+            {Kind::Clip, {"clips.xml"}},
+            {Kind::String, {"strings.xml"}},
+            {Kind::Particle,
+             {"particles/hud.xml", "particles/hog.xml", "particles/sparkle.xml", "particles/attic.xml"}},
+        };
+        const auto found = files.find(entry.kind);
+        if (found == files.end())
+            return false;
+        const std::string key =
+            std::string(entry.kind == Kind::String ? "<s id=\"" : " id=\"") + entry.name + "\"";
+        for (const std::string& name : found->second)
+        {
+            const fs::path file = fs::path("copy/content/properties") / name;
+            std::string text = ReadText(file);
+            const std::size_t at = text.find(key);
+            if (at == std::string::npos)
+                continue;
+            text.replace(at, key.size(), key.substr(0, key.size() - 1) + "_gone\"");
+            std::ofstream(file, std::ios::binary) << text;
+            return true;
+        }
+        return false;
     }
 };
 
@@ -96,8 +138,6 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
         {"properties/cutscenes.xml", "dawn_2.webm", "dawn_3.webm",
          "properties/cutscenes.xml: video path=\"video/cutscenes/dawn_3.webm\": no file "
          "\"video/cutscenes/dawn_3.webm\""},
-        {"properties/resources.xml", "id=\"gui_gui_velmoria_real_pravo\"",
-         "id=\"gui_gui_velmoria_real_right\"", "interface: needs image \"gui_gui_velmoria_real_pravo\""},
         {"properties/background_sounds.xml", "<level id=\"Block_1\">", "<level id=\"Block_one\">",
          "properties/background_sounds.xml: no level id=\"Block_1\" for the level \"Block_1\""},
         {"!langs/de/properties/strings.xml", "<s id=\"2005\">", "<s id=\"20050\">",
@@ -112,6 +152,70 @@ TEST_F(ContentCheck, AMissingNameFailsNamingTheFileAndTheId)
         EXPECT_NE(run.err.find(c.expected), std::string::npos)
             << "wanted: " << c.expected << "\ngot: " << run.err;
     }
+}
+
+// The names the code loads come from the names table: one of each kind taken out of the content
+// fails the check, naming it and who loads it. A name only a dialog needs counts only while the
+// content opens that dialog.
+TEST_F(ContentCheck, ANameOfTheNamesTableMissingFromTheContentFailsNamingItAndWhoLoadsIt)
+{
+    using hx::names::Entry;
+    using hx::names::Kind;
+    const std::string quest = ReadText(kBuilt / "properties" / "quest.xml");
+    std::set<std::string> dialogs;
+    const std::regex opens("<dialog number=\"([0-9]+)\"");
+    for (auto it = std::sregex_iterator(quest.begin(), quest.end(), opens); it != std::sregex_iterator();
+         ++it)
+        dialogs.insert("dialog " + (*it)[1].str());
+    ASSERT_FALSE(dialogs.empty()) << "the sample opens a dialog";
+    // A name another entry also needs would still be needed without this entry.
+    std::map<std::pair<Kind, std::string>, int> entries;
+    for (const Entry& entry : hx::names::kTable)
+        ++entries[{entry.kind, entry.name}];
+    const auto expected = [](const Entry& entry)
+    {
+        const std::string when = entry.when;
+        return std::string(entry.by) + (when.empty() ? "" : " (" + when + ")") + ": needs " +
+               std::string(hx::names::KindWord(entry.kind)) + " \"" + entry.name + "\"";
+    };
+
+    // One name of each kind that is always needed, all taken out at once.
+    std::map<Kind, const Entry*> always;
+    for (const Entry& entry : hx::names::kTable)
+        if (std::string_view(entry.when).empty() && entries[{entry.kind, entry.name}] == 1 &&
+            always.count(entry.kind) == 0 && Undeclare(entry))
+            always[entry.kind] = &entry;
+    for (const Kind kind : {Kind::Image, Kind::Font, Kind::Sound, Kind::Clip, Kind::Particle, Kind::String})
+        EXPECT_EQ(always.count(kind), 1u)
+            << hx::names::KindWord(kind) << ": no name of the table the content declares";
+    hx::test::ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    for (const auto& [kind, entry] : always)
+        EXPECT_NE(run.err.find(expected(*entry)), std::string::npos)
+            << "wanted: " << expected(*entry) << "\ngot: " << run.err;
+
+    // A name of a dialog the content opens, and one of a dialog it never opens.
+    SetUp();
+    const Entry* opened = nullptr;
+    const Entry* unopened = nullptr;
+    for (const Entry& entry : hx::names::kTable)
+    {
+        const std::string when = entry.when;
+        if (when.rfind("dialog ", 0) != 0 || entries[{entry.kind, entry.name}] != 1)
+            continue;
+        const Entry*& taken = dialogs.count(when) != 0 ? opened : unopened;
+        if (taken == nullptr && Undeclare(entry))
+            taken = &entry;
+    }
+    ASSERT_NE(opened, nullptr) << "no name of an opened dialog the content declares";
+    ASSERT_NE(unopened, nullptr) << "no name of an unopened dialog the content declares";
+    run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(expected(*opened)), std::string::npos)
+        << "wanted: " << expected(*opened) << "\ngot: " << run.err;
+    EXPECT_EQ(run.err.find(unopened->name), std::string::npos)
+        << unopened->name << " is needed only where " << unopened->when << " opens\n"
+        << run.err;
 }
 
 TEST_F(ContentCheck, ALevelWithMoreMinigamesThanTheGameHoldsFails)
@@ -196,6 +300,61 @@ TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnl
             "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\" interface_overlap=\"inventory\"");
     run = Check();
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// The puzzle rooms' instruction rule as the rules file holds it, turned on (the cases are in the
+// instruction test): a marked text with its strings is not named; with its German blank, it is.
+TEST_F(ContentCheck, TheInstructionRuleNamesARoomWhoseInstructionLacksItsGerman)
+{
+    std::string rules = ReadText(kRules);
+    const std::size_t element = rules.find("<instructions ");
+    ASSERT_NE(element, std::string::npos) << "the rules hold the instruction rule";
+    const std::size_t opened = rules.rfind("<!--", element);
+    if (opened != std::string::npos && rules.rfind("-->", element) < opened)
+    {
+        const std::size_t closed = rules.find("-->", element);
+        ASSERT_NE(closed, std::string::npos);
+        rules.erase(closed, 3);
+        rules.erase(opened, element - opened);
+    }
+    std::ofstream("copy/rules.xml", std::ios::binary) << rules;
+    const auto instruction = [](const hx::test::ToolRun& run)
+    {
+        std::string lines;
+        std::istringstream in(run.err);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("scene \"glass_yacheyki\"") != std::string::npos &&
+                line.find("text_4305") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    const auto check = [&]
+    {
+        return hx::test::RunTool(HX_CONTENT_TOOL, {"check", "copy/rules.xml", "copy/content", kBuilt.string(),
+                                                   (kStage / "game").string(), "copy/game0",
+                                                   (kStage / "game1").string(), (kStage / "game2").string()});
+    };
+    const std::string quest = "copy/content/properties/quest.xml";
+    const std::string text = "<clip id=\"text_4305\" guid=\"RM2O6\" clip_id=\"rm_text_4305\"";
+    if (ReadText(quest).find(text + " role=\"instruction\"") == std::string::npos)
+        Replace(quest, text, text + " role=\"instruction\"");
+    hx::test::ToolRun run = check();
+    EXPECT_EQ(run.err.find("rules:"), std::string::npos) << run.err;
+    EXPECT_EQ(instruction(run), "");
+
+    const fs::path german = "copy/content/!langs/de/properties/strings.xml";
+    std::string strings = ReadText(german);
+    const std::size_t at = strings.find("<s id=\"4305\">");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + std::string("<s id=\"4305\">").size();
+    strings.replace(from, strings.find("</s>", from) - from, " ");
+    std::ofstream(german, std::ios::binary) << strings;
+    run = check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(instruction(run),
+              "hx_content: properties/quest.xml: scene \"glass_yacheyki\" (puzzle \"MG_Yacheyki\"): "
+              "instruction clip \"text_4305\": string 4305 is empty in "
+              "!langs/de/properties/strings.xml\n");
 }
 
 TEST_F(ContentCheck, AMissingOrBrokenPropertyFileIsReported)

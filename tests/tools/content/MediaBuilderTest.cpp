@@ -296,6 +296,82 @@ TEST_F(MediaBuilderTest, BadDescriptionsFailNamingWhatIsWrong)
     }
 }
 
+// Every file under the case folder but the description, as paths relative to it.
+std::vector<std::string> FilesWritten()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("case"))
+        if (!entry.is_directory() && entry.path() != "case/description.xml")
+            files.push_back(entry.path().string());
+    return files;
+}
+
+// An output whose path or pack would reach out of the loose and stage folders is refused with the
+// description and the output's name; nothing is written, not even beside the folders.
+TEST_F(MediaBuilderTest, OutputsOutsideTheirFoldersAreRefused)
+{
+    const std::string outside = fs::absolute("case/outside.png").string();
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"loose image climbing out", R"(<image id="x" path="../x.png" w="4" h="4" pack=""/>)",
+         "image \"x\": path \"../x.png\" leaves the output folder"},
+        {"staged image climbing out", R"(<image id="y" path="gui/../../../y.png" w="4" h="4"/>)",
+         "image \"y\": path \"gui/../../../y.png\""},
+        {"backslash steps", R"(<image id="z" path="..\z.png" w="4" h="4" pack=""/>)", "image \"z\": path"},
+        {"absolute image", "<image id=\"a\" path=\"" + outside + "\" w=\"4\" h=\"4\"/>",
+         "image \"a\": path \"" + outside + "\""},
+        {"pack climbing out", R"(<image id="p" path="p.png" w="4" h="4" pack="../p"/>)",
+         "image \"p\": pack \"../p\" is not the name of a pack"},
+        {"absolute pack",
+         "<image id=\"q\" path=\"q.png\" w=\"4\" h=\"4\" pack=\"" + fs::absolute("case").string() + "\"/>",
+         "image \"q\": pack"},
+        {"sound", R"(<sound path="../s.ogg" seconds="0.1"><tone freq="440"/></sound>)",
+         "sound \"../s.ogg\": path \"../s.ogg\""},
+        {"film's alpha partner",
+         R"(<video path="v.webm" alpha_path="../v_alpha.webm" w="16" h="16" frames="1"/>)",
+         "video \"v.webm\": path \"../v_alpha.webm\""},
+        {"font", R"(<font ttf="DejaVuSans.ttf" size="14" base="../f" image_id="f" chars="A"/>)",
+         "font \"../f\": path \"../f\""},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all("case");
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Build(Media(c.body), &problems)) << c.name;
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_NE(problems[0].find("case/description.xml: " + c.expected), std::string::npos)
+            << c.name << ": " << problems[0];
+        EXPECT_EQ(FilesWritten(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// A folder the file system will not make (here the loose folder's place holds a file) is a problem
+// of the output that needs it; the others are still made, and nothing ends the build early.
+TEST_F(MediaBuilderTest, AnOutputTheFileSystemRefusesIsAProblem)
+{
+    WriteText("case/loose", "a file where the folder should be");
+    std::vector<std::string> problems;
+    EXPECT_FALSE(Build(Media(R"(<image id="i" path="i.png" w="4" h="4" pack=""/>
+      <font ttf="DejaVuSans.ttf" size="14" base="fonts/f" image_id="f" pack="" chars="A"/>
+      <sound path="s.ogg" seconds="0.1" pack=""><tone freq="440"/></sound>
+      <image id="kept" path="kept.png" w="4" h="4"/>)"),
+                       &problems));
+    std::string all;
+    for (const std::string& problem : problems)
+        all += problem + "\n";
+    for (const char* what : {"image \"i\": case/loose/i.png: cannot make its folder",
+                             "font \"fonts/f\": case/loose/fonts/f: cannot make its folder",
+                             "sound \"s.ogg\": case/loose/s.ogg: cannot make its folder"})
+        EXPECT_NE(all.find(what), std::string::npos) << what << " in\n" << all;
+    EXPECT_TRUE(fs::exists("case/stage/game/kept.png")) << "the staged picture is still made";
+    EXPECT_FALSE(fs::exists("case/fragment.res"));
+}
+
 TEST_F(MediaBuilderTest, MergingRefusesAnImageOrPictureDeclaredTwice)
 {
     WriteText("case/one.res", R"(<?xml version="1.0"?><fragment source="rooms/a/media.xml">

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace hx::tools
 {
 namespace
@@ -88,6 +90,54 @@ TEST(FontBakerTest, CharactersTheFontLacksAreListedAndLeftOut)
     EXPECT_FALSE(BakeFont(request, none, error));
     EXPECT_EQ(error, "the font has none of the characters asked for");
     EXPECT_EQ(none.missingCodes, (std::vector<std::uint16_t>{0x4E2D, 0xAC00}));
+}
+
+// A font may carry bitmaps of its own for a size, stored one bit a texel; the baker must read them
+// as such, not as the grey bytes FreeType renders outlines into. The font is the font tool's fuzz
+// seed: outlines and a one-bit strike at 12 pixels whose glyphs are hollow frames.
+TEST(FontBakerTest, AFontsOwnOneBitBitmapsAreBakedAsFullCoverage)
+{
+    std::vector<std::uint8_t> seed =
+        test::ReadBytes(HX_SOURCE_DIR "/fuzz/tools/corpus/font_ttf/bitmap_strike.bin");
+    ASSERT_GT(seed.size(), 1u);
+    seed.erase(seed.begin()); // the fuzz target's choice of bake
+    std::ofstream("strike.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    FontBakeRequest request;
+    request.fontPath = "strike.ttf";
+    request.pixelSize = 12;
+    request.codes = {u'A', u'o'};
+    BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(request, baked, error)) << error;
+    std::vector<std::uint8_t> table;
+    ASSERT_TRUE(graphics::BuildFontImage(baked.descriptionXml.data(), baked.descriptionXml.size(),
+                                         baked.width, baked.height, table, "strike.xml"));
+    graphics::CFont font;
+    font.UseTable(reinterpret_cast<const graphics::FontImageHeader*>(table.data()));
+    const graphics::FontGlyph* glyph = font.FindGlyph(u'A');
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_GE(glyph->width, 8);
+    ASSERT_GE(glyph->height, 9);
+    const auto alpha = [&](int x, int y)
+    { return baked.pixels[std::size_t(y) * baked.width + std::size_t(x)] >> 24; };
+    // The strike's 'A' is an 8 x 9 frame: its top is the cell's first row with ink.
+    int top = glyph->y;
+    while (top < glyph->y + glyph->height && alpha(glyph->x, top) == 0)
+        ++top;
+    ASSERT_LE(top + 9, glyph->y + glyph->height);
+    for (int x = glyph->x; x < glyph->x + 8; ++x)
+    {
+        EXPECT_EQ(alpha(x, top), 255u) << "top edge at " << x;
+        EXPECT_EQ(alpha(x, top + 8), 255u) << "bottom edge at " << x;
+    }
+    for (int y = top + 1; y < top + 8; ++y)
+    {
+        EXPECT_EQ(alpha(glyph->x, y), 255u) << "left edge at " << y;
+        EXPECT_EQ(alpha(glyph->x + 7, y), 255u) << "right edge at " << y;
+        for (int x = glyph->x + 1; x < glyph->x + 7; ++x)
+            EXPECT_EQ(alpha(x, y), 0u) << "inside the frame at " << x << ", " << y;
+    }
 }
 
 TEST(FontBakerTest, UnreadableFontsAndSizesAreRefused)

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +61,100 @@ TEST(Dialog, AnOpenBoxGivesWayToTheEndOfTheSession)
     ASSERT_EQ(done, child) << "the box kept the program from ending";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7) << "the program saw the signal, after a box that was on screen";
+}
+
+// The processes whose parent is the given one, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return children;
+    while (const dirent* entry = readdir(proc))
+    {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            children.push_back(pid);
+    }
+    closedir(proc);
+    return children;
+}
+
+// Polls for a pid to end and reaps it (this process is its subreaper); false when it lives on.
+bool EndsWithin(pid_t pid, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10)
+    {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        // A process that is not this one's child any more is gone once it cannot be signalled.
+        if (done == pid || (done < 0 && errno == ECHILD && kill(pid, 0) != 0))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// SDL draws an X11 box in a child process of its own. Whether the program ends on the session's
+// SIGTERM or is killed outright, that child and its box must go with it, not stay on screen with
+// no parent. Needs a display (run under xvfb-run); skipped without.
+TEST(Dialog, TheBoxEndsWithTheProgram)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no display server to show a real box";
+    // Orphans come to this process rather than to init, so the test can see them end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const struct
+    {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGKILL, "SIGKILL"}};
+    for (const auto& c : cases)
+    {
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0)
+        {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            ForceDialogHeadless(false);
+            std::signal(SIGTERM, NoteEnd);
+            ShowMessageDialog("Error", "Cannot load the game.");
+            _exit(g_Ended != 0 ? 7 : 1);
+        }
+        std::vector<pid_t> boxes;
+        for (int i = 0; i < 500 && boxes.empty(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            boxes = ChildrenOf(program);
+        }
+        // Let the box reach the screen before the signal comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(program, c.signal);
+        EXPECT_TRUE(EndsWithin(program, 3000)) << c.name << ": the box kept the program from ending";
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+        ASSERT_FALSE(boxes.empty()) << c.name << ": SDL shows its box in a child process";
+        for (pid_t box : boxes)
+        {
+            EXPECT_TRUE(EndsWithin(box, 3000))
+                << c.name << ": the box's process " << box << " outlived the program";
+            kill(box, SIGKILL);
+            waitpid(box, nullptr, 0);
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(Dialog, HeadlessBoxesAreRecordedAndAnsweredAtOnce)

@@ -196,27 +196,66 @@ TEST_F(WindowServices, ThePointerFollowsMovesAndWarps)
 {
     WindowHandle window = CreateWindow("Services", u"", ws::Popup | ws::Visible, {0, 0, 200, 200});
     ASSERT_NE(window, nullptr);
-    std::string driver = SDL_GetCurrentVideoDriver();
-    if (driver != "offscreen" && driver != "dummy")
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver == "offscreen" || driver == "dummy";
+    if (headless)
     {
-        GTEST_SKIP() << "a real pointer is the display server's; the virtual one is checked headless";
+        SetCursorPos({77, 88});
+        EXPECT_EQ(GetCursorPos().x, 77);
+        EXPECT_EQ(GetCursorPos().y, 88);
     }
-    SetCursorPos({77, 88});
-    EXPECT_EQ(GetCursorPos().x, 77);
-    EXPECT_EQ(GetCursorPos().y, 88);
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(NativeHandle(window)));
-    motion.motion.x = 15;
-    motion.motion.y = 25;
-    SDL_PushEvent(&motion);
-    Message message;
-    while (PeekMessage(message))
+    // A display server may report its own pointer late (X11 only after some events); a window's
+    // own pointer events decide where the pointer is, so it is drawn where the presses land.
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(NativeHandle(window)));
+    const auto pump = []
     {
+        Message message;
+        while (PeekMessage(message))
+        {
+        }
+    };
+    const struct
+    {
+        Uint32 type;
+        int x, y;
+    } events[] = {{SDL_MOUSEMOTION, 15, 25}, {SDL_MOUSEBUTTONDOWN, 40, 60}, {SDL_MOUSEMOTION, 190, 5}};
+    for (const auto& sent : events)
+    {
+        SDL_Event event{};
+        event.type = sent.type;
+        if (sent.type == SDL_MOUSEMOTION)
+        {
+            event.motion.windowID = id;
+            event.motion.x = sent.x;
+            event.motion.y = sent.y;
+        }
+        else
+        {
+            event.button.windowID = id;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = SDL_PRESSED;
+            event.button.x = sent.x;
+            event.button.y = sent.y;
+        }
+        SDL_PushEvent(&event);
+        pump();
+        const Point expected = ClientToScreen(window, {sent.x, sent.y});
+        EXPECT_EQ(GetCursorPos().x, expected.x) << sent.x << ", " << sent.y;
+        EXPECT_EQ(GetCursorPos().y, expected.y) << sent.x << ", " << sent.y;
     }
-    Point expected = ClientToScreen(window, {15, 25});
-    EXPECT_EQ(GetCursorPos().x, expected.x);
-    EXPECT_EQ(GetCursorPos().y, expected.y);
+    if (headless)
+        return;
+    // Once it has left our windows the pointer is the display server's again.
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.windowID = id;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    SDL_PushEvent(&leave);
+    pump();
+    Point global;
+    SDL_GetGlobalMouseState(&global.x, &global.y);
+    EXPECT_EQ(GetCursorPos().x, global.x);
+    EXPECT_EQ(GetCursorPos().y, global.y);
 }
 } // namespace
 } // namespace hx::platform

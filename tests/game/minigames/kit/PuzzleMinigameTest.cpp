@@ -11,6 +11,7 @@
 #include "game/minigames/kit/SeededRandom.h"
 #include "qe/AreaObject.h"
 #include "qe/ImageObject.h"
+#include "tests/engine/misc/TestNames.h"
 #include "tests/game/minigames/RecordingHud.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(PuzzleKit, StandardActivationChargesTheSkipOnlyAtDifficultyZero)
         hud.panel.SetMinigame(&other);
         hud.panel.SetSkipElapsed(5000);
         CKitPuzzle puzzle;
-        puzzle.StandardActivate(CMinigameHud::kModeMinigameWithInventory, 77);
+        puzzle.StandardActivate(CMinigameHud::kModeMinigameWithInventory, hx::test::TestText(77));
         EXPECT_EQ(hud.modes, (std::vector<std::int32_t>{7}));
         EXPECT_EQ(hud.title, 77);
         EXPECT_FALSE(hud.hintEnabled);
@@ -62,7 +63,7 @@ TEST(PuzzleKit, StandardActivationChargesTheSkipOnlyAtDifficultyZero)
             EXPECT_TRUE(hud.armed);
             EXPECT_EQ(hud.skipDuration, 60000);
             hud.panel.SetSkipElapsed(3000);
-            puzzle.StandardActivate(CMinigameHud::kModeMinigame, 77);
+            puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(77));
             EXPECT_EQ(hud.panel.GetSkipElapsed(), 3000) << "the same minigame keeps its charge";
         }
     }
@@ -93,12 +94,12 @@ TEST(PuzzleKit, FinishEndsThePuzzleOnceAndTheGuardedPopThenDoesNothing)
     qe::CAreaObject main(nullptr);
     CKitPuzzle puzzle;
     puzzle.SetMain(&main);
-    puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
+    puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(1));
     EXPECT_EQ(puzzle.GetHintObject("x"), &main);
     EXPECT_EQ(puzzle.GetAnchorObject(), &main);
     puzzle.PopHudModeIfUnsolved();
     EXPECT_EQ(hud.pops, 1) << "unsolved: the mode goes back";
-    puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
+    puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(1));
     puzzle.Finish();
     puzzle.Finish();
     EXPECT_EQ(puzzle.GetState(), CPuzzleMinigame::kStateFinished);
@@ -123,7 +124,7 @@ TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClas
         qe::CAreaObject main(nullptr);
         CKitPuzzle puzzle;
         puzzle.SetMain(&main);
-        puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
+        puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(1));
         puzzle.EndSolved(after);
         EXPECT_EQ(hud.pops, 1);
         EXPECT_TRUE(hud.modes.empty());
@@ -140,7 +141,7 @@ TEST(PuzzleKit, EndSolvedGivesTheModeBackAndLeavesTheStateAndWhatIsKeptToTheClas
 TEST(PuzzleKit, WithoutAnInstalledHudAPuzzleStillActivates)
 {
     CKitPuzzle puzzle;
-    puzzle.StandardActivate(CMinigameHud::kModeMinigame, 1);
+    puzzle.StandardActivate(CMinigameHud::kModeMinigame, hx::test::TestText(1));
     puzzle.Finish();
     EXPECT_EQ(CMinigameHud::Get().GetDifficulty(), 0);
     EXPECT_TRUE(CMinigameHud::Get().IsZoomSettled());

@@ -7,6 +7,7 @@
 #include "engine/core/TimeSource.h"
 #include "engine/core/TimeSystem.h"
 #include "tests/engine/graphics/LogCapture.h"
+#include "tests/engine/misc/TestNames.h"
 #include "tests/engine/misc/anim/ParticleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::uint32_t FlagsOf(const misc::anim::CParticleEmitter& emitter)
 TEST_F(SparkleRingTest, LoadedRingsWaitStoppedAndStartOnlyTheRingAskedFor)
 {
     CSparkleRing ring;
-    ASSERT_TRUE(ring.Load("pop", "spark"));
+    ASSERT_TRUE(ring.Load(hx::test::TestParticle("pop"), hx::test::TestParticle("spark")));
     EXPECT_EQ(ring.GetUsedCount(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -89,7 +90,7 @@ TEST_F(SparkleRingTest, LoadedRingsWaitStoppedAndStartOnlyTheRingAskedFor)
 TEST_F(SparkleRingTest, StoppedRingAgesOutAndIsNoLongerAlive)
 {
     CSparkleRing ring;
-    ASSERT_TRUE(ring.Load("pop", "spark"));
+    ASSERT_TRUE(ring.Load(hx::test::TestParticle("pop"), hx::test::TestParticle("spark")));
     ring.StartFirst(0, 0);
     for (int i = 0; i < 10; ++i)
     {
@@ -130,7 +131,7 @@ TEST_F(SparkleRingTest, EachUpdatePutsTheEmittersOnItsCircle)
     {
         SCOPED_TRACE(int(c.kind));
         CSparkleRing ring(c.capacity);
-        ASSERT_TRUE(ring.Load("pop", "spark", c.used));
+        ASSERT_TRUE(ring.Load(hx::test::TestParticle("pop"), hx::test::TestParticle("spark"), c.used));
         ring.SetRadius(45);
         ring.StartFirst(300, 190);
         ring.StartSecond(600, 390);
@@ -186,7 +187,7 @@ TEST_F(SparkleRingTest, EachUpdatePutsTheEmittersOnItsCircle)
 TEST_F(SparkleRingTest, AngleWrapsOnceItPassesAFullTurn)
 {
     CSparkleRing ring;
-    ASSERT_TRUE(ring.Load("pop", "spark"));
+    ASSERT_TRUE(ring.Load(hx::test::TestParticle("pop"), hx::test::TestParticle("spark")));
     int angle = 0;
     for (int i = 0; i < 50; ++i)
     {
@@ -202,7 +203,7 @@ TEST_F(SparkleRingTest, AngleWrapsOnceItPassesAFullTurn)
 TEST_F(SparkleRingTest, MergeEmittersStayQuietUntilABurstAndEndWithIt)
 {
     CSparkleRing ring;
-    ASSERT_TRUE(ring.Load("pop", "spark"));
+    ASSERT_TRUE(ring.Load(hx::test::TestParticle("pop"), hx::test::TestParticle("spark")));
     for (int i = 0; i < 5; ++i)
     {
         Frame();
@@ -229,7 +230,8 @@ TEST_F(SparkleRingTest, UnknownParticlesAreLoggedAndTheRingStaysHarmless)
 {
     hx::test::CLogCapture log;
     CSparkleRing ring(7);
-    EXPECT_FALSE(ring.Load("no_such_merge", "no_such_ring", 9));
+    EXPECT_FALSE(
+        ring.Load(hx::test::TestParticle("no_such_merge"), hx::test::TestParticle("no_such_ring"), 9));
     EXPECT_EQ(ring.GetUsedCount(), 7u);
     EXPECT_TRUE(log.Contains("no_such_ring"));
     ring.StartFirst(10, 10);

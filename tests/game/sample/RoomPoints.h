@@ -1,0 +1,67 @@
+#pragma once
+
+// Points of the open room's objects, read from the scene the game loaded: a solver that plays a
+// sample room by these follows its content wherever the room's author moves things.
+
+#include "engine/misc/FloatRect.h"
+#include "game/GameWindow.h"
+#include "game/SceneViewStack.h"
+#include "qe/AreaObject.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+#include "tests/game/hog/HogListSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hx::game::test
+{
+inline qe::CScene* OpenRoom()
+{
+    CGameWindow* window = CGameWindow::Instance();
+    qe::CSceneView* view = window != nullptr ? window->GetSceneStack().GetTopView() : nullptr;
+    return view != nullptr ? view->GetScene() : nullptr;
+}
+
+// The object of the open room, or null with a failure naming it.
+inline qe::CSceneObject* RoomObject(const std::string& id)
+{
+    qe::CScene* room = OpenRoom();
+    qe::CSceneObject* object = room != nullptr ? room->FindObject(NameKey(id.c_str())) : nullptr;
+    if (object == nullptr)
+        ADD_FAILURE() << "the open room has no object " << id;
+    return object;
+}
+
+// Where a press reaches the object: the middle of an area's outline, anything else its position
+// (its centre).
+inline HogPoint ObjectPoint(const qe::CSceneObject* object)
+{
+    if (object == nullptr)
+        return {0, 0};
+    if (const auto* area = dynamic_cast<const qe::CAreaObject*>(object))
+    {
+        const qe::CAreaObject::Bounds b = area->GetBounds();
+        return {(b.left + b.right) / 2.0f, (b.top + b.bottom) / 2.0f};
+    }
+    const FloatPoint at = object->GetPosition();
+    return {at.x, at.y};
+}
+
+inline HogPoint RoomPoint(const std::string& id)
+{
+    return ObjectPoint(RoomObject(id));
+}
+
+// The object's box in the room {left, top, width, height}: centred on its position.
+inline FloatRect RoomBox(const std::string& id)
+{
+    const qe::CSceneObject* object = RoomObject(id);
+    if (object == nullptr)
+        return {};
+    const FloatPoint at = object->GetPosition();
+    const FloatPoint size = object->GetSize();
+    return {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
+}
+} // namespace hx::game::test
