@@ -53,6 +53,13 @@ void CMapPage::SetLook(const char* name, std::int32_t world, names::Image backgr
     m_Background = hud::Image(background);
 }
 
+void CMapPage::SetLook(const char* name, std::int32_t world, const CImage* background)
+{
+    m_Name.Set(name);
+    m_World = world;
+    m_Background = background;
+}
+
 void CMapPage::ForgetLocation()
 {
     m_Remembered.Set("");

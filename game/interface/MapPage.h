@@ -50,6 +50,8 @@ public:
 
     // The page's look and name, for its builder.
     void SetLook(const char* name, std::int32_t world, names::Image background);
+    // The same with a background the game's own files name.
+    void SetLook(const char* name, std::int32_t world, const CImage* background);
     const CImage* GetMarker() const { return m_Marker; }
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/PackFileSystem.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
+#include "game/interface/HudAssets.h"
 #include "game/interface/MapChip.h"
 #include "game/interface/MapPage.h"
 #include "game/interface/MapPages.h"
@@ -121,19 +122,22 @@ bool CMapPageFile::Build(std::int32_t slot, CMapPage& page) const
     if (slot < 0 || std::size_t(slot) >= m_Pages.size())
         return false;
     const Page& described = m_Pages[std::size_t(slot)];
-    page.SetLook(described.name.c_str(), described.world, described.background.c_str());
+    page.SetLook(described.name.c_str(), described.world,
+                 !described.background.empty() ? hud::ContentImage(described.background.c_str()) : nullptr);
     std::int32_t index = 0;
     for (const Chip& chip : described.chips)
     {
-        std::vector<MapChip::Placed> paths;
+        std::vector<MapChip::Found> paths;
         for (const Picture& path : chip.paths)
-            paths.push_back({path.image.c_str(), path.x, path.y});
-        std::vector<MapChip::Placed> decorations;
+            paths.push_back({hud::ContentImage(path.image.c_str()), path.x, path.y});
+        std::vector<MapChip::Found> decorations;
         for (const Picture& decoration : chip.decorations)
-            decorations.push_back({decoration.image.c_str(), decoration.x, decoration.y});
-        page.GetChip(index++).Setup(page.GetMarker(), chip.x, chip.y, std::span<const MapChip::Placed>(paths),
-                                    std::span<const MapChip::Placed>(decorations), chip.scene.c_str(),
-                                    chip.thumbnail.empty() ? nullptr : chip.thumbnail.c_str(), chip.caption);
+            decorations.push_back({hud::ContentImage(decoration.image.c_str()), decoration.x, decoration.y});
+        page.GetChip(index++).Setup(page.GetMarker(), chip.x, chip.y, std::span<const MapChip::Found>(paths),
+                                    std::span<const MapChip::Found>(decorations), chip.scene.c_str(),
+                                    chip.thumbnail.empty() ? nullptr
+                                                           : hud::ContentImage(chip.thumbnail.c_str()),
+                                    chip.caption >= 0 ? hud::ContentString(chip.caption) : nullptr);
     }
     return true;
 }
