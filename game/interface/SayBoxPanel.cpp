@@ -123,7 +123,7 @@ void CSayBoxPanel::ShowPortrait(const std::string& portraitName, std::int32_t na
     m_ReplicaHighlighted = false;
 }
 
-bool CSayBoxPanel::OnMouseDown(std::int32_t, std::int32_t)
+bool CSayBoxPanel::OnMouseDown(std::int32_t x, std::int32_t y)
 {
     if (m_ReplicaShown != 0)
     {
@@ -134,8 +134,10 @@ bool CSayBoxPanel::OnMouseDown(std::int32_t, std::int32_t)
         }
         return true;
     }
+    // A press on the band is the player closing it: what lies under it, unseen, is not pressed.
+    const bool onBand = !m_SayText.View().empty() && m_SayBandRect.Contains(x, y);
     SetText(WStringView());
-    return false;
+    return onBand;
 }
 
 bool CSayBoxPanel::OnMouseMove(std::int32_t x, std::int32_t y)
