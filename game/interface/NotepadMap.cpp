@@ -61,8 +61,8 @@ void CNotepadMap::Init(CInterface& hud)
     m_Overlay = hud::Image("gui_gui_velmoria_maps_zatemnenie");
     m_LegendFont = hud::Font("font_14");
     const std::pair<names::StringId, FloatRect> legend[] = {{836, {310, 690, 200, 20}},
-                                                            {837, {500, 690, 200, 20}},
-                                                            {835, {705, 690, 200, 20}},
+                                                            {837, {460, 690, 200, 20}},
+                                                            {835, {685, 690, 200, 20}},
                                                             {834, {895, 690, 200, 20}}};
     for (std::size_t i = 0; i < m_Legend.size(); ++i)
         m_Legend[i] = {hud::String(legend[i].first), legend[i].second};
