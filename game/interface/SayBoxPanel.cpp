@@ -123,7 +123,7 @@ void CSayBoxPanel::ShowPortrait(const std::string& portraitName, std::int32_t na
     m_ReplicaHighlighted = false;
 }
 
-bool CSayBoxPanel::OnMouseDown(std::int32_t x, std::int32_t y)
+bool CSayBoxPanel::OnMouseDown(std::int32_t, std::int32_t)
 {
     if (m_ReplicaShown != 0)
     {
@@ -134,10 +134,8 @@ bool CSayBoxPanel::OnMouseDown(std::int32_t x, std::int32_t y)
         }
         return true;
     }
-    // A press on the band is the player closing it: what lies under it, unseen, is not pressed.
-    const bool onBand = !m_SayText.View().empty() && m_SayBandRect.Contains(x, y);
     SetText(WStringView());
-    return onBand;
+    return false;
 }
 
 bool CSayBoxPanel::OnMouseMove(std::int32_t x, std::int32_t y)

@@ -110,34 +110,18 @@ TEST_F(SayBoxPanelTest, TheBandIsTiledAcrossTheTopWithTheTextCentredInIt)
     EXPECT_EQ(text.y1, 10);
 }
 
-// Any press clears the band; one on the band itself is taken (the player closing it, not pressing
-// what lies unseen under it), one beside it still reaches the scene.
-TEST_F(SayBoxPanelTest, APressClearsTheBandAndReachesTheSceneOnlyBesideIt)
+TEST_F(SayBoxPanelTest, APressOnTheSceneClearsTheBandAndStillReachesTheScene)
 {
     if (IsSkipped())
         return;
-    struct Case
-    {
-        int x;
-        int y;
-        bool taken;
-    };
-    // The one-word band covers {0, 0, 1280, 30}.
-    const Case cases[] = {
-        {600, 500, false}, {640, 10, true}, {0, 0, true}, {1279, 29, true}, {1279, 30, false}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        CSayBoxPanel panel;
-        panel.SayText(kOneWord, -1);
-        EXPECT_FALSE(panel.OnMouseMove(c.x, c.y));
-        EXPECT_EQ(panel.OnMouseDown(c.x, c.y), c.taken);
-        EXPECT_TRUE(panel.GetSayText().empty());
-        Draw(panel);
-        EXPECT_EQ(Count(0, 0, 1280, 100, kBand), 0);
-        EXPECT_EQ(Count(0, 0, 1280, 100, kWhite), 0);
-        EXPECT_FALSE(panel.OnMouseDown(c.x, c.y)) << "a press with no band is the scene's";
-    }
+    CSayBoxPanel panel;
+    panel.SayText(kOneWord, -1);
+    EXPECT_FALSE(panel.OnMouseMove(600, 500));
+    EXPECT_FALSE(panel.OnMouseDown(600, 500));
+    EXPECT_TRUE(panel.GetSayText().empty());
+    Draw(panel);
+    EXPECT_EQ(Count(0, 0, 1280, 100, kBand), 0);
+    EXPECT_EQ(Count(0, 0, 1280, 100, kWhite), 0);
 }
 
 TEST_F(SayBoxPanelTest, ThePortraitLineTakesEveryPressAndOnlyAPressOnTheLineDismissesIt)
