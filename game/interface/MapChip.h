@@ -43,12 +43,23 @@ struct MapChip
         const CImage* image = nullptr;
         FloatRect box;
     };
+    // A picture already looked up (a name from the game's own files), with its top-left corner.
+    struct Found
+    {
+        const CImage* image;
+        float x;
+        float y;
+    };
 
     // Marks the chip used and lays out its pictures from their own sizes; the state stays as it
     // was. Paths and decorations past their room are left out.
     void Setup(const CImage* marker, float x, float y, std::span<const Placed> paths,
                std::span<const Placed> decorations, const char* scene, names::Image thumbnail,
                names::StringId captionId);
+    // The same for a chip the game's own files describe, its pictures and caption looked up.
+    void Setup(const CImage* marker, float x, float y, std::span<const Found> paths,
+               std::span<const Found> decorations, const char* scene, const CImage* thumbnail,
+               const WChar* caption);
     bool Contains(std::int32_t x, std::int32_t y) const { return marker.Contains(x, y); }
 
     FloatRect marker;
@@ -64,7 +75,7 @@ struct MapChip
     const WChar* caption = nullptr; // the string table's
     Picture captionFrame;
     const WChar* closedText = nullptr; // the string table's
-    graphics::CFont* font = nullptr; // shared; its symbol gap is narrowed while a caption draws
+    graphics::CFont* font = nullptr;   // shared with the rest of the interface
     NameKey scene;
     bool hovered = false;
     std::int32_t hoverMs = 0;

@@ -2,6 +2,7 @@
 
 #include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
+#include "game/interface/MapPageFile.h"
 #include "game/interface/MapPages.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -32,10 +33,15 @@ bool HasDirectHint(const qe::CScene& scene, const char* item)
 }
 } // namespace
 
-void CMapPage::Build(CInterface& hud, const CImage* marker, std::int32_t index)
+void CMapPage::Build(CInterface& hud, const CImage* marker, std::int32_t index, const CMapPageFile* file)
 {
     m_Hud = &hud;
     m_Marker = marker;
+    if (file != nullptr)
+    {
+        m_Built = file->Build(index, *this);
+        return;
+    }
     BuildMapPage(index, *this);
     m_Built = true;
 }
@@ -45,6 +51,13 @@ void CMapPage::SetLook(const char* name, std::int32_t world, names::Image backgr
     m_Name.Set(name);
     m_World = world;
     m_Background = hud::Image(background);
+}
+
+void CMapPage::SetLook(const char* name, std::int32_t world, const CImage* background)
+{
+    m_Name.Set(name);
+    m_World = world;
+    m_Background = background;
 }
 
 void CMapPage::ForgetLocation()

@@ -19,6 +19,7 @@ class CScene;
 namespace hx::game
 {
 class CInterface;
+class CMapPageFile;
 
 // One hand-drawn map of the notepad: up to twenty location chips (the used ones first), each
 // marked by where the player is and whether something is left to do there. Main thread only.
@@ -27,8 +28,10 @@ class CMapPage
 public:
     static constexpr std::int32_t kChips = 20;
 
-    // Keeps the interface, the marker and the page's look, then runs the page's builder.
-    void Build(CInterface& hud, const CImage* marker, std::int32_t index);
+    // Keeps the interface and the marker, then gives the page its look and chips: the game's own
+    // page of that slot when the game describes its map (a slot it leaves stays unbuilt, so no
+    // set_map selects it), else the page built in code.
+    void Build(CInterface& hud, const CImage* marker, std::int32_t index, const CMapPageFile* file = nullptr);
     // The display states from the scene on top and what is left to do in each location.
     void Refresh();
     // Whether the level's scene of that name, or the puzzles it leads to, still has a hint for no
@@ -47,6 +50,8 @@ public:
 
     // The page's look and name, for its builder.
     void SetLook(const char* name, std::int32_t world, names::Image background);
+    // The same with a background the game's own files name.
+    void SetLook(const char* name, std::int32_t world, const CImage* background);
     const CImage* GetMarker() const { return m_Marker; }
 
 private:

@@ -36,10 +36,12 @@ constexpr float kTitleScale = 0.85f;
 constexpr std::int32_t kOpenTopBand = 40;
 constexpr std::uint32_t kTitleFlags = 0x248;
 constexpr std::uint32_t kCaptionFlags = 0x40;
-constexpr std::uint32_t kTipFlags = 0x240;
-// Its plate ends just above the hidden-object scenes' panels, which rise to y 690, so the plate
-// never covers the panel's first line.
-constexpr IntRect kTipRect{580, 658, 116, 24};
+// Wrapped: a tip is read whole. Its lines are centred where the bar's middle is, between the side
+// panel and the hint button, which a hidden-object scene keeps shown at the bar's right.
+constexpr std::uint32_t kTipFlags = 0x248;
+// One line's box; its plate ends just above the hidden-object scenes' panels, which rise to y 690,
+// so the plate never covers the panel's first line. More lines rise above it.
+constexpr IntRect kTipRect{248, 658, 780, 24};
 // The fallback of the bar's caption when the content lacks its string.
 const WChar* const kMiniGameText = u"Mini game";
 
@@ -235,11 +237,30 @@ void CMinigamePanel::Render(CRenderer& renderer)
         if (const WChar* tip = hud::ContentString(m_TipId))
         {
             const Color16 yellow{251, 236, 93, 255};
-            DrawPlate(renderer, *m_TipFont, tip, kTipRect, kTipFlags, 1.0f);
-            renderer.DrawText(m_TipFont, tip, kTipRect, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1,
-                              -1);
+            const IntRect box = TipBox(renderer, *m_TipFont, tip);
+            DrawPlate(renderer, *m_TipFont, tip, box, kTipFlags, 1.0f);
+            renderer.DrawText(m_TipFont, tip, box, kTipFlags, 0, &yellow, nullptr, nullptr, nullptr, -1, -1);
         }
     }
+}
+
+IntRect CMinigamePanel::TipBox(CRenderer& renderer, const graphics::CFont& font, const WChar* tip) const
+{
+    // Grown upwards by the lines past the first, so the last keeps the one line's place.
+    IntRect box = kTipRect;
+    graphics::CTextRender& layout = renderer.GetTextRender();
+    const auto length = std::int32_t(std::char_traits<WChar>::length(tip));
+    IntRect first;
+    IntRect last;
+    const IntRect tall{box.x, 0, box.width, hud::kDesignHeight};
+    constexpr std::uint32_t kTopFlags = graphics::kTextCenter | graphics::kTextWordWrap;
+    if (length > 0 && layout.GetCharPosition(font, tip, tall, kTopFlags, 0, 0, first) &&
+        layout.GetCharPosition(font, tip, tall, kTopFlags, 0, length - 1, last) && last.y > first.y)
+    {
+        box.y -= last.y - first.y;
+        box.height += last.y - first.y;
+    }
+    return box;
 }
 
 void CMinigamePanel::DrawPlate(CRenderer& renderer, const graphics::CFont& font, const WChar* text,

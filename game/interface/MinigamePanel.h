@@ -74,6 +74,8 @@ private:
     // Whether a press on the skip would complete the minigame now.
     bool CanSkip() const;
     bool InSwallowArea(std::int32_t x, std::int32_t y) const;
+    // Where the tip is laid out: one line's box, grown upwards by the lines a longer tip wraps into.
+    IntRect TipBox(CRenderer& renderer, const graphics::CFont& font, const WChar* tip) const;
     // The dark plate under a text laid out in box with flags, in a space scaled by scale.
     void DrawPlate(CRenderer& renderer, const graphics::CFont& font, const WChar* text, const IntRect& box,
                    std::uint32_t flags, float scale) const;

@@ -8,6 +8,7 @@
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
+#include "game/interface/MapPageFile.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
 #include "qe/StateReader.h"
@@ -31,17 +32,12 @@ void DrawPicture(CRenderer& renderer, const MapChip::Picture& picture)
         renderer.DrawImageFrame(picture.image, picture.box, 0, &kWhite);
 }
 
-// Captions are set tighter than the font's own spacing while they draw.
-constexpr std::int32_t kCaptionSymbolGap = -10;
-
+// Captions keep the font's own spacing: the game's fonts carry no slack between glyphs for a
+// tighter setting to take back, and a caption set ten pixels tighter is a smear.
 void DrawCaption(CRenderer& renderer, graphics::CFont* font, const WChar* text, const FloatRect& box)
 {
-    if (font == nullptr)
-        return;
-    const std::int32_t ownGap = font->GetSymbolGap();
-    font->SetSymbolGap(kCaptionSymbolGap);
-    hud::DrawText(renderer, font, text, box, kCaptionFlags, kWhite);
-    font->SetSymbolGap(ownGap);
+    if (font != nullptr)
+        hud::DrawText(renderer, font, text, box, kCaptionFlags, kWhite);
 }
 
 bool IsChipState(std::int32_t value)
@@ -65,13 +61,15 @@ void CNotepadMap::Init(CInterface& hud)
     m_Overlay = hud::Image("gui_gui_velmoria_maps_zatemnenie");
     m_LegendFont = hud::Font("font_14");
     const std::pair<names::StringId, FloatRect> legend[] = {{836, {310, 690, 200, 20}},
-                                                            {837, {500, 690, 200, 20}},
-                                                            {835, {705, 690, 200, 20}},
+                                                            {837, {460, 690, 200, 20}},
+                                                            {835, {685, 690, 200, 20}},
                                                             {834, {895, 690, 200, 20}}};
     for (std::size_t i = 0; i < m_Legend.size(); ++i)
         m_Legend[i] = {hud::String(legend[i].first), legend[i].second};
+    CMapPageFile own;
+    const bool described = own.Load();
     for (std::int32_t i = 0; i < kMapPageCount; ++i)
-        m_Pages[std::size_t(i)].Build(hud, m_Markers[0], i);
+        m_Pages[std::size_t(i)].Build(hud, m_Markers[0], i, described ? &own : nullptr);
     m_Close.SetImages("gui_gui_velmoria_notepad_krestik", "gui_gui_velmoria_notepad_krestik2", 1116, 24);
     m_HelpFrame.Init();
 }
@@ -305,8 +303,9 @@ void CNotepadMap::ApplyState(const Saved& saved)
     m_TipState = saved.tipState;
     if (saved.helpShown == 0)
         m_HelpFrame.Hide();
-    // The saved game's selection, none included: a page of the session before does not stay.
-    m_Current = saved.current;
+    // The saved game's selection, none included: a page of the session before does not stay, nor
+    // a slot this game's map leaves empty.
+    m_Current = saved.current >= 0 && m_Pages[std::size_t(saved.current)].IsBuilt() ? saved.current : -1;
     // Not refreshed here: the loaded level is not adopted yet, and opening its scene refreshes the page.
 }
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
+#include "game/interface/HelpFrame.h"
 #include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
 #include "qe/StateReader.h"
@@ -253,15 +254,19 @@ bool CTutorial::HandlePress(std::int32_t x, std::int32_t y)
     const bool shown = m_BoxState == kBoxShown;
     if (m_Mode == kModeOn && shown && m_Ask)
     {
+        // The answer holds for the tip frames too: a player who declined is shown none of them,
+        // across level starts and, through the frames' saved switch, across restarts.
         if (m_Accept.OnMouseDown(x, y))
         {
             m_Mode = kModeOn;
+            CHelpFrame::SetTipsOn(true);
             StartFadeOut();
             return true;
         }
         if (m_Decline.OnMouseDown(x, y))
         {
             m_Mode = kModeDeclined;
+            CHelpFrame::SetTipsOn(false);
             StartFadeOut();
             return true;
         }

@@ -281,6 +281,9 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
              EXPECT_GE(film->GetDuration(), 1000u);
          });
     EXPECT_GT(films, 0);
+    // The hint button swaps its films in one place: they share one size, or the picture would jump.
+    std::int32_t width = -1;
+    std::int32_t height = -1;
     for (const char* name : {"vavevo_activ", "vavevo_finish", "vavevo_passive", "denny_activ", "denny_finish",
                              "denny_pasive", "vopros_activ", "vopros_finish", "vopros_pasive"})
     {
@@ -289,7 +292,14 @@ TEST_F(SampleContent, VideosOpenWithTheirLengthsAndAlphaPartners)
         bool opened = false;
         std::unique_ptr<graphics::CVideo> hint = graphics::CreateTranslucentVideo(colour, alpha, &opened);
         EXPECT_TRUE(opened) << name;
-        EXPECT_EQ(hint->GetWidth(), 176) << name;
+        if (width < 0)
+        {
+            width = hint->GetWidth();
+            height = hint->GetHeight();
+        }
+        EXPECT_GT(width, 0) << name;
+        EXPECT_EQ(hint->GetWidth(), width) << name;
+        EXPECT_EQ(hint->GetHeight(), height) << name;
     }
 }
 

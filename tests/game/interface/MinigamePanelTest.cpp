@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,64 @@ TEST_F(MinigamePanel, TheTitleAndTheTipStandOnTheirPlateAndTheCaptionOnTheShownB
     {
         SCOPED_TRACE("the tip over a scene's own panel");
         expectOnPlate(around(CStringTable::Instance().GetString(2402)));
+    }
+    graphics::CTextRender::SetDrawObserver(nullptr);
+}
+
+// A tip is read whole: short or long, its lines are centred on the bar's middle, stay between the
+// side panel and the hint button (which a hidden-object scene keeps shown) and end above the
+// scenes' panels; a long one wraps rather than running off to the right.
+TEST_F(MinigamePanel, ATipIsCentredOnTheBarAndALongOneWrapsClearOfTheHintButton)
+{
+    const std::string words = "Find the things named on the panel and click each one where it lies hidden";
+    {
+        std::ofstream out("properties/strings.xml", std::ios::binary | std::ios::trunc);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n"
+            << "  <string id=\"2450\">Click it</string>\n"
+            << "  <string id=\"2451\">" << words << ", " << words << ", " << words << ".</string>\n"
+            << "</strings>\n";
+    }
+    CStringTable::Instance().Load();
+    Play(1);
+    std::vector<graphics::DrawnText> drawn;
+    graphics::CTextRender::SetDrawObserver(
+        [&](const graphics::DrawnText& text)
+        {
+            drawn.push_back(text);
+            return true;
+        });
+    const gui::ViewRect& view = m_App->GetGuiManager().GetViewRect();
+    constexpr float kBarMiddle = 638.0f;
+    constexpr float kHintButtonLeft = 1042.0f;
+    constexpr float kSidePanelRight = 180.0f;
+    constexpr float kScenePanelsTop = 690.0f;
+    struct Case
+    {
+        std::int32_t id;
+        int lines;
+    };
+    for (const Case& c : {Case{2450, 1}, Case{2451, 3}})
+    {
+        SCOPED_TRACE(c.id);
+        const std::u16string tip = CStringTable::Instance().GetString(c.id);
+        Panel().SetTip(c.id);
+        drawn.clear();
+        Frame();
+        const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                        [&](const graphics::DrawnText& text) {
+                                            return std::u16string(text.text, std::size_t(text.length)) == tip;
+                                        });
+        ASSERT_NE(found, drawn.end()) << "the tip is drawn";
+        const float left = (found->left - view.x) * 1280.0f / view.width;
+        const float right = (found->right - view.x) * 1280.0f / view.width;
+        const float top = (found->top - view.y) * 800.0f / view.height;
+        const float bottom = (found->bottom - view.y) * 800.0f / view.height;
+        EXPECT_GT(left, kSidePanelRight);
+        EXPECT_LT(right, kHintButtonLeft);
+        EXPECT_NEAR((left + right) / 2.0f, kBarMiddle, 8.0f) << "centred on the bar";
+        EXPECT_LE(bottom, kScenePanelsTop);
+        // The block font's lines are 12 apart, its glyphs 8 high.
+        EXPECT_NEAR(bottom - top, 8.0f + 12.0f * float(c.lines - 1), 2.0f) << "lines";
     }
     graphics::CTextRender::SetDrawObserver(nullptr);
 }

@@ -12,12 +12,15 @@
 #include "qe/SceneView.h"
 #include "qe/StateReader.h"
 #include "qe/StateWriter.h"
+#include "tests/engine/graphics/LogCapture.h"
 #include "tests/game/interface/HudAppWorld.h"
 #include "tests/game/interface/HudGame.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 namespace hx::game::test
 {
@@ -204,8 +207,10 @@ protected:
         GetSceneData().Free();
         qe::GetScriptData().Free();
         WriteQuest(NotepadQuest());
+        BeforeOpen();
         OpenFresh();
     }
+    virtual void BeforeOpen() {}
     void TearDown() override
     {
         CHelpFrame::SetTipsOn(true);
@@ -392,8 +397,7 @@ TEST_F(NotepadPlay, TheMapMarksRevealedLocationsAndTravelsToOne)
     Frame(2);
     EXPECT_EQ(Pixel(335, 520), Rgb(kThumbnail)) << "the thumbnail above the marker, its caption on it";
     {
-        // A caption sets its glyphs 10 pixels tighter than the font's own spacing: the block font's
-        // 6-pixel glyphs 8 apart then overlap, each 2 pixels left of the one before.
+        // A caption keeps the font's own spacing: it spans its measured width, glyphs apart.
         const FloatRect& thumb = astronomy.thumbnail.box;
         const int x0 = int(thumb.x) + 5;
         const int y0 = int(thumb.y);
@@ -408,8 +412,8 @@ TEST_F(NotepadPlay, TheMapMarksRevealedLocationsAndTravelsToOne)
             }
         ASSERT_GE(right, left) << "the caption is drawn";
         const auto ownWidth = int(astronomy.font->GetTextWidth(WStringView(astronomy.caption)));
-        EXPECT_LE(right - left + 1, ownWidth / 2) << "with the caption's tighter spacing";
-        EXPECT_EQ(astronomy.font->GetSymbolGap(), 0) << "and the font's own spacing put back";
+        EXPECT_GE(right - left + 1, ownWidth - 4) << "at the font's own spacing, not squeezed";
+        EXPECT_LE(right - left + 1, ownWidth);
     }
     Move(kKoridorX, kKoridorY);
     Frame(40);
@@ -586,6 +590,66 @@ TEST_F(NotepadPlay, TheFirstOpenTipsAdvanceAlsoWithTipsOff)
     Book().GetHelpFrame().Hide();
     Click(kDiaryX, kDiaryY);
     EXPECT_FALSE(Book().GetHelpFrame().IsShown()) << "the tips run once per game";
+}
+
+// A game that describes its map in its files: the pages take the file's order, names, worlds,
+// backgrounds and chips in place of the pages built in code, a slot it leaves is never selected, and
+// what does not fit is left out with a line in the log.
+class OwnMapPlay : public NotepadPlay
+{
+protected:
+    void BeforeOpen() override
+    {
+        // The application's start opened its own log; the pages are read when the window opens.
+        m_Log.emplace("own_map.hxlog");
+        const std::string m = "gui_gui_velmoria_maps_";
+        std::string chips = "<chip scene=\"astronomy\" x=\"700\" y=\"300\" caption=\"2601\" thumbnail=\"" +
+                            m + "realnost_icons_locations_2\">";
+        for (int i = 0; i < MapChip::kMaxPaths + 1; ++i)
+            chips += "<path image=\"" + m + "realnost_strelki_1_3\" x=\"" + std::to_string(100 + 70 * i) +
+                     "\" y=\"200\"/>";
+        chips += "</chip><chip scene=\"koridor\" x=\"900\" y=\"500\"/><chip scene=\"vavevo\" x=\"500\" "
+                 "y=\"600\"/>";
+        for (int i = 3; i < CMapPage::kChips + 1; ++i)
+            chips += "<chip scene=\"spare" + std::to_string(i) + "\" x=\"0\" y=\"0\"/>";
+        std::ofstream("properties/map_pages.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map_pages><page name=\"Realnost\" world=\"1\" "
+               "background=\"" +
+                   m + "realnost_fon\">" + chips + "</page><page name=\"Dream\" world=\"3\" background=\"" +
+                   m + "realnost_fon\"/></map_pages>\n";
+    }
+    std::optional<hx::test::CLogCapture> m_Log;
+};
+
+TEST_F(OwnMapPlay, TheGamesOwnPagesReplaceTheBuiltInOnesAndWhatDoesNotFitIsLogged)
+{
+    EXPECT_TRUE(Map().GetPage(0).IsBuilt());
+    EXPECT_EQ(Map().GetPage(0).GetWorld(), 1);
+    EXPECT_TRUE(Map().GetPage(1).IsBuilt()) << "a page of a world past the two still draws";
+    EXPECT_EQ(Map().GetPage(1).GetWorld(), 2) << "in the dream world's skin";
+    for (std::int32_t slot = 2; slot < kMapPageCount; ++slot)
+        EXPECT_FALSE(Map().GetPage(slot).IsBuilt()) << "slot " << slot << " is none of the game's";
+    EXPECT_EQ(Map().GetPage(0).GetChip(0).pathCount, MapChip::kMaxPaths);
+    EXPECT_EQ(Map().GetPage(0).GetChip(CMapPage::kChips - 1).scene.View(), "spare19");
+    EXPECT_TRUE(m_Log->Contains("left out")) << m_Log->Text();
+    EXPECT_TRUE(m_Log->Contains("spare20")) << "the chip past the twentieth named";
+    EXPECT_TRUE(m_Log->Contains("'Dream' has world '3'"));
+
+    Run(0);
+    ASSERT_EQ(Map().GetCurrentPageIndex(), 0);
+    Run(70);
+    OpenMap();
+    EXPECT_EQ(Pixel(640, 100), Rgb(kMapBackground));
+    EXPECT_EQ(Pixel(710, 310), Rgb(kMarkers[4])) << "the observatory where the file puts it";
+    EXPECT_EQ(Pixel(910, 510), Rgb(kMarkers[0])) << "the corridor closed";
+    EXPECT_EQ(Pixel(510, 610), Rgb(kMarkers[2])) << "here";
+    EXPECT_EQ(Pixel(kAstronomyX, kAstronomyY), Rgb(kMapBackground))
+        << "nothing where the built-in page has it";
+    EXPECT_EQ(Pixel(105, 205), Rgb(kPath)) << "its own paths";
+    Click(710, 310);
+    EXPECT_FALSE(Book().IsOpen());
+    Frame(30);
+    EXPECT_EQ(TopScene(), "astronomy") << "and its chip travels";
 }
 
 TEST(NotepadPairs, EveryPairHasItsTextAndRectangle)

@@ -181,8 +181,9 @@ public:
         EXPECT_EQ(Hud().GetMode(), CInterface::kModePlay);
     }
 
-    // The diary's map, and a press on one of its open locations, which travels there.
-    void TravelByMap(int page, int chip, const char* scene)
+    // The diary's map, and a press on the chip of the level's map that goes to the scene, which
+    // travels there.
+    void TravelByMap(const char* scene)
     {
         SettleScript();
         OpenDiary();
@@ -191,11 +192,16 @@ public:
         ASSERT_EQ(book.GetTab(), CNotepad::kTabMap);
         CNotepadMap& map = book.GetMap();
         DismissTips([&] { return map.GetHelpFrame().IsShown(); });
-        ASSERT_EQ(map.GetCurrentPageIndex(), page);
-        const MapChip& location = map.GetPage(page).GetChip(chip);
-        ASSERT_EQ(location.state, MapChip::kOpen) << scene << " is open on the map";
-        Press(int(location.marker.x + location.marker.width / 2),
-              int(location.marker.y + location.marker.height / 2));
+        ASSERT_GE(map.GetCurrentPageIndex(), 0) << "the level selected its map";
+        const CMapPage& page = map.GetPage(map.GetCurrentPageIndex());
+        const MapChip* location = nullptr;
+        for (std::int32_t i = 0; i < CMapPage::kChips && location == nullptr; ++i)
+            if (page.GetChip(i).used && page.GetChip(i).scene.View() == scene)
+                location = &page.GetChip(i);
+        ASSERT_NE(location, nullptr) << scene << " is on the map";
+        ASSERT_EQ(location->state, MapChip::kOpen) << scene << " is open on the map";
+        Press(int(location->marker.x + location->marker.width / 2),
+              int(location->marker.y + location->marker.height / 2));
         ASSERT_TRUE(StepUntil([&] { return TopScene() == scene; }, 300)) << "the map travels to " << scene;
         EXPECT_FALSE(book.IsOpen());
         SettleScript();
@@ -205,7 +211,7 @@ public:
     // The ship's hold by the map, and its chest opened.
     void OpenTheHoldsChest()
     {
-        ASSERT_NO_FATAL_FAILURE(TravelByMap(1, 1, "MainTruym"));
+        ASSERT_NO_FATAL_FAILURE(TravelByMap("MainTruym"));
         ClickObject("sea_chest");
         SettleScript();
         EXPECT_TRUE(Hidden("sea_chest")) << "the hold's chest opened";

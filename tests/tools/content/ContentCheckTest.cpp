@@ -276,13 +276,15 @@ TEST_F(ContentCheck, APictureMissingFromItsPackFailsNamingTheImage)
 // The build's check follows every clip's pictures (the cases are in the clip bounds test).
 TEST_F(ContentCheck, AClipWhosePicturesLeaveItsRectangleFailsNamingTheClip)
 {
-    Replace("copy/content/properties/clips.xml", "<Clip id=\"hint_glow\" x=\"-80\" y=\"-80\"",
+    Replace("copy/content/properties/clips.xml", "<Clip id=\"hint_glow\" x=\"-100\" y=\"-100\"",
             "<Clip id=\"hint_glow\"");
     const hx::test::ToolRun run = Check();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               "hx_content: properties/clips.xml: clip \"hint_glow\": image \"hint_glow_image\" covers x "
-              "-80..80, y -80..80, outside the clip's rectangle x 0..160, y 0..160\n");
+              "-95..95, y -95..95, outside the clip's rectangle x 0..200, y 0..200\n"
+              "hx_content: properties/clips.xml: clip \"hint_glow\": image \"hint_glow_sparks\" covers x "
+              "-99..99, y -99..99, outside the clip's rectangle x 0..200, y 0..200\n");
 }
 
 // The build's check keeps every room clear of its interface (the cases are in the interface test).
