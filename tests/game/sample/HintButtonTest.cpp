@@ -89,11 +89,11 @@ TEST_F(HintButton, ItsFilmsStayOnTheButtonInEveryState)
     };
     expectOnTheButton("ready");
     ScreenClick(kPressX, kPressY);
-    ASSERT_EQ(button.GetState(), CHintButton::kUsing);
+    ASSERT_EQ(button.GetState(), CHintButton::State::kUsing);
     // Its mark on the target is not the button's picture.
     button.CancelHint();
     expectOnTheButton("using");
-    ASSERT_TRUE(StepUntil([&] { return button.GetState() == CHintButton::kRecharging; }, 200));
+    ASSERT_TRUE(StepUntil([&] { return button.GetState() == CHintButton::State::kRecharging; }, 200));
     expectOnTheButton("recharging");
     SettleScript();
 }
@@ -113,7 +113,7 @@ TEST_F(HintButton, ItsMarkStaysPlainOnTheTargetForSecondsAndThenGoes)
     const DrawnFrame before = DrawFrame();
     ScreenClick(kPressX, kPressY);
     ASSERT_NE(button.GetTarget(), nullptr);
-    ASSERT_EQ(button.GetState(), CHintButton::kUsing) << "something to do in the room itself";
+    ASSERT_EQ(button.GetState(), CHintButton::State::kUsing) << "something to do in the room itself";
     const FloatPoint at = button.GetTargetGlow().GetPosition();
     const auto marked = [&]
     {
