@@ -15,7 +15,7 @@ namespace hx::tools
 namespace
 {
 // Defines nest in defines; one that uses itself would never end (the painter stops at the same depth).
-constexpr int kMaxDepth = 16;
+constexpr int kMaxGroupDepth = 16;
 // The list scene names at most this many items, whatever the scene holds.
 constexpr int kListEntries = 12;
 
@@ -90,7 +90,7 @@ private:
             return 1;
         if (Name(shape) == "g")
             return Children(shape, depth);
-        if (Name(shape) != "use" || depth >= kMaxDepth)
+        if (Name(shape) != "use" || depth >= kMaxGroupDepth)
             return 0;
         const auto found = m_Defines.find(shape.GetAttribute("ref"));
         return found != m_Defines.end() ? Children(*found->second, depth + 1) : 0;
@@ -309,7 +309,7 @@ private:
     int OfClip(const std::string& id, int depth) const
     {
         const auto found = m_Clips.find(id);
-        if (found == m_Clips.end() || depth >= kMaxDepth)
+        if (found == m_Clips.end() || depth >= kMaxGroupDepth)
             return 0;
         int count = 0;
         std::function<void(const core::CSettingsGroup&)> walk = [&](const core::CSettingsGroup& element)

@@ -337,6 +337,15 @@ public:
             ASSERT_NO_FATAL_FAILURE(WalkTo(back.c_str(), room.c_str()));
             puzzle.block->Execute();
             ++m_PuzzlesForced;
+            SettleScript();
+            // A room that ends with its own popup now waits behind it, as after a solve: through
+            // the popup back into the hall, which counts the puzzle as it opens.
+            const qe::CScene* passed = Window()->GetLevel()->FindScene(NameKey(puzzle.scene.c_str()));
+            if (passed != nullptr && hall::Shown(*passed, "end_press"))
+            {
+                ASSERT_NO_FATAL_FAILURE(WalkTo(puzzle.picture.c_str(), puzzle.scene.c_str()));
+                ClickObject("end_press");
+            }
         }
         ASSERT_TRUE(StepUntil([&] { return TopScene() == room && puzzle.block->IsDone(); }, 600))
             << "in " << TopScene();
