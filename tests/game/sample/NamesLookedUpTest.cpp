@@ -68,28 +68,7 @@ protected:
 // gives.
 TEST_F(NamesLookedUp, EveryNameTheGameLooksUpIsInTheNamesTableOrNamedByTheContent)
 {
-    for (int index = 0; index < 3; ++index)
-    {
-        PlayLevel(index);
-        CloseSayBoxAt(640, 20);
-        const qe::CLevel* level = Window()->GetLevel();
-        ASSERT_NE(level, nullptr);
-        for (std::int32_t s = 0; s < level->GetSceneCount(); ++s)
-        {
-            qe::CScene* scene = level->GetScene(s);
-            if (scene == nullptr)
-                continue;
-            const std::string id(scene->GetId().View());
-            OpenScene(id.c_str());
-            Frames(8);
-            if (scene->HasFlag(CSceneViewStack::kMinisceneFlag))
-            {
-                Window()->GetSceneStack().CloseScene(scene);
-                Frames(2);
-                SettleScript();
-            }
-        }
-    }
+    VisitEveryScene([](int, qe::CScene&, const std::string&) {});
     const std::set<Named> known = Known();
     ASSERT_FALSE(LookedUp().empty()) << "the engine's lookups report to the observer";
     EXPECT_TRUE(LookedUp().count({"image", "gui_cursors_pointer"}) != 0)

@@ -582,31 +582,13 @@ TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
 // interface's, reads against the pixels under it. A text still fading in is read once it is whole.
 TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
 {
-    for (int index = 0; index < 3; ++index)
-    {
-        PlayLevel(index);
-        CloseSayBoxAt(640, 20);
-        const qe::CLevel* level = Window()->GetLevel();
-        ASSERT_NE(level, nullptr);
-        for (std::int32_t s = 0; s < level->GetSceneCount(); ++s)
+    VisitEveryScene(
+        [&](int level, qe::CScene&, const std::string& id)
         {
-            qe::CScene* scene = level->GetScene(s);
-            if (scene == nullptr)
-                continue;
-            const std::string id(scene->GetId().View());
-            OpenScene(id.c_str());
-            Frames(8);
             for (const ShownText& shown : ReadTexts(TextsOnScreen()))
                 EXPECT_GE(shown.contrast, shown.Needed())
-                    << "level " << index << ", " << id << ": \"" << WideToUtf8(shown.text) << "\"";
-            if (scene->HasFlag(CSceneViewStack::kMinisceneFlag))
-            {
-                Window()->GetSceneStack().CloseScene(scene);
-                Frames(2);
-                SettleScript();
-            }
-        }
-    }
+                    << "level " << level << ", " << id << ": \"" << WideToUtf8(shown.text) << "\"";
+        });
 }
 
 // The interface's own states as a player meets them in the first level, each text of the frame

@@ -34,6 +34,7 @@
 #include "game/GameWindow.h"
 #include "game/MainMenuWindow.h"
 #include "game/MinigameManager.h"
+#include "game/SceneViewStack.h"
 #include "game/ProfileStore.h"
 #include "game/interface/Interface.h"
 #include "qe/GroupObject.h"
@@ -268,6 +269,36 @@ protected:
             Frames(30);
         }
         SettleScript();
+    }
+
+    // Every scene of every level opened as a player opens it, the level's opening words closed
+    // first; visit sees each once it has drawn a few frames. A miniscene is closed after its visit
+    // so the next scene opens over the room under it.
+    void VisitEveryScene(const std::function<void(int level, qe::CScene& scene, const std::string& id)>& visit)
+    {
+        for (int index = 0; index < 3; ++index)
+        {
+            PlayLevel(index);
+            CloseSayBoxAt(640, 20);
+            const qe::CLevel* level = Window()->GetLevel();
+            ASSERT_NE(level, nullptr);
+            for (std::int32_t s = 0; s < level->GetSceneCount(); ++s)
+            {
+                qe::CScene* scene = level->GetScene(s);
+                if (scene == nullptr)
+                    continue;
+                const std::string id(scene->GetId().View());
+                OpenScene(id.c_str());
+                Frames(8);
+                visit(index, *scene, id);
+                if (scene->HasFlag(CSceneViewStack::kMinisceneFlag))
+                {
+                    Window()->GetSceneStack().CloseScene(scene);
+                    Frames(2);
+                    SettleScript();
+                }
+            }
+        }
     }
 
     // A puzzle behind a picture of a room.
