@@ -3,6 +3,7 @@
 #include "engine/graphics/StringTable.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/hog/kit/HogHud.h"
+#include "game/minigames/kit/FreshBinding.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/Scene.h"
 #include "qe/SceneDataFormat.h"
@@ -58,6 +59,9 @@ std::vector<qe::CSceneObject*> ObjectsContaining(const qe::CScene* scene, const 
         if (id.Find(part) >= 0 && (exclude == nullptr || id.Find(exclude) < 0))
             found.push_back(object.get());
     }
+    // Found this way, they are bound as much as by name.
+    for (qe::CSceneObject* object : found)
+        kit::CFreshBinding::Restore(scene, object);
     return found;
 }
 
@@ -70,6 +74,8 @@ std::vector<qe::CSceneObject*> GroupsStartingWith(const qe::CScene* scene, const
         if (object->GetType() == qe::CSceneObject::kTypeGroup &&
             std::strncmp(object->GetId().c_str(), prefix, std::strlen(prefix)) == 0)
             found.push_back(object.get());
+    for (qe::CSceneObject* object : found)
+        kit::CFreshBinding::Restore(scene, object);
     return found;
 }
 

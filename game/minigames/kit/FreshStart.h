@@ -5,15 +5,15 @@
 
 namespace hx::game::kit
 {
-// A puzzle made by the registry: its Init binds its objects through an open CFreshBinding, so the
-// puzzle lays itself out on the objects as its scene was made, in a new game and after a load alike.
-template <typename Puzzle> class CFreshStart final : public Puzzle
+// A minigame made by the registry: its Init binds its objects through an open CFreshBinding, so it
+// lays itself out on the objects as its scene was made, in a new game and after a load alike.
+template <typename Minigame> class CFreshStart final : public Minigame
 {
 public:
     void Init() override
     {
         const CFreshBinding binding;
-        Puzzle::Init();
+        Minigame::Init();
         if (binding.MovedDepths() && this->GetScene() != nullptr)
         {
             this->GetScene()->SortByDepth();

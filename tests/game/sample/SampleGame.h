@@ -66,7 +66,7 @@ namespace hx::game::test
 {
 class SampleGame : public ::testing::Test, public PuzzleInput
 {
-protected:
+public:
     static inline const std::filesystem::path kContent =
         std::filesystem::path(HX_BINARY_DIR) / "content" / "sample";
 
@@ -460,6 +460,9 @@ protected:
         return tutorial.IsBoxShown() && tutorial.IsAsking();
     }
     bool m_KeepTutorial = false;
+    // A play cut off after so many presses: every later message and frame is dropped (-1: no cut).
+    static inline int s_PressesLeft = -1;
+    static inline bool s_CutOff = false;
 
     static CGameWindow* Window() { return CGameWindow::Instance(); }
     qe::CSceneView* TopView() const { return Window()->GetSceneStack().GetTopView(); }
@@ -646,6 +649,17 @@ protected:
 
     static std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
     {
+        if (s_CutOff)
+            return 0;
+        if (s_PressesLeft >= 0 && (message == platform::msg::LButtonDown || message == platform::msg::RButtonDown))
+        {
+            if (s_PressesLeft == 0)
+            {
+                s_CutOff = true;
+                return 0;
+            }
+            --s_PressesLeft;
+        }
         return s_System->HandleMessage(s_System->GetWindowHandle(), message, wParam, lParam);
     }
 
@@ -687,6 +701,8 @@ protected:
 
     static void Frame(double ms = 16)
     {
+        if (s_CutOff)
+            return;
         s_Now += ms;
         s_App->Tick();
         s_App->Draw();
