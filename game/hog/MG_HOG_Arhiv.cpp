@@ -89,15 +89,19 @@ bool CMG_HOG_Arhiv::OnLButtonDown(std::int32_t ix, std::int32_t iy)
         return m_Hints.ShowRandom();
     switch (m_State)
     {
-    case kHoldCard:
+    case State::kHoldCard:
         return Drop(x, y, m_SlotArea);
-    case kHoldBroom:
+    case State::kHoldBroom:
         return Drop(x, y, m_CobwebArea);
-    case kIdle:
+    case State::kIdle:
         return ClickIdle(x, y);
-    default:
-        return false;
+    case State::kPowerClip:
+    case State::kLampClip:
+    case State::kBroomClip:
+    case State::kCardClip:
+        break;
     }
+    return false;
 }
 
 bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
@@ -105,17 +109,17 @@ bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
     if (!kit::HitTest(area, x, y))
     {
         m_Held.PutBack();
-        m_State = kIdle;
+        m_State = State::kIdle;
         return true;
     }
     m_Held.Release();
     m_Timer = 0;
-    if (m_State == kHoldCard)
+    if (m_State == State::kHoldCard)
     {
         kit::Hide(m_Card);
         hog::ShowAndPlay(m_CardClip);
         m_Steps[2][0] = true;
-        m_State = kCardClip;
+        m_State = State::kCardClip;
         hog::AimHint(m_Hints, 2, m_Slot, nullptr, kParked);
         m_Panel.MarkTaskReady(m_Tasks[2]);
         return true;
@@ -124,7 +128,7 @@ bool CMG_HOG_Arhiv::Drop(float x, float y, qe::CSceneObject* area)
     kit::Hide(m_Cobweb);
     hog::ShowAndPlay(m_SweepClip);
     m_Steps[1][0] = true;
-    m_State = kBroomClip;
+    m_State = State::kBroomClip;
     hog::AimHint(m_Hints, 1, m_Sign, nullptr, kParked);
     m_Panel.MarkTaskReady(m_Tasks[1]);
     return true;
@@ -149,7 +153,7 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
         if (kit::HitTest(m_Card, x, y))
         {
             m_Held.Take(m_Card, x, y);
-            m_State = kHoldCard;
+            m_State = State::kHoldCard;
             return true;
         }
     }
@@ -168,7 +172,7 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
         if (kit::HitTest(m_Broom, x, y))
         {
             m_Held.Take(m_Broom, x, y);
-            m_State = kHoldBroom;
+            m_State = State::kHoldBroom;
             return true;
         }
     }
@@ -187,7 +191,7 @@ bool CMG_HOG_Arhiv::ClickIdle(float x, float y)
             kit::Hide(m_Switch);
             m_Timer = 0;
             m_Steps[0][0] = true;
-            m_State = kPowerClip;
+            m_State = State::kPowerClip;
             hog::AimHint(m_Hints, 0, m_LampArea, nullptr, kParked);
             return true;
         }
@@ -216,7 +220,7 @@ void CMG_HOG_Arhiv::Update()
     }
     switch (m_State)
     {
-    case kPowerClip:
+    case State::kPowerClip:
         // Green from the first frame, however short the clip.
         m_Panel.MarkTaskReady(m_Tasks[0]);
         if (hog::AdvanceClip(m_PowerClip, m_Timer))
@@ -226,31 +230,33 @@ void CMG_HOG_Arhiv::Update()
         kit::Show(m_FlickerClip);
         if (m_FlickerClip != nullptr)
             m_FlickerClip->Play();
-        m_State = kLampClip;
+        m_State = State::kLampClip;
         break;
-    case kLampClip:
+    case State::kLampClip:
         if (!hog::AdvanceClip(m_LampLightClip, m_Timer))
-            m_State = kIdle;
+            m_State = State::kIdle;
         break;
-    case kBroomClip:
+    case State::kBroomClip:
         if (hog::AdvanceClip(m_SweepClip, m_Timer))
             break;
         kit::Hide(m_SweepClip);
         kit::Show(m_Sign);
-        m_State = kIdle;
+        m_State = State::kIdle;
         break;
-    case kCardClip:
+    case State::kCardClip:
         if (!hog::AdvanceClip(m_CardClip, m_Timer))
-            m_State = kIdle;
+            m_State = State::kIdle;
         break;
-    default:
+    case State::kIdle:
+    case State::kHoldBroom:
+    case State::kHoldCard:
         break;
     }
 }
 
 bool CMG_HOG_Arhiv::OnMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (m_State != kHoldBroom && m_State != kHoldCard)
+    if (m_State != State::kHoldBroom && m_State != State::kHoldCard)
         return false;
     m_Held.Follow(float(x), float(y));
     return true;
@@ -259,7 +265,7 @@ bool CMG_HOG_Arhiv::OnMouseMove(std::int32_t x, std::int32_t y)
 void CMG_HOG_Arhiv::Render(CRenderer& renderer)
 {
     m_Panel.Render(renderer);
-    if ((m_State == kHoldBroom || m_State == kHoldCard) && m_Held.IsHolding())
+    if ((m_State == State::kHoldBroom || m_State == State::kHoldCard) && m_Held.IsHolding())
         m_Held.Get()->Render(renderer);
     m_Hints.Render(renderer);
 }

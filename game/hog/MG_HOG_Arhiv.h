@@ -30,7 +30,7 @@ public:
     static constexpr std::array<names::StringId, 3> kTaskIds{1488, 1489, 1490};
     static constexpr float kParked = 1500.0f;
 
-    enum State : std::int32_t
+    enum class State : std::int32_t
     {
         kIdle = 0,
         kPowerClip = 1,
@@ -88,6 +88,6 @@ private:
     qe::CSceneObject* m_Slot = nullptr;
 
     CHintTargets m_Hints;
-    State m_State = kIdle;
+    State m_State = State::kIdle;
 };
 } // namespace hx::game

@@ -99,7 +99,7 @@ TEST_F(Arhiv, AMissedDropPutsTheImageBackAndIsTaken)
         Move(int(kMiss.x), int(kMiss.y));
         EXPECT_EQ(Child(group, id)->GetPosition().x, kMiss.x);
         EXPECT_TRUE(Press(kMiss));
-        EXPECT_EQ(Scene()->GetState(), CMG_HOG_Arhiv::kIdle);
+        EXPECT_EQ(Scene()->GetState(), CMG_HOG_Arhiv::State::kIdle);
         EXPECT_EQ(Child(group, id)->GetPosition().x, take.x);
         EXPECT_EQ(Child(group, id)->GetPosition().y, take.y);
         EXPECT_FALSE(Scene()->IsStepDone(std::string(id) == "tkart" ? 2 : 1, 0));
@@ -131,7 +131,7 @@ TEST_F(Arhiv, PressesWhileAClipRunsAreRefused)
     StartScene();
     EXPECT_TRUE(Press(kAt.tmetla));
     EXPECT_TRUE(Press(kAt.apautina));
-    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Arhiv::kBroomClip);
+    EXPECT_EQ(Scene()->GetState(), CMG_HOG_Arhiv::State::kBroomClip);
     // The sign under the cobweb is not there to click yet, nor is anything else.
     EXPECT_FALSE(Press(kAt.tznack));
     EXPECT_FALSE(Press(kAt.tkart));
