@@ -17,6 +17,7 @@
 #include "game/GameMenuWindow.h"
 #include "game/GenericDialog.h"
 #include "game/ProfileStore.h"
+#include "game/WindowDescription.h"
 #include "game/minigames/kit/GameWindowHud.h"
 #include "qe/Level.h"
 #include "qe/Scene.h"
@@ -56,17 +57,6 @@ const LevelJump kLevelJumps[] = {
     {gui::key::F1 + 6, 10}, {gui::key::F1 + 7, 12},  {gui::key::F1 + 8, 13},
     {gui::key::F1 + 9, 14}, {gui::key::F1 + 10, 15}, {gui::key::Home, 1},
 };
-
-const NameKey& ClickSound()
-{
-    static const NameKey name(names::Sound("click").c_str());
-    return name;
-}
-
-void PlayClick()
-{
-    AudioManager::Instance().PlaySound(ClickSound());
-}
 
 int DebugLevel()
 {
@@ -372,7 +362,7 @@ bool CGameWindow::OnGameClick(gui::WidgetPoint point)
     }
     if (m_Interface.OnMouseDown(point.x, point.y))
     {
-        PlayClick();
+        PlayClickSound();
         return true;
     }
     CActiveObject& held = m_Interface.GetActiveObject();
@@ -394,7 +384,7 @@ bool CGameWindow::OnGameClick(gui::WidgetPoint point)
     const NameKey heldName = held.GetName();
     if (m_Level != nullptr && m_SceneStack.OnClick(point.x, point.y, heldName.c_str()))
     {
-        PlayClick();
+        PlayClickSound();
         if (!IsBusy())
         {
             RefreshHover();

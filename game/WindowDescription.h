@@ -36,6 +36,7 @@ bool SameId(const gui::CBaseWidget* a, const gui::CBaseWidget* b);
 // application), whatever its parent window's place on screen.
 void PlaceOnDesignScreen(gui::CBaseWindow& window);
 
-// The sound every press in the menus and dialogs makes, with its declared defaults.
+// The click a taken press makes, in the menus and dialogs as on the game window's HUD and scenes,
+// with its declared defaults.
 void PlayClickSound();
 } // namespace hx::game

@@ -300,9 +300,9 @@ const WChar* Text(names::StringId id)
     return text != nullptr ? text : kEmptyText;
 }
 
-bool Inside(std::int32_t x, std::int32_t y, const std::array<std::int32_t, 4>& box)
+IntRect AsRect(const std::array<std::int32_t, 4>& box)
 {
-    return x >= box[0] && x < box[0] + box[2] && y >= box[1] && y < box[1] + box[3];
+    return {box[0], box[1], box[2], box[3]};
 }
 } // namespace
 
@@ -411,7 +411,7 @@ std::int32_t CPersonDialog::AnswerUnder(std::int32_t x, std::int32_t y) const
     if (m_State != kStateAnswers)
         return kEmpty;
     for (std::int32_t k = 0; k < 2; ++k)
-        if (Inside(x, y, GetAnswerClickBox(k)))
+        if (AsRect(GetAnswerClickBox(k)).Contains(x, y))
             return k;
     return kEmpty;
 }
@@ -501,7 +501,7 @@ bool CPersonDialog::OnMouseMove(std::int32_t x, std::int32_t y)
     if (!m_Running || m_Script == nullptr || m_Turn >= m_Script->turns)
         return false;
     for (std::int32_t k = 0; k < 2; ++k)
-        m_Hover[std::size_t(k)] = Inside(x, y, GetAnswerClickBox(k));
+        m_Hover[std::size_t(k)] = AsRect(GetAnswerClickBox(k)).Contains(x, y);
     return false;
 }
 

@@ -24,7 +24,8 @@ BookRect MakeRect(float x, float y, float halfWidth, float halfHeight)
     return {x, y, halfWidth, halfHeight, x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
 }
 
-bool Inside(const BookRect& shelf, const BookRect& book)
+// Edges may meet: a book standing flush with the shelf's end is on it.
+bool Holds(const BookRect& shelf, const BookRect& book)
 {
     return !(shelf.left > book.left || shelf.top > book.top || book.right > shelf.right ||
              book.bottom > shelf.bottom);
@@ -136,7 +137,7 @@ bool CMG_Knigi_Chas::OverlapsOthers(const BookShelf& shelf, const ShelfBook& boo
 
 bool CMG_Knigi_Chas::AddToShelf(BookShelf& shelf, ShelfBook& book)
 {
-    if (!Inside(shelf.rect, book.rect) || OverlapsOthers(shelf, book, book.rect))
+    if (!Holds(shelf.rect, book.rect) || OverlapsOthers(shelf, book, book.rect))
     {
         return false;
     }
@@ -214,9 +215,9 @@ bool CMG_Knigi_Chas::OnLButtonDown(std::int32_t x, std::int32_t y)
 void CMG_Knigi_Chas::PutDown(ShelfBook& book)
 {
     Measure(book);
-    BookShelf* target = Inside(m_Shelves[0].rect, book.rect)   ? &m_Shelves[0]
-                        : Inside(m_Shelves[1].rect, book.rect) ? &m_Shelves[1]
-                                                               : nullptr;
+    BookShelf* target = Holds(m_Shelves[0].rect, book.rect)   ? &m_Shelves[0]
+                        : Holds(m_Shelves[1].rect, book.rect) ? &m_Shelves[1]
+                                                              : nullptr;
     // The book still holds its old slot: it must not stand in its own way along its shelf.
     if (target == nullptr || OverlapsOthers(*target, book, book.rect))
     {
@@ -304,7 +305,7 @@ bool CMG_Knigi_Chas::FallStep(float step)
                 continue;
             }
             const BookRect lower = Moved(book->rect, step);
-            if (!Inside(shelf.rect, lower) || OverlapsOthers(shelf, *book, lower))
+            if (!Holds(shelf.rect, lower) || OverlapsOthers(shelf, *book, lower))
             {
                 continue;
             }

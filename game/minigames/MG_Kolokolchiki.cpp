@@ -118,7 +118,7 @@ void CMG_Kolokolchiki::Activate(qe::CSceneView*)
     StandardActivate(CMinigameHud::kModeMinigame, kTitleId);
 }
 
-bool CMG_Kolokolchiki::Inside(Tile tile)
+bool CMG_Kolokolchiki::OnGrid(Tile tile)
 {
     return tile.column >= 0 && tile.column < kColumns && tile.row >= 0 && tile.row < kRows;
 }
@@ -180,7 +180,7 @@ CMG_Kolokolchiki::Tile CMG_Kolokolchiki::TraceFlow(Tile tile, std::int32_t direc
     // Each piece has two openings, so a path never comes back; the bound only guards the loop.
     for (std::int32_t steps = 0; steps <= kColumns * kRows; ++steps)
     {
-        if (!Inside(tile))
+        if (!OnGrid(tile))
         {
             return tile;
         }
@@ -325,7 +325,7 @@ void CMG_Kolokolchiki::Drop(std::int32_t x, std::int32_t y)
         const Tile target{std::int32_t((float(x) - kGridLeft) / kTile),
                           std::int32_t((float(y) - kGridTop) / kTile)};
         const bool barred = target.column == kBarredColumn && target.row == 0;
-        if (Inside(target) && !barred && m_Grid[GridIndex(target)] == kNone)
+        if (OnGrid(target) && !barred && m_Grid[GridIndex(target)] == kNone)
         {
             const PipePiece& piece = m_Pieces[std::size_t(m_Dragged)];
             m_Grid[GridIndex({piece.column, piece.row})] = kNone;
@@ -448,7 +448,7 @@ CMG_Kolokolchiki::Tile CMG_Kolokolchiki::GetPieceTile(std::int32_t piece) const
 
 std::int32_t CMG_Kolokolchiki::GetPieceAt(Tile tile) const
 {
-    return Inside(tile) ? m_Grid[GridIndex(tile)] : kNone;
+    return OnGrid(tile) ? m_Grid[GridIndex(tile)] : kNone;
 }
 
 CMG_Kolokolchiki::Tile CMG_Kolokolchiki::GetFlowEnd(std::int32_t source) const

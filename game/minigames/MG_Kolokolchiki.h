@@ -96,7 +96,7 @@ private:
         std::array<bool, 4> openings = {}; // up, left, right, down
     };
 
-    static bool Inside(Tile tile);
+    static bool OnGrid(Tile tile);
     static std::size_t GridIndex(Tile tile) { return std::size_t(tile.column * kRows + tile.row); }
     static Tile Step(Tile tile, std::int32_t direction);
     static bool HitPiece(const PipePiece& piece, std::int32_t x, std::int32_t y);
