@@ -7,7 +7,6 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
-#include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/Level.h"
@@ -150,7 +149,7 @@ void CHog::ReturnToPreviousScene(bool pop)
                                "hog: no previous scene to return to; the scene stays open");
         return;
     }
-    CHogHud::Get().OpenScene(m_PreviousScene->GetId());
+    CMinigameHud::Get().OpenScene(m_PreviousScene->GetId());
 }
 
 void CHog::SaveState(qe::CStateWriter& writer)

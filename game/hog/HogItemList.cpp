@@ -11,7 +11,6 @@
 #include "engine/misc/IntRect.h"
 #include "engine/misc/Matrix3x3.h"
 #include "game/hog/Hog.h"
-#include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/AreaObject.h"
@@ -225,7 +224,7 @@ bool HogItemList::OnClick(std::int32_t x, std::int32_t y)
                 if (reward == nullptr)
                     continue;
                 CMinigameHud::Get().PlaySound(names::Sound("button_press"));
-                CHogHud::Get().AddToInventory(reward);
+                CMinigameHud::Get().AddToInventory(reward);
             }
             m_ClosingStart = Now();
             m_FadeProgress = 0.0f;

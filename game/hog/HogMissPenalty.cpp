@@ -2,7 +2,7 @@
 
 #include "engine/core/CursorManager.h"
 #include "engine/core/TimeSystem.h"
-#include "game/hog/kit/HogHud.h"
+#include "game/minigames/kit/MinigameHud.h"
 
 namespace hx::game
 {
@@ -33,7 +33,7 @@ void HogMissPenalty::RegisterMiss(std::int32_t x, std::int32_t y)
         CCursorManager::Instance().SetCursorHidden(true);
         m_Running = true;
         m_StartTime = now;
-        CHogHud::Get().SetInputBlocked(true);
+        CMinigameHud::Get().SetInputBlocked(true);
         m_Emitter.Start(float(x), float(y));
         m_Emitter.SetDrawn(true);
         return;
@@ -48,7 +48,7 @@ void HogMissPenalty::End()
     m_Emitter.Stop();
     m_MissCount = 0;
     m_Running = false;
-    CHogHud::Get().SetInputBlocked(false);
+    CMinigameHud::Get().SetInputBlocked(false);
 }
 
 void HogMissPenalty::Update()

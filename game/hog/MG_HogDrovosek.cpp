@@ -8,7 +8,6 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
-#include "game/hog/kit/HogHud.h"
 #include "game/hog/kit/HogObjects.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/ObjectOps.h"
@@ -71,7 +70,7 @@ CMG_HogDrovosek::Picture CMG_HogDrovosek::PictureOf(qe::CSceneObject* object)
 void CMG_HogDrovosek::Init()
 {
     const qe::CScene* scene = GetScene();
-    CHogHud::Get().SetCursorSwitch(false);
+    CMinigameHud::Get().SetCursorSwitch(false);
     m_MainObject = kit::FindObject(scene, NameKey("fon"));
     m_Font = core::CFontManager::Instance().FindFont(names::Font("font_16").View());
 
@@ -193,7 +192,7 @@ void CMG_HogDrovosek::Activate(qe::CSceneView* view)
     QuietActivate(CMinigameHud::kModeMinigameWithInventory, kTipId);
     // Given back when the scene was left unsolved.
     if (!m_Solved)
-        CHogHud::Get().SetCursorSwitch(false);
+        CMinigameHud::Get().SetCursorSwitch(false);
 }
 
 void CMG_HogDrovosek::Deactivate()
@@ -203,7 +202,7 @@ void CMG_HogDrovosek::Deactivate()
         return;
     // The cursor and the hint search are the whole game's: the rooms after this one get them back.
     ReturnTool();
-    CHogHud::Get().SetCursorSwitch(true);
+    CMinigameHud::Get().SetCursorSwitch(true);
     PopHudMode();
 }
 
@@ -280,7 +279,7 @@ void CMG_HogDrovosek::ReturnTool()
         return;
     Tool& tool = m_Tools[std::size_t(m_HeldTool)];
     kit::Place(tool.image, tool.home.x, tool.home.y);
-    CHogHud::Get().SetHintSearch(true);
+    CMinigameHud::Get().SetHintSearch(true);
     m_HeldTool = -1;
 }
 
@@ -293,7 +292,7 @@ void CMG_HogDrovosek::PutTool(std::int32_t index)
     tool.isPlaced = true;
     kit::Hide(tool.image);
     kit::Show(tool.placed);
-    CHogHud::Get().SetHintSearch(true);
+    CMinigameHud::Get().SetHintSearch(true);
     m_HeldTool = -1;
 }
 
@@ -305,7 +304,7 @@ bool CMG_HogDrovosek::OnLButtonDown(std::int32_t ix, std::int32_t iy)
         return false;
     if (hog::InHintCorner(x, y))
     {
-        if (CHogHud::Get().ReleaseHeldObject())
+        if (CMinigameHud::Get().ReleaseHeldObject())
             return false;
         return m_Hints.ShowRandom();
     }
@@ -342,9 +341,9 @@ bool CMG_HogDrovosek::ClickScene(float x, float y)
     {
         if (m_Tools[k].isPlaced || !kit::HitTest(m_Tools[k].takeArea, x, y))
             continue;
-        if (!CHogHud::Get().ReleaseHeldObject())
+        if (!CMinigameHud::Get().ReleaseHeldObject())
         {
-            CHogHud::Get().SetHintSearch(false);
+            CMinigameHud::Get().SetHintSearch(false);
             m_HeldTool = std::int32_t(k);
         }
         return true;
@@ -543,7 +542,7 @@ void CMG_HogDrovosek::Update()
     {
         if (!m_Solved)
         {
-            CHogHud::Get().SetCursorSwitch(true);
+            CMinigameHud::Get().SetCursorSwitch(true);
             EndSolved();
         }
         m_HasFinished = true;

@@ -1,7 +1,6 @@
 #include "game/hog/MG_HogIce.h"
 
 #include "engine/misc/FixedString.h"
-#include "game/hog/kit/HogHud.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "game/minigames/kit/SceneBinding.h"
 #include "qe/ClipObject.h"
@@ -49,7 +48,7 @@ void CMG_HogIce::Update()
 bool CMG_HogIce::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     if (!m_Solved)
-        CHogHud::Get().PressHintButton(x, y);
+        CMinigameHud::Get().PressHintButton(x, y);
     return false;
 }
 } // namespace hx::game

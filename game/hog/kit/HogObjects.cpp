@@ -2,7 +2,6 @@
 
 #include "engine/graphics/StringTable.h"
 #include "engine/misc/anim/ClipInstance.h"
-#include "game/hog/kit/HogHud.h"
 #include "game/minigames/kit/FreshBinding.h"
 #include "game/minigames/kit/MinigameHud.h"
 #include "qe/Scene.h"
@@ -95,8 +94,8 @@ namespace
 bool OnDrawnHintButton(float x, float y)
 {
     const FloatPoint screen = CMinigameHud::Get().SceneToScreen({x, y});
-    return CHogHud::Get().IsOverHintButton(std::int32_t(std::floor(screen.x)),
-                                           std::int32_t(std::floor(screen.y)));
+    return CMinigameHud::Get().IsOverHintButton(std::int32_t(std::floor(screen.x)),
+                                                std::int32_t(std::floor(screen.y)));
 }
 } // namespace
 

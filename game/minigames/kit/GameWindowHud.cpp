@@ -87,4 +87,43 @@ void CGameWindowHud::PrepareSkip(bool armed, std::int32_t durationMs)
 {
     GetPanel().PrepareSkip(armed, durationMs);
 }
+
+void CGameWindowHud::SetInputBlocked(bool blocked)
+{
+    m_Window.GetInterface().SetInputBlocked(blocked);
+}
+
+bool CGameWindowHud::PressHintButton(std::int32_t x, std::int32_t y)
+{
+    return m_Window.GetInterface().GetHintButton().OnMouseDown(x, y);
+}
+
+bool CGameWindowHud::IsOverHintButton(std::int32_t x, std::int32_t y) const
+{
+    return m_Window.GetInterface().GetHintButton().IsOver(x, y);
+}
+
+bool CGameWindowHud::AddToInventory(qe::CSceneObject* object)
+{
+    return m_Window.GetInterface().GetInventory().AddItem(object, 0, true);
+}
+
+void CGameWindowHud::OpenScene(const NameKey& sceneId)
+{
+    m_Window.GetSceneStack().OpenSceneByName(sceneId);
+}
+
+void CGameWindowHud::SetCursorSwitch(bool on)
+{
+    m_Window.SetCursorSwitch(on);
+}
+
+bool CGameWindowHud::ReleaseHeldObject()
+{
+    CActiveObject& held = m_Window.GetInterface().GetActiveObject();
+    if (held.IsEmpty())
+        return false;
+    held.Release();
+    return true;
+}
 } // namespace hx::game

@@ -8,8 +8,10 @@ namespace hx::game
 class CGameWindow;
 
 // The minigames' view of a running game: the game window's interface-mode stack, its minigame
-// panel, its hint button (its readiness and the uses of the minigames' own hints), the profile's difficulty
-// and the scene views' zoom. Installed for the life of the game window; main thread only.
+// panel, its hint button (its readiness, its presses and the uses of the minigames' own hints),
+// the profile's difficulty, the scene views' zoom and scene stack, the HUD's input blocking, its
+// inventory, the cursor and the object on the pointer. Installed for the life of the game window;
+// main thread only.
 class CGameWindowHud final : public CMinigameHud
 {
 public:
@@ -31,6 +33,15 @@ public:
     void SetSkipShown(bool shown) override;
     void PrepareSkip(bool armed, std::int32_t durationMs) override;
     void SayText(names::StringId stringId) override;
+    void SetInputBlocked(bool blocked) override;
+    bool PressHintButton(std::int32_t x, std::int32_t y) override;
+    bool IsOverHintButton(std::int32_t x, std::int32_t y) const override;
+    bool AddToInventory(qe::CSceneObject* object) override;
+    void OpenScene(const NameKey& sceneId) override;
+    void SetCursorSwitch(bool on) override;
+    // The button has no scene search of its own yet, so there is nothing to switch.
+    void SetHintSearch(bool) override {}
+    bool ReleaseHeldObject() override;
 
 private:
     CGameWindow& m_Window;

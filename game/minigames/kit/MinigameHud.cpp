@@ -1,8 +1,10 @@
 #include "game/minigames/kit/MinigameHud.h"
 
+#include "engine/core/Log.h"
 #include "engine/misc/FixedString.h"
 #include "engine/sound/AudioManager.h"
 #include "game/interface/MinigamePanel.h"
+#include "qe/SceneObject.h"
 
 namespace hx::game
 {
@@ -40,6 +42,18 @@ CMinigameHud& CMinigameHud::Get()
 void CMinigameHud::PlaySound(names::Sound name)
 {
     AudioManager::Instance().PlaySound(NameKey(name.c_str()));
+}
+
+bool CMinigameHud::AddToInventory(qe::CSceneObject* object)
+{
+    CLog::Instance().Write("game", kLogWarning, "hog: no inventory takes the reward '%s'",
+                           object != nullptr ? object->GetId().c_str() : "");
+    return false;
+}
+
+void CMinigameHud::OpenScene(const NameKey& sceneId)
+{
+    CLog::Instance().Write("game", kLogWarning, "hog: no game window opens the scene '%s'", sceneId.c_str());
 }
 
 void CMinigameHud::Install(CMinigameHud* hud)

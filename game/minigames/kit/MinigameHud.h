@@ -5,17 +5,24 @@
 
 #include <cstdint>
 
+namespace qe
+{
+class CSceneObject;
+}
+
 namespace hx::game
 {
 class CMinigame;
 class CMinigamePanel;
 
-// What a minigame asks of the game window and its HUD while it runs: the interface-mode stack,
-// the minigame panel (title, tip, skip button), the hint button, the difficulty of the profile,
-// whether the scene views' zoom has settled, the say box and the sounds. It is also the host the
-// minigames' hint targets reach the hint button through. The game window installs the one
-// that serves the running game; until one is installed, a quiet one answers (difficulty 0, zoom settled,
-// every call dropped), so a minigame made without a game window never crashes. Main thread only.
+// What a minigame or a hidden-object scene asks of the game window and its HUD while it runs: the
+// interface-mode stack, the minigame panel (title, tip, skip button), the hint button, the
+// difficulty of the profile, whether the scene views' zoom has settled, the say box and the
+// sounds, and for the hidden-object scenes the HUD's input, inventory, cursor and scene stack. It
+// is also the host the minigames' hint targets reach the hint button through. The game window
+// installs the one that serves the running game; until one is installed, a quiet one answers
+// (difficulty 0, zoom settled, every call dropped or logged), so a minigame made without a game
+// window never crashes. Main thread only.
 class CMinigameHud : public CHintTargets::IHost
 {
 public:
@@ -65,5 +72,24 @@ public:
     // A declared sound with its declared pan, volume, priority and repeat; an undeclared one is
     // silent.
     virtual void PlaySound(names::Sound name);
+
+    // --- the hidden-object scenes
+    // Blocks the HUD's own input while a scene's miss penalty runs.
+    virtual void SetInputBlocked(bool) {}
+    // The hint button's own press handling; true when it took the press.
+    virtual bool PressHintButton(std::int32_t, std::int32_t) { return false; }
+    // Whether the screen point lies on the hint button as the HUD draws it; false without a HUD.
+    virtual bool IsOverHintButton(std::int32_t, std::int32_t) const { return false; }
+    // Into the first free inventory cell, flying from the object's place; false when refused.
+    // Without a game window it is logged and refused.
+    virtual bool AddToInventory(qe::CSceneObject* object);
+    // Without a game window it is logged and nothing opens.
+    virtual void OpenScene(const NameKey& sceneId);
+    // The game cursor's switching between its shapes over the scene's objects.
+    virtual void SetCursorSwitch(bool) {}
+    // The hint button's own search of the scene, off while the scene has a tool on the pointer.
+    virtual void SetHintSearch(bool) {}
+    // Drops the object the HUD holds on the pointer; false when it held none.
+    virtual bool ReleaseHeldObject() { return false; }
 };
 } // namespace hx::game

@@ -170,14 +170,14 @@ TEST_F(HogList, TheSolverFindsEveryItemAndTheButtonHandsOverTheRewards)
     const int requests = Requests();
     EXPECT_FALSE(Click(kButton.x, kButton.y));
     EXPECT_EQ(Requests(), requests);
-    EXPECT_EQ(m_HogHud.inventory, (std::vector<std::string>{"rew_a", "rew_b"}));
+    EXPECT_EQ(m_Hud.inventory, (std::vector<std::string>{"rew_a", "rew_b"}));
     EXPECT_TRUE(List().IsClosing());
     Wait(500);
     EXPECT_FALSE(PrizeShown());
-    EXPECT_TRUE(m_HogHud.opened.empty());
+    EXPECT_TRUE(m_Hud.opened.empty());
     Wait(700);
     EXPECT_TRUE(PrizeShown());
-    EXPECT_EQ(m_HogHud.opened, std::vector<std::string>{"hall"});
+    EXPECT_EQ(m_Hud.opened, std::vector<std::string>{"hall"});
     EXPECT_TRUE(m_Hud.modes.empty());
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
 }
@@ -241,10 +241,10 @@ TEST_F(HogList, TheListPanelBelowItsTopFiftyPixelsLeavesUnsolved)
     const int requests = Requests();
     // The panel is 150 high: 650..699 is its top, 700 and below leave.
     EXPECT_FALSE(Click(640, 699));
-    EXPECT_TRUE(m_HogHud.opened.empty());
+    EXPECT_TRUE(m_Hud.opened.empty());
     EXPECT_EQ(m_Hud.pops, 0);
     EXPECT_TRUE(Click(640, 700));
-    EXPECT_EQ(m_HogHud.opened, std::vector<std::string>{"hall"});
+    EXPECT_EQ(m_Hud.opened, std::vector<std::string>{"hall"});
     EXPECT_EQ(m_Hud.pops, 1);
     EXPECT_EQ(Requests(), requests + 1);
     // Leaving keeps the list; coming back runs it on.
@@ -260,7 +260,7 @@ TEST_F(HogList, WithoutAPreviousSceneALeaveClickStaysInTheScene)
 {
     StartList({{"index", "1"}});
     EXPECT_TRUE(Click(640, 750));
-    EXPECT_TRUE(m_HogHud.opened.empty());
+    EXPECT_TRUE(m_Hud.opened.empty());
     EXPECT_EQ(m_Hud.pops, 1);
 }
 
@@ -289,7 +289,7 @@ TEST_F(HogList, FiveQuickMissesStartThePenaltyForFiveSeconds)
         SCOPED_TRACE(c.gaps.size() * 1000 + std::size_t(c.gaps.back()));
         StartList();
         CCursorManager::Instance().SetCursorHidden(false);
-        m_HogHud.inputBlocked = false;
+        m_Hud.inputBlocked = false;
         EXPECT_FALSE(Click(900, 600));
         for (int gap : c.gaps)
         {
@@ -298,7 +298,7 @@ TEST_F(HogList, FiveQuickMissesStartThePenaltyForFiveSeconds)
         }
         EXPECT_EQ(List().GetPenalty().IsRunning(), c.running);
         EXPECT_EQ(List().GetPenalty().GetMissCount(), c.count);
-        EXPECT_EQ(m_HogHud.inputBlocked, c.running);
+        EXPECT_EQ(m_Hud.inputBlocked, c.running);
         EXPECT_EQ(CCursorManager::Instance().IsCursorHidden(), c.running);
         TearDown();
     }
@@ -324,7 +324,7 @@ TEST_F(HogList, ThePenaltyEndsAfterFiveSecondsAndQuickMissesDoNotExtendIt)
     EXPECT_TRUE(List().GetPenalty().IsRunning());
     Wait(64);
     EXPECT_FALSE(List().GetPenalty().IsRunning());
-    EXPECT_FALSE(m_HogHud.inputBlocked);
+    EXPECT_FALSE(m_Hud.inputBlocked);
     EXPECT_FALSE(CCursorManager::Instance().IsCursorHidden());
     // The scene is played on with the cursor hidden meanwhile.
     EXPECT_TRUE(Click(Item(5).x, Item(5).y));
@@ -420,7 +420,7 @@ TEST_F(HogList, ALoadWithEverythingFoundAndNoPanelCompletesAtOnce)
     Step();
     Step();
     EXPECT_TRUE(PrizeShown());
-    EXPECT_EQ(m_HogHud.opened, std::vector<std::string>{"hall"});
+    EXPECT_EQ(m_Hud.opened, std::vector<std::string>{"hall"});
 }
 
 TEST_F(HogList, ADamagedOrShortRecordIsRefused)
@@ -527,7 +527,7 @@ TEST_F(HogList, AScriptThatLeavesTheSceneGetsTheModeBackOnce)
     EXPECT_EQ(m_Hud.pops, 1);
     EXPECT_EQ(m_Hud.tip, CMinigameHud::kNoText);
     EXPECT_FALSE(CCursorManager::Instance().IsCursorHidden());
-    EXPECT_FALSE(m_HogHud.inputBlocked);
+    EXPECT_FALSE(m_Hud.inputBlocked);
     Show("puzzle");
     Step();
     EXPECT_EQ(m_Hud.modes, std::vector<std::int32_t>{CMinigameHud::kModeMinigame});

@@ -8,7 +8,6 @@
 
 #include "qe/Scene.h"
 #include "tests/game/MinigameWorldBase.h"
-#include "tests/game/hog/RecordingHogHud.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +119,6 @@ public:
         return object != nullptr ? object->GetState() : 0xFFFF;
     }
 
-    CRecordingHogHud m_HogHud;
     std::string m_SceneId = "puzzle";
 
 private:

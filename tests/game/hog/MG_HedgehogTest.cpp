@@ -3,10 +3,9 @@
 // found by one press, the hint object and the corner hint among the objects left, and completion
 // only once the last clip has run.
 
-#include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_Hedgehog.h"
+#include "game/hog/MG_HOG_Arhiv.h"
 
-#include "tests/game/hog/RecordingHogHud.h"
 #include "tests/game/minigames/HedgehogSearchSolver.h"
 
 namespace hx::game::test
@@ -23,7 +22,6 @@ public:
         return *puzzle;
     }
     bool ObjectHidden(int n) { return Hidden(*m_Level, ("puzzle/Object" + std::to_string(n)).c_str()); }
-    CRecordingHogHud m_HogHud;
 };
 
 TEST_F(HedgehogSearch, ItTakesTheHudQuietlyWithTheCounterAsTitle)

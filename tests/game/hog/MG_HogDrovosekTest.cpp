@@ -92,7 +92,7 @@ TEST_F(DrovosekTest, ItTakesTheHudQuietlyWithTheInventoryLive)
     EXPECT_EQ(m_Hud.tip, Drovosek::kTipId);
     EXPECT_FALSE(m_Hud.panelShown);
     EXPECT_FALSE(m_Hud.skipShown);
-    EXPECT_FALSE(m_HogHud.cursorSwitch);
+    EXPECT_FALSE(m_Hud.cursorSwitch);
     ASSERT_NE(Scene(), nullptr);
     EXPECT_EQ(Scene()->GetMainObject(), nullptr);
     EXPECT_EQ(Scene()->GetRecordCount(), 4);
@@ -119,7 +119,7 @@ TEST_F(DrovosekTest, TheSolverPlaysTheCloseUpAndEveryItemAndTheBlockCompletesOnc
     EXPECT_TRUE(SolveDrovosek(*this, kAt));
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Hud.pops, 1);
-    EXPECT_TRUE(m_HogHud.cursorSwitch);
+    EXPECT_TRUE(m_Hud.cursorSwitch);
     EXPECT_EQ(m_Manager->GetHeldCount(), 0u);
     EXPECT_FALSE(ObjectHidden("imgAbajurLight"));
     EXPECT_FALSE(ObjectHidden("imgLamp"));
@@ -231,26 +231,26 @@ TEST_F(DrovosekTest, TheListStandsStillWhileTheCloseUpIsOpen)
 TEST_F(DrovosekTest, AHeldHudObjectIsOnlyReleasedByATakeAreaOrTheHintCorner)
 {
     StartScene();
-    m_HogHud.holding = true;
+    m_Hud.holding = true;
     EXPECT_TRUE(Press(kAt.take3));
-    EXPECT_EQ(m_HogHud.releases, 1);
+    EXPECT_EQ(m_Hud.releases, 1);
     EXPECT_EQ(Scene()->GetHeldTool(), -1);
-    EXPECT_TRUE(m_HogHud.hintSearch);
+    EXPECT_TRUE(m_Hud.hintSearch);
     EXPECT_TRUE(Press(kAt.take3));
     EXPECT_EQ(Scene()->GetHeldTool(), 0);
-    EXPECT_FALSE(m_HogHud.hintSearch);
+    EXPECT_FALSE(m_Hud.hintSearch);
     // Carried along, and put back home by a press elsewhere.
     Move(500, 500);
     Step();
     EXPECT_FLOAT_EQ(Object("imgTake3")->GetPosition().x, 500);
     EXPECT_TRUE(Press(kNowhere));
     EXPECT_EQ(Scene()->GetHeldTool(), -1);
-    EXPECT_TRUE(m_HogHud.hintSearch);
+    EXPECT_TRUE(m_Hud.hintSearch);
     EXPECT_FLOAT_EQ(Object("imgTake3")->GetPosition().x, kAt.take3.x);
 
-    m_HogHud.holding = true;
+    m_Hud.holding = true;
     EXPECT_FALSE(Press({1200, 700}));
-    EXPECT_EQ(m_HogHud.releases, 2);
+    EXPECT_EQ(m_Hud.releases, 2);
     EXPECT_EQ(m_Hud.hintUses, 0);
     EXPECT_TRUE(Press({1200, 700}));
     EXPECT_EQ(m_Hud.hintUses, 1);
@@ -332,13 +332,13 @@ TEST_F(DrovosekTest, LeavingGivesBackTheModeCursorAndToolAndComingBackGoesOn)
     ASSERT_EQ(Scene()->GetHeldTool(), 0);
     Show("hall");
     EXPECT_TRUE(m_Hud.modes.empty());
-    EXPECT_TRUE(m_HogHud.cursorSwitch);
-    EXPECT_TRUE(m_HogHud.hintSearch);
+    EXPECT_TRUE(m_Hud.cursorSwitch);
+    EXPECT_TRUE(m_Hud.hintSearch);
     EXPECT_STREQ(Scene()->GetHintObject("")->GetId().c_str(), "fon");
     EXPECT_FLOAT_EQ(Object("imgTake3")->GetPosition().x, kAt.take3.x);
     Show("MG_HogDrovosek");
     EXPECT_EQ(m_Hud.modes, std::vector<std::int32_t>{CMinigameHud::kModeMinigameWithInventory});
-    EXPECT_FALSE(m_HogHud.cursorSwitch);
+    EXPECT_FALSE(m_Hud.cursorSwitch);
     EXPECT_EQ(Scene()->GetRecordState(1), Drovosek::kFinished);
     EXPECT_EQ(Scene()->GetHeldTool(), -1);
 }

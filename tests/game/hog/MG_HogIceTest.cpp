@@ -113,7 +113,7 @@ TEST_F(WordList, TheSolverClicksEveryItemAndTheScriptsHiddenWordsCompleteIt)
     SolveWordList(*this, {last});
     EXPECT_TRUE(PrizeShown());
     EXPECT_EQ(m_Hud.pops, 1);
-    EXPECT_EQ(m_HogHud.hintPresses.size(), 12u);
+    EXPECT_EQ(m_Hud.hintPresses.size(), 12u);
 }
 
 TEST_F(WordList, ALoadedGameWatchesTheWordsAsTheSceneRestoresThem)
@@ -155,9 +155,9 @@ TEST_F(WordList, PressesGoToTheHintButtonAndAreNeverTaken)
     Start("MG_Hog_Ice", WordScene());
     EXPECT_FALSE(Click(1200, 750));
     EXPECT_FALSE(Click(100, 720));
-    ASSERT_EQ(m_HogHud.hintPresses.size(), 2u);
-    EXPECT_EQ(m_HogHud.hintPresses[0].x, 1200);
-    EXPECT_EQ(m_HogHud.hintPresses[0].y, 750);
+    ASSERT_EQ(m_Hud.hintPresses.size(), 2u);
+    EXPECT_EQ(m_Hud.hintPresses[0].x, 1200);
+    EXPECT_EQ(m_Hud.hintPresses[0].y, 750);
     EXPECT_FALSE(Move(300, 300));
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 // The HUD a minigame talks to, as a test sees it: the interface-mode stack, the panel's title,
-// tip, shown and skip flags, the hint button and the profile's difficulty. Its skip press does
-// what the minigame panel's ready skip button does: completes the panel's minigame and gives
-// its mode back.
+// tip, shown and skip flags, the hint button and the profile's difficulty; for the hidden-object
+// scenes also input blocking, the hint button's presses and place, the inventory's takes, the
+// scenes opened, the cursor switch, the hint search and the object held on the pointer. Its skip
+// press does what the minigame panel's ready skip button does: completes the panel's minigame and
+// gives its mode back.
 
 #include "engine/misc/CodeName.h"
 #include "game/Minigame.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/minigames/kit/MinigameHud.h"
+#include "qe/SceneObject.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +19,10 @@
 
 namespace hx::game::test
 {
+// On the drawn button, left of both hint corners: the press the button passes on to the scene.
+constexpr int kOnHintButtonX = 1060;
+constexpr int kOnHintButtonY = 690;
+
 class CRecordingHud : public CMinigameHud
 {
 public:
@@ -55,6 +62,35 @@ public:
     void SayText(names::StringId id) override { said.push_back(id.Get()); }
     void PlaySound(names::Sound name) override { sounds.emplace_back(name.c_str()); }
 
+    void SetInputBlocked(bool blocked) override { inputBlocked = blocked; }
+    bool PressHintButton(std::int32_t x, std::int32_t y) override
+    {
+        hintPresses.push_back({x, y});
+        return hintTakes;
+    }
+    // The button as the sample's art draws it: its face and the character beside it.
+    bool IsOverHintButton(std::int32_t x, std::int32_t y) const override
+    {
+        const auto in = [&](int left, int top, int width, int height)
+        { return x >= left && x < left + width && y >= top && y < top + height; };
+        return in(1042, 650, 150, 150) || in(1111, 637, 168, 163);
+    }
+    bool AddToInventory(qe::CSceneObject* object) override
+    {
+        inventory.push_back(object != nullptr ? object->GetId().c_str() : "");
+        return true;
+    }
+    void OpenScene(const NameKey& id) override { opened.push_back(id.c_str()); }
+    void SetCursorSwitch(bool on) override { cursorSwitch = on; }
+    void SetHintSearch(bool on) override { hintSearch = on; }
+    bool ReleaseHeldObject() override
+    {
+        const bool held = holding;
+        holding = false;
+        releases += held ? 1 : 0;
+        return held;
+    }
+
     // The panel's skip charge runs with the frames while it is shown.
     void Advance(std::int32_t ms)
     {
@@ -93,5 +129,20 @@ public:
     std::int32_t skipDuration = 0;
     std::vector<std::int32_t> said;
     std::vector<std::string> sounds;
+
+    struct Press
+    {
+        std::int32_t x, y;
+    };
+    bool inputBlocked = false;
+    bool hintTakes = true;
+    std::vector<Press> hintPresses;
+    std::vector<std::string> inventory;
+    std::vector<std::string> opened;
+    bool cursorSwitch = true;
+    bool hintSearch = true;
+    // The HUD holds an object on the pointer until a release drops it.
+    bool holding = false;
+    int releases = 0;
 };
 } // namespace hx::game::test
