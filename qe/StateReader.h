@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/FixedString.h"
 
 #include <cstdint>
@@ -16,10 +17,7 @@ namespace qe
 class CStateReader
 {
 public:
-    CStateReader(const void* data, std::uint32_t size)
-        : m_Data(static_cast<const std::uint8_t*>(data)), m_Size(data ? size : 0)
-    {
-    }
+    CStateReader(const void* data, std::uint32_t size) : m_Reader(data, size) {}
 
     // Any non-zero 32-bit value is true.
     bool ReadBool();
@@ -32,18 +30,16 @@ public:
     // copy it.
     const hx::NameKey* ReadString();
 
-    std::uint32_t GetPosition() const { return m_Position; }
-    std::uint32_t GetSize() const { return m_Size; }
-    bool HasFailed() const { return m_Failed; }
+    std::uint32_t GetPosition() const { return std::uint32_t(m_Reader.GetPosition()); }
+    std::uint32_t GetSize() const { return std::uint32_t(m_Reader.GetSize()); }
+    bool HasFailed() const { return m_Reader.HasFailed(); }
 
 private:
-    // The next count bytes, or null (and failed) when fewer are left.
-    const std::uint8_t* Take(std::uint32_t count);
+    // Logs the end of the state where a read of count bytes is about to pass it; the reader's own
+    // read then fails. Once failed, nothing more is logged.
+    void Expect(std::uint32_t count);
 
-    const std::uint8_t* m_Data;
-    std::uint32_t m_Position = 0;
-    std::uint32_t m_Size;
-    bool m_Failed = false;
+    hx::CByteReader m_Reader;
 };
 
 } // namespace qe

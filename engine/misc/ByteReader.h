@@ -82,6 +82,9 @@ public:
     std::size_t GetSize() const { return m_Size; }
     std::size_t GetRemaining() const { return m_Size - m_Position; }
     bool HasFailed() const { return m_Failed; }
+    // For a format that finds a value it cannot use: every read after it fails as one past the end
+    // would, so the structure's one test of the flag refuses it too.
+    void MarkFailed() { Fail(); }
 
 private:
     // Marks the reader failed; null, for the caller to return.

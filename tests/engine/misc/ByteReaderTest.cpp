@@ -110,6 +110,19 @@ TEST(ByteReaderTest, FailureIsSticky)
     }
 }
 
+// A value the format refuses (a name without its terminator, say) ends the structure as a short
+// read does: what follows reads as zero although the bytes are there.
+TEST(ByteReaderTest, AValueTheFormatRefusesFailsTheReadsAfterIt)
+{
+    CByteReader reader(kBytes.data(), kBytes.size());
+    reader.ReadU16();
+    reader.MarkFailed();
+    EXPECT_TRUE(reader.HasFailed());
+    EXPECT_EQ(reader.ReadU32(), 0u);
+    EXPECT_EQ(reader.Take(1), nullptr);
+    EXPECT_EQ(reader.GetPosition(), 2u);
+}
+
 TEST(ByteReaderTest, SpansPointIntoTheBytesAndStopAtTheEnd)
 {
     CByteReader reader(kBytes.data(), kBytes.size());
