@@ -5,6 +5,7 @@
 #include "engine/core/PackFileSystem.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
+#include "engine/misc/ByteReader.h"
 #include "qe/Level.h"
 #include "qe/LevelScript.h"
 #include "qe/SceneDataBuilder.h"
@@ -122,12 +123,13 @@ void CQuestData::AdoptBuilt(std::vector<unsigned char> image)
 
 bool CQuestData::HoldsScenes() const
 {
-    return m_Data != nullptr && m_Size >= 4 && ReadWord(m_Data) == kSceneImageMagic;
+    // A short or absent image reads as 0, which is no magic.
+    return hx::CByteReader(m_Data, m_Size).ReadU32() == kSceneImageMagic;
 }
 
 bool CQuestData::HoldsScripts() const
 {
-    return m_Data != nullptr && m_Size >= 4 && ReadWord(m_Data) == kScriptImageMagic;
+    return hx::CByteReader(m_Data, m_Size).ReadU32() == kScriptImageMagic;
 }
 
 unsigned CQuestData::GetLevelCount() const

@@ -26,7 +26,4 @@ constexpr std::size_t kStoredKeyMaxLength = 87;
 // Checks a key read from a file: capacity 88, a length that fits with its terminator, and the
 // hash of its text (or 0 where allowZeroHash), so comparisons never write into a read-only view.
 bool IsValidStoredKey(const hx::NameKey& key, bool allowZeroHash = false);
-
-// The little-endian word at p (any alignment).
-std::uint32_t ReadWord(const unsigned char* p);
 } // namespace qe

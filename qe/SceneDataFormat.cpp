@@ -1,5 +1,7 @@
 #include "qe/SceneDataFormat.h"
 
+#include "engine/misc/ByteReader.h"
+
 namespace qe
 {
 namespace
@@ -233,9 +235,11 @@ const ObjectRecord* GroupPayload::NextChild(const ObjectRecord* child) const
 
 bool ValidateSceneImage(const unsigned char* data, std::size_t size, std::string* reason)
 {
-    if (data == nullptr || size < 4)
+    hx::CByteReader image(data, size);
+    const std::uint32_t magic = image.ReadU32();
+    if (image.HasFailed())
         return Fail(reason, "image shorter than its magic", 0);
-    if (ReadWord(data) != kSceneImageMagic)
+    if (magic != kSceneImageMagic)
         return Fail(reason, "wrong magic or version", 0);
     if (size % 4 != 0 || size > 0xFFFFFFFFu)
         return Fail(reason, "image size not whole records", 0);

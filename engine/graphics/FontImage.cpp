@@ -1,6 +1,7 @@
 #include "engine/graphics/FontImage.h"
 
 #include "engine/core/Log.h"
+#include "engine/misc/ByteReader.h"
 #include "engine/misc/TextConversion.h"
 #include "engine/misc/XmlReader.h"
 
@@ -271,40 +272,41 @@ void Store(std::uint8_t* at, const void* record, std::size_t bytes)
 
 bool IsValidFontImage(const std::uint8_t* bytes, std::size_t size, std::string* reason)
 {
-    if (bytes == nullptr || size < sizeof(FontImageHeader))
+    // The table is used in place, so its records are read in place: the bytes are aligned for them.
+    CByteReader image(bytes, size);
+    const FontImageHeader* header = image.TakeRecords<FontImageHeader>(1);
+    if (header == nullptr)
         return Fail(reason, "shorter than the header");
-    FontImageHeader header;
-    std::memcpy(&header, bytes, sizeof(header));
-    if (header.magic != kFontImageMagic)
+    if (header->magic != kFontImageMagic)
         return Fail(reason, "wrong magic");
-    if (header.totalSize != size)
+    if (header->totalSize != size)
         return Fail(reason, "stored size differs from the file size");
-    const std::uint64_t pairArea =
-        sizeof(FontImageHeader) + std::uint64_t(header.glyphCount) * sizeof(FontGlyph);
-    if (pairArea > size)
+    const FontGlyph* glyphs = image.TakeRecords<FontGlyph>(header->glyphCount);
+    if (glyphs == nullptr)
         return Fail(reason, "glyph records outside the file");
+    const std::size_t pairsStart = image.GetPosition();
     std::uint32_t previousCode = 0;
-    for (std::uint32_t i = 0; i < header.glyphCount; ++i)
+    for (std::uint32_t i = 0; i < header->glyphCount; ++i)
     {
-        FontGlyph glyph;
-        std::memcpy(&glyph, bytes + sizeof(FontImageHeader) + std::size_t(i) * sizeof(FontGlyph),
-                    sizeof(glyph));
+        const FontGlyph& glyph = glyphs[i];
         if (i > 0 && glyph.code <= previousCode)
             return Fail(reason, "glyph codes out of order");
         previousCode = glyph.code;
         if (glyph.pairCount == 0)
             continue;
-        const std::uint64_t end = std::uint64_t(glyph.pairOffset) + std::uint64_t(glyph.pairCount) * 4;
-        if (glyph.pairOffset < pairArea || glyph.pairOffset % 4 != 0 || end > size)
+        const bool placed = glyph.pairOffset >= pairsStart && glyph.pairOffset % 4 == 0;
+        CByteReader pairReader(bytes, size);
+        pairReader.Seek(glyph.pairOffset);
+        const FontKerningPair* pairs =
+            placed ? pairReader.TakeRecords<FontKerningPair>(glyph.pairCount) : nullptr;
+        if (pairs == nullptr)
             return Fail(reason, "kerning pairs outside the pair area");
         std::int32_t previousPreceding = -1;
         for (std::uint32_t k = 0; k < glyph.pairCount; ++k)
         {
-            FontKerningPair pair;
-            std::memcpy(&pair, bytes + glyph.pairOffset + std::size_t(k) * 4, sizeof(pair));
-            if (std::int32_t(pair.preceding) <= previousPreceding)
+            if (std::int32_t(pairs[k].preceding) <= previousPreceding)
                 return Fail(reason, "kerning pairs out of order");
-            previousPreceding = pair.preceding;
+            previousPreceding = pairs[k].preceding;
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include "engine/platform/gpu/Dxt.h"
 
+#include "engine/misc/LittleEndian.h"
+
 namespace hx::platform::gpu
 {
 namespace
@@ -25,17 +27,12 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb, uint32_t div)
     return out;
 }
 
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 // Colour half of a block: 16 texels as 0x00RRGGBB plus an alpha of 0 or 255 (3-colour mode of
 // the first format only).
 void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint32_t* texels)
 {
-    uint16_t c0 = Read16(block);
-    uint16_t c1 = Read16(block + 2);
+    uint16_t c0 = LoadLittle16(block);
+    uint16_t c1 = LoadLittle16(block + 2);
     uint32_t palette[4];
     palette[0] = Expand565(c0) | 0xFF000000u;
     palette[1] = Expand565(c1) | 0xFF000000u;
@@ -49,7 +46,7 @@ void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint32_t* tex
         palette[2] = Mix(palette[0], palette[1], 1, 1, 2) | 0xFF000000u;
         palette[3] = 0;
     }
-    uint32_t indices = block[4] | block[5] << 8 | block[6] << 16 | static_cast<uint32_t>(block[7]) << 24;
+    uint32_t indices = LoadLittle32(block + 4);
     for (int i = 0; i < 16; ++i)
     {
         texels[i] = palette[(indices >> (2 * i)) & 3];
@@ -149,11 +146,11 @@ uint32_t ExpandPixel(Format format, const uint8_t* p)
 {
     auto widen = [](uint32_t v, int bits)
     { return bits == 4 ? v * 17 : (v << (8 - bits)) | (v >> (2 * bits - 8)); };
-    uint16_t v16 = Read16(p);
+    uint16_t v16 = LoadLittle16(p);
     switch (format)
     {
     case Format::A8R8G8B8:
-        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+        return LoadLittle32(p);
     case Format::X8R8G8B8:
         return p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u;
     case Format::A4R4G4B4:
