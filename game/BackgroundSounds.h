@@ -2,13 +2,9 @@
 
 #include "engine/misc/FixedString.h"
 #include "game/BackgroundSoundEntry.h"
+#include "qe/QuestFwd.h"
 
 #include <vector>
-
-namespace qe
-{
-class CScene;
-}
 
 namespace hx::game
 {

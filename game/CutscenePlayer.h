@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/SettingsGroup.h"
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "engine/video/WebMOpaqueVideo.h"
@@ -8,15 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-namespace hx
-{
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace hx::game
 {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "qe/QuestFwd.h"
 
-namespace qe
-{
-class CSceneView;
-}
+#include <cstdint>
 
 namespace hx::game
 {

@@ -2,16 +2,12 @@
 
 #include "engine/misc/FixedString.h"
 #include "engine/misc/WideChar.h"
+#include "qe/QuestFwd.h"
 #include "qe/StateWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-namespace qe
-{
-class CLevel;
-} // namespace qe
 
 namespace hx::game
 {

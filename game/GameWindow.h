@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/gui/BaseWindow.h"
 #include "engine/misc/FixedString.h"
 #include "game/BackgroundSounds.h"
@@ -15,15 +16,6 @@
 
 #include <cstdint>
 #include <memory>
-
-namespace hx
-{
-class CImage;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace qe
 {

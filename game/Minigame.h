@@ -1,20 +1,10 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "qe/MinigameBase.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
-
-namespace qe
-{
-class CSceneView;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FixedString.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace qe
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/IntRect.h"
@@ -7,11 +8,6 @@
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
 
 namespace hx::game
 {

@@ -4,19 +4,12 @@
 #include "engine/misc/FloatPoint.h"
 #include "game/MinisceneView.h"
 #include "game/interface/HelpFrame.h"
+#include "qe/QuestFwd.h"
 #include "qe/SceneView.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace qe
-{
-class CLevel;
-class CScene;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,24 +1,12 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "game/hog/kit/HogEmitter.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CGroupObject;
-class CImageObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

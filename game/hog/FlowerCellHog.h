@@ -6,15 +6,10 @@
 #include "game/hog/kit/HogFlight.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SeededRandom.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CImageObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

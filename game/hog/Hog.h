@@ -1,24 +1,12 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/IntRect.h"
 #include "game/hog/HogItemList.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CScene;
-}
 
 namespace hx::game
 {

@@ -1,19 +1,10 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
+#include "qe/QuestFwd.h"
+
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
-
-namespace qe
-{
-class CClipObject;
-class CScene;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/hog/HogCompletionPanel.h"
@@ -9,16 +10,6 @@
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace qe
 {

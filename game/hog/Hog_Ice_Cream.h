@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/IntRect.h"
@@ -8,20 +9,10 @@
 #include "game/hog/kit/HeldObject.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CClipObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

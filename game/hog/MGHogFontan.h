@@ -4,14 +4,10 @@
 #include "game/hog/kit/TakeFlyMinigame.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/SeededRandom.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

@@ -3,15 +3,10 @@
 #include "game/hog/kit/TakeClip.h"
 #include "game/hog/kit/TakeFlyMinigame.h"
 #include "game/interface/HintTargets.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CClipObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -3,14 +3,10 @@
 #include "game/hog/kit/TakeClip.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

@@ -3,18 +3,12 @@
 #include "engine/misc/FixedString.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,25 +1,15 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 #include "game/hog/kit/ClipTimer.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CClipObject;
-class CImageObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -5,15 +5,10 @@
 #include "game/hog/kit/HeldObject.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CClipObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,24 +1,14 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SeededRandom.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace hx::graphics
-{
-class CFont;
-}
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

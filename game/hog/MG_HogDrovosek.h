@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
@@ -9,25 +10,10 @@
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SeededRandom.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CImageObject;
-class CScene;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,24 +1,15 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
 #include "game/hog/kit/HogEmitter.h"
 #include "game/interface/HintTargets.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CClipObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

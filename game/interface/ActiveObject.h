@@ -1,21 +1,10 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FixedString.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
-
-namespace qe
-{
-class CLevel;
-class CSceneObject;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

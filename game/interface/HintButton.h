@@ -4,6 +4,7 @@
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,14 +19,6 @@ class CFont;
 class CVideo;
 } // namespace graphics
 } // namespace hx
-
-namespace qe
-{
-class CScene;
-class CSceneObject;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

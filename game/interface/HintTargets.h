@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/anim/ClipInstance.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace hx::game
 {

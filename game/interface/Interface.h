@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FixedString.h"
 #include "game/interface/ActiveObject.h"
 #include "game/interface/HelpFrame.h"
@@ -13,23 +14,10 @@
 #include "game/interface/SidePanel.h"
 #include "game/interface/TakePopup.h"
 #include "game/interface/Tutorial.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
-
-namespace qe
-{
-class CLevel;
-class CScene;
-class CSceneView;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "engine/misc/anim/ParticleEmitter.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

@@ -1,33 +1,17 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/interface/InventoryFlight.h"
 #include "game/interface/InventoryParticles.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CLevel;
-class CSceneObject;
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
@@ -8,16 +9,6 @@
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace hx::game
 {

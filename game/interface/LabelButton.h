@@ -1,20 +1,11 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace hx::game
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatRect.h"
@@ -8,15 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-
-namespace hx
-{
-class CImage;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
 
 namespace hx::game
 {

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FixedString.h"
 #include "game/interface/MapChip.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CScene;
-}
 
 namespace hx::game
 {

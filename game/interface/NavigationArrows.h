@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/anim/ClipInstance.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace qe
 {

@@ -1,30 +1,16 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "game/interface/HelpFrame.h"
 #include "game/interface/LabelButton.h"
 #include "game/interface/NotepadMap.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
@@ -7,26 +8,11 @@
 #include "game/interface/LabelButton.h"
 #include "game/interface/MapPage.h"
 #include "game/interface/MapPages.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

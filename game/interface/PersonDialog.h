@@ -1,27 +1,13 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/WideChar.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CSceneObject;
-class CVideoObject;
-} // namespace qe
 
 namespace hx::game
 {

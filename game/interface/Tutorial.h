@@ -1,30 +1,16 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "game/interface/MessagePopup.h"
 #include "game/interface/TutorialComet.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-class CRenderer;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CStateReader;
-class CStateWriter;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/anim/ParticleEmitter.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace hx::game
 {

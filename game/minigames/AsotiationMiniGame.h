@@ -1,27 +1,15 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/WideChar.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-namespace graphics
-{
-class CFont;
-}
-} // namespace hx
-
-namespace qe
-{
-class CImageObject;
-}
 
 // Thirty-two folders in four rows of eight, each of one of sixteen associations and one of two
 // sides. The player opens a folder and then one of the other side: the same association matches

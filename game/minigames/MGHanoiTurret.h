@@ -3,14 +3,10 @@
 #include "engine/misc/FloatRect.h"
 #include "engine/misc/anim/ParticleEmitter.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

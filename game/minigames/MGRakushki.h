@@ -2,16 +2,11 @@
 
 #include "engine/misc/FloatPoint.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace qe
-{
-class CClipObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -2,15 +2,11 @@
 
 #include "engine/misc/FloatPoint.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace qe
-{
-class CImageObject;
-}
 
 namespace hx::game
 {

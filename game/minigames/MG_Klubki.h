@@ -2,14 +2,10 @@
 
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/Segment.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CImageObject;
-}
 
 namespace hx::game
 {

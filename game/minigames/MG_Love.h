@@ -3,16 +3,11 @@
 #include "engine/misc/FloatPoint.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SeededRandom.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
-
-namespace qe
-{
-class CAreaObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/FloatRect.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SparkleRing.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CAreaObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -3,16 +3,10 @@
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatRect.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

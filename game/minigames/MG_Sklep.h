@@ -2,16 +2,10 @@
 
 #include "engine/misc/FloatPoint.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -4,14 +4,10 @@
 #include "engine/misc/FloatRect.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "game/minigames/kit/SparkleRing.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CImageObject;
-}
 
 namespace hx::game
 {

@@ -2,15 +2,10 @@
 
 #include "engine/misc/FloatPoint.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CAreaObject;
-class CImageObject;
-} // namespace qe
 
 namespace hx::game
 {
@@ -81,7 +76,7 @@ private:
     static inline float s_Direction = 1.0f;
 
     std::array<Joint, kJointCount> m_Joints;
-    std::array<qe::CAreaObject*, kLegCount> m_Areas = {}; // the scene's
+    std::array<qe::CAreaObject*, kLegCount> m_Areas = {};      // the scene's
     std::array<qe::CSceneObject*, kLegCount> m_HourMarks = {}; // the scene's
     std::array<bool, kLegCount> m_LegDone = {};
 };

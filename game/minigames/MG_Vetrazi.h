@@ -1,24 +1,15 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CImageObject;
-class CGroupObject;
-} // namespace qe
 
 namespace hx::game
 {

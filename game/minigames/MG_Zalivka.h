@@ -1,22 +1,14 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "game/interface/LabelButton.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CAreaObject;
-}
 
 namespace hx::game
 {

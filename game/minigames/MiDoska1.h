@@ -1,19 +1,11 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace hx
-{
-class CImage;
-}
-
-namespace qe
-{
-class CAreaObject;
-}
 
 namespace hx::game
 {

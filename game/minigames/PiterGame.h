@@ -3,14 +3,10 @@
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CClipObject;
-}
 
 namespace hx::game
 {

@@ -3,15 +3,10 @@
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FixedString.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
+#include "qe/QuestFwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace qe
-{
-class CAreaObject;
-class CImageObject;
-} // namespace qe
 
 // A 5 x 5 board on which a rocket flies. A click on a free cell in the rocket's row or column,
 // with nothing painted between, sends it that way; it flies cell by cell, 4 px a frame, painting

@@ -1,9 +1,6 @@
 #pragma once
 
-namespace qe
-{
-class CSceneObject;
-}
+#include "qe/QuestFwd.h"
 
 namespace hx::game
 {

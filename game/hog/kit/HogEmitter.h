@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/anim/ParticleEmitter.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace hx::game
 {

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "game/hog/kit/HogEmitter.h"
 
 #include <cstdint>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace hx::game
 {

@@ -6,15 +6,9 @@
 // crashing.
 
 #include "engine/misc/FloatPoint.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CClipObject;
-class CGroupObject;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game
 {

@@ -5,6 +5,7 @@
 
 #include "engine/misc/Color16.h"
 #include "engine/misc/WideChar.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,12 +14,6 @@ namespace hx::misc::anim
 {
 class CClipInstance;
 }
-
-namespace qe
-{
-class CScene;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game::hog
 {

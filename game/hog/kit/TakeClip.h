@@ -5,13 +5,9 @@
 
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FloatPoint.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CClipObject;
-}
 
 namespace hx::game
 {

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "qe/QuestFwd.h"
+
 #include <memory>
 #include <unordered_set>
-
-namespace qe
-{
-class CScene;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game::kit
 {

@@ -2,13 +2,9 @@
 
 #include "engine/misc/CodeName.h"
 #include "game/interface/HintTargets.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {

@@ -6,13 +6,9 @@
 
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/FloatRect.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game::kit
 {

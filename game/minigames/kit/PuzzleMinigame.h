@@ -2,13 +2,9 @@
 
 #include "engine/misc/CodeName.h"
 #include "game/Minigame.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CSceneObject;
-}
 
 namespace hx::game
 {
@@ -89,6 +85,6 @@ protected:
     bool m_Solved = false;
     qe::CSceneObject* m_MainObject = nullptr; // the scene's
     bool m_HasFinished = false;               // set by Finish and EndSolved
-    qe::CSceneView* m_View = nullptr; // the scene view's; kept by classes that convert points
+    qe::CSceneView* m_View = nullptr;         // the scene view's; kept by classes that convert points
 };
 } // namespace hx::game

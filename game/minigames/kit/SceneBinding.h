@@ -6,20 +6,11 @@
 // driving an invisible object instead of crashing; only a scene of no level gives null.
 
 #include "engine/misc/FixedString.h"
+#include "qe/QuestFwd.h"
 
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-namespace qe
-{
-class CAreaObject;
-class CClipObject;
-class CGroupObject;
-class CImageObject;
-class CScene;
-class CSceneObject;
-} // namespace qe
 
 namespace hx::game::kit
 {

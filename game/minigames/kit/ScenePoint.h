@@ -4,13 +4,9 @@
 // pixels taken into the scene through the view that shows it.
 
 #include "engine/misc/FloatPoint.h"
+#include "qe/QuestFwd.h"
 
 #include <cstdint>
-
-namespace qe
-{
-class CSceneView;
-}
 
 namespace hx::game::kit
 {

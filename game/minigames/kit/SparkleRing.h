@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsFwd.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/FloatPoint.h"
 #include "engine/misc/anim/ParticleEmitter.h"
@@ -7,11 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace hx
-{
-class CRenderer;
-}
 
 namespace hx::game
 {
