@@ -28,7 +28,6 @@ set(HX_UNITY_ALONE
   game/MainMenuWindow.cpp
   game/SceneViewStack.cpp
   game/WindowDescription.cpp
-  game/commands/TutorialDialog.cpp
   game/hog/HogCompletionPanel.cpp
   game/interface/MapPages.cpp
   game/interface/MinigamePanel.cpp

@@ -6,19 +6,16 @@
 
 namespace hx::game
 {
-namespace
-{
-CTutorial* Tutorial()
+CTutorial* RunningTutorial()
 {
     CGameWindow* game = CGameWindow::Instance();
     return game != nullptr ? &game->GetInterface().GetTutorial() : nullptr;
 }
-} // namespace
 
 CTutorialBox::CTutorialBox(const qe::NamedCommandRecord& record, qe::CScene* scene, void* context)
     : CCommandBase(scene, context)
 {
-    CTutorial* tutorial = Tutorial();
+    CTutorial* tutorial = RunningTutorial();
     if (record.pairCount != 5 || tutorial == nullptr)
     {
         Finish();
@@ -33,7 +30,7 @@ void CTutorialBox::Update()
 {
     if (IsFinished())
         return;
-    CTutorial* tutorial = Tutorial();
+    CTutorial* tutorial = RunningTutorial();
     if (tutorial == nullptr || tutorial->GetState() != CTutorial::kModeOn || !tutorial->IsShowingBox())
         Finish();
 }

@@ -1,24 +1,15 @@
 #include "game/commands/TutorialDialog.h"
 
-#include "game/GameWindow.h"
-#include "game/interface/Interface.h"
+#include "game/commands/TutorialBox.h"
+#include "game/interface/Tutorial.h"
 #include "qe/ScriptDataFormat.h"
 
 namespace hx::game
 {
-namespace
-{
-CTutorial* Tutorial()
-{
-    CGameWindow* game = CGameWindow::Instance();
-    return game != nullptr ? &game->GetInterface().GetTutorial() : nullptr;
-}
-} // namespace
-
 CTutorialDialog::CTutorialDialog(const qe::NamedCommandRecord& record, qe::CScene* scene, void* context)
     : CCommandBase(scene, context)
 {
-    CTutorial* tutorial = Tutorial();
+    CTutorial* tutorial = RunningTutorial();
     if (record.pairCount != 1 || tutorial == nullptr)
     {
         Finish();
@@ -34,7 +25,7 @@ void CTutorialDialog::Update()
 {
     if (IsFinished())
         return;
-    CTutorial* tutorial = Tutorial();
+    CTutorial* tutorial = RunningTutorial();
     if (tutorial != nullptr && tutorial->GetState() == CTutorial::kModeOn && tutorial->IsShowingBox())
         return;
     if (tutorial != nullptr)

@@ -155,8 +155,7 @@ void CSidePanel::Render(CRenderer& renderer)
     }
     if (m_Font != nullptr && m_Caption != nullptr)
     {
-        const IntRect box{std::int32_t(m_CaptionBox.x), std::int32_t(m_CaptionBox.y),
-                          std::int32_t(m_CaptionBox.width), std::int32_t(m_CaptionBox.height)};
+        const IntRect box = IntRect::FromFloatRect(m_CaptionBox);
         renderer.DrawText(m_Font, m_Caption, box, kCentredWrap, 0, &kWhite, nullptr, nullptr, nullptr, -1,
                           -1);
     }

@@ -233,8 +233,7 @@ void CTutorial::Render(CRenderer& renderer)
     }
     if (m_Font != nullptr && m_Text != nullptr)
     {
-        const IntRect box{std::int32_t(m_TextRect.x), std::int32_t(m_TextRect.y),
-                          std::int32_t(m_TextRect.width), std::int32_t(m_TextRect.height)};
+        const IntRect box = IntRect::FromFloatRect(m_TextRect);
         renderer.DrawText(m_Font, m_Text, box, kCentredWrap, 0, &m_FadeColour, nullptr, nullptr, nullptr, -1,
                           -1);
     }
