@@ -307,6 +307,26 @@ TEST_F(HudGame, AMinigameSwitchesTheHintButtonThroughTheGameWindow)
     EXPECT_TRUE(Hud().GetHintButton().IsEnabled()) << "a pop enables it again";
 }
 
+// The hidden-object scenes reach the same HUD through the minigames' one seam: its input, its
+// inventory and the object on its pointer.
+TEST_F(HudGame, AHiddenObjectSceneReachesTheInventoryAndPointerThroughTheGameWindow)
+{
+    CMinigameHud& hud = CMinigameHud::Get();
+    hud.SetInputBlocked(true);
+    EXPECT_TRUE(Hud().IsInputBlocked());
+    hud.SetInputBlocked(false);
+    EXPECT_FALSE(Hud().IsInputBlocked());
+
+    ASSERT_TRUE(hud.AddToInventory(Object("i0")));
+    ASSERT_EQ(Inventory().GetCount(), 1);
+    EXPECT_EQ(Inventory().GetItem(0), Object("i0"));
+
+    EXPECT_FALSE(hud.ReleaseHeldObject()) << "nothing held";
+    Hud().GetActiveObject().TakeObject(Object("i1"), true);
+    EXPECT_TRUE(hud.ReleaseHeldObject());
+    EXPECT_TRUE(Hud().GetActiveObject().IsEmpty());
+}
+
 TEST_F(HudGame, TheSectionHasThePartsRecordsInOrderAtAnyInventory)
 {
     for (int n : {0, 10, 20})
