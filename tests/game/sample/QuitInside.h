@@ -49,6 +49,12 @@ protected:
         s_Now += ms;
         s_App->Tick();
     }
+    // The clock is stepped: an undrawn tick waits for no display's pace, which would make it a
+    // sixtieth of a second of sleep. Each start of the program paces itself again.
+    static void Unpaced() { s_App->SetFrameRate(0); }
+    // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
+    // looked at, on entering as on a continue.
+    static constexpr int kSettleFrames = 30;
 
     // A minigame block of the level and the scene it runs in.
     struct Puzzle
@@ -141,6 +147,21 @@ protected:
         s_CutOff = false;
     }
 
+    // What the player sees, and the saved bytes of the scene script of the puzzle's room: a room
+    // whose own script takes its finds (the word shelf) keeps its progress there.
+    Seen Noted(const std::string& scene)
+    {
+        Seen seen = Observe();
+        const qe::CScene* room = Window()->GetLevel()->FindScene(NameKey(scene.c_str()));
+        if (room == nullptr)
+            return seen;
+        qe::CStateWriter writer;
+        writer.Allocate(room->GetBlockCount() * 16 + 16);
+        for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*room))
+            block->SaveState(writer);
+        seen[scene + "/ script"] = Hex(writer.GetData(), writer.GetPosition());
+        return seen;
+    }
     // The facts of the puzzle's own room and minigames, by name.
     static Seen OfRoom(const Seen& seen, const std::string& scene)
     {
@@ -150,14 +171,25 @@ protected:
                 room[key] = value;
         return room;
     }
-    // The pixels of the room above the interface's strip, as a colour a pixel.
+    // The pixels of the room above the interface's strip, as a colour a pixel. The design maps
+    // onto the window axis by axis, so each column's and each row's pixel is found once.
     static std::vector<std::uint32_t> RoomPicture()
     {
         const DrawnFrame frame = DrawFrame();
-        std::vector<std::uint32_t> picture;
+        std::vector<int> columns;
+        for (int x = 0; x < kDesignWidth; x += 2)
+            columns.push_back(ToWindow(x, 0).x);
+        std::vector<int> rows;
         for (int y = 0; y < int(kHudStripTop); y += 2)
-            for (int x = 0; x < kDesignWidth; x += 2)
-                picture.push_back(frame.At(x, y));
+            rows.push_back(ToWindow(0, y).y);
+        std::vector<std::uint32_t> picture;
+        picture.reserve(columns.size() * rows.size());
+        for (const int y : rows)
+            for (const int x : columns)
+                picture.push_back(
+                    x < 0 || y < 0 || std::uint32_t(x) >= frame.width || std::uint32_t(y) >= frame.height
+                        ? DrawnFrame::kOutside
+                        : frame.pixels[std::size_t(y) * frame.width + std::size_t(x)] & 0xFFFFFFu);
         return picture;
     }
     static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
@@ -172,6 +204,7 @@ protected:
     void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
         PlayLevel(level);
+        Unpaced();
         CloseSayBoxAt(640, 20);
         const std::vector<Puzzle> puzzles = PuzzlesOf(*Window()->GetLevel());
         ASSERT_FALSE(puzzles.empty());
@@ -205,36 +238,41 @@ protected:
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": no way into its room";
         ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
         SettleScript();
-        Frames(4);
-        const Seen entered = Observe();
+        Frames(kSettleFrames);
+        const Seen entered = Noted(puzzle.scene);
+        const std::vector<std::uint32_t> enteredPicture = RoomPicture();
 
         MakeMoves(play);
         Frames(60);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
-        const Seen left = Observe();
+        const Seen left = Noted(puzzle.scene);
         const std::vector<std::uint32_t> leftPicture = RoomPicture();
-        const bool keeps = KeepsState(puzzle.scene);
-        EXPECT_NE(OfRoom(entered, puzzle.scene), OfRoom(left, puzzle.scene))
+        const std::string script = puzzle.scene + "/ script";
+        const bool keeps = KeepsState(puzzle.scene) || entered.at(script) != left.at(script);
+        // A board the minigame draws itself shows its moves in the picture alone.
+        EXPECT_TRUE(OfRoom(entered, puzzle.scene) != OfRoom(left, puzzle.scene) ||
+                    Differing(enteredPicture, leftPicture) > 0.0)
             << puzzle.minigame << ": its first " << play.presses << " presses changed nothing";
 
         ASSERT_NO_FATAL_FAILURE(WriteSave(write));
         StopApplication();
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
+        Unpaced();
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
-        Frames(4);
+        Frames(kSettleFrames);
 
         Seen expected = left;
         if (!keeps)
             for (const auto& [key, value] : OfRoom(entered, puzzle.scene))
                 expected[key] = value;
-        ExpectSame(expected, Observe(),
+        ExpectSame(expected, Noted(puzzle.scene),
                    keeps ? (puzzle.minigame + " continued as it was left").c_str()
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
-        if (keeps)
-            EXPECT_LT(Differing(leftPicture, RoomPicture()), 0.01)
-                << puzzle.minigame << ": its room is drawn as it was left";
+        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, RoomPicture()), 0.01)
+            << puzzle.minigame
+            << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         play.play(*this);
         // A scene that ends with its own popup waits for the popup's button.
