@@ -37,10 +37,13 @@ inline void MovePiece(PuzzleInput& input, int piece, int place)
     input.Step();
 }
 
-// A piece's place is where its set picture ("Cl") stands before play.
+// A piece's place is where its set picture ("Cl") stands before play. The board is played as it
+// stands: a piece whose loose picture is hidden already lies on a place, its own one, as this
+// solver lays them, and is left there.
 inline bool PlaySevenPieces(PuzzleInput& input, const Find& find)
 {
     FloatPoint homes[7], places[7];
+    bool laid[7] = {};
     for (int k = 0; k < 7; ++k)
     {
         const std::string n = std::to_string(k + 1);
@@ -50,9 +53,12 @@ inline bool PlaySevenPieces(PuzzleInput& input, const Find& find)
             return false;
         homes[k] = piece->GetPosition();
         places[k] = placed->GetPosition();
+        laid[k] = (piece->GetState() & qe::CSceneObject::kHidden) != 0;
     }
     for (int k = 0; k < 7; ++k)
     {
+        if (laid[k])
+            continue;
         input.Click(homes[k].x, homes[k].y);
         input.Step();
         input.Click(places[k].x, places[k].y);

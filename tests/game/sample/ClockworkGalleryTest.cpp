@@ -2,14 +2,8 @@
 // each of its six puzzles opened from its picture and played to the end by the puzzle's own solver,
 // after which the gallery is back on top with that puzzle's solved mark.
 
-#include "game/minigames/MG_Love.h"
-#include "tests/game/minigames/LatheSolver.h"
-#include "tests/game/minigames/MirrorTilesSolver.h"
-#include "tests/game/minigames/PipeSolver.h"
-#include "tests/game/minigames/PlanetSolver.h"
-#include "tests/game/minigames/TriangleBoardSolver.h"
+#include "tests/game/sample/ClockworkRooms.h"
 #include "tests/game/sample/HallToken.h"
-#include "tests/game/sample/SampleGame.h"
 
 #include <functional>
 
@@ -66,43 +60,42 @@ TEST_F(ClockworkGallery, TheFloorLeadsBackToTheWorkshopWhereTheDoorTakesThePoint
 TEST_F(ClockworkGallery, TheLathe)
 {
     EnterPuzzle("pic_lathe", "lathe_room");
-    PlayLathe(*this);
+    PlayLatheRoom(*this);
     ExpectSolved("done_lathe");
 }
 
 TEST_F(ClockworkGallery, TheRocketBoard)
 {
     EnterPuzzle("pic_rocket", "rocket_room");
-    ASSERT_TRUE(PlayPlanets(*this, planets::kFourPlanets));
+    ASSERT_NO_FATAL_FAILURE(PlayRocketRoom(*this));
     ExpectSolved("done_rocket_room");
 }
 
 TEST_F(ClockworkGallery, TheRocketBoardWithAChosenStart)
 {
     EnterPuzzle("pic_rocket2", "rocket_start_room");
-    ASSERT_TRUE(PlayPlanets(*this, planets::kChosenStart));
+    ASSERT_NO_FATAL_FAILURE(PlayRocketStartRoom(*this));
     ExpectSolved("done_rocket_start_room");
 }
 
 TEST_F(ClockworkGallery, TheTriangleWord)
 {
     EnterPuzzle("pic_triangles", "triangle_room");
-    ASSERT_TRUE(PlayTriangleBoard(*this, [this] { return Running<CMG_Love>(); }, {1180.0f, 560.0f}));
+    ASSERT_NO_FATAL_FAILURE(PlayTriangleRoom(*this));
     ExpectSolved("done_triangles");
 }
 
 TEST_F(ClockworkGallery, ThePipes)
 {
     EnterPuzzle("pic_pipes", "pipe_room");
-    PlayPipes(*this);
-    Wait(3200);
+    PlayPipeRoom(*this);
     ExpectSolved("done_pipes");
 }
 
 TEST_F(ClockworkGallery, TheMirrorTiles)
 {
     EnterPuzzle("pic_mirror", "mirror_room");
-    PlayMirrorTiles(*this);
+    PlayMirrorRoom(*this);
     ExpectSolved("done_mirror");
 }
 } // namespace

@@ -2,15 +2,8 @@
 // leads in, and every picture opens its puzzle's close-up, which its solver plays to the end by
 // real clicks; the close-up then closes and the picture gets its solved mark.
 
-#include "tests/game/minigames/BoxesSolver.h"
-#include "tests/game/minigames/GlassPanesSolver.h"
-#include "tests/game/minigames/JournalSolver.h"
-#include "tests/game/minigames/KeyCellsSolver.h"
-#include "tests/game/minigames/LyreSolver.h"
-#include "tests/game/minigames/PaintBucketsSolver.h"
-#include "tests/game/minigames/SevenPiecesSolver.h"
+#include "tests/game/sample/GlassRooms.h"
 #include "tests/game/sample/HallToken.h"
-#include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
 {
@@ -43,11 +36,6 @@ public:
         EXPECT_FALSE(say.GetSayText().empty()) << puzzle.scene;
         hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
-    // The close-up's objects, for the solvers that read the room's layout.
-    std::function<const qe::CSceneObject*(const char*)> Finder()
-    {
-        return [this](const char* id) { return Object(id); };
-    }
 };
 
 TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)
@@ -62,37 +50,37 @@ TEST_F(GlassWorkshop, TheLanternRoomDoorLeadsInAndTheWayOutLeadsBack)
 
 TEST_F(GlassWorkshop, StainedGlass)
 {
-    Solve({"vetrazhi", "glass_vetrazhi", [this](PuzzleInput& in) { EXPECT_TRUE(panes::PlayGlassPanes(in, Finder())); }});
+    Solve({"vetrazhi", "glass_vetrazhi", [this](PuzzleInput&) { PlayStainedGlass(*this); }});
 }
 
 TEST_F(GlassWorkshop, Journal)
 {
-    Solve({"zhurnal", "glass_zhurnal", [](PuzzleInput& in) { EXPECT_TRUE(journal::PlayJournal(in)); }});
+    Solve({"zhurnal", "glass_zhurnal", [this](PuzzleInput&) { PlayJournalRoom(*this); }});
 }
 
 TEST_F(GlassWorkshop, Boxes)
 {
-    Solve({"yshik", "glass_yshik", [](PuzzleInput& in) { EXPECT_TRUE(boxes::PlayBoxes(in)); }});
+    Solve({"yshik", "glass_yshik", [this](PuzzleInput&) { PlayBoxesRoom(*this); }});
 }
 
 TEST_F(GlassWorkshop, SevenPieces)
 {
-    Solve({"piter", "glass_piter", [this](PuzzleInput& in) { EXPECT_TRUE(pieces::PlaySevenPieces(in, Finder())); }});
+    Solve({"piter", "glass_piter", [this](PuzzleInput&) { PlaySevenPiecesRoom(*this); }});
 }
 
 TEST_F(GlassWorkshop, Lyre)
 {
-    Solve({"lyri", "glass_lyri", [this](PuzzleInput& in) { EXPECT_TRUE(lyre::PlayLyre(in, Finder())); }});
+    Solve({"lyri", "glass_lyri", [this](PuzzleInput&) { PlayLyreRoom(*this); }});
 }
 
 TEST_F(GlassWorkshop, TwoBuckets)
 {
-    Solve({"vedro", "glass_vedro", [](PuzzleInput& in) { EXPECT_TRUE(buckets::PlayPaintBuckets(in)); }});
+    Solve({"vedro", "glass_vedro", [this](PuzzleInput&) { PlayBucketsRoom(*this); }});
 }
 
 TEST_F(GlassWorkshop, KeyAndCells)
 {
-    Solve({"yacheyki", "glass_yacheyki", [](PuzzleInput& in) { EXPECT_TRUE(keycells::PlayKeyCells(in)); }});
+    Solve({"yacheyki", "glass_yacheyki", [this](PuzzleInput&) { PlayKeyCellsRoom(*this); }});
 }
 } // namespace
 } // namespace hx::game::test

@@ -5,18 +5,13 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/gpu/GpuDevice.h"
-#include "game/hog/Hog.h"
-#include "game/hog/MG_HOG_Palatka.h"
 #include "game/hog/MG_HogIce.h"
 #include "game/interface/SidePanel.h"
 #include "game/interface/MinigamePanel.h"
 #include "game/interface/Interface.h"
 #include "game/ProfileStore.h"
-#include "tests/game/hog/HogListSolver.h"
-#include "tests/game/hog/ItemPanelSolver.h"
-#include "tests/game/hog/WordListSolver.h"
 #include "tests/game/sample/HallToken.h"
-#include "tests/game/sample/HogRooms.h"
+#include "tests/game/sample/HiddenCornerRooms.h"
 
 #include "qe/AreaObject.h"
 #include "qe/Scene.h"
@@ -39,15 +34,9 @@ public:
     static void SetUpTestSuite() { SetUpWholeWindowSuite(); }
 
     // A point where each object of the top scene takes the pointer, in the order given.
-    std::vector<HogPoint> HitPoints(const std::vector<std::string>& ids)
+    std::vector<HogPoint> HitPoints(const std::vector<std::string>& ids) const
     {
-        std::vector<HogPoint> points;
-        for (const std::string& id : ids)
-        {
-            const FloatPoint at = HitPoint(id.c_str());
-            points.push_back({at.x, at.y});
-        }
-        return points;
+        return HitPointsOf(*this, ids);
     }
     // The first level started again: another test may have completed its scenes.
     void FreshLevel()
@@ -97,12 +86,10 @@ TEST_F(HiddenCorner, TheWorkbenchListIsFoundItemByItemAndReturnsToTheWorkshop)
     }
     EXPECT_EQ(hog->GetList().GetFoundCount(), 11);
     // The completion panel's button, in the middle of the screen, from its images.
-    const HogCompletionPanel& panel = hog->GetList().GetPanel();
     Click(items.back().x, items.back().y);
     Wait(1100);
     EXPECT_TRUE(hog->GetList().IsPanelShown());
-    const HogPoint button = {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
-                             float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)};
+    const HogPoint button = WorkbenchPanelButton(*hog);
     // With nothing left to find, the hint shows the way out: the panel's button.
     qe::CSceneObject* leave = hog->GetHintObject(nullptr);
     ASSERT_NE(leave, nullptr);
@@ -241,14 +228,7 @@ TEST_F(HiddenCorner, TheWorkbenchIsLeftByAPassageItShowsBeforeAndAfterItsList)
     EXPECT_EQ(Window()->GetInterface().GetMode(), CInterface::kModeMinigame);
     EXPECT_EQ(hog->GetList().GetFoundCount(), 1);
     // Done, the list returns to the workshop; the table, opened again, still leads back.
-    std::vector<std::string> open;
-    for (int k = 0; k < hog->GetList().GetEntryCount(); ++k)
-        if (!hog->GetList().IsFound(k))
-            open.emplace_back(hog->GetList().GetItem(k)->GetId().View());
-    const HogCompletionPanel& panel = hog->GetList().GetPanel();
-    SolveHogList(*this, HitPoints(open),
-                 {float(panel.GetButtonLeft() + panel.GetButtonWidth() / 2),
-                  float(panel.GetButtonTop() + panel.GetButtonHeight() / 2)});
+    PlayWorkbench(*this);
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "workshop"; }, 300));
     SettleScript();
     OpenScene("workbench");
@@ -300,13 +280,7 @@ TEST_F(HiddenCorner, TheTentIsSolvedByItsItemsAndEndsWithItsPopup)
     ClickObject("pic_tent");
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "MG_HOG_Palatka"; }, 300));
     SettleScript();
-    CMG_HOG_Palatka* tent = Running<CMG_HOG_Palatka>();
-    ASSERT_NE(tent, nullptr);
-    ASSERT_GT(tent->GetPanel().GetSlotCount(), 0);
-    std::vector<HogPoint> items;
-    for (std::int32_t slot = 0; slot < tent->GetPanel().GetSlotCount(); ++slot)
-        items.push_back(PointOn(tent->GetPanel().GetImage(slot)));
-    SolveItemPanel(*this, items);
+    ASSERT_NO_FATAL_FAILURE(PlayTent(*this));
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("tent_done"));
     hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
@@ -322,12 +296,8 @@ TEST_F(HiddenCorner, TheWordShelfIsSolvedWhenEveryWordIsGoneAndEndsWithItsPopup)
     ASSERT_TRUE(StepUntil([&] { return TopScene() == "word_shelf"; }, 300));
     SettleScript();
     ASSERT_NE(Running<CMG_HogIce>(), nullptr);
-    std::vector<HogPoint> items;
-    for (const auto& object : Top()->GetObjects())
-        if (object->GetId().View().substr(0, 5) == "find_")
-            items.push_back(PointOn(object.get()));
-    ASSERT_EQ(items.size(), std::size_t(CMG_HogIce::kWords)) << "a picture for every word";
-    SolveWordList(*this, items);
+    ASSERT_EQ(WordShelfItems(*this).size(), std::size_t(CMG_HogIce::kWords)) << "a picture for every word";
+    PlayWordShelf(*this);
     EXPECT_EQ(Running<CMG_HogIce>(), nullptr) << "every word is gone";
     ASSERT_NO_FATAL_FAILURE(LeaveByTheEndPopup("hidden_corner"));
     EXPECT_FALSE(Hidden("words_done"));

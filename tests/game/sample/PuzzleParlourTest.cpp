@@ -5,14 +5,8 @@
 // order; it can also be ended by the minigame panel's skip.
 
 #include "game/interface/MinigamePanel.h"
-#include "game/minigames/MG_Pyatnashki2.h"
-#include "tests/game/minigames/FruitTowerSolver.h"
-#include "tests/game/minigames/NonogramSolver.h"
-#include "tests/game/minigames/RowDragSolver.h"
-#include "tests/game/minigames/SlidingTilesSolver.h"
-#include "tests/game/minigames/TogglePictureSolver.h"
 #include "tests/game/sample/HallToken.h"
-#include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/ParlourRooms.h"
 
 namespace hx::game::test
 {
@@ -71,11 +65,7 @@ TEST_F(PuzzleParlour, TheFloorLeadsBackToTheWorkshop)
 TEST_F(PuzzleParlour, TheSlidingTiles)
 {
     EnterPuzzle("pic_tiles", "parlour_tiles");
-    CMG_Pyatnashki* puzzle = Running<CMG_Pyatnashki>();
-    ASSERT_NE(puzzle, nullptr);
-    const std::vector<int> clicks = SolveSlidingBoard(SlidingBoard(*puzzle));
-    ASSERT_FALSE(clicks.empty()) << "the board starts scrambled";
-    ASSERT_TRUE(PlaySlidingTiles(*this, clicks));
+    ASSERT_NO_FATAL_FAILURE(PlayParlourTiles(*this));
     ExpectSolved("done_tiles");
 }
 
@@ -98,16 +88,9 @@ TEST_F(PuzzleParlour, TheRowDragIsLeftHalfPlayedAndThenTurnedIntoOrder)
     // Three turns were a start a player undid without looking; the room's start takes planning.
     EXPECT_GE(turns.size(), 6u) << "the start is a few turns from order";
     ASSERT_FALSE(turns.empty()) << "every tile has a cell of its own to go back to";
-    const auto drag = [this](const rowdrag::Turn& turn)
-    {
-        const float x = CMG_Pyatnashki2::CellX(turn.column);
-        const float y = CMG_Pyatnashki2::CellY(turn.row);
-        ASSERT_TRUE(Drag(x, y, x + 30.0f * float(turn.dx), y + 30.0f * float(turn.dy), 1));
-        Wait(CMG_Pyatnashki2::kSlideMs + 16);
-    };
     const std::size_t half = turns.size() / 2;
     for (std::size_t i = 0; i < half; ++i)
-        drag(turns[i]);
+        DragRow(*this, turns[i]);
     EXPECT_FALSE(inOrder());
     ClickUntilOpen("back", "puzzle_parlour");
     ASSERT_EQ(TopScene(), "puzzle_parlour");
@@ -122,7 +105,7 @@ TEST_F(PuzzleParlour, TheRowDragIsLeftHalfPlayedAndThenTurnedIntoOrder)
     const std::vector<rowdrag::Turn> rest = rowdrag::Solve(rowdrag::ReadBoard(*puzzle));
     EXPECT_EQ(rest.size(), turns.size() - half) << "nothing moved while the board waited";
     for (const rowdrag::Turn& turn : rest)
-        drag(turn);
+        DragRow(*this, turn);
     ExpectSolved("done_rows");
     EXPECT_EQ(Running<CMG_Pyatnashki2>(), nullptr);
 }
@@ -165,34 +148,21 @@ TEST_F(PuzzleParlour, TheRowDragEndsByTheSkipOnce)
 TEST_F(PuzzleParlour, TheFruitTower)
 {
     EnterPuzzle("pic_tower", "parlour_tower");
-    CMGHanoiTurret* tower = Running<CMGHanoiTurret>();
-    ASSERT_NE(tower, nullptr);
-    ASSERT_TRUE(PlayFruitTower(*this, *tower));
+    ASSERT_NO_FATAL_FAILURE(PlayParlourTower(*this));
     ExpectSolved("done_tower");
 }
 
 TEST_F(PuzzleParlour, TheNonogram)
 {
     EnterPuzzle("pic_nonogram", "parlour_nonogram");
-    ASSERT_NE(Running<CMG_Japan>(), nullptr);
-    ASSERT_TRUE(PlayNonogram(*this));
+    ASSERT_NO_FATAL_FAILURE(PlayParlourNonogram(*this));
     ExpectSolved("done_nonogram");
 }
 
-// The room's cells are 88 apart from (463, 215), drawn and clicked 30 px above that.
 TEST_F(PuzzleParlour, TheTogglePicture)
 {
     EnterPuzzle("pic_toggle", "parlour_toggle");
-    ASSERT_NE(Running<CMG_Japan2>(), nullptr);
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 5; ++column)
-        {
-            if (kTogglePattern[std::size_t(row)][column] == '#')
-            {
-                ASSERT_TRUE(Click(463.0f + 88.0f * float(column) + 42.0f,
-                                  215.0f - CMG_Japan2::kLift + 88.0f * float(row) + 42.0f));
-            }
-        }
+    ASSERT_NO_FATAL_FAILURE(PlayParlourToggle(*this));
     ExpectSolved("done_toggle");
 }
 } // namespace

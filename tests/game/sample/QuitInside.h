@@ -10,6 +10,8 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name.
 
+#include "game/interface/HintButton.h"
+#include "game/interface/SidePanel.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
 #include "tests/game/sample/HallToken.h"
@@ -49,6 +51,12 @@ protected:
         s_Now += ms;
         s_App->Tick();
     }
+    // The clock is stepped: an undrawn tick waits for no display's pace, which would make it a
+    // sixtieth of a second of sleep. Each start of the program paces itself again.
+    static void Unpaced() { s_App->SetFrameRate(0); }
+    // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
+    // looked at, on entering as on a continue.
+    static constexpr int kSettleFrames = 30;
 
     // A minigame block of the level and the scene it runs in.
     struct Puzzle
@@ -141,6 +149,21 @@ protected:
         s_CutOff = false;
     }
 
+    // What the player sees, and the saved bytes of the scene script of the puzzle's room: a room
+    // whose own script takes its finds (the word shelf) keeps its progress there.
+    Seen Noted(const std::string& scene)
+    {
+        Seen seen = Observe();
+        const qe::CScene* room = Window()->GetLevel()->FindScene(NameKey(scene.c_str()));
+        if (room == nullptr)
+            return seen;
+        qe::CStateWriter writer;
+        writer.Allocate(room->GetBlockCount() * 16 + 16);
+        for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*room))
+            block->SaveState(writer);
+        seen[scene + "/ script"] = Hex(writer.GetData(), writer.GetPosition());
+        return seen;
+    }
     // The facts of the puzzle's own room and minigames, by name.
     static Seen OfRoom(const Seen& seen, const std::string& scene)
     {
@@ -150,21 +173,78 @@ protected:
                 room[key] = value;
         return room;
     }
-    // The pixels of the room above the interface's strip, as a colour a pixel.
+    // A point of the picture that is not the room's own to compare: the interface draws there
+    // (the hint button recharges, the side panel slides), or it moves by itself.
+    static constexpr std::uint32_t kUnsteady = 0xFF000000u;
+    static std::vector<FloatRect> InterfaceBoxes()
+    {
+        CInterface& hud = Window()->GetInterface();
+        const CHintButton& hint = hud.GetHintButton();
+        const CSidePanel& side = hud.GetSidePanel();
+        return {hint.GetFrameRect(),  hint.GetCharacterRect(),
+                hint.GetButtonRect(), side.GetLeftBox(),
+                side.GetDiaryBox(),   side.GetMenuBox(),
+                side.GetCabinetBox(), hud.GetMinigamePanel().GetPanelRect()};
+    }
+    // The pixels of the room above the interface's strip, as a colour a pixel. The design maps
+    // onto the window axis by axis, so each column's and each row's pixel is found once.
     static std::vector<std::uint32_t> RoomPicture()
     {
         const DrawnFrame frame = DrawFrame();
-        std::vector<std::uint32_t> picture;
+        std::vector<int> columns;
+        for (int x = 0; x < kDesignWidth; x += 2)
+            columns.push_back(ToWindow(x, 0).x);
+        std::vector<int> rows;
         for (int y = 0; y < int(kHudStripTop); y += 2)
-            for (int x = 0; x < kDesignWidth; x += 2)
-                picture.push_back(frame.At(x, y));
+            rows.push_back(ToWindow(0, y).y);
+        // Every second design pixel is a point: a box covers the points from its left edge up to,
+        // not including, its right one.
+        std::vector<bool> interface(columns.size() * rows.size(), false);
+        const auto first = [](float edge, std::size_t count)
+        { return std::min(count, std::size_t(std::max(0.0f, std::ceil(edge / 2.0f)))); };
+        for (const FloatRect& box : InterfaceBoxes())
+            for (std::size_t row = first(box.y, rows.size()); row < first(box.y + box.height, rows.size());
+                 ++row)
+                for (std::size_t column = first(box.x, columns.size());
+                     column < first(box.x + box.width, columns.size()); ++column)
+                    interface[row * columns.size() + column] = true;
+        std::vector<std::uint32_t> picture;
+        picture.reserve(columns.size() * rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            for (std::size_t column = 0; column < columns.size(); ++column)
+            {
+                const int x = columns[column];
+                const int y = rows[row];
+                if (interface[row * columns.size() + column])
+                    picture.push_back(kUnsteady);
+                else if (x < 0 || y < 0 || std::uint32_t(x) >= frame.width ||
+                         std::uint32_t(y) >= frame.height)
+                    picture.push_back(DrawnFrame::kOutside);
+                else
+                    picture.push_back(frame.pixels[std::size_t(y) * frame.width + std::size_t(x)] &
+                                      0xFFFFFFu);
+            }
         return picture;
     }
+    // The room's picture with what moves by itself marked (a clip that blinks, a marker that runs
+    // along a row): there a second picture, a few frames later and without input, differs.
+    std::vector<std::uint32_t> SteadyRoomPicture()
+    {
+        const std::vector<std::uint32_t> first = RoomPicture();
+        Frames(kSteadyFrames);
+        std::vector<std::uint32_t> second = RoomPicture();
+        for (std::size_t i = 0; i < first.size() && i < second.size(); ++i)
+            if (first[i] != second[i])
+                second[i] = kUnsteady;
+        return second;
+    }
+    static constexpr int kSteadyFrames = 20;
+    // The share of the room's points, steady in both pictures, that differ.
     static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
     {
         std::size_t differing = 0;
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-            differing += a[i] != b[i] ? 1 : 0;
+            differing += a[i] != kUnsteady && b[i] != kUnsteady && a[i] != b[i] ? 1 : 0;
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
@@ -172,6 +252,7 @@ protected:
     void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
         PlayLevel(level);
+        Unpaced();
         CloseSayBoxAt(640, 20);
         const std::vector<Puzzle> puzzles = PuzzlesOf(*Window()->GetLevel());
         ASSERT_FALSE(puzzles.empty());
@@ -205,36 +286,43 @@ protected:
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": no way into its room";
         ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
         SettleScript();
-        Frames(4);
-        const Seen entered = Observe();
+        Frames(kSettleFrames);
+        const Seen entered = Noted(puzzle.scene);
+        const std::vector<std::uint32_t> enteredPicture = SteadyRoomPicture();
 
         MakeMoves(play);
         Frames(60);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
-        const Seen left = Observe();
-        const std::vector<std::uint32_t> leftPicture = RoomPicture();
-        const bool keeps = KeepsState(puzzle.scene);
-        EXPECT_NE(OfRoom(entered, puzzle.scene), OfRoom(left, puzzle.scene))
+        const Seen left = Noted(puzzle.scene);
+        const std::vector<std::uint32_t> leftPicture = SteadyRoomPicture();
+        const std::string script = puzzle.scene + "/ script";
+        const bool keeps = KeepsState(puzzle.scene) || entered.at(script) != left.at(script);
+        // A board the minigame draws itself shows its moves in the picture alone.
+        EXPECT_TRUE(OfRoom(entered, puzzle.scene) != OfRoom(left, puzzle.scene) ||
+                    Differing(enteredPicture, leftPicture) > 0.0)
             << puzzle.minigame << ": its first " << play.presses << " presses changed nothing";
 
         ASSERT_NO_FATAL_FAILURE(WriteSave(write));
         StopApplication();
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
+        Unpaced();
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
-        Frames(4);
+        Frames(kSettleFrames);
 
         Seen expected = left;
         if (!keeps)
             for (const auto& [key, value] : OfRoom(entered, puzzle.scene))
                 expected[key] = value;
-        ExpectSame(expected, Observe(),
+        ExpectSame(expected, Noted(puzzle.scene),
                    keeps ? (puzzle.minigame + " continued as it was left").c_str()
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
-        if (keeps)
-            EXPECT_LT(Differing(leftPicture, RoomPicture()), 0.01)
-                << puzzle.minigame << ": its room is drawn as it was left";
+        const std::vector<std::uint32_t> continuedPicture = SteadyRoomPicture();
+        // The least that three presses change is about half a hundredth of the room.
+        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, continuedPicture), 0.001)
+            << puzzle.minigame
+            << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         play.play(*this);
         // A scene that ends with its own popup waits for the popup's button.
