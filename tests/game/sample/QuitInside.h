@@ -51,9 +51,6 @@ protected:
         s_Now += ms;
         s_App->Tick();
     }
-    // The clock is stepped: an undrawn tick waits for no display's pace, which would make it a
-    // sixtieth of a second of sleep. Each start of the program paces itself again.
-    static void Unpaced() { s_App->SetFrameRate(0); }
     // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
     // looked at, on entering as on a continue.
     static constexpr int kSettleFrames = 30;
@@ -252,7 +249,6 @@ protected:
     void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
         PlayLevel(level);
-        Unpaced();
         CloseSayBoxAt(640, 20);
         const std::vector<Puzzle> puzzles = PuzzlesOf(*Window()->GetLevel());
         ASSERT_FALSE(puzzles.empty());
@@ -306,7 +302,6 @@ protected:
         StopApplication();
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
-        Unpaced();
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
         Frames(kSettleFrames);

@@ -166,6 +166,9 @@ public:
             if (!s_WholeWindow)
                 store->SetScreenMode(0);
         }
+        // The clock is the test's own: a tick need not wait for the display's pace, which for a
+        // tick that draws nothing would be a sixtieth of a second of sleep.
+        s_App->SetFrameRate(0);
         for (int i = 0; i < 20; ++i)
             Frame();
         return true;
