@@ -8,6 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/Widget.h"
 #include "engine/misc/CodeName.h"
@@ -40,7 +41,7 @@ constexpr float kPopupButtonY = 490.0f;
 constexpr int kPopupCaptionText = 490;
 constexpr int kPopupMessageText = 503;
 constexpr int kUnsavableText = 142;
-constexpr std::uint32_t kPopupTextFlags = 0x48;
+constexpr std::uint32_t kPopupTextFlags = graphics::kTextCenter | graphics::kTextWordWrap;
 // In modes 3 and 8 the minigame panel's middle band takes a click even where nothing is drawn.
 constexpr std::int32_t kSwallowBandLeft = 573;
 constexpr std::int32_t kSwallowBandRight = 704;

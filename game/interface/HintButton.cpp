@@ -4,6 +4,7 @@
 #include "engine/core/PackFileSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/IntRect.h"
 #include "engine/video/Video.h"
@@ -29,7 +30,7 @@ namespace hx::game
 namespace
 {
 constexpr names::StringId kLabelString = 912;
-constexpr std::uint32_t kLabelFlags = 0x48;
+constexpr std::uint32_t kLabelFlags = graphics::kTextCenter | graphics::kTextWordWrap;
 constexpr std::uint32_t kMinigameSceneFlag = 2;
 // Every pass of the search closes one miniscene, and no more can be open than the stack holds.
 constexpr int kMaxSearchPasses = 8;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
 #include "game/interface/HudAssets.h"
@@ -10,7 +11,7 @@ namespace hx::game
 {
 namespace
 {
-constexpr std::uint32_t kCaptionFlags = 0x48;
+constexpr std::uint32_t kCaptionFlags = graphics::kTextCenter | graphics::kTextWordWrap;
 constexpr float kCaptionDrop = 20.0f;
 
 FloatRect RectAt(const CImage* image, float x, float y)

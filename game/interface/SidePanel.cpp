@@ -3,6 +3,7 @@
 #include "engine/core/CursorManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
@@ -16,7 +17,7 @@ namespace hx::game
 namespace
 {
 constexpr std::int32_t kMenuCaptionText = 528;
-constexpr std::uint32_t kCentredWrap = 0x48;
+constexpr std::uint32_t kCentredWrap = graphics::kTextCenter | graphics::kTextWordWrap;
 const Color16 kWhite{255, 255, 255, 255};
 
 struct Skin

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
 #include "engine/misc/IntRect.h"
@@ -14,7 +15,7 @@ namespace hx::game
 namespace
 {
 constexpr std::int32_t kCaptionText = 914;
-constexpr std::uint32_t kTextFlags = 0x48;
+constexpr std::uint32_t kTextFlags = graphics::kTextCenter | graphics::kTextWordWrap;
 
 FloatRect SizeOf(const CImage* image)
 {

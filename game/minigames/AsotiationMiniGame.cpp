@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/StringTable.h"
+#include "engine/graphics/TextRender.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/misc/CodeName.h"
 #include "engine/misc/Color16.h"
@@ -25,8 +26,7 @@ constexpr std::int16_t kOpaque = 255;
 constexpr float kPanelStep = 10.0f;
 constexpr float kPanelRise = 40.0f;
 constexpr hx::IntRect kTextBox = {380, 715, 500, 80};
-// Centred and wrapped.
-constexpr std::uint32_t kTextFlags = 0x48;
+constexpr std::uint32_t kTextFlags = hx::graphics::kTextCenter | hx::graphics::kTextWordWrap;
 constexpr std::int32_t kPanelTextId = 5202;
 
 std::int16_t Alpha(const qe::CImageObject* image)
