@@ -10,6 +10,7 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name.
 
+#include "engine/mt/FramePacer.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
 #include "tests/game/sample/HallToken.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +38,32 @@ struct PuzzlePlay
     std::function<void(QuitInside&)> reach = nullptr;
     // The presses the play makes before it is cut off: enough to change what its room shows.
     int presses = 3;
+    // False for a minigame whose rules give it no end: its play leaves the room by its way back,
+    // and its block stays open for the story to end.
+    bool ends = true;
 };
 
 class QuitInside : public SaveContinue
 {
+public:
+    static void SetUpTestSuite()
+    {
+        SaveContinue::SetUpTestSuite();
+        UnpacedFrames();
+    }
+
 protected:
+    // The game's clock is the test's: a frame need not wait for the pacer's real 16 ms, which
+    // would make the rounds' many thousand frames minutes of idle time.
+    static void UnpacedFrames() { CFramePacer::Stop(); }
+
+    // A solver's right press (a book turned on its side) reaches the game as a player's does.
+    bool RightDown(int x, int y) override
+    {
+        RightClick(x, y);
+        return true;
+    }
+
     // The walk reads pixels only where it compares them: its frames are ticked, not drawn.
     void Step(double ms = 16) override
     {
@@ -154,22 +177,84 @@ protected:
     static std::vector<std::uint32_t> RoomPicture()
     {
         const DrawnFrame frame = DrawFrame();
-        std::vector<std::uint32_t> picture;
+        // A design point's window pixel is a scale and a shift on each axis: found once a column
+        // and once a row, not once a pixel.
+        std::vector<int> columns;
+        std::vector<int> rows;
+        for (int x = 0; x < kDesignWidth; x += 2)
+            columns.push_back(ToWindow(x, 0).x);
         for (int y = 0; y < int(kHudStripTop); y += 2)
-            for (int x = 0; x < kDesignWidth; x += 2)
-                picture.push_back(frame.At(x, y));
+            rows.push_back(ToWindow(0, y).y);
+        std::vector<std::uint32_t> picture;
+        picture.reserve(columns.size() * rows.size());
+        for (const int row : rows)
+            for (const int column : columns)
+                picture.push_back(column >= 0 && row >= 0 && std::uint32_t(column) < frame.width &&
+                                          std::uint32_t(row) < frame.height
+                                      ? frame.pixels[std::size_t(row) * frame.width + std::size_t(column)] &
+                                            0xFFFFFFu
+                                      : DrawnFrame::kOutside);
         return picture;
     }
-    static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+    // The share of the pixels that differ, those the room changes by itself aside.
+    static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                            const std::vector<bool>& restless = {})
     {
         std::size_t differing = 0;
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-            differing += a[i] != b[i] ? 1 : 0;
+            differing += a[i] != b[i] && !(i < restless.size() && restless[i]) ? 1 : 0;
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
-    // Every minigame of the level, in the order of its scenes, each through its round.
-    void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
+    // What a room left alone changes by itself (a glow that wanders, a light still fading): the
+    // facts and pixels that differ between two looks at it with no press between them. They say
+    // nothing of what a continue kept.
+    struct Restless
+    {
+        std::set<std::string> facts;
+        std::vector<bool> pixels;
+
+        Seen Calm(Seen seen) const
+        {
+            for (const std::string& key : facts)
+                seen.erase(key);
+            return seen;
+        }
+    };
+    Restless LeftAlone(const Seen& seen, const std::vector<std::uint32_t>& picture)
+    {
+        Frames(kLeftAloneFrames);
+        Restless restless;
+        for (const auto& [key, value] : Observe())
+            if (const auto was = seen.find(key); was == seen.end() || was->second != value)
+                restless.facts.insert(key);
+        const std::vector<std::uint32_t> later = RoomPicture();
+        restless.pixels.resize(picture.size());
+        for (std::size_t i = 0; i < picture.size() && i < later.size(); ++i)
+            restless.pixels[i] = picture[i] != later[i];
+        return restless;
+    }
+    static constexpr int kLeftAloneFrames = 30;
+    // Frames until what the last presses set going (a fall, a slide, a light) has run its course:
+    // the room as still as it is left alone, a second at least and three at most.
+    void Settle(const Puzzle& puzzle, const Restless& restless)
+    {
+        Frames(60);
+        Seen before = restless.Calm(OfRoom(Observe(), puzzle.scene));
+        for (int look = 0; look < 8; ++look)
+        {
+            Frames(15);
+            Seen now = restless.Calm(OfRoom(Observe(), puzzle.scene));
+            if (now == before)
+                return;
+            before = std::move(now);
+        }
+    }
+
+    // Every minigame of the level, in the order of its scenes, each through its round; or the
+    // part-th of so many runs of them, so that a long level can be checked in parallel.
+    void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays, std::size_t part = 0,
+                         std::size_t parts = 1)
     {
         PlayLevel(level);
         CloseSayBoxAt(640, 20);
@@ -179,7 +264,7 @@ protected:
             EXPECT_TRUE(std::any_of(puzzles.begin(), puzzles.end(),
                                     [&](const Puzzle& p) { return p.minigame == play.minigame; }))
                 << play.minigame << " has a play but no room of the level";
-        for (std::size_t i = 0; i < puzzles.size(); ++i)
+        for (std::size_t i = part * puzzles.size() / parts; i < (part + 1) * puzzles.size() / parts; ++i)
         {
             const Puzzle& puzzle = puzzles[i];
             SCOPED_TRACE(puzzle.minigame + " in " + puzzle.scene);
@@ -195,8 +280,8 @@ protected:
         }
     }
 
-    // One minigame entered, played a little, left, continued and solved.
-    void Round(const Puzzle& puzzle, const PuzzlePlay& play, Write write)
+    // Into the minigame's room, settled there.
+    void Enter(const Puzzle& puzzle, const PuzzlePlay& play)
     {
         if (play.reach != nullptr)
             ASSERT_NO_FATAL_FAILURE(play.reach(*this));
@@ -206,37 +291,68 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
         SettleScript();
         Frames(4);
+    }
+
+    // One minigame entered, played a little, left, continued and solved.
+    void Round(const Puzzle& puzzle, const PuzzlePlay& play, Write write)
+    {
+        ASSERT_NO_FATAL_FAILURE(Enter(puzzle, play));
         const Seen entered = Observe();
+        const std::vector<std::uint32_t> enteredPicture = RoomPicture();
+        const Restless restless = LeftAlone(entered, enteredPicture);
+        const std::string under(Window()->GetSceneStack().GetMainView().GetScene()->GetId().View());
+        const bool miniscene = Top()->HasFlag(CSceneViewStack::kMinisceneFlag);
 
         MakeMoves(play);
-        Frames(60);
+        Settle(puzzle, restless);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
         const Seen left = Observe();
         const std::vector<std::uint32_t> leftPicture = RoomPicture();
         const bool keeps = KeepsState(puzzle.scene);
-        EXPECT_NE(OfRoom(entered, puzzle.scene), OfRoom(left, puzzle.scene))
+        EXPECT_TRUE(restless.Calm(OfRoom(entered, puzzle.scene)) !=
+                        restless.Calm(OfRoom(left, puzzle.scene)) ||
+                    Differing(enteredPicture, leftPicture, restless.pixels) > 0.0)
             << puzzle.minigame << ": its first " << play.presses << " presses changed nothing";
 
         ASSERT_NO_FATAL_FAILURE(WriteSave(write));
         StopApplication();
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
+        UnpacedFrames();
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
-        ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
-        Frames(4);
+        if (miniscene)
+        {
+            // A save keeps no close-up open: the room under it comes back, and the close-up is
+            // opened again the way it was first.
+            ASSERT_EQ(TopScene(), under)
+                << puzzle.minigame << ": the continue opens the room under its close-up";
+            ASSERT_NO_FATAL_FAILURE(Enter(puzzle, play));
+        }
+        else
+        {
+            ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
+            Frames(4);
+        }
 
         Seen expected = left;
         if (!keeps)
             for (const auto& [key, value] : OfRoom(entered, puzzle.scene))
                 expected[key] = value;
-        ExpectSame(expected, Observe(),
+        ExpectSame(restless.Calm(expected), restless.Calm(Observe()),
                    keeps ? (puzzle.minigame + " continued as it was left").c_str()
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
-        if (keeps)
-            EXPECT_LT(Differing(leftPicture, RoomPicture()), 0.01)
-                << puzzle.minigame << ": its room is drawn as it was left";
+        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, RoomPicture(), restless.pixels), 0.01)
+            << puzzle.minigame
+            << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         play.play(*this);
+        if (!play.ends)
+        {
+            ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))
+                << puzzle.minigame << ": its play leaves it after the continue";
+            SettleScript();
+            return;
+        }
         // A scene that ends with its own popup waits for the popup's button.
         ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene || !Hidden("end_press"); }, 900))
             << puzzle.minigame << ": its solver finishes it after the continue";
