@@ -10,6 +10,7 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name.
 
+#include "engine/core/CursorManager.h"
 #include "engine/mt/FramePacer.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
@@ -176,7 +177,12 @@ protected:
     // The pixels of the room above the interface's strip, as a colour a pixel.
     static std::vector<std::uint32_t> RoomPicture()
     {
+        // The pointer goes where the presses took it: what the room shows lies under it.
+        CCursorManager& cursor = CCursorManager::Instance();
+        const bool hidden = cursor.IsCursorHidden();
+        cursor.SetCursorHidden(true);
         const DrawnFrame frame = DrawFrame();
+        cursor.SetCursorHidden(hidden);
         // A design point's window pixel is a scale and a shift on each axis: found once a column
         // and once a row, not once a pixel.
         std::vector<int> columns;
@@ -251,10 +257,8 @@ protected:
         }
     }
 
-    // Every minigame of the level, in the order of its scenes, each through its round; or the
-    // part-th of so many runs of them, so that a long level can be checked in parallel.
-    void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays, std::size_t part = 0,
-                         std::size_t parts = 1)
+    // Every minigame of the level, in the order of its scenes, each through its round.
+    void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
         PlayLevel(level);
         CloseSayBoxAt(640, 20);
@@ -264,7 +268,7 @@ protected:
             EXPECT_TRUE(std::any_of(puzzles.begin(), puzzles.end(),
                                     [&](const Puzzle& p) { return p.minigame == play.minigame; }))
                 << play.minigame << " has a play but no room of the level";
-        for (std::size_t i = part * puzzles.size() / parts; i < (part + 1) * puzzles.size() / parts; ++i)
+        for (std::size_t i = 0; i < puzzles.size(); ++i)
         {
             const Puzzle& puzzle = puzzles[i];
             SCOPED_TRACE(puzzle.minigame + " in " + puzzle.scene);
