@@ -27,7 +27,7 @@ using kit::PositionOf;
 
 qe::CClipObject* SceneClip(const qe::CScene* scene, const char* id)
 {
-    return scene != nullptr ? scene->GetClip(NameKey(id)) : nullptr;
+    return kit::RequireClip(scene, NameKey(id));
 }
 
 qe::CSceneObject* GroupArea(const qe::CGroupObject* group, const char* id)

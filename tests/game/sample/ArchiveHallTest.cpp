@@ -6,11 +6,7 @@
 #include "game/hog/MG_HOG_Kareta.h"
 #include "game/hog/MG_HOG_Ulica.h"
 #include "game/hog/MG_HogDrovosek.h"
-#include "tests/game/hog/ArhivSolver.h"
-#include "tests/game/hog/DrovosekSolver.h"
-#include "tests/game/hog/IceCreamSolver.h"
-#include "tests/game/hog/KaretaSolver.h"
-#include "tests/game/hog/UlicaSolver.h"
+#include "tests/game/sample/ArchiveRooms.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/HogRooms.h"
 
@@ -61,117 +57,6 @@ public:
                 if (passage->IsActive() && passage->GetObject() != nullptr)
                     passages.push_back(passage);
         return passages;
-    }
-    HogPoint PointOn(const char* id) const { return HogRoomGame::PointOn(Object(id)); }
-    using HogRoomGame::PointOn;
-    // The things of an item panel, from its slots.
-    template <typename Panel> static std::vector<HogPoint> PanelItems(const Panel& panel)
-    {
-        std::vector<HogPoint> items;
-        for (std::int32_t slot = 0; slot < panel.GetSlotCount(); ++slot)
-            items.push_back(PointOn(panel.GetImage(slot)));
-        return items;
-    }
-    // The scene's "hog_" groups in draw order, each by the child its class takes the press on.
-    std::vector<HogPoint> GroupItems(const char* child) const
-    {
-        std::vector<HogPoint> items;
-        for (const auto& object : Top()->GetObjects())
-            if (object->GetType() == qe::CSceneObject::kTypeGroup && object->GetId().View().starts_with("hog_"))
-                items.push_back(PointOn(static_cast<qe::CGroupObject*>(object.get())->FindChild(NameKey(child))));
-        return items;
-    }
-
-    IceCreamLayout IceCreamAt(CHog_Ice_Cream& scene) const
-    {
-        IceCreamLayout at;
-        at.platok = PointOn("superhog_0", "platok");
-        at.ashlapa = PointOn("superhog_0", "ashlapa");
-        at.apalocka = PointOn("superhog_0", "apalocka");
-        at.tcrol = PointOn("superhog_0", "tcrol");
-        at.aspica = PointOn("superhog_1", "aspica");
-        at.aball = PointOn("superhog_1", "aball");
-        at.tcod = PointOn("superhog_1", "tcod");
-        at.asumka = PointOn("superhog_1", "asumka");
-        at.truchka = PointOn("superhog_1", "truchka");
-        for (std::size_t wheel = 0; wheel < at.wheels.size(); ++wheel)
-            at.wheels[wheel] = PointOn("window", ("tf" + std::to_string(wheel)).c_str());
-        at.akistochka = PointOn("superhog_2", "akistochka");
-        at.acolor = PointOn("superhog_2", "acolor");
-        at.apod = PointOn("superhog_2", "apod");
-        at.tlenta = PointOn("superhog_2", "tlenta");
-        at.items = PanelItems(scene.GetPanel());
-        return at;
-    }
-    ArhivLayout ArhivAt(CMG_HOG_Arhiv& scene) const
-    {
-        ArhivLayout at;
-        at.ttelekruchka = PointOn("superhog_0", "ttelekruchka");
-        at.alamp = PointOn("superhog_0", "alamp");
-        at.tmetla = PointOn("superhog_1", "tmetla");
-        at.apautina = PointOn("superhog_1", "apautina");
-        at.tznack = PointOn("superhog_1", "tznack");
-        at.tkart = PointOn("superhog_2", "tkart");
-        at.akart = PointOn("superhog_2", "akart");
-        at.items = PanelItems(scene.GetPanel());
-        return at;
-    }
-    UlicaLayout UlicaAt(CMG_HOG_Ulica& scene) const
-    {
-        UlicaLayout at;
-        at.tnojn = PointOn("superhog_0", "tnojn");
-        at.akust = PointOn("superhog_0", "akust");
-        at.tmelten = PointOn("superhog_0", "tmelten");
-        at.ameldraw = PointOn("superhog_0", "ameldraw");
-        at.tstames = PointOn("superhog_1", "tstames");
-        at.aleo = PointOn("superhog_1", "aleo");
-        at.tmol = PointOn("superhog_1", "tmol");
-        at.tleo = PointOn("superhog_1", "tleo");
-        at.items = PanelItems(scene.GetPanel());
-        return at;
-    }
-    DrovosekLayout DrovosekAt() const
-    {
-        DrovosekLayout at;
-        at.areaKP = PointOn("areaKP");
-        at.take3 = PointOn("areaTake3");
-        at.take4 = PointOn("areaTake4");
-        at.put = PointOn("areaPutAbajur");
-        // Inside the close-up's frame, off its put area.
-        qe::CSceneObject* frame = Object("kpRama");
-        qe::CSceneObject* put = Object("areaPutAbajur");
-        EXPECT_NE(frame, nullptr);
-        bool found = false;
-        for (std::int32_t y = 0; frame != nullptr && !found && y < std::int32_t(frame->GetSize().y); y += 8)
-            for (std::int32_t x = 0; !found && x < std::int32_t(frame->GetSize().x); x += 8)
-            {
-                const FloatPoint point{frame->GetPosition().x - frame->GetSize().x / 2 + 16 + float(x),
-                                       frame->GetPosition().y - frame->GetSize().y / 2 + 16 + float(y)};
-                if (!put->HitTest(std::int32_t(point.x), std::int32_t(point.y)))
-                {
-                    at.away = {point.x, point.y};
-                    found = true;
-                }
-            }
-        EXPECT_TRUE(found) << "the close-up has room off its put area";
-        at.items = GroupItems("area");
-        return at;
-    }
-    KaretaLayout KaretaAt() const
-    {
-        KaretaLayout at;
-        at.h0From = PointOn("h0_3");
-        at.h0To = PointOn("a0");
-        at.h5From = PointOn("h5_5");
-        at.h5To = PointOn("h5_0");
-        at.h7From = PointOn("h7_4");
-        at.h7To = PointOn("a7");
-        at.zoom = PointOn("win", "azoom");
-        for (std::size_t item = 0; item < 8; ++item)
-            at.places[item] = PointOn(("a" + std::to_string(item)).c_str());
-        at.places[8] = PointOn("win", "a1");
-        at.places[9] = PointOn("win", "a2");
-        return at;
     }
 };
 

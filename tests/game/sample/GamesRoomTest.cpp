@@ -10,14 +10,7 @@
 #include "game/ProfileStore.h"
 #include "game/hog/MG_HOG_Arhiv.h"
 #include "game/hog/MG_Hedgehog.h"
-#include "tests/game/minigames/ColourPipetteSolver.h"
-#include "tests/game/minigames/FishSortingSolver.h"
-#include "tests/game/minigames/FiveStripsSolver.h"
-#include "tests/game/minigames/HedgehogSearchSolver.h"
-#include "tests/game/minigames/KnightSwapSolver.h"
-#include "tests/game/minigames/NinePiecesSolver.h"
-#include "tests/game/minigames/PicturePairsSolver.h"
-#include "tests/game/minigames/ThreeRibbonsSolver.h"
+#include "tests/game/sample/GamesRooms.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -27,39 +20,8 @@ namespace hx::game::test
 {
 namespace
 {
-// The room solvers that find their places in the room ask it where its objects take the pointer.
 class GamesRoom : public SampleGame
 {
-public:
-    using SampleGame::HitPoint;
-};
-
-struct RoomRow
-{
-    const char* key;
-    const char* room;
-    std::function<void(PuzzleInput&)> play;
-};
-
-const RoomRow kRooms[] = {
-    {"fish", "games_fish", [](PuzzleInput& in) { PlayFishSorting(in); }},
-    {"knights", "games_knights", [](PuzzleInput& in) { PlayKnightSwap(in); }},
-    {"pipette", "games_pipette", [](PuzzleInput& in) { PlayColourPipette(in); }},
-    {"pairs", "games_pairs", [](PuzzleInput& in) { PlayPicturePairs(in); }},
-    {"ribbons", "games_ribbons", [](PuzzleInput& in) { PlayThreeRibbons(in); }},
-    {"pieces", "games_pieces",
-     [](PuzzleInput& in)
-     {
-         auto& game = dynamic_cast<GamesRoom&>(in);
-         PlayNinePieces(in, [&](int piece) { return game.HitPoint(("imgTake" + std::to_string(piece)).c_str()); });
-     }},
-    {"strips", "games_strips", [](PuzzleInput& in) { PlayFiveStrips(in); }},
-    {"hedgehog", "games_hedgehog",
-     [](PuzzleInput& in)
-     {
-         auto& game = dynamic_cast<GamesRoom&>(in);
-         PlayHedgehogSearch(in, [&](int n) { return game.HitPoint(("area" + std::to_string(n)).c_str()); });
-     }},
 };
 
 TEST_F(GamesRoom, TheGreenhouseDoorLeadsInAndTheAreaBack)
@@ -77,7 +39,7 @@ TEST_F(GamesRoom, EachPuzzleIsPlayedToTheEndAndMarkedSolved)
 {
     PlayLevel(1);
     OpenScene("games_room");
-    for (const RoomRow& row : kRooms)
+    for (const GamesRoomPuzzle& row : kGamesRoomPuzzles)
     {
         SCOPED_TRACE(row.room);
         const std::string picture = std::string("pic_") + row.key;

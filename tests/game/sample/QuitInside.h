@@ -10,6 +10,7 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name.
 
+#include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
 #include "game/interface/SidePanel.h"
 #include "qe/scripts/MinigameBlock.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,21 @@ struct PuzzlePlay
     std::function<void(QuitInside&)> reach = nullptr;
     // The presses the play makes before it is cut off: enough to change what its room shows.
     int presses = 3;
+    // False for a minigame whose rules give it no end: its play leaves the room by its way back,
+    // and its block stays open for the story to end.
+    bool ends = true;
 };
 
 class QuitInside : public SaveContinue
 {
 protected:
+    // A solver's right press (a book turned on its side) reaches the game as a player's does.
+    bool RightDown(int x, int y) override
+    {
+        RightClick(x, y);
+        return true;
+    }
+
     // The walk reads pixels only where it compares them: its frames are ticked, not drawn.
     void Step(double ms = 16) override
     {
@@ -187,7 +199,12 @@ protected:
     // onto the window axis by axis, so each column's and each row's pixel is found once.
     static std::vector<std::uint32_t> RoomPicture()
     {
+        // The pointer goes where the presses took it: what the room shows lies under it.
+        CCursorManager& cursor = CCursorManager::Instance();
+        const bool hidden = cursor.IsCursorHidden();
+        cursor.SetCursorHidden(true);
         const DrawnFrame frame = DrawFrame();
+        cursor.SetCursorHidden(hidden);
         std::vector<int> columns;
         for (int x = 0; x < kDesignWidth; x += 2)
             columns.push_back(ToWindow(x, 0).x);
@@ -236,12 +253,62 @@ protected:
         return second;
     }
     static constexpr int kSteadyFrames = 20;
-    // The share of the room's points, steady in both pictures, that differ.
-    static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+
+    // What a room left alone changes by itself (a glow that wanders, a light still fading): the
+    // facts and points that differ between two looks at it with no press between them. They say
+    // nothing of what a continue kept.
+    struct Restless
+    {
+        std::set<std::string> facts;
+        std::vector<bool> points;
+
+        Seen Calm(Seen seen) const
+        {
+            for (const std::string& key : facts)
+                seen.erase(key);
+            return seen;
+        }
+    };
+    Restless LeftAlone(const std::string& scene, const Seen& seen, const std::vector<std::uint32_t>& picture)
+    {
+        Frames(kLeftAloneFrames);
+        Restless restless;
+        for (const auto& [key, value] : Noted(scene))
+            if (const auto was = seen.find(key); was == seen.end() || was->second != value)
+                restless.facts.insert(key);
+        const std::vector<std::uint32_t> later = RoomPicture();
+        restless.points.resize(picture.size());
+        for (std::size_t i = 0; i < picture.size() && i < later.size(); ++i)
+            restless.points[i] = picture[i] != later[i];
+        return restless;
+    }
+    static constexpr int kLeftAloneFrames = 30;
+    // Frames until what the last presses set going (a fall, a slide, a light) has run its course:
+    // the room as still as it is left alone, a second at least and three at most.
+    void Settle(const Puzzle& puzzle, const Restless& restless)
+    {
+        Frames(60);
+        Seen before = restless.Calm(OfRoom(Observe(), puzzle.scene));
+        for (int look = 0; look < 8; ++look)
+        {
+            Frames(15);
+            Seen now = restless.Calm(OfRoom(Observe(), puzzle.scene));
+            if (now == before)
+                return;
+            before = std::move(now);
+        }
+    }
+
+    // The share of the room's points, steady in both pictures and not restless, that differ.
+    static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                            const Restless& restless)
     {
         std::size_t differing = 0;
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-            differing += a[i] != kUnsteady && b[i] != kUnsteady && a[i] != b[i] ? 1 : 0;
+            differing += a[i] != kUnsteady && b[i] != kUnsteady && a[i] != b[i] &&
+                                 !(i < restless.points.size() && restless.points[i])
+                             ? 1
+                             : 0;
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
@@ -272,8 +339,8 @@ protected:
         }
     }
 
-    // One minigame entered, played a little, left, continued and solved.
-    void Round(const Puzzle& puzzle, const PuzzlePlay& play, Write write)
+    // Into the minigame's room, settled there.
+    void Enter(const Puzzle& puzzle, const PuzzlePlay& play)
     {
         if (play.reach != nullptr)
             ASSERT_NO_FATAL_FAILURE(play.reach(*this));
@@ -283,19 +350,30 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
         SettleScript();
         Frames(kSettleFrames);
+    }
+
+    // One minigame entered, played a little, left, continued and solved.
+    void Round(const Puzzle& puzzle, const PuzzlePlay& play, Write write)
+    {
+        ASSERT_NO_FATAL_FAILURE(Enter(puzzle, play));
         const Seen entered = Noted(puzzle.scene);
+        const std::vector<std::uint32_t> firstPicture = RoomPicture();
+        const Restless restless = LeftAlone(puzzle.scene, entered, firstPicture);
         const std::vector<std::uint32_t> enteredPicture = SteadyRoomPicture();
+        const std::string under(Window()->GetSceneStack().GetMainView().GetScene()->GetId().View());
+        const bool miniscene = Top()->HasFlag(CSceneViewStack::kMinisceneFlag);
 
         MakeMoves(play);
-        Frames(60);
+        Settle(puzzle, restless);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
         const Seen left = Noted(puzzle.scene);
         const std::vector<std::uint32_t> leftPicture = SteadyRoomPicture();
         const std::string script = puzzle.scene + "/ script";
         const bool keeps = KeepsState(puzzle.scene) || entered.at(script) != left.at(script);
         // A board the minigame draws itself shows its moves in the picture alone.
-        EXPECT_TRUE(OfRoom(entered, puzzle.scene) != OfRoom(left, puzzle.scene) ||
-                    Differing(enteredPicture, leftPicture) > 0.0)
+        EXPECT_TRUE(restless.Calm(OfRoom(entered, puzzle.scene)) !=
+                        restless.Calm(OfRoom(left, puzzle.scene)) ||
+                    Differing(enteredPicture, leftPicture, restless) > 0.0)
             << puzzle.minigame << ": its first " << play.presses << " presses changed nothing";
 
         ASSERT_NO_FATAL_FAILURE(WriteSave(write));
@@ -303,23 +381,41 @@ protected:
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
-        ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
-        Frames(kSettleFrames);
+        if (miniscene)
+        {
+            // A save keeps no close-up open: the room under it comes back, and the close-up is
+            // opened again the way it was first.
+            ASSERT_EQ(TopScene(), under)
+                << puzzle.minigame << ": the continue opens the room under its close-up";
+            ASSERT_NO_FATAL_FAILURE(Enter(puzzle, play));
+        }
+        else
+        {
+            ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
+            Frames(kSettleFrames);
+        }
 
         Seen expected = left;
         if (!keeps)
             for (const auto& [key, value] : OfRoom(entered, puzzle.scene))
                 expected[key] = value;
-        ExpectSame(expected, Noted(puzzle.scene),
+        ExpectSame(restless.Calm(expected), restless.Calm(Noted(puzzle.scene)),
                    keeps ? (puzzle.minigame + " continued as it was left").c_str()
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
         const std::vector<std::uint32_t> continuedPicture = SteadyRoomPicture();
         // The least that three presses change is about half a hundredth of the room.
-        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, continuedPicture), 0.001)
+        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, continuedPicture, restless), 0.001)
             << puzzle.minigame
             << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         play.play(*this);
+        if (!play.ends)
+        {
+            ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))
+                << puzzle.minigame << ": its play leaves it after the continue";
+            SettleScript();
+            return;
+        }
         // A scene that ends with its own popup waits for the popup's button.
         ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene || !Hidden("end_press"); }, 900))
             << puzzle.minigame << ": its solver finishes it after the continue";

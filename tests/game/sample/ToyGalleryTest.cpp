@@ -9,14 +9,9 @@
 #include "game/interface/SayBoxPanel.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Krugi.h"
-#include "tests/game/minigames/CorridorButtonsSolver.h"
-#include "tests/game/minigames/FolderCardsSolver.h"
-#include "tests/game/minigames/FolderPairsSolver.h"
-#include "tests/game/minigames/SixRingsSolver.h"
-#include "tests/game/minigames/StencilSolver.h"
-#include "tests/game/minigames/TeapotSolver.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/ToyRooms.h"
 
 #include <functional>
 #include <vector>
@@ -25,28 +20,6 @@ namespace hx::game::test
 {
 namespace
 {
-// The rooms' own layouts, as their scene files place them (the rings on whole 5-degree steps).
-constexpr RingLayout kRoomRings = {{
-    {640, 370, 0.8726389f, 276},
-    {640, 370, -1.3962222f, 234},
-    {640, 370, 2.6179167f, 192},
-    {640, 370, -2.1815972f, 150},
-    {640, 370, 1.6580139f, 108},
-    {640, 370, -0.6108472f, 66},
-}};
-constexpr TeapotLayout kRoomTeapots = {{290, 420, 550, 680, 810, 940}, 160, 80, {2, 4, 1, 3, 4, 5}};
-constexpr FolderGrid kRoomFolders = {225, 135, 104, 150};
-constexpr ButtonPlaces kRoomButtons = {
-    {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
-
-CardPlaces RoomCards()
-{
-    CardPlaces places{};
-    for (std::size_t i = 0; i < places.size(); ++i)
-        places[i] = {110 + 96 * float(i), i % 2 == 0 ? 220.0f : 300.0f};
-    return places;
-}
-
 class ToyGallery : public SampleGame
 {
 public:
@@ -66,18 +39,6 @@ public:
         SettleScript();
     }
     bool Settled() { return Window()->GetSceneStack().IsZoomSettled(); }
-    // The stencil room's controls where its own areas lie.
-    StencilLayout RoomStencils() const
-    {
-        StencilLayout layout{};
-        for (std::size_t i = 0; i < layout.stencil.size(); ++i)
-            layout.stencil[i] = HitPoint(kStencilAreas[i]);
-        for (std::size_t c = 0; c < layout.colour.size(); ++c)
-            layout.colour[c] = HitPoint(kColourAreas[c]);
-        layout.roller = HitPoint("Area_Valik");
-        layout.reset = HitPoint("Area_Reset");
-        return layout;
-    }
     // Opens the puzzle's room from its picture, plays it, and sees its mark in the gallery.
     void Solve(const char* name, const std::function<void()>& play)
     {
@@ -98,7 +59,7 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     EnterGallery();
     Solve("rings", [&] { EXPECT_TRUE(PlaySixRings(*this, kRoomRings)); });
     Solve("teapots", [&] { EXPECT_TRUE(PlayTeapots(*this, kRoomTeapots)); });
-    Solve("stencils", [&] { PlayStencils(*this, RoomStencils()); });
+    Solve("stencils", [&] { PlayStencils(*this, RoomStencils(*this)); });
     Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders); });
     Solve("buttons", [&] { EXPECT_TRUE(PlayCorridorButtons(*this, kRoomButtons)); });
     Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
