@@ -10,6 +10,7 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name.
 
+#include "engine/mt/FramePacer.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
 #include "tests/game/sample/HallToken.h"
@@ -36,6 +37,15 @@ struct PuzzlePlay
     std::function<void(QuitInside&)> reach = nullptr;
     // The presses the play makes before it is cut off: enough to change what its room shows.
     int presses = 3;
+    // The minigame moves its board on in its drawing: the play's frames are drawn.
+    bool drawn = false;
+    // The room's own steps its minigame waits on, made on entering: its script keeps them.
+    std::function<void(SampleGame&)> opening = nullptr;
+    // What the presses set moving on its own (a flight, a glow) has ended after this long.
+    int restMs = 1000;
+    // The room's picture holds still from its entry to its first press: a fresh continue is
+    // compared by its pixels too.
+    bool stillPicture = true;
 };
 
 class QuitInside : public SaveContinue
@@ -44,11 +54,14 @@ protected:
     // The walk reads pixels only where it compares them: its frames are ticked, not drawn.
     void Step(double ms = 16) override
     {
+        if (m_Drawn)
+            return SampleGame::Step(ms);
         if (s_CutOff)
             return;
         s_Now += ms;
         s_App->Tick();
     }
+    bool m_Drawn = false;
 
     // A minigame block of the level and the scene it runs in.
     struct Puzzle
@@ -135,7 +148,9 @@ protected:
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &unheard);
             s_PressesLeft = play.presses;
             s_CutOff = false;
+            m_Drawn = play.drawn;
             play.play(*this);
+            m_Drawn = false;
         }
         s_PressesLeft = -1;
         s_CutOff = false;
@@ -154,12 +169,26 @@ protected:
     static std::vector<std::uint32_t> RoomPicture()
     {
         const DrawnFrame frame = DrawFrame();
+        // The design maps onto the window by a scale and an offset per axis: each column and each
+        // row is mapped once, not each pixel.
+        std::vector<int> columns;
+        for (int x = 0; x < kDesignWidth; x += 2)
+            columns.push_back(ToWindow(x, 0).x);
         std::vector<std::uint32_t> picture;
         for (int y = 0; y < int(kHudStripTop); y += 2)
-            for (int x = 0; x < kDesignWidth; x += 2)
-                picture.push_back(frame.At(x, y));
+        {
+            const int row = ToWindow(0, y).y;
+            for (const int column : columns)
+                picture.push_back(column < 0 || row < 0 || std::uint32_t(column) >= frame.width ||
+                                          std::uint32_t(row) >= frame.height
+                                      ? DrawnFrame::kOutside
+                                      : frame.pixels[std::size_t(row) * frame.width + std::size_t(column)] &
+                                            0xFFFFFFu);
+        }
         return picture;
     }
+    // The share of a room's pixels a few moves change at least.
+    static constexpr double kMoved = 0.001;
     static double Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
     {
         std::size_t differing = 0;
@@ -171,6 +200,8 @@ protected:
     // Every minigame of the level, in the order of its scenes, each through its round.
     void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
+        // The clock is stepped: a frame need not wait for the pacer's real time.
+        CFramePacer::Stop();
         PlayLevel(level);
         CloseSayBoxAt(640, 20);
         const std::vector<Puzzle> puzzles = PuzzlesOf(*Window()->GetLevel());
@@ -205,22 +236,31 @@ protected:
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": no way into its room";
         ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
         SettleScript();
+        if (play.opening != nullptr)
+        {
+            play.opening(*this);
+            SettleScript();
+        }
         Frames(4);
         const Seen entered = Observe();
+        const std::vector<std::uint32_t> enteredPicture = RoomPicture();
 
         MakeMoves(play);
-        Frames(60);
+        Wait(play.restMs);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
         const Seen left = Observe();
         const std::vector<std::uint32_t> leftPicture = RoomPicture();
         const bool keeps = KeepsState(puzzle.scene);
-        EXPECT_NE(OfRoom(entered, puzzle.scene), OfRoom(left, puzzle.scene))
+        // A minigame that draws its board itself shows its moves only in the picture.
+        EXPECT_TRUE(OfRoom(entered, puzzle.scene) != OfRoom(left, puzzle.scene) ||
+                    Differing(enteredPicture, leftPicture) > kMoved)
             << puzzle.minigame << ": its first " << play.presses << " presses changed nothing";
 
         ASSERT_NO_FATAL_FAILURE(WriteSave(write));
         StopApplication();
         CMainMenuWindow::SetSplashPending(false);
         ASSERT_TRUE(StartApplication(DataHome()));
+        CFramePacer::Stop();
         ASSERT_NO_FATAL_FAILURE(ContinueFromMainMenu());
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": the continue opens its room";
         Frames(4);
@@ -232,11 +272,17 @@ protected:
         ExpectSame(expected, Observe(),
                    keeps ? (puzzle.minigame + " continued as it was left").c_str()
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
+        const std::vector<std::uint32_t> continuedPicture = RoomPicture();
         if (keeps)
-            EXPECT_LT(Differing(leftPicture, RoomPicture()), 0.01)
+            EXPECT_LT(Differing(leftPicture, continuedPicture), 0.01)
                 << puzzle.minigame << ": its room is drawn as it was left";
+        else if (play.stillPicture)
+            EXPECT_LT(Differing(enteredPicture, continuedPicture), 0.01)
+                << puzzle.minigame << ": its room is drawn as it was entered";
 
+        m_Drawn = play.drawn;
         play.play(*this);
+        m_Drawn = false;
         // A scene that ends with its own popup waits for the popup's button.
         ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene || !Hidden("end_press"); }, 900))
             << puzzle.minigame << ": its solver finishes it after the continue";

@@ -214,7 +214,7 @@ public:
         char text[160];
         std::snprintf(text, sizeof text, " at %s size %s turn %.3f fade %.2f",
                       Point(object.GetPosition()).c_str(), Point(object.GetSize()).c_str(),
-                      double(object.GetAngle()), double(object.GetFade()));
+                      double(object.GetAngle()) + 0.0, double(object.GetFade()));
         std::string look = text;
         Color16 colour;
         if (object.GetType() == qe::CSceneObject::kTypeImage)
