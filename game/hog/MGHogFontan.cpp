@@ -129,7 +129,12 @@ void CMGHogFontan::Update()
             else
                 kit::Place(item.carried, item.carriedAt.x, item.carriedAt.y);
         }
+        const bool glowed = item.clip.IsPlaying();
         item.clip.Step(dt);
+        // A glow that has run stops on its first, brightest frame: hidden, the stone shows in its
+        // socket as a load shows it.
+        if (glowed && !item.clip.IsPlaying() && !item.flying)
+            kit::Hide(item.clip.Get());
     }
 }
 

@@ -88,7 +88,12 @@ void CMGHogPlotCoins::Update()
             coin.clip.Restart();
         }
         kit::Place(coin.image, coin.at.x, coin.at.y);
+        const bool glowed = coin.clip.IsPlaying();
         coin.clip.Step(dt);
+        // A glow that has run stops on its first, brightest frame: hidden, or it would stay lit
+        // over the target.
+        if (glowed && !coin.clip.IsPlaying() && !coin.flying)
+            kit::Hide(coin.clip.Get());
     }
     if (m_Stars != nullptr)
         m_Stars->GetClip().SetPosition(m_CursorX, m_CursorY);

@@ -179,7 +179,10 @@ void CMGHogPlotUtka::Scan()
     {
         m_State = State::kAllIn;
         for (std::int32_t i = kRowCount; i < kPictureCount; ++i)
+        {
+            kit::Show(m_Pictures[std::size_t(i)].clip.Get());
             m_Pictures[std::size_t(i)].clip.Restart();
+        }
     }
 }
 
@@ -283,7 +286,12 @@ void CMGHogPlotUtka::Update()
             kit::Place(picture.image, picture.at.x, picture.at.y);
             kit::Place(picture.carried, picture.carriedAt.x, picture.carriedAt.y);
         }
+        const bool glowed = picture.clip.IsPlaying();
         picture.clip.Step(dt);
+        // A glow that has run stops on its first, brightest frame: hidden, or it would stay lit
+        // over its badge or tile.
+        if (glowed && !picture.clip.IsPlaying() && !picture.flying)
+            kit::Hide(picture.clip.Get());
     }
 }
 

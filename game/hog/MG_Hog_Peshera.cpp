@@ -74,8 +74,10 @@ void CMG_Hog_Peshera::Init()
         m_Strip = {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
     }
     m_State = State::kWaiting;
-    m_LeafR = kit::FindObject(scene, NameKey("clip_lopuh_r"));
-    m_LeafT = kit::FindObject(scene, NameKey("clip_lopuh_t"));
+    // The leaves are the room's script's to clear, and a save keeps them cleared: watched, not
+    // bound, so a fresh start of the cave does not grow them back over a clearing already done.
+    m_LeafR = scene != nullptr ? scene->FindObject(NameKey("clip_lopuh_r")) : nullptr;
+    m_LeafT = scene != nullptr ? scene->FindObject(NameKey("clip_lopuh_t")) : nullptr;
     if (m_LeafR == nullptr || m_LeafT == nullptr)
         CLog::Instance().Write("game", kLogWarning,
                                "MG_HogPeshera: a leaf clip is missing, play starts without it");

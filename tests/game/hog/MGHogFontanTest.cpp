@@ -63,12 +63,14 @@ public:
         items.resize(std::size_t(count));
         SolveTakeFly(*this, items);
     }
-    // A landed item: gone from the scene, its carried picture on its place at the place's size.
+    // A landed item: gone from the scene, its carried picture on its place at the place's size,
+    // its glow over.
     void ExpectLanded(int i)
     {
         const std::string n = std::to_string(i);
         EXPECT_TRUE(Scene()->IsTaken(i)) << i;
         EXPECT_TRUE(Hid("ObjImg" + n)) << i;
+        EXPECT_TRUE(Hid("ClipTake" + n)) << i;
         EXPECT_FALSE(Hid("ObjDrag" + n)) << i;
         EXPECT_FALSE(Hid("PutImg" + n)) << i;
         const qe::CSceneObject* carried = Object(("ObjDrag" + n).c_str());

@@ -106,6 +106,8 @@ TEST_F(CoinsTest, TheSceneStaysOpenWhileACoinIsStillInTheAir)
     std::vector<HogPoint> coins = Coins11();
     coins.pop_back();
     SolveTakeFly(*this, coins);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Hid("ClipTake" + std::to_string(i))) << "the glow of a coin in " << i;
     // The last coin has the longest way: its clip ends long before it arrives.
     Move(int(CoinAt(10).x), int(CoinAt(10).y));
     Click(CoinAt(10).x, CoinAt(10).y);

@@ -126,6 +126,7 @@ TEST_F(UtkaTest, TheRowFliesToItsSlotsAndTheSecondStageRebuildsTheHints)
     EXPECT_EQ(Scene()->GetCarriedPosition(2).x, Utka::SlotOf(2).x);
     EXPECT_EQ(Scene()->GetCarriedPosition(2).y, Utka::SlotOf(2).y);
     EXPECT_FALSE(Hid("ObjDrag2"));
+    EXPECT_TRUE(Hid("ClipEf2")) << "its glow has run";
     EXPECT_EQ(Scene()->GetStage(), 0);
     for (int i = 0; i < Utka::kRowCount; ++i)
         Click(Pick(i).x, Pick(i).y);

@@ -1,6 +1,6 @@
 // The cave scene through the manager: the leaves holding play back, the eight items played in
 // order by real clicks to the block's completion, the order and the reveals, the strip's slots
-// sliding together, a missed put flying back, the hint, leaving and a scene without its leaves.
+// sliding together, a missed put flying back, the hint, leaving, a load and a scene without its leaves.
 
 #include "game/hog/MG_Hog_Peshera.h"
 
@@ -310,6 +310,25 @@ TEST_F(PesheraTest, LeavingKeepsThePlayAndComingBackTakesTheHudAgain)
     const std::vector<std::uint8_t> saved = SaveMinigames();
     EXPECT_TRUE(LoadMinigames(saved));
     EXPECT_EQ(Scene()->GetItemState(0), Peshera::kDone);
+}
+
+// The cave keeps no record: a load starts it afresh, but the leaves are the room's, whose script
+// keeps them cleared. Once, the fresh start grew them back over a clearing the script would not
+// run again, and nothing could be taken.
+TEST_F(PesheraTest, AfterALoadTheClearedLeavesStayClearedAndThePlayStartsAgain)
+{
+    StartScene();
+    ClearLeaves();
+    Finish(0);
+    ASSERT_TRUE(LoadLevelShowing(SaveLevel(), SaveMinigames(), "MG_HogPeshera"));
+    for (const char* leaf : {"clip_lopuh_r", "clip_lopuh_t"})
+        EXPECT_TRUE(StateOf(leaf) & qe::CSceneObject::kHidden) << leaf;
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_EQ(Scene()->GetItemState(0), Peshera::kAvailable);
+    EXPECT_FALSE(StateOf("imgTake0") & qe::CSceneObject::kHidden)
+        << "the first thing lies on its place again";
+    EXPECT_TRUE(SolvePeshera(*this, kAt));
+    EXPECT_TRUE(PrizeShown());
 }
 } // namespace
 } // namespace hx::game::test

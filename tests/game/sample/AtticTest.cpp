@@ -4,23 +4,8 @@
 #include "game/ProfileStore.h"
 #include "game/interface/Interface.h"
 #include "game/interface/MinigamePanel.h"
-#include "game/minigames/MGSunduk.h"
-#include "game/minigames/MG_Sovi.h"
-#include "game/minigames/MG_Steklo.h"
-#include "game/minigames/MG_Stolica.h"
 #include "game/minigames/MG_Sunduk6.h"
-#include "game/minigames/MG_Taynik.h"
-#include "game/minigames/MG_Time.h"
-#include "game/minigames/MiDoska1.h"
-#include "qe/AreaObject.h"
-#include "tests/game/minigames/BeetleLegsSolver.h"
-#include "tests/game/minigames/ChestBlocksSolver.h"
-#include "tests/game/minigames/CoinBoardSolver.h"
-#include "tests/game/minigames/FlagsSolver.h"
-#include "tests/game/minigames/GlassCuttingSolver.h"
-#include "tests/game/minigames/GrowthSlotsSolver.h"
-#include "tests/game/minigames/OwlHalvesSolver.h"
-#include "tests/game/minigames/ThreeButtonsSolver.h"
+#include "tests/game/sample/AtticRooms.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -30,30 +15,9 @@ namespace hx::game::test
 {
 namespace
 {
-struct AtticRoom
-{
-    const char* picture;
-    const char* room;
-    const char* solvedMark;
-    std::function<bool(const SampleGame&)> running;
-    std::function<void(PuzzleInput&)> play;
-};
-
 class Attic : public SampleGame, public ::testing::WithParamInterface<AtticRoom>
 {
 public:
-    template <typename Minigame> bool IsRunning() const { return Running<Minigame>() != nullptr; }
-    template <typename Minigame> const Minigame& Puzzle() const { return *Running<Minigame>(); }
-    PointOf Points() const { return PressPoints(); }
-    // The bounds of one of the top scene's areas.
-    FloatRect AreaBounds(const char* id) const
-    {
-        const auto* area = dynamic_cast<const qe::CAreaObject*>(Object(id));
-        if (area == nullptr)
-            return {};
-        const qe::CAreaObject::Bounds b = area->GetBounds();
-        return {b.left, b.top, b.right - b.left, b.bottom - b.top};
-    }
     // Up the ladder from the observatory.
     void OpenAttic()
     {
@@ -63,43 +27,6 @@ public:
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "attic"; }, 300));
         SettleScript();
     }
-};
-
-Attic& Game(PuzzleInput& input)
-{
-    return static_cast<Attic&>(input);
-}
-
-template <typename Minigame> std::function<bool(const SampleGame&)> RunningOf()
-{
-    return [](const SampleGame& game) { return static_cast<const Attic&>(game).IsRunning<Minigame>(); };
-}
-
-const AtticRoom kRooms[] = {
-    {"pic_chest", "attic_chest", "solved_chest", RunningOf<CMGSunduk>(),
-     [](PuzzleInput& input)
-     {
-         const Attic& game = Game(input);
-         chest::PlayChestHeap(input, game.Puzzle<CMGSunduk>(), {game.AreaBounds("Area0"), game.AreaBounds("Area1")});
-     }},
-    {"pic_glass", "attic_glass", "solved_glass", RunningOf<CMG_Steklo>(),
-     [](PuzzleInput& input) { glass::PlayGlassCutting(input); }},
-    {"pic_beetle", "attic_beetle", "solved_beetle", RunningOf<CMG_Time>(),
-     [](PuzzleInput& input)
-     {
-         CMG_Time::ResetTurningDirection();
-         beetle::PlayBeetleLegs(input);
-     }},
-    {"pic_flags", "attic_flags", "solved_flags", RunningOf<CMG_Stolica>(),
-     [](PuzzleInput& input) { flags::PlayFlags(input, Game(input).Points()); }},
-    {"pic_buttons", "attic_buttons", "solved_buttons", RunningOf<CMG_Sunduk6>(),
-     [](PuzzleInput& input) { buttons::PlayThreeButtons(input); }},
-    {"pic_growth", "attic_growth", "solved_growth", RunningOf<CMG_Taynik>(),
-     [](PuzzleInput& input) { growth::PlayGrowthSlots(input); }},
-    {"pic_coins", "attic_coins", "solved_coins", RunningOf<CMiDoska1>(),
-     [](PuzzleInput& input) { coins::PlayCoinBoard(input); }},
-    {"pic_owls", "attic_owls", "solved_owls", RunningOf<CMG_Sovi>(),
-     [](PuzzleInput& input) { owls::PlayOwlHalves(input, Game(input).Puzzle<CMG_Sovi>()); }},
 };
 
 TEST_P(Attic, EachPuzzleOpensFromItsFrameAndItsSolverPlaysItToTheEndThenTheLadderLeadsDown)
@@ -120,7 +47,7 @@ TEST_P(Attic, EachPuzzleOpensFromItsFrameAndItsSolverPlaysItToTheEndThenTheLadde
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "observatory"; }, 300));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, Attic, ::testing::ValuesIn(kRooms),
+INSTANTIATE_TEST_SUITE_P(Rooms, Attic, ::testing::ValuesIn(kAtticRooms),
                          [](const ::testing::TestParamInfo<AtticRoom>& info)
                          {
                              std::string name = info.param.room;
@@ -140,7 +67,8 @@ TEST_F(AtticButtons, TheBarOffersNoSkipAndTheRoomSaysWhatToDo)
     store->SetDifficulty(0);
     OpenAttic();
     ClickObject("pic_buttons");
-    ASSERT_TRUE(StepUntil([&] { return TopScene() == "attic_buttons" && IsRunning<CMG_Sunduk6>(); }, 300));
+    ASSERT_TRUE(
+        StepUntil([&] { return TopScene() == "attic_buttons" && Running<CMG_Sunduk6>() != nullptr; }, 300));
     SettleScript();
     const CMinigamePanel& bar = Window()->GetInterface().GetMinigamePanel();
     EXPECT_TRUE(bar.IsShown());

@@ -2,13 +2,8 @@
 // it, and each of its pictures opens a room that can be left for later; in the three flower rooms
 // the solver carries every shape onto its flower, in the cabinet every thing into its
 // compartment, by real clicks. Each room closes once done and the gallery marks it solved.
-#include "game/hog/FlowerCellHog.h"
-#include "game/hog/MGHogShkaff.h"
-#include "qe/GroupObject.h"
-#include "tests/game/hog/FlowerCellSolver.h"
-#include "tests/game/hog/ShkaffSolver.h"
+#include "tests/game/sample/BlossomRooms.h"
 #include "tests/game/sample/HallToken.h"
-#include "tests/game/sample/RoomPoints.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <string>
@@ -18,50 +13,6 @@ namespace hx::game::test
 {
 namespace
 {
-// The flowers of the open flower room, read from it: each "hogr_" group's popup centre (its
-// "fon") and where its five shapes lie.
-std::vector<FlowerLayout> FlowersOfRoom()
-{
-    std::vector<FlowerLayout> flowers;
-    const qe::CScene* room = OpenRoom();
-    if (room == nullptr)
-        return flowers;
-    for (const auto& object : room->GetObjects())
-    {
-        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
-        if (group == nullptr || object->GetId().View().rfind("hogr_", 0) != 0)
-            continue;
-        FlowerLayout flower{};
-        const qe::CSceneObject* centre = group->FindChild(NameKey("fon"));
-        if (centre == nullptr)
-        {
-            ADD_FAILURE() << object->GetId().c_str() << " has no centre";
-            continue;
-        }
-        flower.centre = {centre->GetPosition().x, centre->GetPosition().y};
-        for (std::size_t k = 0; k < flower.items.size(); ++k)
-        {
-            const qe::CSceneObject* take = group->FindChild(NameKey(("take" + std::to_string(k)).c_str()));
-            if (take == nullptr)
-                ADD_FAILURE() << object->GetId().c_str() << " has no take" << k;
-            else
-                flower.items[k] = {take->GetPosition().x, take->GetPosition().y};
-        }
-        flowers.push_back(flower);
-    }
-    return flowers;
-}
-
-// The cabinet's things in item order, read from the open room: where each stands and the middle
-// of its compartment.
-std::vector<ShkaffItem> CabinetOfRoom()
-{
-    std::vector<ShkaffItem> items;
-    for (int i = 0; i < CMGHogShkaff::kRuleItems; ++i)
-        items.push_back({RoomPoint("obj_" + std::to_string(i)), RoomPoint("put_" + std::to_string(i))});
-    return items;
-}
-
 struct Room
 {
     const char* scene;
@@ -122,14 +73,13 @@ TEST_F(BlossomGallery, EveryRoomIsPlayedToTheEnd)
         {
             ASSERT_NE(Running<CFlowerCellHog>(), nullptr);
             EXPECT_EQ(Running<CFlowerCellHog>()->GetGroupCount(), std::int32_t(room.flowers));
-            const std::vector<FlowerLayout> flowers = FlowersOfRoom();
-            EXPECT_EQ(flowers.size(), room.flowers);
-            SolveFlowerCells(*this, flowers);
+            EXPECT_EQ(FlowersOfRoom().size(), room.flowers);
+            PlayFlowerRoom(*this);
         }
         else
         {
             ASSERT_NE(Running<CMGHogShkaff>(), nullptr);
-            SolveShkaff(*this, CabinetOfRoom());
+            PlayCabinet(*this);
         }
         EXPECT_TRUE(StepUntil([&] { return TopScene() == "blossom_gallery"; }, 600))
             << "the room closes once solved";

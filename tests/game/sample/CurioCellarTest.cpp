@@ -4,8 +4,6 @@
 // Its other pictures open rooms played the same way by their solvers.
 #include "game/hog/ComplexHog.h"
 #include "game/hog/MG_Hog_Peshera.h"
-#include "qe/GroupObject.h"
-#include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/sample/CurioRooms.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/RoomPoints.h"
@@ -20,27 +18,6 @@ namespace hx::game::test
 {
 namespace
 {
-// The wagon's tools in the scene's order, read from the open room: where each lies and where it
-// is used.
-std::vector<CollectUseItem> WagonTools()
-{
-    std::vector<CollectUseItem> tools;
-    const qe::CScene* room = OpenRoom();
-    if (room == nullptr)
-        return tools;
-    for (const auto& object : room->GetObjects())
-    {
-        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
-        if (group == nullptr || object->GetId().View().rfind("hog_", 0) != 0)
-            continue;
-        const qe::CSceneObject* start = group->FindChild(NameKey("area_start"));
-        const qe::CSceneObject* end = group->FindChild(NameKey("area_end"));
-        EXPECT_TRUE(start != nullptr && end != nullptr) << object->GetId().c_str();
-        tools.push_back({ObjectPoint(start), ObjectPoint(end)});
-    }
-    return tools;
-}
-
 class CurioCellar : public SampleGame
 {
 protected:
@@ -101,10 +78,8 @@ TEST_F(CurioCellar, TheWagonIsPlayedToTheEnd)
     ASSERT_TRUE(StepUntil([&] { return Window()->GetSceneStack().IsZoomSettled(); }, 300));
     Frames(2);
     ASSERT_NE(Running<CComplexHog>(), nullptr);
-    const std::vector<CollectUseItem> tools = WagonTools();
-    EXPECT_EQ(tools.size(), 4u);
-    const HogPoint note = RoomPoint("ars");
-    SolveCollectUse(*this, tools, &note);
+    EXPECT_EQ(WagonTools().size(), 4u);
+    PlayWagon(*this);
     EXPECT_TRUE(StepUntil([&] { return TopScene() == "curio_cellar"; }, 600))
         << "the wagon closes once solved";
     SettleScript();

@@ -1,12 +1,15 @@
 #pragma once
 
 // The hidden-object rooms behind the curio cellar's pictures of the last level, each with the
-// points its solver plays: the cave, the fountain's gems, the coins and the pond.
+// points its solver plays: the wagon, the cave, the fountain's gems, the coins and the pond.
 
+#include "game/hog/ComplexHog.h"
 #include "game/hog/MGHogFontan.h"
 #include "game/hog/MGHogPlotCoins.h"
 #include "game/hog/MGHogPlotUtka.h"
 #include "game/hog/MG_Hog_Peshera.h"
+#include "qe/GroupObject.h"
+#include "tests/game/hog/CollectUseSolver.h"
 #include "tests/game/hog/PesheraSolver.h"
 #include "tests/game/hog/PlotUtkaSolver.h"
 #include "tests/game/hog/TakeFlySolver.h"
@@ -18,6 +21,34 @@
 
 namespace hx::game::test
 {
+// The wagon's tools in the scene's order, read from the open room: where each lies and where it
+// is used.
+inline std::vector<CollectUseItem> WagonTools()
+{
+    std::vector<CollectUseItem> tools;
+    const qe::CScene* room = OpenRoom();
+    if (room == nullptr)
+        return tools;
+    for (const auto& object : room->GetObjects())
+    {
+        const auto* group = dynamic_cast<const qe::CGroupObject*>(object.get());
+        if (group == nullptr || object->GetId().View().rfind("hog_", 0) != 0)
+            continue;
+        const qe::CSceneObject* start = group->FindChild(NameKey("area_start"));
+        const qe::CSceneObject* end = group->FindChild(NameKey("area_end"));
+        EXPECT_TRUE(start != nullptr && end != nullptr) << object->GetId().c_str();
+        tools.push_back({ObjectPoint(start), ObjectPoint(end)});
+    }
+    return tools;
+}
+
+// The wagon from its bar and scene as they stand: every tool collected and used on its place,
+// the note read on the way.
+inline void PlayWagon(PuzzleInput& in)
+{
+    const HogPoint note = RoomPoint("ars");
+    SolveCollectUse(in, WagonTools(), &note);
+}
 // The cave, read from the open room: the leaves cleared by the room's script, then each thing in
 // order taken from its place, picked from the strip's first slot and put on its place.
 inline PesheraLayout CaveLayout()

@@ -2,15 +2,8 @@
 // and every picture opens its puzzle's close-up, which its solver plays to the end by real clicks
 // and drags; the close-up then closes and the picture gets its solved mark.
 
-#include "tests/game/minigames/CanvasSolver.h"
-#include "tests/game/minigames/CellarKeysSolver.h"
-#include "tests/game/minigames/CodeLockSolver.h"
-#include "tests/game/minigames/FilmFramesSolver.h"
-#include "tests/game/minigames/MarkRowsSolver.h"
-#include "tests/game/minigames/MusicBoxSolver.h"
-#include "tests/game/minigames/ShellPairsSolver.h"
-#include "tests/game/minigames/YarnBallsSolver.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/MusicRooms.h"
 #include "tests/game/sample/SampleGame.h"
 
 namespace hx::game::test
@@ -22,9 +15,10 @@ class MusicRoom : public SampleGame
 {
 public:
     // From the music room into the picture's close-up, played there by its solver, and back.
-    void Solve(const PicturePuzzle& puzzle)
+    void Solve(const char* name)
     {
-        SolvePicture(2, "music_room", puzzle);
+        const MusicPuzzle& puzzle = MusicPuzzleNamed(name);
+        SolvePicture(2, "music_room", {puzzle.name, puzzle.scene, [&](PuzzleInput&) { puzzle.play(*this); }});
         hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
 };
@@ -49,47 +43,47 @@ TEST_F(MusicRoom, TheTowerHallDoorLeadsInAndTheWayOutLeadsBack)
 
 TEST_F(MusicRoom, YarnAndPins)
 {
-    Solve({"klubki", "music_klubki", [](PuzzleInput& in) { PlayThreadRing(in); }});
+    Solve("klubki");
 }
 
 TEST_F(MusicRoom, YarnAndRings)
 {
-    Solve({"klubki2", "music_klubki2", [](PuzzleInput& in) { PlayLineRing(in); }});
+    Solve("klubki2");
 }
 
 TEST_F(MusicRoom, Shelves)
 {
-    Solve({"knigi", "music_knigi", [](PuzzleInput& in) { PlayMarkRows(in); }});
+    Solve("knigi");
 }
 
 TEST_F(MusicRoom, CodeLock)
 {
-    Solve({"kod", "music_kod", [](PuzzleInput& in) { PlayCodeLock(in); }});
+    Solve("kod");
 }
 
 TEST_F(MusicRoom, MusicBox)
 {
-    Solve({"shkatulka", "music_shkatulka", [](PuzzleInput& in) { PlayMusicBox(in); }});
+    Solve("shkatulka");
 }
 
 TEST_F(MusicRoom, CellarStones)
 {
-    Solve({"sklep", "music_sklep", [](PuzzleInput& in) { PlayCellar(in); }});
+    Solve("sklep");
 }
 
 TEST_F(MusicRoom, Shells)
 {
-    Solve({"rakushki", "music_rakushki", [this](PuzzleInput& in) { PlayShellPairs(in, 12, PressPoints()); }});
+    Solve("rakushki");
 }
 
 TEST_F(MusicRoom, Canvas)
 {
-    Solve({"polotno", "music_polotno", [this](PuzzleInput& in) { PlayCanvas(in, PressPoints()); }});
+    Solve("polotno");
 }
 
 TEST_F(MusicRoom, Film)
 {
-    Solve({"photo", "music_photo", [this](PuzzleInput& in) { PlayFilm(in, 3, PressPoints()); }});
+    Solve("photo");
 }
 } // namespace
 } // namespace hx::game::test

@@ -43,6 +43,15 @@ struct PuzzlePlay
     // False for a minigame whose rules give it no end: its play leaves the room by its way back,
     // and its block stays open for the story to end.
     bool ends = true;
+    // The minigame moves its board on in its drawing: the play's frames are drawn.
+    bool drawn = false;
+    // The room's own steps its minigame waits on, made on entering: its script keeps them.
+    std::function<void(SampleGame&)> opening = nullptr;
+    // What the presses set moving on its own (a flight, a glow) has ended after this long.
+    int restMs = 1000;
+    // The room's picture holds still from its entry to its first press: a fresh continue is
+    // compared by its pixels too.
+    bool stillPicture = true;
 };
 
 class QuitInside : public SaveContinue
@@ -58,11 +67,14 @@ protected:
     // The walk reads pixels only where it compares them: its frames are ticked, not drawn.
     void Step(double ms = 16) override
     {
+        if (m_Drawn)
+            return SampleGame::Step(ms);
         if (s_CutOff)
             return;
         s_Now += ms;
         s_App->Tick();
     }
+    bool m_Drawn = false;
     // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
     // looked at, on entering as on a continue.
     static constexpr int kSettleFrames = 30;
@@ -152,7 +164,9 @@ protected:
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &unheard);
             s_PressesLeft = play.presses;
             s_CutOff = false;
+            m_Drawn = play.drawn;
             play.play(*this);
+            m_Drawn = false;
         }
         s_PressesLeft = -1;
         s_CutOff = false;
@@ -284,10 +298,10 @@ protected:
     }
     static constexpr int kLeftAloneFrames = 30;
     // Frames until what the last presses set going (a fall, a slide, a light) has run its course:
-    // the room as still as it is left alone, a second at least and three at most.
-    void Settle(const Puzzle& puzzle, const Restless& restless)
+    // the room as still as it is left alone, the play's rest at least and three seconds more at most.
+    void Settle(const Puzzle& puzzle, const PuzzlePlay& play, const Restless& restless)
     {
-        Frames(60);
+        Wait(play.restMs);
         Seen before = restless.Calm(OfRoom(Observe(), puzzle.scene));
         for (int look = 0; look < 8; ++look)
         {
@@ -356,6 +370,12 @@ protected:
     void Round(const Puzzle& puzzle, const PuzzlePlay& play, Write write)
     {
         ASSERT_NO_FATAL_FAILURE(Enter(puzzle, play));
+        if (play.opening != nullptr)
+        {
+            play.opening(*this);
+            SettleScript();
+            Frames(kSettleFrames);
+        }
         const Seen entered = Noted(puzzle.scene);
         const std::vector<std::uint32_t> firstPicture = RoomPicture();
         const Restless restless = LeftAlone(puzzle.scene, entered, firstPicture);
@@ -364,7 +384,7 @@ protected:
         const bool miniscene = Top()->HasFlag(CSceneViewStack::kMinisceneFlag);
 
         MakeMoves(play);
-        Settle(puzzle, restless);
+        Settle(puzzle, play, restless);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
         const Seen left = Noted(puzzle.scene);
         const std::vector<std::uint32_t> leftPicture = SteadyRoomPicture();
@@ -404,11 +424,14 @@ protected:
                          : (puzzle.minigame + " continued whole, as it was entered").c_str());
         const std::vector<std::uint32_t> continuedPicture = SteadyRoomPicture();
         // The least that three presses change is about half a hundredth of the room.
-        EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, continuedPicture, restless), 0.001)
-            << puzzle.minigame
-            << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
+        if (keeps || play.stillPicture)
+            EXPECT_LT(Differing(keeps ? leftPicture : enteredPicture, continuedPicture, restless), 0.001)
+                << puzzle.minigame
+                << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
+        m_Drawn = play.drawn;
         play.play(*this);
+        m_Drawn = false;
         if (!play.ends)
         {
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))

@@ -70,8 +70,9 @@ const std::vector<PuzzlePlay> kPlays = {
     {"buttons_vavevo", [](SampleGame& game) { EXPECT_TRUE(PlayCorridorButtons(game, kRoomButtons)); }},
     {"papka_shkaf", [](SampleGame& game) { EXPECT_TRUE(PlayFolderCards(game, RoomCards())); }},
     // The machine has no end of its own: turned to its last position and left by its way back.
-    {"MG_Avtomat9",
-     [](SampleGame& game)
+    {.minigame = "MG_Avtomat9",
+     .play =
+         [](SampleGame& game)
      {
          for (int turn = 0; turn < 2; ++turn)
          {
@@ -80,7 +81,8 @@ const std::vector<PuzzlePlay> kPlays = {
          }
          game.ClickObject("back");
      },
-     nullptr, 2, false},
+     .presses = 2,
+     .ends = false},
     {"MGFishki", GamesRoomPlay("fish")},
     {"MG_ChessHorse", GamesRoomPlay("knights")},
     {"MG_Color", GamesRoomPlay("pipette")},

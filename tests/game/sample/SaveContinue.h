@@ -212,9 +212,10 @@ public:
     static std::string Look(const qe::CSceneObject& object)
     {
         char text[160];
+        // A turn of -0 is drawn as one of 0: adding 0 makes it read so.
         std::snprintf(text, sizeof text, " at %s size %s turn %.3f fade %.2f",
                       Point(object.GetPosition()).c_str(), Point(object.GetSize()).c_str(),
-                      double(object.GetAngle()), double(object.GetFade()));
+                      double(object.GetAngle()) + 0.0, double(object.GetFade()));
         std::string look = text;
         Color16 colour;
         if (object.GetType() == qe::CSceneObject::kTypeImage)
