@@ -247,32 +247,39 @@ TEST(WebMPlaybackPool, AFullQueueStillShowsEveryFrame)
     struct Blocker : hx::mt::CThreadPool::CTask
     {
         std::atomic<bool>* release;
+        std::atomic<unsigned>* running;
         bool Run(hx::mt::ThreadPoolWorker&) override
         {
+            ++*running;
             while (!release->load())
                 std::this_thread::yield();
             return false;
         }
     };
     std::atomic<bool> release{false};
+    std::atomic<unsigned> running{0};
     std::vector<std::unique_ptr<Blocker>> blockers;
     std::vector<int> ids;
-    // Workers wake one by one: the queue counts as full once refusals persist for a while.
-    for (int refusals = 0; refusals < 5 && blockers.size() < 200;)
+    // Workers wake one by one, each taking a task off the queue: it is full for good only once a
+    // refusal comes with every worker held by a blocker, or a late worker would free a place that
+    // the video's decoding then waits in, behind blockers that only the frames below release.
+    for (int attempt = 0; attempt < 2000 && blockers.size() < 200; ++attempt)
     {
         auto blocker = std::make_unique<Blocker>();
         blocker->release = &release;
+        blocker->running = &running;
         const int id = pool.Enqueue(blocker.get());
-        if (id < 0)
+        if (id >= 0)
         {
-            ++refusals;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ids.push_back(id);
+            blockers.push_back(std::move(blocker));
             continue;
         }
-        refusals = 0;
-        ids.push_back(id);
-        blockers.push_back(std::move(blocker));
+        if (running.load() == pool.GetWorkerCount())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ASSERT_EQ(running.load(), pool.GetWorkerCount()) << "every worker must be held";
     ASSERT_LT(blockers.size(), 200u) << "the queue must fill";
     CWebMOpaqueVideo video;
     ASSERT_TRUE(video.UsesThreadPool());
