@@ -174,6 +174,16 @@ inline __m128i Alpha(const Constants& k, __m128i a)
     return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(n, Load(k.kAlpha255)), Load(k.kAlphaDiv)), 6);
 }
 
+// Four pixels; without alpha the fourth byte keeps what the buffer had.
+template <bool kWithAlpha>
+__attribute__((always_inline)) inline void Store(const Constants& k, __m128i* at, __m128i pixels)
+{
+    if constexpr (kWithAlpha)
+        _mm_storeu_si128(at, pixels);
+    else
+        _mm_storeu_si128(at, _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(at), Load(k.kKeepAlpha))));
+}
+
 // 16 columns of one row.
 template <bool kWithAlpha>
 __attribute__((always_inline)) inline void
@@ -206,17 +216,12 @@ ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a, const Chrom
         red = _mm_unpacklo_epi8(packed, _mm_unpackhi_epi64(packed, packed));
     }
     const __m128i redAlpha[2] = {_mm_unpacklo_epi8(red, alpha), _mm_unpackhi_epi8(red, alpha)};
+    // Written out: GCC keeps a loop over the four stores, with the halves on the stack.
     __m128i* dst = reinterpret_cast<__m128i*>(out);
-    for (int i = 0; i < 4; ++i)
-    {
-        const __m128i pixels = (i & 1) ? _mm_unpackhi_epi16(blueGreen[i / 2], redAlpha[i / 2])
-                                       : _mm_unpacklo_epi16(blueGreen[i / 2], redAlpha[i / 2]);
-        if constexpr (kWithAlpha)
-            _mm_storeu_si128(dst + i, pixels);
-        else
-            _mm_storeu_si128(
-                dst + i, _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(dst + i), Load(k.kKeepAlpha))));
-    }
+    Store<kWithAlpha>(k, dst, _mm_unpacklo_epi16(blueGreen[0], redAlpha[0]));
+    Store<kWithAlpha>(k, dst + 1, _mm_unpackhi_epi16(blueGreen[0], redAlpha[0]));
+    Store<kWithAlpha>(k, dst + 2, _mm_unpacklo_epi16(blueGreen[1], redAlpha[1]));
+    Store<kWithAlpha>(k, dst + 3, _mm_unpackhi_epi16(blueGreen[1], redAlpha[1]));
 }
 
 constexpr int kBlock = 16;
