@@ -84,6 +84,7 @@ protected:
         if (Window() != nullptr)
             Clear().Expect(*Window(), when);
     }
+    std::set<std::string> m_RoomsLookedAt;
     static const InterfaceClear& Clear()
     {
         static const InterfaceClear clear(kContent / "properties" / "quest.xml");
@@ -162,6 +163,9 @@ protected:
                 const std::string room(scene->GetId().View());
                 const std::string picture(door->GetObject()->GetId().View());
                 OpenScene(room.c_str());
+                // The room the way leads through, once, as it stands when the way is taken.
+                if (m_RoomsLookedAt.insert(room).second)
+                    ExpectClear(room + " on the way to " + puzzle.minigame);
                 ClickUntilOpen(picture.c_str(), puzzle.scene.c_str());
                 if (TopScene() == puzzle.scene)
                     return;
