@@ -10,6 +10,7 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/NamesTable.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "engine/misc/anim/ClipLibrary.h"
 #include "engine/misc/anim/ClipObject.h"
@@ -19,6 +20,7 @@
 #include "engine/sound/OggVorbisStream.h"
 #include "engine/sound/SoundDeclarationTable.h"
 #include "engine/video/VideoFactory.h"
+#include "game/SceneViewStack.h"
 #include "qe/Level.h"
 #include "qe/QuestData.h"
 #include "qe/SavableState.h"
@@ -27,10 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -176,6 +180,94 @@ TEST_F(SampleContent, StringsSpeakTheLanguageOfThePlayer)
     for (int id : {11, 12, 490, 525, 898, 911, 2001, 2205})
         EXPECT_FALSE(Narrow(strings.GetString(id)).empty()) << id;
     EXPECT_TRUE(CPackFileSystem::Instance().FileExists("!langs/de/properties/strings.xml"));
+}
+
+// The say box speaks for the hero: every line it can show, the scripts' say commands and the lines
+// the game picks at random for an item used on nothing, is a text of its own in the player's
+// language (this runs once per language), which no window, list, clip, map or code load other than
+// the say box's also shows. The other uses come from the content check's own rules and the names
+// table of the code's loads.
+TEST_F(SampleContent, EveryLineTheHeroSaysIsHisAlone)
+{
+    CStringTable& strings = CStringTable::Instance();
+    strings.Load();
+    core::CSettingsGroup rulesRoot;
+    ASSERT_TRUE(CSettings::LoadXml(rulesRoot, HX_SOURCE_DIR "/tools/content/rules.xml"));
+    const core::CSettingsGroup& rules = rulesRoot.GetFirstChild();
+
+    std::map<int, std::string> said; // id -> where it is said
+    std::map<int, std::set<std::string>> shownElsewhere;
+    std::map<std::string, std::unique_ptr<core::CSettingsGroup>> files;
+    for (const core::CSettingsGroup* rule = rules.GetFirstChildOrNull(); rule; rule = rule->GetNextSibling())
+    {
+        const std::string kind = rule->GetAttribute("kind");
+        if (Name(*rule) != "rule" || (kind != "string" && kind != "text"))
+            continue;
+        const std::string file = rule->GetAttribute("file");
+        const std::string element = rule->GetAttribute("element");
+        const std::string attribute = rule->GetAttribute("attribute");
+        std::unique_ptr<core::CSettingsGroup>& root = files[file];
+        if (root == nullptr)
+        {
+            root = std::make_unique<core::CSettingsGroup>();
+            EXPECT_TRUE(CSettings::LoadXml(*root, file.c_str())) << file;
+        }
+        const bool says = file == "properties/quest.xml" && element == "say";
+        Walk(*root,
+             [&](const core::CSettingsGroup& group)
+             {
+                 if ((element != "*" && Name(group) != element) || !group.HasAttribute(attribute.c_str()))
+                     return;
+                 std::string value = group.GetAttribute(attribute.c_str());
+                 if (kind == "text")
+                 {
+                     if (value.size() < 2 || value[0] != '$')
+                         return;
+                     value.erase(0, 1);
+                 }
+                 if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+                     return;
+                 const int id = std::atoi(value.c_str());
+                 if (says)
+                     said.emplace(id, "a say of the scripts");
+                 else
+                     shownElsewhere[id].insert(file + " " + Name(group) + " " + attribute);
+             });
+    }
+    for (const std::int32_t id : game::CSceneViewStack::kNothingHappensTexts)
+        said[id] = "an item used on nothing";
+    // A load the code makes only for something the content uses (a conversation it opens) counts
+    // only where the content uses it.
+    std::set<std::string> uses;
+    Walk(*files["properties/quest.xml"],
+         [&](const core::CSettingsGroup& group)
+         {
+             if (Name(group) == "dialog")
+                 uses.insert("dialog " + group.GetAttribute("number"));
+             if (Name(group) == "set_map")
+                 uses.insert("map " + group.GetAttribute("name"));
+             if (Name(group) == "open_check_point")
+                 uses.insert("place " + group.GetAttribute("scene"));
+         });
+    for (const names::Entry& entry : names::kTable)
+    {
+        if (entry.kind != names::Kind::String || (entry.when[0] != '\0' && uses.count(entry.when) == 0))
+            continue;
+        const int id = std::atoi(entry.name);
+        const auto& random = game::CSceneViewStack::kNothingHappensTexts;
+        if (std::find(random.begin(), random.end(), id) == random.end())
+            shownElsewhere[id].insert(std::string("the code's load by ") + entry.by);
+    }
+    ASSERT_GT(said.size(), 20u) << "the scripts say things";
+    for (const auto& [id, where] : said)
+    {
+        const std::string text = Narrow(strings.GetString(id));
+        EXPECT_FALSE(text.empty() || text.find("is not found") != std::string::npos)
+            << "string " << id << ", " << where << ", has no text in this language";
+        for (const std::string& other : shownElsewhere[id])
+            ADD_FAILURE() << "string " << id << " (\"" << text << "\"), " << where << ", is also shown by "
+                          << other;
+    }
 }
 
 TEST_F(SampleContent, EverySoundDecodesToAudibleSamples)

@@ -196,6 +196,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     SkipLogos();
     ASSERT_NO_FATAL_FAILURE(MakeProfile(u"Ada"));
     m_KeepTutorial = true;
+    m_CheckMapMarks = true;
     ClickWidget("play_button");
     ASSERT_TRUE(StepUntil([&] { return Window() != nullptr && Window()->GetLevel() != nullptr; }, 60));
     Frames(10);
