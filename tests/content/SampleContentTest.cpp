@@ -33,9 +33,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +83,62 @@ template <typename Visit> void Walk(const core::CSettingsGroup& group, const Vis
 std::string Name(const core::CSettingsGroup& group)
 {
     return std::string(reinterpret_cast<const char*>(group.GetName().TextBytes()), group.GetName().Length());
+}
+
+// The lines the game's own code has the say box show: each call that passes a named constant,
+// resolved in the calling source or its header (a number, or a list of them), with the file that
+// says it. Calls that pass something else (the say command's number, read from the scripts) are the
+// scripts' own says.
+std::map<int, std::string> LinesTheCodeSays()
+{
+    namespace fs = std::filesystem;
+    std::map<int, std::string> said;
+    const std::regex call(R"(SayText\(\s*(?:\w+::)*(k\w+))");
+    const auto read = [](const fs::path& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(HX_SOURCE_DIR "/game"))
+    {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string source = read(entry.path());
+        const std::string header = read(fs::path(entry.path()).replace_extension(".h"));
+        const std::string where = fs::relative(entry.path(), HX_SOURCE_DIR).string();
+        for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
+        {
+            const std::string name = (*it)[1];
+            const std::regex definition(R"(\b)" + name + R"(\s*=\s*\{?([0-9,\s]+)\}?\s*;)");
+            std::smatch found;
+            if (!std::regex_search(source, found, definition) &&
+                !std::regex_search(header, found, definition))
+            {
+                // A constant of another class: its own source says where it stands.
+                bool elsewhere = false;
+                for (const auto& other : fs::recursive_directory_iterator(HX_SOURCE_DIR "/game"))
+                {
+                    if (other.path().extension() != ".h")
+                        continue;
+                    const std::string text = read(other.path());
+                    if (std::regex_search(text, found, definition))
+                    {
+                        elsewhere = true;
+                        break;
+                    }
+                }
+                EXPECT_TRUE(elsewhere) << where << " says " << name << ", which stands nowhere as a number";
+                if (!elsewhere)
+                    continue;
+            }
+            const std::string numbers = found[1];
+            std::stringstream list(numbers);
+            for (std::string id; std::getline(list, id, ',');)
+                if (id.find_first_of("0123456789") != std::string::npos)
+                    said.emplace(std::atoi(id.c_str()), "said by " + where);
+        }
+    }
+    return said;
 }
 
 class SampleContent : public testing::Test
@@ -236,6 +297,10 @@ TEST_F(SampleContent, EveryLineTheHeroSaysIsHisAlone)
     }
     for (const std::int32_t id : game::CSceneViewStack::kNothingHappensTexts)
         said[id] = "an item used on nothing";
+    const std::map<int, std::string> byCode = LinesTheCodeSays();
+    EXPECT_GE(byCode.size(), 10u) << "the puzzles' and the scenes' own lines";
+    for (const auto& [id, where] : byCode)
+        said.emplace(id, where);
     // A load the code makes only for something the content uses (a conversation it opens) counts
     // only where the content uses it.
     std::set<std::string> uses;
@@ -255,7 +320,8 @@ TEST_F(SampleContent, EveryLineTheHeroSaysIsHisAlone)
             continue;
         const int id = std::atoi(entry.name);
         const auto& random = game::CSceneViewStack::kNothingHappensTexts;
-        if (std::find(random.begin(), random.end(), id) == random.end())
+        // A line the code says is loaded for that.
+        if (std::find(random.begin(), random.end(), id) == random.end() && byCode.count(id) == 0)
             shownElsewhere[id].insert(std::string("the code's load by ") + entry.by);
     }
     ASSERT_GT(said.size(), 20u) << "the scripts say things";
