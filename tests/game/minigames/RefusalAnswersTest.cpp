@@ -5,10 +5,12 @@
 
 #include "game/MinigameRegistration.h"
 #include "game/minigames/MGSunduk.h"
+#include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Photo.h"
 #include "game/minigames/MG_Vetrazi.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "tests/game/minigames/AtticScenes.h"
+#include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/minigames/ChestBlocksSolver.h"
 #include "tests/game/minigames/FilmFramesSolver.h"
 #include "tests/game/minigames/FolderPairsSolver.h"
@@ -49,6 +51,8 @@ const std::array kRefusedMoves = {
                 [](RefusalAnswers& w) { RefuseFolderPair(w, kTestFolders); }},
     RefusedMove{"MG_HanoiTurret", CMGHanoiTurret::kRefusedDrop, [] { return FruitTowerScene(); },
                 [](RefusalAnswers& w) { RefuseDisc(w, *w.Get<CMGHanoiTurret>()); }},
+    RefusedMove{"MG_Kotel", CMG_Kotel::kRefusedOrder, [] { return CauldronScene(); },
+                [](RefusalAnswers& w) { RefuseOrder(w); }},
     RefusedMove{"MG_Photo", CMG_Photo::kRefusedPut, [] { return FilmScene(); },
                 [](RefusalAnswers& w) { RefuseFilmPiece(w); }},
     RefusedMove{"MG_Sunduk", CMGSunduk::kRefusedPut, [] { return ChestScene(); },
