@@ -8,6 +8,7 @@
 #include "game/minigames/MG_Kotel.h"
 #include "game/minigames/MG_Photo.h"
 #include "game/minigames/MG_Vetrazi.h"
+#include "game/minigames/MG_Yacheyki.h"
 #include "game/minigames/kit/PuzzleMinigame.h"
 #include "tests/game/minigames/AtticScenes.h"
 #include "tests/game/minigames/CauldronSolver.h"
@@ -17,8 +18,10 @@
 #include "tests/game/minigames/FruitTowerSolver.h"
 #include "tests/game/minigames/GlassPanesScene.h"
 #include "tests/game/minigames/GlassPanesSolver.h"
+#include "tests/game/minigames/KeyCellsSolver.h"
 #include "tests/game/minigames/PuzzleScenes.h"
 #include "tests/game/minigames/ToyScenes.h"
+#include "tests/game/minigames/WorkshopScenes.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +62,8 @@ const std::array kRefusedMoves = {
                 [](RefusalAnswers& w) { chest::RefusePlank(w); }},
     RefusedMove{"MG_Vetrazhi", CMG_Vetrazi::kRefusedCut, [] { return GlassPanesScene(); },
                 [](RefusalAnswers& w) { panes::RefuseCut(w); }},
+    RefusedMove{"MG_Yacheyki", CMG_Yacheyki::kRefusedCell, [] { return KeyCellsScene(); },
+                [](RefusalAnswers& w) { keycells::RefuseCell(w); }},
 };
 
 bool Contains(const std::vector<std::string>& list, const std::string& entry)
