@@ -317,8 +317,12 @@ bool CMGHogPlotUtka::Drop()
         kit::Show(picture.carried);
         kit::Show(picture.clip.Get());
         kit::Place(picture.clip.Get(), picture.home.x, picture.home.y);
+        CMinigameHud::Get().AnswerRefusal({.kind = kRefusedPut, .sound = "click", .sentBack = true});
     }
-    CMinigameHud::Get().PlaySound("click");
+    if (!picture.flying)
+    {
+        CMinigameHud::Get().PlaySound("click");
+    }
     m_Carried = -1;
     m_State = State::kPlaying;
     return true;
@@ -383,5 +387,11 @@ void CMGHogPlotUtka::Render(CRenderer& renderer)
     }
     if (m_Carried >= 0 && Pic(m_Carried).inHand && Pic(m_Carried).carried != nullptr)
         Pic(m_Carried).carried->Render(renderer);
+}
+
+std::span<const char* const> CMGHogPlotUtka::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedPut};
+    return kKinds;
 }
 } // namespace hx::game

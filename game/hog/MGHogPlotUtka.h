@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -20,6 +21,10 @@ namespace hx::game
 class CMGHogPlotUtka : public CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedPut = "tile beside its own place";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     static constexpr std::int32_t kPictureCount = 20;
     static constexpr std::int32_t kRowCount = 7;
     static constexpr std::int32_t kTitleFirst = 305;

@@ -184,8 +184,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     }
     if (folder.kind.side == m_First->kind.side)
     {
-        hud.PlaySound(kRefuseSound);
-        hud.SayText(kRefusedTextId);
+        hud.AnswerRefusal({.kind = kRefusedSide, .sound = kRefuseSound, .line = kRefusedTextId});
         return;
     }
     if (folder.kind.association == m_First->kind.association)
@@ -202,7 +201,7 @@ void CAsotiationMiniGame::TryFolder(Folder& folder)
     OpenFolder(folder);
     m_Second = &folder;
     m_OpenCount = 2;
-    hud.PlaySound(kRefuseSound);
+    hud.AnswerRefusal({.kind = kRefusedPair, .sound = kRefuseSound});
 }
 
 bool CAsotiationMiniGame::OnLButtonDown(std::int32_t x, std::int32_t y)
@@ -303,4 +302,10 @@ void CAsotiationMiniGame::Render(hx::CRenderer& renderer)
         renderer.DrawText(m_Font, m_PanelText.c_str(), kTextBox, kTextFlags, 0, &white, nullptr, nullptr,
                           nullptr, -1, -1);
     }
+}
+
+std::span<const char* const> CAsotiationMiniGame::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedSide, kRefusedPair};
+    return kKinds;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // Thirty-two folders in four rows of eight, each of one of sixteen associations and one of two
 // sides. The player opens a folder and then one of the other side: the same association matches
@@ -21,6 +22,11 @@
 class CAsotiationMiniGame : public hx::game::CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedSide = "folder of the open one's side";
+    static constexpr const char* kRefusedPair = "folders of two things";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     static constexpr std::int32_t kTitleId = 917;
     // Said when a folder of the open one's side is refused: the sound alone leaves a board that looks frozen.
     static constexpr std::int32_t kRefusedTextId = 6742;

@@ -123,8 +123,10 @@ void CMGHanoiTurret::BindDiscs()
         disc.visible = i == kDiscCount - 1;
         ShowPiece(disc);
     }
-    const qe::CSceneObject* second = m_Discs[1].main;
-    m_Discs[0].step = 0.33f * (second != nullptr ? second->GetSize().y : 0.0f);
+    // The top disc adds to a stack what every other disc adds, the layout's spacing: a third of
+    // the next disc's height would set it into the disc below on art whose discs are as high as
+    // they are spaced.
+    m_Discs[0].step = m_Discs[1].step;
     Piece& widest = m_Discs[kDiscCount - 1];
     widest.y = RestHeight(kDiscCount - 1);
     widest.shadowShown = true;
@@ -408,6 +410,7 @@ void CMGHanoiTurret::Drop()
     disc.targetX = home.x + home.width / 2.0f;
     disc.targetY = home.y + 0.1f * home.height;
     m_State = State::kFlyingBack;
+    CMinigameHud::Get().AnswerRefusal({.kind = kRefusedDrop, .sentBack = true});
 }
 
 bool CMGHanoiTurret::OnMouseMove(std::int32_t x, std::int32_t y)
@@ -610,5 +613,11 @@ void CMGHanoiTurret::StepJump()
 void CMGHanoiTurret::Render(CRenderer& renderer)
 {
     m_Emitter.Render(renderer);
+}
+
+std::span<const char* const> CMGHanoiTurret::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedDrop};
+    return kKinds;
 }
 } // namespace hx::game

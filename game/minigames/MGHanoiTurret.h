@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -20,6 +21,10 @@ namespace hx::game
 class CMGHanoiTurret : public CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedDrop = "disc onto a narrower one or beside the sticks";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     static constexpr std::int32_t kTitleId = 1313;
     static constexpr std::int32_t kDiscCount = 5;
     static constexpr std::int32_t kFruitCount = 4;

@@ -395,12 +395,14 @@ bool CMGSunduk::OnLButtonDown(std::int32_t, std::int32_t)
     else if (m_State == State::kDragging && m_Dragged >= 0)
     {
         Block& block = m_Blocks[std::size_t(m_Dragged)];
-        PlayClick();
         if (!block.free)
         {
+            CMinigameHud::Get().AnswerRefusal(
+                {.kind = kRefusedPut, .sound = kClickSound, .sentBack = true, .marked = true});
             m_State = State::kGliding;
             return false;
         }
+        PlayClick();
         block.lastValid = block.position;
         block.hovered = false;
         block.free = false;
@@ -487,5 +489,11 @@ void CMGSunduk::Render(CRenderer& renderer)
     {
         dragged.object->Render(renderer);
     }
+}
+
+std::span<const char* const> CMGSunduk::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedPut};
+    return kKinds;
 }
 } // namespace hx::game

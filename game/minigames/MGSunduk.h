@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace hx::game
 {
@@ -22,6 +23,10 @@ namespace hx::game
 class CMGSunduk : public CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedPut = "plank where it does not fit";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     static constexpr std::int32_t kTitleId = 303;
     static constexpr std::int32_t kBlockCount = 23;
     static constexpr std::int32_t kColumns = 10;

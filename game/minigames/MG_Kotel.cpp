@@ -124,7 +124,7 @@ bool CMG_Kotel::Drop(KotelIngredient& ingredient)
         Restart(m_VideoOk);
         return true;
     }
-    CMinigameHud::Get().SayText(kWrongOrderTextId);
+    CMinigameHud::Get().AnswerRefusal({.kind = kRefusedOrder, .line = kWrongOrderTextId, .marked = true});
     kit::Show(m_VideoFalse);
     m_Pending = kEmptyAtClick;
     return false;
@@ -244,5 +244,11 @@ bool CMG_Kotel::LoadState(qe::CStateReader&)
 {
     ResetCauldron();
     return true;
+}
+
+std::span<const char* const> CMG_Kotel::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedOrder};
+    return kKinds;
 }
 } // namespace hx::game

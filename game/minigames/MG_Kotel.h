@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -30,6 +31,9 @@ class CMG_Kotel : public CPuzzleMinigame
 public:
     static constexpr std::int32_t kTitleId = 308;
     static constexpr std::int32_t kWrongOrderTextId = 648;
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedOrder = "five ingredients in a wrong order";
+    std::span<const char* const> GetRefusalKinds() const override;
     static constexpr std::int32_t kIngredientCount = 5;
     static constexpr const char* kBadMoveSound = "MiDoska_BadHod";
     // Record order of the ingredients, by name suffix.

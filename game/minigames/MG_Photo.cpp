@@ -298,6 +298,7 @@ bool CMG_Photo::PutPiece(float x, float y)
         m_Mode = kFlyingBack;
         m_AnimTime = 0;
         m_AnimDuration = std::int32_t(kit::Distance(m_DragPoint, m_Origin));
+        CMinigameHud::Get().AnswerRefusal({.kind = kRefusedPut, .sentBack = true});
         return false;
     }
     frame.filled[k] = true;
@@ -452,5 +453,11 @@ void CMG_Photo::Render(CRenderer& renderer)
         const Color16 white{255, 255, 255, 255};
         renderer.DrawImageFrame(m_Carried, m_DragRect, unsigned(-1), &white);
     }
+}
+
+std::span<const char* const> CMG_Photo::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedPut};
+    return kKinds;
 }
 } // namespace hx::game

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -22,6 +23,10 @@ namespace hx::game
 class CMG_Photo : public CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedPut = "piece beside its own hole";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     using State = PlayState;
     State GetState() const { return m_State; }
 

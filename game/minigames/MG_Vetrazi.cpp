@@ -195,6 +195,7 @@ bool CMG_Vetrazi::OnLButtonDown(std::int32_t x, std::int32_t y)
             }
             pane.lineFadeTime = kFadeMs;
             pane.state = kFailed;
+            CMinigameHud::Get().AnswerRefusal({.kind = kRefusedCut, .marked = true});
             return false;
         }
         kit::Show(pane.waiting);
@@ -345,6 +346,8 @@ void CMG_Vetrazi::UpdatePane(Pane& pane, std::int32_t ms)
             pane.flightTime = kFlightMs;
             pane.state = kPlaced;
             kit::Show(pane.placed);
+            // The tick marks the cut on the board; left there, it would stand over the next sheet.
+            kit::Hide(pane.cross);
         }
         const float d = float(pane.flightTime) / float(kFlightMs);
         pane.cutRect.width = pane.cutWidth * (1.0f - d / 2.0f);
@@ -445,5 +448,11 @@ void CMG_Vetrazi::Render(CRenderer& renderer)
             break;
         }
     }
+}
+
+std::span<const char* const> CMG_Vetrazi::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedCut};
+    return kKinds;
 }
 } // namespace hx::game

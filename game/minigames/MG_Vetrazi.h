@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace hx::game
@@ -22,6 +23,10 @@ namespace hx::game
 class CMG_Vetrazi : public CPuzzleMinigame
 {
 public:
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedCut = "cut off the dots' order";
+    std::span<const char* const> GetRefusalKinds() const override;
+
     using State = PlayState;
     State GetState() const { return m_State; }
 

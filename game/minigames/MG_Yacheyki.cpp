@@ -138,6 +138,7 @@ bool CMG_Yacheyki::OnLButtonDown(std::int32_t x, std::int32_t y)
             const FloatPoint c = cell->GetPosition();
             kit::Place(m_WrongClip, c.x + kWrongDx, c.y + kWrongDy);
             RestartClip(m_WrongClip);
+            CMinigameHud::Get().AnswerRefusal({.kind = kRefusedCell, .marked = true});
         }
         return true;
     }
@@ -179,5 +180,11 @@ void CMG_Yacheyki::Update()
     m_Solved = true;
     m_MainObject = nullptr;
     m_State = State::kSolved;
+}
+
+std::span<const char* const> CMG_Yacheyki::GetRefusalKinds() const
+{
+    static constexpr const char* kKinds[] = {kRefusedCell};
+    return kKinds;
 }
 } // namespace hx::game

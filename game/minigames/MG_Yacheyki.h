@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -19,6 +20,9 @@ public:
     static constexpr std::int32_t kTitleId = 1566;
     static constexpr std::int32_t kCells = 10;
     static constexpr std::int32_t kRightCell = 5;
+    // The presses its rules refuse and answer.
+    static constexpr const char* kRefusedCell = "key in a cell it does not open";
+    std::span<const char* const> GetRefusalKinds() const override;
     static constexpr float kKeyDx = 60.0f;
     static constexpr float kKeyDy = 45.0f;
     static constexpr float kWrongDx = -53.0f;

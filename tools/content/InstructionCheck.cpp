@@ -53,6 +53,19 @@ void OnEnd(void* user, XmlStackEntry*, int depth)
     collector.haveId = false;
 }
 
+// The words that name how a move is made, in every language the game ships: an instruction
+// without one says what to reach but not how a press or a drag gets there.
+const char* const kMoveWords[] = {"press", "click", "drag", "tap", "drück", "druck", "klick", "zieh", "tipp"};
+
+bool NamesAMove(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return std::any_of(std::begin(kMoveWords), std::end(kMoveWords),
+                       [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
 bool Blank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(),
@@ -96,7 +109,14 @@ public:
     {
         m_Where = where;
         m_Marked = 0;
+        m_Said.assign(m_Languages.size(), std::string());
         Objects(objects, "");
+        for (std::size_t i = 0; i < m_Languages.size() && m_Marked != 0; ++i)
+            if (!Blank(m_Said[i]) && !NamesAMove(m_Said[i]))
+                m_Problems.push_back(m_Where +
+                                     ": the instruction does not say how a move is made (press, drag, "
+                                     "click...) in " +
+                                     m_Languages[i].file);
         return m_Marked != 0;
     }
 
@@ -140,9 +160,12 @@ private:
                 m_Problems.push_back(where + ": clip \"" + clip + "\" shows \"" + text +
                                      "\" as written, not a string of every language");
             for (const std::string& string : ids)
-                for (const CInstructionCheck::Language& language : m_Languages)
+                for (std::size_t i = 0; i < m_Languages.size(); ++i)
                 {
+                    const CInstructionCheck::Language& language = m_Languages[i];
                     const auto found = language.texts.find(string);
+                    if (found != language.texts.end())
+                        m_Said[i] += found->second + " ";
                     if (found == language.texts.end())
                         m_Problems.push_back(where + ": string " + string + " is missing from " +
                                              language.file);
@@ -184,6 +207,7 @@ private:
     std::vector<std::string>& m_Problems;
     std::string m_Where;
     int m_Marked = 0;
+    std::vector<std::string> m_Said; // the room's instruction texts, one per language
 };
 } // namespace
 

@@ -17,7 +17,8 @@ namespace hx::tools
 // how its controls work, in every language the game ships. The room marks the objects that carry
 // that text with `role="instruction"` (the game ignores the attribute); each must be a clip whose
 // clip (or a clip nested in it) shows texts taken from the strings ("$id"), and each of those
-// strings must say something in the main table and in every language's table.
+// strings must say something in the main table and in every language's table; together they name
+// how a move is made (a press, a drag, a click) in every language.
 class CInstructionCheck
 {
 public:

@@ -44,6 +44,20 @@ void CMinigameHud::PlaySound(names::Sound name)
     AudioManager::Instance().PlaySound(NameKey(name.c_str()));
 }
 
+void CMinigameHud::AnswerRefusal(const Refusal& refusal)
+{
+    CLog::Instance().Write("game", kLogInfo, "minigame: refused %s%s%s", refusal.kind,
+                           refusal.sentBack ? ", sent back" : "", refusal.marked ? ", marked" : "");
+    if (!refusal.sound.IsEmpty())
+    {
+        PlaySound(refusal.sound);
+    }
+    if (!refusal.line.IsNone())
+    {
+        SayText(refusal.line);
+    }
+}
+
 bool CMinigameHud::AddToInventory(qe::CSceneObject* object)
 {
     CLog::Instance().Write("game", kLogWarning, "hog: no inventory takes the reward '%s'",

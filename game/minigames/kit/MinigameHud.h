@@ -2,6 +2,7 @@
 
 #include "engine/misc/CodeName.h"
 #include "game/interface/HintTargets.h"
+#include "game/minigames/kit/Refusal.h"
 #include "qe/QuestFwd.h"
 
 #include <cstdint>
@@ -68,6 +69,10 @@ public:
     // A declared sound with its declared pan, volume, priority and repeat; an undeclared one is
     // silent.
     virtual void PlaySound(names::Sound name);
+    // The one way a puzzle answers a press its rules refuse: the refusal's sound through
+    // PlaySound, its line through SayText, and a log line naming what was refused, so that no
+    // puzzle answers a refusal by a path of its own.
+    virtual void AnswerRefusal(const Refusal& refusal);
 
     // --- the hidden-object scenes
     // Blocks the HUD's own input while a scene's miss penalty runs.

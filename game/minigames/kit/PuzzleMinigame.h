@@ -5,6 +5,7 @@
 #include "qe/QuestFwd.h"
 
 #include <cstdint>
+#include <span>
 
 namespace hx::game
 {
@@ -37,6 +38,10 @@ public:
     void OnActivated() override {}
     void SaveState(qe::CStateWriter&) override {}
     bool LoadState(qe::CStateReader&) override { return true; }
+
+    // What this puzzle's rules refuse and answer, each the kind its answer names; empty where its
+    // rules answer no refusal (its room's instruction then says what is refused).
+    virtual std::span<const char* const> GetRefusalKinds() const { return {}; }
 
     bool IsSolved() const { return m_Solved; }
     // Each class keeps its own state machine; this is only whether the end has run.

@@ -143,7 +143,14 @@ TEST_F(UtkaTest, ADropOffItsPlaceFliesBackAndIsPickedAgainOnlyOnceHome)
     for (HogPoint off : {HogPoint{640, 650}, Put(11)})
     {
         SCOPED_TRACE(off.x);
+        m_Hud.refusals.clear();
+        m_Hud.sounds.clear();
         EXPECT_TRUE(CarryPicture(*this, Pick(10), off));
+        ASSERT_EQ(m_Hud.refusals.size(), 1u) << "the refused drop is answered";
+        EXPECT_STREQ(m_Hud.refusals[0].kind, CMGHogPlotUtka::kRefusedPut);
+        EXPECT_TRUE(m_Hud.refusals[0].sentBack);
+        EXPECT_EQ(m_Hud.sounds, (std::vector<std::string>{"click", "click"}))
+            << "the pick's and the drop's, once each";
         EXPECT_FALSE(Scene()->IsInPlace(10));
         EXPECT_FALSE(Scene()->IsInPlace(11));
         EXPECT_EQ(Scene()->GetCarried(), -1);

@@ -5,6 +5,7 @@
 
 #include "tests/game/minigames/MinigameWorld.h"
 
+#include <iterator>
 #include <string>
 
 namespace hx::game::test
@@ -71,6 +72,14 @@ inline void PlayCauldron(PuzzleInput& input)
     for (int i : cauldron::kRightOrder)
         PutIntoCauldron(input, i);
     input.Click(cauldron::kBottle.x, cauldron::kBottle.y);
+    input.Step();
+}
+
+// The solver's refused move: all five ingredients in the reverse of the right order.
+inline void RefuseOrder(PuzzleInput& input)
+{
+    for (auto i = std::rbegin(cauldron::kRightOrder); i != std::rend(cauldron::kRightOrder); ++i)
+        PutIntoCauldron(input, *i);
     input.Step();
 }
 } // namespace hx::game::test

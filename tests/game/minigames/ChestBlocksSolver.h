@@ -140,4 +140,14 @@ inline void PlayChestHeap(PuzzleInput& input, const CMGSunduk& chest, const std:
     }
     ADD_FAILURE() << "the chest is still not solved";
 }
+
+// The solver's refused move: block 2 lifted and pressed down onto the cell block 3 lies on.
+inline void RefusePlank(PuzzleInput& input)
+{
+    const Cell from = StartCell(2);
+    const Cell taken = StartCell(3);
+    PressAt(input, CellX(from.area, from.column), CellY(from.row));
+    PressAt(input, CellX(taken.area, taken.column), CellY(taken.row));
+    input.Step();
+}
 } // namespace hx::game::test::chest

@@ -105,4 +105,17 @@ inline void PlayFilm(PuzzleInput& world, int frames, const PointOf& at)
             world.Wait(film::kMoveOnMs + 100);
     }
 }
+
+// The solver's refused move: the first loose piece carried to the other hole of its frame.
+inline void RefuseFilmPiece(PuzzleInput& world)
+{
+    const FilmPoint from = FilmPiece(0, 0);
+    const FilmPoint wrong = FilmGap(0, 1);
+    world.Click(from.x, from.y);
+    world.Step();
+    world.Move(int(wrong.x), int(wrong.y));
+    world.Step();
+    world.Click(wrong.x, wrong.y);
+    world.Step();
+}
 } // namespace hx::game::test

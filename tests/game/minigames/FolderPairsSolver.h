@@ -44,4 +44,17 @@ inline void PlayFolderPairs(PuzzleInput& world, const FolderGrid& grid)
     world.Wait(500);
     world.Step();
 }
+
+// The solver's refused moves: a second folder of the open one's side, and a folder of another
+// thing on the other side.
+inline void RefuseFolderSide(PuzzleInput& world, const FolderGrid& grid)
+{
+    ClickFolder(world, grid, FindFolder(1, 0));
+    ClickFolder(world, grid, FindFolder(2, 0));
+}
+inline void RefuseFolderPair(PuzzleInput& world, const FolderGrid& grid)
+{
+    ClickFolder(world, grid, FindFolder(1, 0));
+    ClickFolder(world, grid, FindFolder(2, 1));
+}
 } // namespace hx::game::test

@@ -74,4 +74,11 @@ inline bool PlayFruitTower(PuzzleInput& world, CMGHanoiTurret& tower)
             return false;
     return true;
 }
+
+// The solver's refused move: the narrowest disc moved off, then the next one pressed onto it.
+inline void RefuseDisc(PuzzleInput& world, CMGHanoiTurret& tower)
+{
+    if (CollectFruits(world, tower) && MoveDisc(world, tower, 0, 1))
+        MoveDisc(world, tower, 0, 1);
+}
 } // namespace hx::game::test

@@ -91,7 +91,8 @@ inline bool PlayGlassPanes(PuzzleInput& input, const Find& find)
 {
     for (int pane = 0; pane < 4; ++pane)
     {
-        const auto* group = dynamic_cast<const qe::CGroupObject*>(find(("steklo" + std::to_string(pane)).c_str()));
+        const auto* group =
+            dynamic_cast<const qe::CGroupObject*>(find(("steklo" + std::to_string(pane)).c_str()));
         if (group == nullptr)
             return false;
         const qe::CSceneObject* take = nullptr;
@@ -129,5 +130,17 @@ inline bool PlayGlassPanes(PuzzleInput& input)
             return false;
     input.Wait(100);
     return true;
+}
+
+// The solver's refused move: the first sheet taken and its corners clicked with one skipped.
+inline void RefuseCut(PuzzleInput& input)
+{
+    const Point sheet = WaitingSheet(0);
+    input.Click(sheet.x, sheet.y);
+    input.Wait(512);
+    const std::vector<Point> outline = Outline(0);
+    for (const int k : {0, 1, 3, 2, 0})
+        input.Click(outline[std::size_t(k)].x, outline[std::size_t(k)].y);
+    input.Step();
 }
 } // namespace hx::game::test::panes

@@ -31,4 +31,15 @@ inline bool PlayKeyCells(PuzzleInput& input)
     input.Wait(kClipMs + 200);
     return true;
 }
+
+// The solver's refused move: the key tried in the first cell, which it does not open.
+inline void RefuseCell(PuzzleInput& input)
+{
+    input.Click(kKeyX, kKeyY);
+    input.Step();
+    input.Move(int(CellX(1)) - 40, int(CellY(1)) - 30);
+    input.Step();
+    input.Click(CellX(1), CellY(1));
+    input.Step();
+}
 } // namespace hx::game::test::keycells

@@ -60,7 +60,8 @@ TEST_F(FruitTower, CollectedFruitsTakeTheirMarksAndDropInWidestFirst)
     EXPECT_EQ(tower.GetCurrentDisc(), 3) << "widest of the four first";
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
     EXPECT_EQ(Sticks(), (std::vector<int>{0, 0, 0, 0, 0}));
-    const float rests[5] = {470.1f, 480.0f, 510.0f, 540.0f, 570.0f};
+    // One spacing apart, the narrowest too: it sits on the disc below, not sunk into it.
+    const float rests[5] = {450.0f, 480.0f, 510.0f, 540.0f, 570.0f};
     for (int disc = 0; disc < 5; ++disc)
         EXPECT_NEAR(tower.GetDiscPosition(disc).y, rests[disc], 0.01f) << disc;
     EXPECT_TRUE(Boxes().empty());
@@ -89,7 +90,11 @@ TEST_F(FruitTower, AWiderDiscOnANarrowerOneFliesBackAndDropsOnItsOwnStick)
     StartCollected();
     CMGHanoiTurret& tower = Tower();
     ASSERT_TRUE(MoveDisc(*this, tower, 0, 1));
+    EXPECT_NEAR(tower.GetDiscPosition(0).y, 570.0f, 0.01f) << "alone on the stick's foot, as the widest is";
+    EXPECT_TRUE(m_Hud.refusals.empty());
     EXPECT_FALSE(MoveDisc(*this, tower, 0, 1)) << "disc 1 on disc 0 is refused";
+    ASSERT_EQ(m_Hud.refusals.size(), 1u) << "the refusal is answered";
+    EXPECT_TRUE(m_Hud.refusals[0].sentBack);
     EXPECT_EQ(Sticks(), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_NEAR(tower.GetDiscPosition(1).y, 480.0f, 0.01f) << "back where it was";
     EXPECT_EQ(tower.GetDiscPosition(1).x, hanoi::kStickX[0]);
@@ -156,7 +161,7 @@ TEST_F(FruitTower, TheResetDropsAllFiveOntoTheFirstStickAgain)
     EXPECT_EQ(tower.GetDiscPosition(0).y, -1000.0f);
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 900));
     EXPECT_EQ(Sticks(), (std::vector<int>{0, 0, 0, 0, 0}));
-    EXPECT_NEAR(tower.GetDiscPosition(0).y, 470.1f, 0.01f);
+    EXPECT_NEAR(tower.GetDiscPosition(0).y, 450.0f, 0.01f);
 }
 
 TEST_F(FruitTower, TheSolvedTowerJumpsThreeTimesThenCompletesOnce)

@@ -171,9 +171,11 @@ TEST_F(GlassPanes, ACutPaneFadesThenFliesShrinkingIntoItsPlace)
     EXPECT_FLOAT_EQ(half.x + half.width / 2, (kTable.x + place.x) / 2);
     EXPECT_FLOAT_EQ(half.y + half.height / 2, (kTable.y + place.y) / 2);
     EXPECT_TRUE(Hidden("steklo0", "imgput"));
+    EXPECT_FALSE(Hidden("steklo0", "cross")) << "the cut's tick shows on the board until the pane lands";
     Step(500);
     EXPECT_EQ(Puzzle().GetPaneState(0), CMG_Vetrazi::kPlaced);
     EXPECT_FALSE(Hidden("steklo0", "imgput"));
+    EXPECT_TRUE(Hidden("steklo0", "cross")) << "no tick over the next sheet";
     EXPECT_FALSE(Puzzle().IsSolved());
     EXPECT_EQ(Puzzle().GetCurrentPane(), 0) << "until the next press";
     const Point next = WaitingSheet(1);

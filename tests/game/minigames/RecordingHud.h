@@ -61,6 +61,12 @@ public:
 
     void SayText(names::StringId id) override { said.push_back(id.Get()); }
     void PlaySound(names::Sound name) override { sounds.emplace_back(name.c_str()); }
+    // Answered as the game answers it (its sound and line land in sounds and said), and kept.
+    void AnswerRefusal(const Refusal& refusal) override
+    {
+        refusals.push_back(refusal);
+        CMinigameHud::AnswerRefusal(refusal);
+    }
 
     void SetInputBlocked(bool blocked) override { inputBlocked = blocked; }
     bool PressHintButton(std::int32_t x, std::int32_t y) override
@@ -129,6 +135,7 @@ public:
     std::int32_t skipDuration = 0;
     std::vector<std::int32_t> said;
     std::vector<std::string> sounds;
+    std::vector<Refusal> refusals;
 
     struct Press
     {

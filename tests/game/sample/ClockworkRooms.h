@@ -25,10 +25,11 @@ inline void PlayRocketStartRoom(SampleGame& game)
 {
     EXPECT_TRUE(PlayPlanets(game, planets::kChosenStart));
 }
-// A piece that fits nowhere is thrown away on the room's bin, at the right of the board.
+// A piece that fits nowhere is thrown away on the room's bin, where its area takes the pointer.
 inline void PlayTriangleRoom(SampleGame& game)
 {
-    EXPECT_TRUE(PlayTriangleBoard(game, [&game] { return game.Running<CMG_Love>(); }, {1180.0f, 560.0f}));
+    const FloatPoint bin = game.HitPoint("areaClear");
+    EXPECT_TRUE(PlayTriangleBoard(game, [&game] { return game.Running<CMG_Love>(); }, {bin.x, bin.y}));
 }
 // The glasses fill for a while after the last piece is laid.
 inline void PlayPipeRoom(SampleGame& game)

@@ -143,6 +143,12 @@ TEST(InstructionCheck, APuzzleRoomLackingAPieceOfItsInstructionFailsNamingTheRoo
          kEnglish,
          kGerman,
          {kWhere + ": instruction clip \"note\": no clip \"gone\""}},
+        {"it names the goal but not how a move is made, in German",
+         Room(Marked()),
+         kEnglish,
+         "<s id=\"100\">Das Bild soll ganz werden.</s><s id=\"101\">Jedes Rad ein Viertel.</s>",
+         {kWhere + ": the instruction does not say how a move is made (press, drag, click...) in "
+                   "!langs/de/properties/strings.xml"}},
         {"a marked picture",
          Room(Marked("how", "image")),
          kEnglish,
