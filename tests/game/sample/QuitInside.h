@@ -20,6 +20,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,6 +30,12 @@
 namespace hx::game::test
 {
 class QuitInside;
+
+// A puzzle asks for a few decisions, a wrong one possible at each, and takes no longer than a few
+// minutes by hand: the decisions its solver makes from the start to the end lie within these
+// bounds. A start that is already the solved state, or one step from it, falls under the lower.
+constexpr int kFewestDecisions = 4;
+constexpr int kMostDecisions = 60;
 
 // How the check plays one minigame, by the name its block makes it by.
 struct PuzzlePlay
@@ -52,6 +59,14 @@ struct PuzzlePlay
     // The room's picture holds still from its entry to its first press: a fresh continue is
     // compared by its pixels too.
     bool stillPicture = true;
+    // The presses of one decision: a piece taken and put down is one.
+    int pressesPerDecision = 1;
+    // Fewer decisions than the bound, where the minigame's own rules fix them (three turns of
+    // the lock of three lights) and the thought lies in the riddle around them.
+    int fewestDecisions = kFewestDecisions;
+    // False while the minigame's length is being mended on another branch: its count is printed,
+    // not judged.
+    bool judged = true;
 };
 
 class QuitInside : public SaveContinue
@@ -165,7 +180,9 @@ protected:
             s_PressesLeft = play.presses;
             s_CutOff = false;
             m_Drawn = play.drawn;
+            const int before = s_Presses;
             play.play(*this);
+            m_MadeMoves = s_Presses - before;
             m_Drawn = false;
         }
         s_PressesLeft = -1;
@@ -353,6 +370,21 @@ protected:
         }
     }
 
+    // The solver's presses from the start to the end, as decisions, within the bounds.
+    static void ExpectWorthItsToken(const Puzzle& puzzle, const PuzzlePlay& play, int presses)
+    {
+        const int decisions = presses / std::max(1, play.pressesPerDecision);
+        std::printf("decisions of %s in %s: %d (%d presses)\n", puzzle.minigame.c_str(), puzzle.scene.c_str(),
+                    decisions, presses);
+        if (!play.judged)
+            return;
+        EXPECT_GE(decisions, play.fewestDecisions)
+            << puzzle.minigame << " in " << puzzle.scene << " is solved in " << decisions << " decisions";
+        EXPECT_LE(decisions, kMostDecisions)
+            << puzzle.minigame << " in " << puzzle.scene << " takes " << decisions << " decisions";
+    }
+    int m_MadeMoves = 0;
+
     // Into the minigame's room, settled there.
     void Enter(const Puzzle& puzzle, const PuzzlePlay& play)
     {
@@ -376,6 +408,8 @@ protected:
             SettleScript();
             Frames(kSettleFrames);
         }
+        if (const qe::scripts::CMinigameBlock* block = BlockOf(puzzle))
+            EXPECT_FALSE(block->IsDone()) << puzzle.minigame << " is solved as it starts";
         const Seen entered = Noted(puzzle.scene);
         const std::vector<std::uint32_t> firstPicture = RoomPicture();
         const Restless restless = LeftAlone(puzzle.scene, entered, firstPicture);
@@ -430,8 +464,13 @@ protected:
                 << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         m_Drawn = play.drawn;
+        const int before = s_Presses;
         play.play(*this);
+        // A kept state was reached by the first presses; a fresh one is played whole again.
+        const int presses = s_Presses - before + (keeps ? m_MadeMoves : 0);
         m_Drawn = false;
+        if (play.ends)
+            ExpectWorthItsToken(puzzle, play, presses);
         if (!play.ends)
         {
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))
