@@ -67,6 +67,9 @@ struct PuzzlePlay
     // False while the minigame's length is being mended on another branch: its count is printed,
     // not judged.
     bool judged = true;
+    // Its rules clear the board as it is solved (the code lock hides its numbers as it opens), so
+    // the solved room is not compared with the room entered.
+    bool clearedWhenSolved = false;
 };
 
 class QuitInside : public SaveContinue
@@ -284,6 +287,15 @@ protected:
         return second;
     }
     static constexpr int kSteadyFrames = 20;
+    // The room's picture with the rows a solve message's band may cover marked unsteady.
+    static std::vector<std::uint32_t> BelowTheSayBand(std::vector<std::uint32_t> picture)
+    {
+        const std::size_t columns = std::size_t(kDesignWidth / 2);
+        const std::size_t rows = std::min(picture.size() / columns, std::size_t(kSayBandBottom / 2));
+        std::fill(picture.begin(), picture.begin() + std::ptrdiff_t(rows * columns), kUnsteady);
+        return picture;
+    }
+    static constexpr int kSayBandBottom = 120;
 
     // What a room left alone changes by itself (a glow that wanders, a light still fading): the
     // facts and points that differ between two looks at it with no press between them. They say
@@ -471,6 +483,14 @@ protected:
         m_Drawn = false;
         if (play.ends)
             ExpectWorthItsToken(puzzle, play, presses);
+        // The board solved is not the board as it was entered: where the room still shows after
+        // the last press, its picture differs from the one entered, outside the say band.
+        if (play.ends && !play.clearedWhenSolved && TopScene() == puzzle.scene)
+        {
+            const double changed = Differing(enteredPicture, BelowTheSayBand(RoomPicture()), restless);
+            std::printf("solved picture of %s differs in %.4f of the room\n", puzzle.minigame.c_str(), changed);
+            EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
+        }
         if (!play.ends)
         {
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))

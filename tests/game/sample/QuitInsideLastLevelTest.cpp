@@ -36,7 +36,13 @@ const std::vector<PuzzlePlay> kPlays = {
     Music("MG_Klubki", "klubki"),
     Music("MG_Klubki2", "klubki2"),
     Music("MG_Knigi", "knigi"),
-    Music("mg_kod_vagon", "kod"),
+    []
+    {
+        // It hides every number as it opens.
+        PuzzlePlay play = Music("mg_kod_vagon", "kod");
+        play.clearedWhenSolved = true;
+        return play;
+    }(),
     Music("MG_Shkatulka", "shkatulka"),
     Music("MG_Sklep", "sklep"),
     Music("MG_Rakushki", "rakushki"),

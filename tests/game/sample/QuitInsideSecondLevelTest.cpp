@@ -53,7 +53,7 @@ const std::vector<PuzzlePlay> kPlays = {
          walk.OpenScene("garden");
          ASSERT_NO_FATAL_FAILURE(walk.EnterTheFountain());
      }},
-    {"MG_Image", [](SampleGame& game) { PlayRotatingQuarters(game); }},
+    {"MG_Image", [](SampleGame& game) { PlayRotatingQuartersRoom(game); }},
     {"MG_Instr", [](SampleGame& game) { PlayMatchingHalves(game); }},
     {"MG_Maze", [](SampleGame& game) { PlayMirrorMaze(game); }},
     {"MG_Myshi", [](SampleGame& game) { PlayMice(game); }},
