@@ -421,7 +421,9 @@ protected:
             Frames(kSettleFrames);
         }
         if (const qe::scripts::CMinigameBlock* block = BlockOf(puzzle))
+        {
             EXPECT_FALSE(block->IsDone()) << puzzle.minigame << " is solved as it starts";
+        }
         const Seen entered = Noted(puzzle.scene);
         const std::vector<std::uint32_t> firstPicture = RoomPicture();
         const Restless restless = LeftAlone(puzzle.scene, entered, firstPicture);
