@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/SettingsGroup.h"
+#include "tools/content/BoardCheck.h"
 #include "tools/content/ClipBoundsCheck.h"
 #include "tools/content/DecoyCheck.h"
 #include "tools/content/InstructionCheck.h"
@@ -271,6 +272,13 @@ void CContentCheck::ApplyRule(const core::CSettingsGroup& rule)
         core::CSettingsGroup quest;
         if (Load(rule.GetAttribute("file"), quest, true))
             CInterfaceOverlapCheck::Check(rule, quest, rule.GetAttribute("file"), m_Problems);
+        return;
+    }
+    if (kindOfRule == "boards")
+    {
+        core::CSettingsGroup quest;
+        if (Load(rule.GetAttribute("file"), quest, true))
+            CBoardCheck::Check(quest, rule.GetAttribute("file"), m_Problems);
         return;
     }
     if (kindOfRule == "instructions")

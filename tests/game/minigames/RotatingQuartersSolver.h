@@ -1,8 +1,8 @@
 #pragma once
 
-// The rotating quarters' scene (also the layout of its room in the sample game): the solved
-// picture scrambled by a stored run of turns, and a solver that undoes that run by clicks, three
-// clockwise turns for each one of the run.
+// The rotating quarters' scene: the solved picture scrambled by a stored run of turns, and a
+// solver that undoes that run by clicks, three clockwise turns for each one of the run; and the
+// sample room's shorter start with its solver.
 
 #include "tests/game/minigames/MinigameWorld.h"
 
@@ -110,6 +110,22 @@ inline void TurnQuarter(PuzzleInput& input, int turn)
 {
     input.Click(quarters::TurnX(turn), quarters::TurnY(turn));
     input.Wait(1008);
+}
+
+// The sample room's start: the solved picture turned back (anticlockwise) by this run, the inner
+// ring first and last, so that each group's stray tile faces the middle; one clockwise turn a step,
+// in the opposite order, brings every tile home.
+namespace quarters
+{
+const std::vector<int> kRoomTurnedBack = {kInner, 0, 1, 2, 3, kInner};
+} // namespace quarters
+
+inline void PlayRotatingQuartersRoom(PuzzleInput& input)
+{
+    const std::vector<int>& run = quarters::kRoomTurnedBack;
+    for (auto it = run.rbegin(); it != run.rend(); ++it)
+        TurnQuarter(input, *it);
+    input.Step();
 }
 
 inline void PlayRotatingQuarters(PuzzleInput& input)

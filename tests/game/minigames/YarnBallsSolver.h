@@ -109,4 +109,18 @@ inline void PlayLineRing(PuzzleInput& world)
 {
     PlayYarnBalls(world, klubki2::kStarts, klubki2::kCorners);
 }
+
+// The sample room's ring: the balls start in a row along the foot of the board; the marks lie on
+// the lines of a five-pointed star (its inner corners and three points by its tips), which a ring
+// that runs round the tips in order misses, so the balls go to every second tip.
+namespace klubki2_room
+{
+constexpr YarnRing kStarts = {{{230, 500}, {300, 500}, {370, 500}, {440, 500}, {510, 500}}};
+constexpr YarnRing kCorners = {{{386, 100}, {498, 444}, {205, 231}, {567, 231}, {274, 444}}};
+} // namespace klubki2_room
+
+inline void PlayLineRingRoom(PuzzleInput& world)
+{
+    PlayYarnBalls(world, klubki2_room::kStarts, klubki2_room::kCorners);
+}
 } // namespace hx::game::test

@@ -128,7 +128,7 @@ TEST_F(CellarGallery, TheHatchLeadsDownAndTheWayOutLeadsBack)
 
 TEST_F(CellarGallery, RotatingQuarters)
 {
-    PlayCloseUp("pic_quarters", "cellar_quarters", PlayRotatingQuarters);
+    PlayCloseUp("pic_quarters", "cellar_quarters", PlayRotatingQuartersRoom);
 }
 
 TEST_F(CellarGallery, MatchingHalves)

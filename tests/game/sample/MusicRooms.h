@@ -27,7 +27,7 @@ struct MusicPuzzle
 };
 inline const std::vector<MusicPuzzle> kMusicPuzzles = {
     {"klubki", "music_klubki", [](SampleGame& in) { PlayThreadRing(in); }},
-    {"klubki2", "music_klubki2", [](SampleGame& in) { PlayLineRing(in); }},
+    {"klubki2", "music_klubki2", [](SampleGame& in) { PlayLineRingRoom(in); }},
     {"knigi", "music_knigi", [](SampleGame& in) { PlayMarkRows(in); }},
     {"kod", "music_kod", [](SampleGame& in) { PlayCodeLock(in); }},
     {"shkatulka", "music_shkatulka", [](SampleGame& in) { PlayMusicBox(in); }},

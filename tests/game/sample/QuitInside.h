@@ -22,6 +22,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,12 @@
 namespace hx::game::test
 {
 class QuitInside;
+
+// A puzzle asks for a few decisions, a wrong one possible at each, and takes no longer than a few
+// minutes by hand: the decisions its solver makes from the start to the end lie within these
+// bounds. A start that is already the solved state, or one step from it, falls under the lower.
+constexpr int kFewestDecisions = 4;
+constexpr int kMostDecisions = 60;
 
 // How the check plays one minigame, by the name its block makes it by.
 struct PuzzlePlay
@@ -54,6 +61,17 @@ struct PuzzlePlay
     // The room's picture holds still from its entry to its first press: a fresh continue is
     // compared by its pixels too.
     bool stillPicture = true;
+    // The presses of one decision: a piece taken and put down is one.
+    int pressesPerDecision = 1;
+    // Fewer decisions than the bound, where the minigame's own rules fix them (three turns of
+    // the lock of three lights) and the thought lies in the riddle around them.
+    int fewestDecisions = kFewestDecisions;
+    // False while the minigame's length is being mended on another branch: its count is printed,
+    // not judged.
+    bool judged = true;
+    // Its rules clear the board as it is solved (the code lock hides its numbers as it opens), so
+    // the solved room is not compared with the room entered.
+    bool clearedWhenSolved = false;
 };
 
 class QuitInside : public SaveContinue
@@ -183,7 +201,9 @@ protected:
             s_PressesLeft = play.presses;
             s_CutOff = false;
             m_Drawn = play.drawn;
+            const int before = s_Presses;
             play.play(*this);
+            m_MadeMoves = s_Presses - before;
             m_Drawn = false;
         }
         s_PressesLeft = -1;
@@ -285,6 +305,15 @@ protected:
         return second;
     }
     static constexpr int kSteadyFrames = 20;
+    // The room's picture with the rows a solve message's band may cover marked unsteady.
+    static std::vector<std::uint32_t> BelowTheSayBand(std::vector<std::uint32_t> picture)
+    {
+        const std::size_t columns = std::size_t(kDesignWidth / 2);
+        const std::size_t rows = std::min(picture.size() / columns, std::size_t(kSayBandBottom / 2));
+        std::fill(picture.begin(), picture.begin() + std::ptrdiff_t(rows * columns), kUnsteady);
+        return picture;
+    }
+    static constexpr int kSayBandBottom = 120;
 
     // What a room left alone changes by itself (a glow that wanders, a light still fading): the
     // facts and points that differ between two looks at it with no press between them. They say
@@ -371,6 +400,21 @@ protected:
         }
     }
 
+    // The solver's presses from the start to the end, as decisions, within the bounds.
+    static void ExpectWorthItsToken(const Puzzle& puzzle, const PuzzlePlay& play, int presses)
+    {
+        const int decisions = presses / std::max(1, play.pressesPerDecision);
+        std::printf("decisions of %s in %s: %d (%d presses)\n", puzzle.minigame.c_str(), puzzle.scene.c_str(),
+                    decisions, presses);
+        if (!play.judged)
+            return;
+        EXPECT_GE(decisions, play.fewestDecisions)
+            << puzzle.minigame << " in " << puzzle.scene << " is solved in " << decisions << " decisions";
+        EXPECT_LE(decisions, kMostDecisions)
+            << puzzle.minigame << " in " << puzzle.scene << " takes " << decisions << " decisions";
+    }
+    int m_MadeMoves = 0;
+
     // Into the minigame's room, settled there.
     void Enter(const Puzzle& puzzle, const PuzzlePlay& play)
     {
@@ -393,6 +437,10 @@ protected:
             play.opening(*this);
             SettleScript();
             Frames(kSettleFrames);
+        }
+        if (const qe::scripts::CMinigameBlock* block = BlockOf(puzzle))
+        {
+            EXPECT_FALSE(block->IsDone()) << puzzle.minigame << " is solved as it starts";
         }
         ExpectClear(puzzle.minigame + " entered");
         const Seen entered = Noted(puzzle.scene);
@@ -450,8 +498,21 @@ protected:
                 << (keeps ? ": its room is drawn as it was left" : ": its room is drawn as it was entered");
 
         m_Drawn = play.drawn;
+        const int before = s_Presses;
         play.play(*this);
+        // A kept state was reached by the first presses; a fresh one is played whole again.
+        const int presses = s_Presses - before + (keeps ? m_MadeMoves : 0);
         m_Drawn = false;
+        if (play.ends)
+            ExpectWorthItsToken(puzzle, play, presses);
+        // The board solved is not the board as it was entered: where the room still shows after
+        // the last press, its picture differs from the one entered, outside the say band.
+        if (play.ends && !play.clearedWhenSolved && TopScene() == puzzle.scene)
+        {
+            const double changed = Differing(enteredPicture, BelowTheSayBand(RoomPicture()), restless);
+            std::printf("solved picture of %s differs in %.4f of the room\n", puzzle.minigame.c_str(), changed);
+            EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
+        }
         if (!play.ends)
         {
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300))

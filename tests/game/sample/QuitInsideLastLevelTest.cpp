@@ -36,18 +36,34 @@ const std::vector<PuzzlePlay> kPlays = {
     Music("MG_Klubki", "klubki"),
     Music("MG_Klubki2", "klubki2"),
     Music("MG_Knigi", "knigi"),
-    Music("mg_kod_vagon", "kod"),
+    []
+    {
+        // It hides every number as it opens.
+        PuzzlePlay play = Music("mg_kod_vagon", "kod");
+        play.clearedWhenSolved = true;
+        return play;
+    }(),
     Music("MG_Shkatulka", "shkatulka"),
     Music("MG_Sklep", "sklep"),
     Music("MG_Rakushki", "rakushki"),
     Music("MG_Polotno", "polotno"),
     Music("MG_Photo", "photo"),
     Attic("MG_Sunduk", "attic_chest"),
-    Attic("MG_Steklo", "attic_glass"),
+    [] {
+        // A cut, pressed at both its ends, is one decision.
+        PuzzlePlay play = Attic("MG_Steklo", "attic_glass");
+        play.pressesPerDecision = 2;
+        return play;
+    }(),
     Attic("MG_Time", "attic_beetle"),
     Attic("MG_Stolica", "attic_flags"),
     // Its third press opens the lock.
-    {"MG_Sunduk6", [](SampleGame& game) { AtticRoomOf("attic_buttons").play(game); }, nullptr, 2},
+    // Its rules start every light at the first and want the left, second and third: three turns,
+    // the thought in the riddle that names them.
+    {.minigame = "MG_Sunduk6",
+     .play = [](SampleGame& game) { AtticRoomOf("attic_buttons").play(game); },
+     .presses = 2,
+     .fewestDecisions = 3},
     Attic("MG_Taynik", "attic_growth"),
     // The next stage is laid out by the drawing after a win.
     {.minigame = "MiDoska1",

@@ -53,13 +53,13 @@ const std::vector<PuzzlePlay> kPlays = {
          walk.OpenScene("garden");
          ASSERT_NO_FATAL_FAILURE(walk.EnterTheFountain());
      }},
-    {"MG_Image", [](SampleGame& game) { PlayRotatingQuarters(game); }},
+    {"MG_Image", [](SampleGame& game) { PlayRotatingQuartersRoom(game); }},
     {"MG_Instr", [](SampleGame& game) { PlayMatchingHalves(game); }},
     {"MG_Maze", [](SampleGame& game) { PlayMirrorMaze(game); }},
     {"MG_Myshi", [](SampleGame& game) { PlayMice(game); }},
     {"MG_Knigi_Chas", [](SampleGame& game) { PlayBookShelf(game); }},
     {"MG_Pyatnahi", [](SampleGame& game) { PlayShiftingLinesWhereDrawn(game); }},
-    {"MG_Pazl", [](SampleGame& game) { PlayJigsaw(game); }},
+    {.minigame = "MG_Pazl", .play = [](SampleGame& game) { PlayJigsaw(game); }, .pressesPerDecision = 2},
     // Two presses: the first ring taken and let go at zero, so it lights; a ring still held would
     // come back let go, as the puzzle's rules say, and light at once.
     {"MG_Krugi", [](SampleGame& game) { EXPECT_TRUE(PlaySixRings(game, RingsAsTheyStand())); }, nullptr, 2},
@@ -83,7 +83,7 @@ const std::vector<PuzzlePlay> kPlays = {
      },
      .presses = 2,
      .ends = false},
-    {"MGFishki", GamesRoomPlay("fish")},
+    {.minigame = "MGFishki", .play = GamesRoomPlay("fish"), .pressesPerDecision = 2},
     {"MG_ChessHorse", GamesRoomPlay("knights")},
     {"MG_Color", GamesRoomPlay("pipette")},
     {"MG_Final1", GamesRoomPlay("pairs")},

@@ -466,6 +466,8 @@ public:
     // A play cut off after so many presses: every later message and frame is dropped (-1: no cut).
     static inline int s_PressesLeft = -1;
     static inline bool s_CutOff = false;
+    // Every left or right press sent, cut-off ones not: a solver's decisions are counted by it.
+    static inline int s_Presses = 0;
 
     static CGameWindow* Window() { return CGameWindow::Instance(); }
     qe::CSceneView* TopView() const { return Window()->GetSceneStack().GetTopView(); }
@@ -663,6 +665,8 @@ public:
             }
             --s_PressesLeft;
         }
+        if (message == platform::msg::LButtonDown || message == platform::msg::RButtonDown)
+            ++s_Presses;
         return s_System->HandleMessage(s_System->GetWindowHandle(), message, wParam, lParam);
     }
 
