@@ -34,6 +34,7 @@
 #include "game/interface/TakePopup.h"
 #include "game/interface/Tutorial.h"
 #include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/ScreenTitles.h"
 
 #include <algorithm>
 #include <array>
@@ -580,14 +581,22 @@ TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
 
 // Every scene of every level as a player opens it: each text drawn over it, its own and the
 // interface's, reads against the pixels under it. A text still fading in is read once it is whole.
+// A puzzle's or a gallery's screen shows its title, and a gallery each card's name, in the game's
+// language (this suite runs again in German).
 TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
 {
     VisitEveryScene(
-        [&](int level, qe::CScene&, const std::string& id)
+        [&](int level, qe::CScene& scene, const std::string& id)
         {
-            for (const ShownText& shown : ReadTexts(TextsOnScreen()))
+            const std::vector<ShownText> drawn = TextsOnScreen();
+            for (const ShownText& shown : ReadTexts(drawn))
                 EXPECT_GE(shown.contrast, shown.Needed())
                     << "level " << level << ", " << id << ": \"" << WideToUtf8(shown.text) << "\"";
+            const CMinigamePanel& bar = Hud().GetMinigamePanel();
+            const std::u16string barTitle = bar.IsShown() && bar.GetTitle() > 0 ? Text(bar.GetTitle()) : u"";
+            for (const std::string& missing : titles::Missing(*Window()->GetLevel(), scene, drawn, barTitle))
+                ADD_FAILURE() << "level " << level << ", " << id << ": " << missing
+                              << " (the bar's title: string " << bar.GetTitle() << ")";
         });
 }
 
