@@ -94,7 +94,8 @@ protected:
 
 // A load by a name fixed in the code that bypasses the names table names something the content
 // check never asked the content for; it shows here as a name neither the table nor the content
-// gives.
+// gives. A name the content should give and does not (a picture a class looks up by a name of its
+// own making, a scene fitted to a view not yet sized) shows in the run's log.
 TEST_F(NamesLookedUp, EveryNameTheGameLooksUpIsInTheNamesTableOrNamedByTheContent)
 {
     VisitEveryScene([](int, qe::CScene&, const std::string&) {});

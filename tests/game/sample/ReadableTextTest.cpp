@@ -3,7 +3,8 @@
 // their portraits, the names of the hidden-object list and its end popup, the minigame bar's
 // captions, the cut-scene's subtitle, the popup of a save that could not be restored, every window
 // the GUI description holds and every state of the interface's parts, the credits film, and the
-// instructions and labels the puzzle rooms draw over their art. Each is at least 4.5:1 against the
+// instructions and labels the puzzle rooms draw over their art; and the title every puzzle's and
+// gallery's screen draws, and the name on every gallery card. Each is at least 4.5:1 against the
 // pixels under it, 3:1 when large (where the interface draws white text the art under it is dark;
 // under its red skip caption, light), and a window's texts lie inside it. A program of its own, so
 // that the first level's opening is read as a new player meets it.
