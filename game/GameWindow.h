@@ -115,6 +115,9 @@ public:
     // A fresh capture when the game is at rest, then the write: the autosave's and the quit's, so
     // that a room entered or an item found since the last script action is not lost.
     void WriteFreshSave();
+    // The autosave brought forward to the next frame at rest: a flushed write costs about a
+    // millisecond and a half, less than a frame.
+    void SaveSoon() { m_AutosaveCountdown = 0; }
     // The last capture to the current profile's ".save", through a temporary file renamed over
     // the old one; nothing before a first capture, without a profile, or once the game is over.
     // A failed write keeps the old file and is logged.

@@ -33,8 +33,6 @@ constexpr float kHelpY = 25.0f;
 // shows at once without the grow-in.
 constexpr const char* kNoClickScene = "suvey_zastavka";
 constexpr const char* kNoGrowScene = "zoom_prilavok";
-// What the hero says when a held item is used on nothing.
-constexpr std::int32_t kNothingHappensTexts[] = {57, 56, 55, 57, 16};
 constexpr int kRandomMask = 0x7FFF;
 
 // A unit vector, or none for a zero distance, so nothing becomes NaN.
@@ -396,8 +394,8 @@ bool CSceneViewStack::OnClick(std::int32_t x, std::int32_t y, const char* heldIt
     }
     if (*item != '\0' && (std::strstr(item, "icon") != nullptr || std::strchr(item, '/') != nullptr))
     {
-        constexpr int kTexts = int(std::size(kNothingHappensTexts));
-        m_SayBox.SayText(kNothingHappensTexts[(std::rand() & kRandomMask) % kTexts], -1);
+        constexpr int kTexts = int(std::size(CSceneViewStack::kNothingHappensTexts));
+        m_SayBox.SayText(CSceneViewStack::kNothingHappensTexts[(std::rand() & kRandomMask) % kTexts], -1);
     }
     return false;
 }

@@ -22,6 +22,9 @@ class CSayBoxPanel;
 class CSceneViewStack
 {
 public:
+    // What the hero says when a held item is used on nothing, one picked at random.
+    static constexpr std::array<std::int32_t, 5> kNothingHappensTexts = {57, 56, 55, 57, 16};
+
     // Told whenever another view or another scene comes on top (the game window).
     class IOwner
     {

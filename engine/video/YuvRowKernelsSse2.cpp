@@ -53,7 +53,6 @@ struct alignas(16) Constants
     Lanes kAlpha235;
     Lanes kAlpha255;
     Lanes kAlphaDiv;
-    Lanes kKeepAlpha; // 0xFF000000 in each pixel
 };
 
 constexpr Constants kConstants{
@@ -78,7 +77,6 @@ constexpr Constants kConstants{
     .kAlpha235 = Splat(235),
     .kAlpha255 = Splat(255),
     .kAlphaDiv = Splat(19153),
-    .kKeepAlpha = {{0, -256, 0, -256, 0, -256, 0, -256}},
 };
 
 inline __m128i Load(const Lanes& lanes)
@@ -204,19 +202,22 @@ ConvertBlock(const Constants& k, const uint8_t* y, const uint8_t* a, const Chrom
     {
         const __m128i packed = _mm_packus_epi16(Channel(even, chroma.red), Channel(odd, chroma.red));
         red = _mm_unpacklo_epi8(packed, _mm_unpackhi_epi64(packed, packed));
+        // The buffer's own alpha bytes go in where the alpha picture's would: seven operations
+        // for the 16 pixels, where masking each store into the old pixels took eight.
+        const __m128i* old = reinterpret_cast<const __m128i*>(out);
+        const __m128i first = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(old), 24),
+                                              _mm_srli_epi32(_mm_loadu_si128(old + 1), 24));
+        const __m128i second = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(old + 2), 24),
+                                               _mm_srli_epi32(_mm_loadu_si128(old + 3), 24));
+        alpha = _mm_packus_epi16(first, second);
     }
     const __m128i redAlpha[2] = {_mm_unpacklo_epi8(red, alpha), _mm_unpackhi_epi8(red, alpha)};
+    // Written out: GCC left a loop over the stores as a loop, with the halves on the stack.
     __m128i* dst = reinterpret_cast<__m128i*>(out);
-    for (int i = 0; i < 4; ++i)
-    {
-        const __m128i pixels = (i & 1) ? _mm_unpackhi_epi16(blueGreen[i / 2], redAlpha[i / 2])
-                                       : _mm_unpacklo_epi16(blueGreen[i / 2], redAlpha[i / 2]);
-        if constexpr (kWithAlpha)
-            _mm_storeu_si128(dst + i, pixels);
-        else
-            _mm_storeu_si128(
-                dst + i, _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(dst + i), Load(k.kKeepAlpha))));
-    }
+    _mm_storeu_si128(dst, _mm_unpacklo_epi16(blueGreen[0], redAlpha[0]));
+    _mm_storeu_si128(dst + 1, _mm_unpackhi_epi16(blueGreen[0], redAlpha[0]));
+    _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(blueGreen[1], redAlpha[1]));
+    _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(blueGreen[1], redAlpha[1]));
 }
 
 constexpr int kBlock = 16;

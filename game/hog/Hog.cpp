@@ -129,6 +129,8 @@ bool CHog::OnLButtonDown(std::int32_t x, std::int32_t y)
     qe::CScene* scene = GetScene();
     if (scene != nullptr && scene->GetLevel() != nullptr)
         scene->GetLevel()->RequestSave();
+    // The list keeps every find: written at once, a kill loses none.
+    CMinigameHud::Get().SaveSoon();
     return true;
 }
 

@@ -158,6 +158,7 @@ bool CMGHogFontan::OnLButtonDown(std::int32_t x, std::int32_t y)
             kit::Show(item.carried);
             m_Hints.Remove(i);
             CMinigameHud::Get().PlaySound("click");
+            CMinigameHud::Get().SaveSoon();
         }
     }
     if (hog::IsWideHintPress(float(x), float(y)) && !m_Hints.IsEmpty())

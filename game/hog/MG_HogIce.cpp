@@ -40,7 +40,11 @@ std::int32_t CMG_HogIce::CountHiddenWords() const
 
 void CMG_HogIce::Update()
 {
-    if (m_Solved || CountHiddenWords() != kWords)
+    const std::int32_t hidden = CountHiddenWords();
+    if (m_SeenHidden >= 0 && hidden != m_SeenHidden)
+        CMinigameHud::Get().SaveSoon();
+    m_SeenHidden = hidden;
+    if (m_Solved || hidden != kWords)
         return;
     EndSolved();
 }

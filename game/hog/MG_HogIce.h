@@ -10,7 +10,8 @@ namespace hx::game
 {
 // Watches the scene's twelve word clips, which its own script hides as their items are found,
 // and completes once all twelve have a state word of exactly 2 (hidden and nothing else). It draws
-// nothing and passes every press to the HUD's hint button without taking it. No saved state.
+// nothing and passes every press to the HUD's hint button without taking it. No saved state: each
+// find asks for the save file to be written, since the scene keeps every find.
 // Main thread only.
 class CMG_HogIce : public CPuzzleMinigame
 {
@@ -31,5 +32,8 @@ public:
 
 private:
     std::array<qe::CSceneObject*, kWords> m_Words{};
+    // The hidden words counted at the last frame (-1 before the first): a find since asks for
+    // the save.
+    std::int32_t m_SeenHidden = -1;
 };
 } // namespace hx::game

@@ -7,7 +7,11 @@
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
 #include "qe/SceneView.h"
+#include "qe/scripts/HintFinder.h"
+#include "qe/scripts/MinigameBlock.h"
+#include "qe/scripts/SceneScript.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace hx::game
@@ -16,6 +20,8 @@ namespace
 {
 constexpr std::uint32_t kMaxLinked = 20;
 constexpr std::uint32_t kMaxNested = 3;
+// The rooms a place holds besides the puzzles: as many as a level has scenes to spare.
+constexpr std::uint32_t kMaxRooms = 64;
 // The one location scene that stands for some scenes' puzzles in what is left to do there.
 struct LinkedLocation
 {
@@ -30,6 +36,23 @@ constexpr std::string_view kOwnHintsIgnored = "HOG_Drovosek";
 bool HasDirectHint(const qe::CScene& scene, const char* item)
 {
     return scene.FindHintObject(item, false) != nullptr;
+}
+
+// Not every puzzle names a hint object, but one standing open to play is still left to do there.
+bool HasOpenPuzzle(const qe::CScene& scene)
+{
+    const qe::scripts::CSceneScript* script = scene.GetScript();
+    if (script == nullptr)
+        return false;
+    for (const qe::scripts::CMinigameBlock* block : script->GetHintFinder().GetActiveMinigames())
+        if (block != nullptr && !block->IsDone() && !block->IsIgnoredByHint())
+            return true;
+    return false;
+}
+
+bool HasStepForNoItem(const qe::CScene& scene)
+{
+    return HasDirectHint(scene, "") || HasOpenPuzzle(scene);
 }
 } // namespace
 
@@ -110,7 +133,15 @@ void CMapPage::Refresh()
     }
 }
 
-std::uint32_t CMapPage::Linked(const qe::CScene& scene, qe::CScene** out) const
+bool CMapPage::NamesChip(const NameKey& scene) const
+{
+    for (std::int32_t i = 0; i < kChips && m_Chips[std::size_t(i)].used; ++i)
+        if (m_Chips[std::size_t(i)].scene.View() == scene.View())
+            return true;
+    return false;
+}
+
+std::uint32_t CMapPage::Linked(const qe::CScene& scene, qe::CScene** out, std::uint32_t capacity) const
 {
     std::uint32_t count = scene.GetLinkedMinigameScenes(out, kMaxLinked);
     if (count > kMaxLinked)
@@ -130,6 +161,35 @@ std::uint32_t CMapPage::Linked(const qe::CScene& scene, qe::CScene** out) const
             }
         }
     }
+    return AddRooms(scene, out, count, capacity);
+}
+
+// A place's puzzles need not be miniscenes: a gallery's pictures open full rooms, which have no chip
+// of their own. Every room reached through open passages without passing a chip's scene belongs to
+// the place, so what is left in it shows on the place's chip.
+std::uint32_t CMapPage::AddRooms(const qe::CScene& scene, qe::CScene** out, std::uint32_t count,
+                                 std::uint32_t capacity) const
+{
+    const qe::CScene* rooms[kMaxRooms] = {&scene};
+    std::uint32_t roomCount = 1;
+    for (std::uint32_t next = 0; next < roomCount; ++next)
+    {
+        qe::CScene* locations[kMaxLinked] = {};
+        const std::uint32_t found = rooms[next]->GetLinkedLocationScenes(locations, kMaxLinked);
+        for (std::uint32_t i = 0; i < found && i < kMaxLinked; ++i)
+        {
+            qe::CScene* room = locations[i];
+            if (room == nullptr || NamesChip(room->GetId()))
+                continue;
+            bool known = false;
+            for (std::uint32_t k = 0; k < roomCount && !known; ++k)
+                known = rooms[k] == room;
+            if (known || roomCount == kMaxRooms || count == capacity)
+                continue;
+            rooms[roomCount++] = room;
+            out[count++] = room;
+        }
+    }
     return count;
 }
 
@@ -145,20 +205,20 @@ bool CMapPage::HasSomethingToDo(const NameKey& name) const
             items[std::size_t(itemCount++)] = item;
 
     const bool ownHints = name.View() != kOwnHintsIgnored;
-    if (ownHints && HasDirectHint(*scene, ""))
+    if (ownHints && HasStepForNoItem(*scene))
         return true;
-    qe::CScene* linked[kMaxLinked + 1] = {};
-    const std::uint32_t linkedCount = Linked(*scene, linked);
+    qe::CScene* linked[kMaxLinked + 1 + kMaxRooms] = {};
+    const std::uint32_t linkedCount = Linked(*scene, linked, std::uint32_t(std::size(linked)));
     for (std::uint32_t i = 0; i < linkedCount; ++i)
     {
         if (linked[i] == nullptr)
             continue;
-        if (HasDirectHint(*linked[i], ""))
+        if (HasStepForNoItem(*linked[i]))
             return true;
         qe::CScene* nested[kMaxLinked] = {};
         const std::uint32_t nestedCount = linked[i]->GetLinkedMinigameScenes(nested, kMaxLinked);
         for (std::uint32_t k = 0; k < nestedCount && k < kMaxNested; ++k)
-            if (nested[k] != nullptr && HasDirectHint(*nested[k], ""))
+            if (nested[k] != nullptr && HasStepForNoItem(*nested[k]))
                 return true;
     }
     if (!ownHints)

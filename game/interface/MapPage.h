@@ -26,8 +26,9 @@ public:
     void Build(CInterface& hud, const CImage* marker, std::int32_t index, const CMapPageFile* file = nullptr);
     // The display states from the scene on top and what is left to do in each location.
     void Refresh();
-    // Whether the level's scene of that name, or the puzzles it leads to, still has a hint for no
-    // item or for an item the player carries.
+    // Whether the level's scene of that name, the puzzles it leads to or the rooms reached from it
+    // without passing another chip's scene, still has a hint for no item or for an item the player
+    // carries.
     bool HasSomethingToDo(const NameKey& scene) const;
 
     bool IsBuilt() const { return m_Built; }
@@ -48,8 +49,12 @@ public:
 
 private:
     qe::CScene* Find(const NameKey& scene) const;
-    // The puzzles the scene leads to, then the one location some scenes lead to in their stead.
-    std::uint32_t Linked(const qe::CScene& scene, qe::CScene** out) const;
+    // The puzzles the scene leads to, the one location some scenes lead to in their stead, then the
+    // rooms of the place (at most capacity in all).
+    std::uint32_t Linked(const qe::CScene& scene, qe::CScene** out, std::uint32_t capacity) const;
+    std::uint32_t AddRooms(const qe::CScene& scene, qe::CScene** out, std::uint32_t count,
+                           std::uint32_t capacity) const;
+    bool NamesChip(const NameKey& scene) const;
 
     NameKey m_Remembered;
     std::int32_t m_RememberedChip = -1;

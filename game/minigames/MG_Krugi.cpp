@@ -67,6 +67,7 @@ bool CMG_Krugi::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         m_State = State::kSettled;
         m_Held = -1;
+        CMinigameHud::Get().SaveSoon();
         return true;
     }
     // The press point is the pointer: a press with no move before it must not make the ring jump.
@@ -81,6 +82,7 @@ bool CMG_Krugi::OnLButtonDown(std::int32_t x, std::int32_t y)
         }
         m_Held = i;
         m_State = State::kHeld;
+        m_HeldFromAngle = ring.circle->GetAngle();
         m_GrabOffset = PointerAngle(ring, m_CursorX, m_CursorY) - ring.circle->GetAngle();
         return true;
     }
@@ -170,6 +172,7 @@ void CMG_Krugi::Update()
                 ring.timer = kLightMs;
                 ring.lit = false;
                 ring.locked = true;
+                CMinigameHud::Get().SaveSoon();
             }
             SetLightAlpha(ring);
         }
@@ -183,12 +186,14 @@ void CMG_Krugi::Update()
 
 void CMG_Krugi::SaveState(qe::CStateWriter& writer)
 {
-    for (const Ring& ring : m_Rings)
+    for (std::int32_t i = 0; i < kRingCount; ++i)
     {
+        const Ring& ring = m_Rings[std::size_t(i)];
+        const bool inHand = i == m_Held && m_State == State::kHeld;
         writer.WriteInt(ring.timer);
         writer.WriteInt(ring.lit ? 1 : 0);
         writer.WriteInt(ring.locked ? 1 : 0);
-        writer.WriteFloat(ring.circle != nullptr ? ring.circle->GetAngle() : 0.0f);
+        writer.WriteFloat(inHand ? m_HeldFromAngle : ring.circle != nullptr ? ring.circle->GetAngle() : 0.0f);
     }
 }
 

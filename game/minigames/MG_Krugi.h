@@ -65,6 +65,9 @@ private:
     std::array<Ring, kRingCount> m_Rings;
     std::int32_t m_Held = -1;
     float m_GrabOffset = 0.0f;
+    // Where the held ring stood when it was taken: a save puts it back there, as letting go of a
+    // turn half made would not.
+    float m_HeldFromAngle = 0.0f;
     State m_State = State::kNotStarted;
 };
 } // namespace hx::game

@@ -74,8 +74,7 @@ void CMG_Steklo::Init()
     for (std::int32_t i = 0; i < kPieceCount; ++i)
     {
         Piece& piece = m_Pieces[std::size_t(i)];
-        const qe::CGroupObject* group =
-            kit::RequireGroup(scene, kit::ObjectName("gg", i));
+        const qe::CGroupObject* group = kit::RequireGroup(scene, kit::ObjectName("gg", i));
         piece = Piece{};
         if (group != nullptr)
         {
@@ -328,6 +327,8 @@ bool CMG_Steklo::Pour(std::int32_t x, std::int32_t y)
 
 bool CMG_Steklo::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
+    // Every move is kept: each press has the save written, so a kill loses none.
+    CMinigameHud::Get().SaveSoon();
     switch (m_State)
     {
     case State::kChoosing:

@@ -10,6 +10,7 @@
 #include "engine/graphics/ResourcesTable.h"
 #include "engine/graphics/StringTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/misc/NamesTable.h"
 #include "engine/misc/anim/ClipInstance.h"
 #include "engine/misc/anim/ClipLibrary.h"
 #include "engine/misc/anim/ClipObject.h"
@@ -19,6 +20,7 @@
 #include "engine/sound/OggVorbisStream.h"
 #include "engine/sound/SoundDeclarationTable.h"
 #include "engine/video/VideoFactory.h"
+#include "game/SceneViewStack.h"
 #include "qe/Level.h"
 #include "qe/QuestData.h"
 #include "qe/SavableState.h"
@@ -27,11 +29,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +83,62 @@ template <typename Visit> void Walk(const core::CSettingsGroup& group, const Vis
 std::string Name(const core::CSettingsGroup& group)
 {
     return std::string(reinterpret_cast<const char*>(group.GetName().TextBytes()), group.GetName().Length());
+}
+
+// The lines the game's own code has the say box show: each call that passes a named constant,
+// resolved in the calling source or its header (a number, or a list of them), with the file that
+// says it. Calls that pass something else (the say command's number, read from the scripts) are the
+// scripts' own says.
+std::map<int, std::string> LinesTheCodeSays()
+{
+    namespace fs = std::filesystem;
+    std::map<int, std::string> said;
+    const std::regex call(R"(SayText\(\s*(?:\w+::)*(k\w+))");
+    const auto read = [](const fs::path& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(HX_SOURCE_DIR "/game"))
+    {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string source = read(entry.path());
+        const std::string header = read(fs::path(entry.path()).replace_extension(".h"));
+        const std::string where = fs::relative(entry.path(), HX_SOURCE_DIR).string();
+        for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
+        {
+            const std::string name = (*it)[1];
+            const std::regex definition(R"(\b)" + name + R"(\s*=\s*\{?([0-9,\s]+)\}?\s*;)");
+            std::smatch found;
+            if (!std::regex_search(source, found, definition) &&
+                !std::regex_search(header, found, definition))
+            {
+                // A constant of another class: its own source says where it stands.
+                bool elsewhere = false;
+                for (const auto& other : fs::recursive_directory_iterator(HX_SOURCE_DIR "/game"))
+                {
+                    if (other.path().extension() != ".h")
+                        continue;
+                    const std::string text = read(other.path());
+                    if (std::regex_search(text, found, definition))
+                    {
+                        elsewhere = true;
+                        break;
+                    }
+                }
+                EXPECT_TRUE(elsewhere) << where << " says " << name << ", which stands nowhere as a number";
+                if (!elsewhere)
+                    continue;
+            }
+            const std::string numbers = found[1];
+            std::stringstream list(numbers);
+            for (std::string id; std::getline(list, id, ',');)
+                if (id.find_first_of("0123456789") != std::string::npos)
+                    said.emplace(std::atoi(id.c_str()), "said by " + where);
+        }
+    }
+    return said;
 }
 
 class SampleContent : public testing::Test
@@ -176,6 +241,99 @@ TEST_F(SampleContent, StringsSpeakTheLanguageOfThePlayer)
     for (int id : {11, 12, 490, 525, 898, 911, 2001, 2205})
         EXPECT_FALSE(Narrow(strings.GetString(id)).empty()) << id;
     EXPECT_TRUE(CPackFileSystem::Instance().FileExists("!langs/de/properties/strings.xml"));
+}
+
+// The say box speaks for the hero: every line it can show, the scripts' say commands and the lines
+// the game picks at random for an item used on nothing, is a text of its own in the player's
+// language (this runs once per language), which no window, list, clip, map or code load other than
+// the say box's also shows. The other uses come from the content check's own rules and the names
+// table of the code's loads.
+TEST_F(SampleContent, EveryLineTheHeroSaysIsHisAlone)
+{
+    CStringTable& strings = CStringTable::Instance();
+    strings.Load();
+    core::CSettingsGroup rulesRoot;
+    ASSERT_TRUE(CSettings::LoadXml(rulesRoot, HX_SOURCE_DIR "/tools/content/rules.xml"));
+    const core::CSettingsGroup& rules = rulesRoot.GetFirstChild();
+
+    std::map<int, std::string> said; // id -> where it is said
+    std::map<int, std::set<std::string>> shownElsewhere;
+    std::map<std::string, std::unique_ptr<core::CSettingsGroup>> files;
+    for (const core::CSettingsGroup* rule = rules.GetFirstChildOrNull(); rule; rule = rule->GetNextSibling())
+    {
+        const std::string kind = rule->GetAttribute("kind");
+        if (Name(*rule) != "rule" || (kind != "string" && kind != "text"))
+            continue;
+        const std::string file = rule->GetAttribute("file");
+        const std::string element = rule->GetAttribute("element");
+        const std::string attribute = rule->GetAttribute("attribute");
+        std::unique_ptr<core::CSettingsGroup>& root = files[file];
+        if (root == nullptr)
+        {
+            root = std::make_unique<core::CSettingsGroup>();
+            EXPECT_TRUE(CSettings::LoadXml(*root, file.c_str())) << file;
+        }
+        const bool says = file == "properties/quest.xml" && element == "say";
+        Walk(*root,
+             [&](const core::CSettingsGroup& group)
+             {
+                 if ((element != "*" && Name(group) != element) || !group.HasAttribute(attribute.c_str()))
+                     return;
+                 std::string value = group.GetAttribute(attribute.c_str());
+                 if (kind == "text")
+                 {
+                     if (value.size() < 2 || value[0] != '$')
+                         return;
+                     value.erase(0, 1);
+                 }
+                 if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+                     return;
+                 const int id = std::atoi(value.c_str());
+                 if (says)
+                     said.emplace(id, "a say of the scripts");
+                 else
+                     shownElsewhere[id].insert(file + " " + Name(group) + " " + attribute);
+             });
+    }
+    for (const std::int32_t id : game::CSceneViewStack::kNothingHappensTexts)
+        said[id] = "an item used on nothing";
+    const std::map<int, std::string> byCode = LinesTheCodeSays();
+    EXPECT_GE(byCode.size(), 10u) << "the puzzles' and the scenes' own lines";
+    for (const auto& [id, where] : byCode)
+        said.emplace(id, where);
+    // A load the code makes only for something the content uses (a conversation it opens) counts
+    // only where the content uses it.
+    std::set<std::string> uses;
+    Walk(*files["properties/quest.xml"],
+         [&](const core::CSettingsGroup& group)
+         {
+             if (Name(group) == "dialog")
+                 uses.insert("dialog " + group.GetAttribute("number"));
+             if (Name(group) == "set_map")
+                 uses.insert("map " + group.GetAttribute("name"));
+             if (Name(group) == "open_check_point")
+                 uses.insert("place " + group.GetAttribute("scene"));
+         });
+    for (const names::Entry& entry : names::kTable)
+    {
+        if (entry.kind != names::Kind::String || (entry.when[0] != '\0' && uses.count(entry.when) == 0))
+            continue;
+        const int id = std::atoi(entry.name);
+        const auto& random = game::CSceneViewStack::kNothingHappensTexts;
+        // A line the code says is loaded for that.
+        if (std::find(random.begin(), random.end(), id) == random.end() && byCode.count(id) == 0)
+            shownElsewhere[id].insert(std::string("the code's load by ") + entry.by);
+    }
+    ASSERT_GT(said.size(), 20u) << "the scripts say things";
+    for (const auto& [id, where] : said)
+    {
+        const std::string text = Narrow(strings.GetString(id));
+        EXPECT_FALSE(text.empty() || text.find("is not found") != std::string::npos)
+            << "string " << id << ", " << where << ", has no text in this language";
+        for (const std::string& other : shownElsewhere[id])
+            ADD_FAILURE() << "string " << id << " (\"" << text << "\"), " << where << ", is also shown by "
+                          << other;
+    }
 }
 
 TEST_F(SampleContent, EverySoundDecodesToAudibleSamples)

@@ -37,6 +37,11 @@ void CGameWindowHud::SayText(names::StringId stringId)
     m_Window.GetInterface().GetSayBox().SayText(stringId.Get(), -1);
 }
 
+void CGameWindowHud::SaveSoon()
+{
+    m_Window.SaveSoon();
+}
+
 void CGameWindowHud::SetHintButtonEnabled(bool enabled)
 {
     m_Window.GetInterface().GetHintButton().SetEnabled(enabled);

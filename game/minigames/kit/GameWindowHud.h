@@ -42,6 +42,7 @@ public:
     // The button has no scene search of its own yet, so there is nothing to switch.
     void SetHintSearch(bool) override {}
     bool ReleaseHeldObject() override;
+    void SaveSoon() override;
 
 private:
     CGameWindow& m_Window;

@@ -87,5 +87,8 @@ public:
     virtual void SetHintSearch(bool) {}
     // Drops the object the HUD holds on the pointer; false when it held none.
     virtual bool ReleaseHeldObject() { return false; }
+    // A puzzle that keeps every move asks for the save file to be written once the game is at rest
+    // again, so that a kill loses no move; nothing where no game is saved.
+    virtual void SaveSoon() {}
 };
 } // namespace hx::game

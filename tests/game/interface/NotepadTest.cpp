@@ -139,13 +139,14 @@ std::string Content(int guid, bool ownTask, std::initializer_list<const char*> p
 }
 
 // The woodcutter's hall counts only its puzzles' tasks, not its own; the deck counts the one
-// location "Pirat" beside its puzzles, the shore only "MG_HogPlot2" (which this level lacks), so not
-// its cove; the loft's puzzle leads on to a puzzle with a task.
+// location "Pirat" beside its puzzles; the shore's cove has no chip, so it is a room of the shore's
+// place, but the pier's passage leads to the observatory, a place with a chip of its own; the loft's
+// puzzle leads on to a puzzle with a task.
 std::string LinkedContent()
 {
     return Content(1, true, {}) + Content(2, true, {}) + Content(3, false, {"Pirat"}) + Content(4, true, {}) +
            Content(5, false, {"cove"}) + Content(6, true, {}) + Content(7, false, {"hut"}) +
-           Content(8, false, {"shed"});
+           Content(8, false, {"shed"}) + Content(9, false, {"astronomy"});
 }
 
 // Three locations of the first map page and a close-up without a chip; squares along the top of
@@ -178,7 +179,7 @@ std::string NotepadQuest()
         "<Structure><level id=\"Block_0\"><scene id=\"vavevo\" guid=\"S1\" flags=\"1\" size=\"1280 800\"/>"
         "<scene id=\"astronomy\" guid=\"S2\" size=\"1280 800\"/><scene id=\"koridor\" guid=\"S3\" "
         "size=\"1280 800\"/><scene id=\"close_up\" guid=\"S4\" flags=\"2\" size=\"1280 800\"/>" +
-        Scenes({"HOG_Drovosek", "hut", "MainPaluba", "Pirat", "MainBereg", "cove", "shed", "loft"}) +
+        Scenes({"HOG_Drovosek", "hut", "MainPaluba", "Pirat", "MainBereg", "cove", "shed", "loft", "pier"}) +
         "</level></Structure>\n";
     return qe::test::QuestXml(
         structure + "<scene_content guid=\"S1\"><objects>" + objects + "</objects><scripts>" + scripts +
@@ -501,7 +502,8 @@ TEST_F(NotepadPlay, WhatIsLeftToDoCountsPuzzlesLinkedLocationsAndCarriedItems)
     const std::pair<const char*, bool> cases[] = {
         {"HOG_Drovosek", false},                     // its own task does not count
         {"MainPaluba", true},                        // through "Pirat"
-        {"MainBereg", false},                        // its cove is no puzzle and not the one location
+        {"MainBereg", true},                         // its cove, a room without a chip
+        {"pier", false},                             // the observatory has a chip of its own
         {"loft", true},                              // a puzzle of its puzzle
         {"shed", true},          {"koridor", false}, // its slot wants a coin nobody carries
     };

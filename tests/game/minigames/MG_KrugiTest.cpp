@@ -185,18 +185,22 @@ TEST_F(SixRings, TheLastLockFinishesThePuzzleBeforeTheBlockIsDone)
     EXPECT_FALSE(Take(1, 0.0f));
 }
 
-TEST_F(SixRings, ASaveKeepsAHalfRunLightAndAHeldRingComesBackLetGo)
+TEST_F(SixRings, ASaveKeepsAHalfRunLightAndAHeldRingGoesBackWhereItWasTaken)
 {
     StartRings();
     LockFirstRing();
     Wait(300);
     const int timer = Puzzle().GetLightTimer(0);
     ASSERT_GT(timer, 200);
+    const float taken = Angle(3);
     ASSERT_TRUE(Take(3, 3.0f));
     Point(3, 1.0f);
     const float held = Angle(3);
+    ASSERT_NE(held, taken) << "the ring turned in the hand";
     const std::vector<std::uint8_t> bytes = SaveMinigames();
     ASSERT_EQ(bytes.size(), 4u + CMG_Krugi::kRecordBytes);
+    EXPECT_EQ(Puzzle().GetHeldRing(), 3) << "the save leaves the game that goes on as it was";
+    EXPECT_EQ(Angle(3), held);
 
     NewLevel();
     ASSERT_TRUE(LoadMinigames(bytes));
@@ -206,9 +210,9 @@ TEST_F(SixRings, ASaveKeepsAHalfRunLightAndAHeldRingComesBackLetGo)
     EXPECT_TRUE(puzzle.IsLit(0));
     EXPECT_EQ(puzzle.GetLightTimer(0), timer);
     EXPECT_FALSE(kit::IsHidden(Light(0)));
-    EXPECT_EQ(Angle(3), held);
+    EXPECT_EQ(Angle(3), taken) << "the ring in the hand went back to where it was taken";
     Point(3, 2.0f);
-    EXPECT_EQ(Angle(3), held) << "not held after the load";
+    EXPECT_EQ(Angle(3), taken) << "not held after the load";
     Wait(1000);
     EXPECT_TRUE(puzzle.IsLocked(0)) << "the light ran on from its saved time";
 }

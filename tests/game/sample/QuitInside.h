@@ -8,7 +8,8 @@
 // the game menu's main menu) and continued: a minigame that keeps a saved state must come back as
 // it was left (that state, every object, the picture of its room), one that keeps none whole, as
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
-// play, or that does neither, fails with its name.
+// play, or that does neither, fails with its name. On entering, after the presses and in the room
+// the solved minigame goes back to, what the room shows must lie clear of the interface drawn then.
 
 #include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
@@ -16,6 +17,7 @@
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/InterfaceClear.h"
 #include "tests/game/sample/SaveContinue.h"
 
 #include <gtest/gtest-spi.h>
@@ -75,6 +77,19 @@ protected:
         s_App->Tick();
     }
     bool m_Drawn = false;
+
+    // The room clear of the interface as it stands now.
+    void ExpectClear(const std::string& when)
+    {
+        if (Window() != nullptr)
+            Clear().Expect(*Window(), when);
+    }
+    std::set<std::string> m_RoomsLookedAt;
+    static const InterfaceClear& Clear()
+    {
+        static const InterfaceClear clear(kContent / "properties" / "quest.xml");
+        return clear;
+    }
     // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
     // looked at, on entering as on a continue.
     static constexpr int kSettleFrames = 30;
@@ -148,6 +163,9 @@ protected:
                 const std::string room(scene->GetId().View());
                 const std::string picture(door->GetObject()->GetId().View());
                 OpenScene(room.c_str());
+                // The room the way leads through, once, as it stands when the way is taken.
+                if (m_RoomsLookedAt.insert(room).second)
+                    ExpectClear(room + " on the way to " + puzzle.minigame);
                 ClickUntilOpen(picture.c_str(), puzzle.scene.c_str());
                 if (TopScene() == puzzle.scene)
                     return;
@@ -376,6 +394,7 @@ protected:
             SettleScript();
             Frames(kSettleFrames);
         }
+        ExpectClear(puzzle.minigame + " entered");
         const Seen entered = Noted(puzzle.scene);
         const std::vector<std::uint32_t> firstPicture = RoomPicture();
         const Restless restless = LeftAlone(puzzle.scene, entered, firstPicture);
@@ -386,6 +405,7 @@ protected:
         MakeMoves(play);
         Settle(puzzle, play, restless);
         ASSERT_EQ(TopScene(), puzzle.scene) << puzzle.minigame << ": its first presses ended it";
+        ExpectClear(puzzle.minigame + " after its first presses");
         const Seen left = Noted(puzzle.scene);
         const std::vector<std::uint32_t> leftPicture = SteadyRoomPicture();
         const std::string script = puzzle.scene + "/ script";
@@ -448,6 +468,7 @@ protected:
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300));
         }
         SettleScript();
+        ExpectClear(TopScene() + " after " + puzzle.minigame + " is solved");
         const qe::scripts::CMinigameBlock* block = BlockOf(puzzle);
         ASSERT_NE(block, nullptr);
         EXPECT_TRUE(block->IsDone()) << puzzle.minigame << " is done";

@@ -14,6 +14,7 @@
 #include "game/interface/Tutorial.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/MapMarks.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <array>
@@ -57,6 +58,7 @@ public:
     void WalkTo(const char* object, const char* scene)
     {
         SettleScript();
+        CheckMapMarks("before the walk through", object);
         // A passage under the open inventory panel is reached once the panel has closed; one clear
         // of it is clicked at once (a pinned panel never closes).
         const FloatPoint at = HitPoint(object);
@@ -94,6 +96,7 @@ public:
     void Take(const char* id)
     {
         SettleScript();
+        CheckMapMarks("before the take of", id);
         const std::int32_t before = Inventory().GetCount();
         ClickObject(id);
         ConfirmTake();
@@ -106,6 +109,7 @@ public:
     void Use(const char* item, const char* target)
     {
         SettleScript();
+        CheckMapMarks("before the use on", target);
         std::int32_t index = -1;
         for (std::int32_t i = 0; i < Inventory().GetCount(); ++i)
             if (Inventory().GetItem(i) != nullptr && Inventory().GetItem(i)->GetId().View() == item)
@@ -151,10 +155,23 @@ public:
 
     int m_CutsceneFrames = 0;
 
+    // With the check on, every step of the path begins by holding the map's marks against what the
+    // level has left (the state the step before it reached, its script settled).
+    bool m_CheckMapMarks = false;
+    void CheckMapMarks(const char* step, const char* what)
+    {
+        if (!m_CheckMapMarks || Window() == nullptr || Window()->GetLevel() == nullptr)
+            return;
+        const std::string when = LevelName() + ", in " + TopScene() + ", " + step + " " + what;
+        mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
+                                  when.c_str());
+    }
+
     // A conversation clicked through to its end, the answers taken in turn.
     void TalkTo(const char* person)
     {
         SettleScript();
+        CheckMapMarks("before the talk to", person);
         ClickObject(person);
         // The tutorial kept on explains first; a press closes its box.
         const CTutorial& tutorial = Hud().GetTutorial();
@@ -369,6 +386,7 @@ public:
     void TakeToken()
     {
         SettleScript();
+        CheckMapMarks("before the take of", "its token");
         ASSERT_FALSE(Hidden("token")) << "the token of " << TopScene() << " is shown";
         const std::int32_t before = Inventory().GetCount();
         for (int press = 0; press < 3 && Inventory().GetCount() == before; ++press)

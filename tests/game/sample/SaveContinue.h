@@ -21,6 +21,7 @@
 #include "qe/StateWriter.h"
 #include "qe/VideoObject.h"
 #include "tests/game/minigames/CodeLockSolver.h"
+#include "tests/game/sample/HiddenCornerRooms.h"
 #include "tests/game/sample/SamplePlayer.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ public:
         kGameMenu,   // the game menu opened (and closed again)
         kMainMenu,   // leaving to the main menu through the game menu
         kQuit,       // the program asked to end, as by closing its window
+        kKill,       // nothing asked: the folder as a SIGKILL half a second after the moves leaves it
     };
     using Steps = void (SaveContinue::*)();
     struct SavePoint
@@ -143,6 +145,13 @@ public:
             ASSERT_TRUE(fs::exists(save)) << "the level's start wrote the save";
             return;
         }
+        if (write == Write::kKill)
+        {
+            // Only what the game wrote by itself since the moves counts: the old file stays.
+            Frames(30);
+            ASSERT_TRUE(fs::exists(save)) << "a save to continue";
+            return;
+        }
         fs::remove(save);
         switch (write)
         {
@@ -170,6 +179,7 @@ public:
             Frames(1);
             break;
         case Write::kLevelStart:
+        case Write::kKill:
             break;
         }
         ASSERT_TRUE(fs::exists(save)) << "the save is written";
@@ -418,6 +428,31 @@ public:
         ASSERT_TRUE(StepUntil([&] { return TopScene() == "music_room"; }, 600))
             << "the lock closes once open";
         SettleScript();
+    }
+    // Into the word shelf from the workshop, by the lantern room and the hidden corner.
+    void EnterTheWordShelf()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_lantern", "lantern_room"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_hidden_corner", "hidden_corner"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("pic_words", "word_shelf"));
+        Frames(4);
+    }
+    // Words of the shelf found by their pictures: those from first to last in the list.
+    void FindWords(std::size_t first, std::size_t last)
+    {
+        const std::vector<HogPoint> items = WordShelfItems(*this);
+        ASSERT_GT(items.size(), last);
+        SolveWordList(*this, std::vector<HogPoint>(items.begin() + std::ptrdiff_t(first),
+                                                   items.begin() + std::ptrdiff_t(last) + 1));
+    }
+    void FindThreeWords() { ASSERT_NO_FATAL_FAILURE(FindWords(0, 2)); }
+    // One word more, and back to the workshop.
+    void FindAWordAndLeave()
+    {
+        ASSERT_NO_FATAL_FAILURE(FindWords(3, 3));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("back", "hidden_corner"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_lantern_room", "lantern_room"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo("to_workshop", "workshop"));
     }
     // The talk with the lamplighter, between the workshop's tokens and the lantern room's.
     void EarnTheTokensAndTalk()
