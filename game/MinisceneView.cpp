@@ -45,6 +45,14 @@ void CMinisceneView::ClearLayout()
 
 void CMinisceneView::SetScene(qe::CScene* scene)
 {
+    // The view takes the scene's size before the scene is fitted to it: fitted first, a view that
+    // never showed a scene would be 0 x 0 and the fit would fail (and log) before the layout sizes it.
+    if (scene != nullptr)
+    {
+        const qe::CScene::Size size = scene->GetSize();
+        SetViewSize(std::int32_t(float(size.width) * m_SizeFactor),
+                    std::int32_t(float(size.height) * m_SizeFactor));
+    }
     qe::CSceneView::SetScene(scene);
     if (scene != nullptr)
     {

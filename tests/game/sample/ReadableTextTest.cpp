@@ -3,7 +3,8 @@
 // their portraits, the names of the hidden-object list and its end popup, the minigame bar's
 // captions, the cut-scene's subtitle, the popup of a save that could not be restored, every window
 // the GUI description holds and every state of the interface's parts, the credits film, and the
-// instructions and labels the puzzle rooms draw over their art. Each is at least 4.5:1 against the
+// instructions and labels the puzzle rooms draw over their art; and the title every puzzle's and
+// gallery's screen draws, and the name on every gallery card. Each is at least 4.5:1 against the
 // pixels under it, 3:1 when large (where the interface draws white text the art under it is dark;
 // under its red skip caption, light), and a window's texts lie inside it. A program of its own, so
 // that the first level's opening is read as a new player meets it.
@@ -34,6 +35,7 @@
 #include "game/interface/TakePopup.h"
 #include "game/interface/Tutorial.h"
 #include "tests/game/sample/SampleGame.h"
+#include "tests/game/sample/ScreenTitles.h"
 
 #include <algorithm>
 #include <array>
@@ -580,14 +582,22 @@ TEST_F(ReadableText, TheRoomUnderAMinisceneFadesItsLabelsOut)
 
 // Every scene of every level as a player opens it: each text drawn over it, its own and the
 // interface's, reads against the pixels under it. A text still fading in is read once it is whole.
+// A puzzle's or a gallery's screen shows its title, and a gallery each card's name, in the game's
+// language (this suite runs again in German).
 TEST_F(ReadableText, EveryRoomsTextsReadOnTheirArt)
 {
     VisitEveryScene(
-        [&](int level, qe::CScene&, const std::string& id)
+        [&](int level, qe::CScene& scene, const std::string& id)
         {
-            for (const ShownText& shown : ReadTexts(TextsOnScreen()))
+            const std::vector<ShownText> drawn = TextsOnScreen();
+            for (const ShownText& shown : ReadTexts(drawn))
                 EXPECT_GE(shown.contrast, shown.Needed())
                     << "level " << level << ", " << id << ": \"" << WideToUtf8(shown.text) << "\"";
+            const CMinigamePanel& bar = Hud().GetMinigamePanel();
+            const std::u16string barTitle = bar.IsShown() && bar.GetTitle() > 0 ? Text(bar.GetTitle()) : u"";
+            for (const std::string& missing : titles::Missing(*Window()->GetLevel(), scene, drawn, barTitle))
+                ADD_FAILURE() << "level " << level << ", " << id << ": " << missing
+                              << " (the bar's title: string " << bar.GetTitle() << ")";
         });
 }
 

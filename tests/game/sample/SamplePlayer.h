@@ -458,9 +458,12 @@ public:
         ASSERT_EQ(Hud().GetActiveObject().GetObject(), nullptr) << item << " let go";
         SettleScript();
     }
-    // The key opens the lantern room's chest, which ends the level.
+    // The workbench's gear mends the chest's jammed lock, then the key opens it, which ends the level.
     void OpenTheChestWithTheKey()
     {
+        ASSERT_NO_FATAL_FAILURE(Use("gear", "chest"));
+        SettleScript();
+        EXPECT_EQ(Hud().GetSayBox().GetLastTextId(), 2009) << "the gear fits the lock";
         ASSERT_NO_FATAL_FAILURE(Use("key", "chest"));
         ASSERT_TRUE(PlayOnUntil([&] { return LevelName() == "Block_1"; })) << "the chest ends the level";
     }
