@@ -46,6 +46,7 @@
 #include "tests/game/minigames/PuzzleInput.h"
 #include "tests/game/minigames/SceneLookup.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -702,13 +703,37 @@ public:
         return frame;
     }
 
+    // A tick of the game and its frame drawn as every frame is (each text passes the observer), but
+    // with the rasteriser's pixels discarded: filling them is most of a frame's cost in the
+    // software rasteriser, and only a check that reads the frame needs them. Every frame is drawn
+    // from scratch into the back buffer (nothing renders into a texture), so a frame with pixels,
+    // drawn after any number of these, is the frame a player sees. A check that reads the back
+    // buffer itself draws its frame first: DrawFrame(), TextsOnScreen(), or PixelFrame().
     static void Frame(double ms = 16)
     {
         if (s_CutOff)
             return;
         s_Now += ms;
         s_App->Tick();
+        DrawWithoutPixels();
+    }
+    // The frame drawn again with its pixels, for a check that reads the back buffer.
+    static void PixelFrame() { s_App->Draw(); }
+    static void DrawWithoutPixels()
+    {
+        using Toggle = void (*)(unsigned);
+        static const Toggle enable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glEnable"));
+        static const Toggle disable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glDisable"));
+        // Primitives and clears stop before rasterisation; vertices, textures and state go on.
+        constexpr unsigned kRasterizerDiscard = 0x8C89;
+        if (enable == nullptr || disable == nullptr || SDL_GL_GetCurrentContext() == nullptr)
+        {
+            s_App->Draw();
+            return;
+        }
+        enable(kRasterizerDiscard);
         s_App->Draw();
+        disable(kRasterizerDiscard);
     }
 
     static bool Observe(graphics::DrawnText& drawn)
