@@ -11,6 +11,9 @@
 // so a puzzle's solver plays the puzzle here exactly as in its own test world. Puzzle rooms are
 // full scenes (1280x800, no miniscene frame), so there scene coordinates are screen coordinates.
 //
+// A tick draws its frame without filling pixels (see Frame): a check that reads the back buffer
+// draws the frame it reads first, by DrawFrame(), TextsOnScreen() or PixelFrame().
+//
 // A test of rooms: one file tests/game/sample/<Gallery>Test.cpp with a fixture derived from
 // SampleGame, registered by one line hx_sample_test(<Gallery>) in tests/game/sample/CMakeLists.txt.
 
