@@ -102,6 +102,16 @@ function(hx_shared_engine)
   target_link_libraries(hx_shared PRIVATE ${parts})
 endfunction()
 
+# hx_sanitized_hot_sources(<source> ...): sources of the current folder that every frame of every
+# game test runs through, compiled at -O1 in the sanitized debug tree, where unoptimised they are
+# most of a test's time. The sanitizers' own advice is -O1, which keeps every check and the line
+# of every report.
+function(hx_sanitized_hot_sources)
+  if(HX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+
 # hx_executable(<name> SOURCES ... [DEPS ...])
 function(hx_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

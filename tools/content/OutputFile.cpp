@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace hx::tools
@@ -65,7 +64,13 @@ bool ReadInputFile(const std::string& path, std::string& bytes, std::string& err
         error = path + ": cannot read";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time through the stream is most of a check's time in a debug build.
+    bytes.clear();
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+    {
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
     {
         error = path + ": read error";

@@ -226,12 +226,17 @@ void WindowSurfaceSize(SDL_Window* window, int& width, int& height)
 // GL rows run bottom-up; callers get the top row first.
 void FlipRows(std::vector<uint32_t>& pixels, uint32_t width, uint32_t height)
 {
+    // Whole rows copied: a swap a pixel at a time is most of a read-back in a debug build.
+    std::vector<uint32_t> row(width);
+    const size_t bytes = size_t(width) * sizeof(uint32_t);
     for (uint32_t top = 0, bottom = height; top + 1 < bottom; ++top)
     {
         --bottom;
-        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(top) * width),
-                         pixels.begin() + ptrdiff_t(size_t(top + 1) * width),
-                         pixels.begin() + ptrdiff_t(size_t(bottom) * width));
+        uint32_t* upper = pixels.data() + size_t(top) * width;
+        uint32_t* lower = pixels.data() + size_t(bottom) * width;
+        std::memcpy(row.data(), upper, bytes);
+        std::memcpy(upper, lower, bytes);
+        std::memcpy(lower, row.data(), bytes);
     }
 }
 

@@ -94,6 +94,7 @@ protected:
     // The frame as the player sees it, kept beside the test for a look.
     static void Keep(const std::string& name)
     {
+        PixelFrame();
         std::vector<std::uint32_t> pixels;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
@@ -119,10 +120,12 @@ protected:
         for (gui::CWidget* caption : captions)
             caption->AddFlags(gui::widget_flags::Hidden);
         Frame(0);
+        PixelFrame();
         const std::vector<std::uint32_t> with = DesignPixels(s_App->GetGuiManager(), 0, 0, 1280, 800);
         for (gui::CButtonWidget* button : buttons)
             button->AddFlags(gui::widget_flags::Hidden);
         Frame(0);
+        PixelFrame();
         const std::vector<std::uint32_t> without = DesignPixels(s_App->GetGuiManager(), 0, 0, 1280, 800);
         for (gui::CButtonWidget* button : buttons)
             button->RemoveFlags(gui::widget_flags::Hidden);
@@ -229,6 +232,7 @@ TEST_F(GameMenu, EveryMenuWindowHoldsItsControlsAndDrawsEachButtonWhole)
         // The credits are the film's names on its night sky, not a plate over them.
         // The first names have scrolled up into the middle a second into the film.
         Frames(60);
+        PixelFrame();
         int dark = 0, light = 0;
         const std::vector<std::uint32_t> film = DesignPixels(s_App->GetGuiManager(), 290, 100, 700, 600);
         for (const std::uint32_t pixel : film)

@@ -264,32 +264,43 @@ protected:
         for (int y = 0; y < int(kHudStripTop); y += 2)
             rows.push_back(ToWindow(0, y).y);
         // Every second design pixel is a point: a box covers the points from its left edge up to,
-        // not including, its right one.
-        std::vector<bool> interface(columns.size() * rows.size(), false);
+        // not including, its right one. The loops go through plain pointers: in the unoptimised
+        // sanitized tree a container's operator per point is most of a walk's time.
+        const std::size_t width = columns.size();
+        const std::size_t height = rows.size();
+        std::vector<std::uint8_t> interface(width * height, 0);
         const auto first = [](float edge, std::size_t count)
         { return std::min(count, std::size_t(std::max(0.0f, std::ceil(edge / 2.0f)))); };
         for (const FloatRect& box : InterfaceBoxes())
-            for (std::size_t row = first(box.y, rows.size()); row < first(box.y + box.height, rows.size());
-                 ++row)
-                for (std::size_t column = first(box.x, columns.size());
-                     column < first(box.x + box.width, columns.size()); ++column)
-                    interface[row * columns.size() + column] = true;
-        std::vector<std::uint32_t> picture;
-        picture.reserve(columns.size() * rows.size());
-        for (std::size_t row = 0; row < rows.size(); ++row)
-            for (std::size_t column = 0; column < columns.size(); ++column)
+        {
+            const std::size_t left = first(box.x, width);
+            const std::size_t right = first(box.x + box.width, width);
+            if (right <= left)
+                continue;
+            for (std::size_t row = first(box.y, height); row < first(box.y + box.height, height); ++row)
+                std::fill(interface.data() + row * width + left, interface.data() + row * width + right,
+                          std::uint8_t(1));
+        }
+        std::vector<std::uint32_t> picture(width * height);
+        std::uint32_t* out = picture.data();
+        const std::uint8_t* marked = interface.data();
+        const int* column = columns.data();
+        for (const int y : rows)
+        {
+            const bool rowInside = y >= 0 && std::uint32_t(y) < frame.height;
+            const std::uint32_t* line =
+                rowInside ? frame.pixels.data() + std::size_t(y) * frame.width : nullptr;
+            for (std::size_t c = 0; c < width; ++c, ++out, ++marked)
             {
-                const int x = columns[column];
-                const int y = rows[row];
-                if (interface[row * columns.size() + column])
-                    picture.push_back(kUnsteady);
-                else if (x < 0 || y < 0 || std::uint32_t(x) >= frame.width ||
-                         std::uint32_t(y) >= frame.height)
-                    picture.push_back(DrawnFrame::kOutside);
+                const int x = column[c];
+                if (*marked != 0)
+                    *out = kUnsteady;
+                else if (!rowInside || x < 0 || std::uint32_t(x) >= frame.width)
+                    *out = DrawnFrame::kOutside;
                 else
-                    picture.push_back(frame.pixels[std::size_t(y) * frame.width + std::size_t(x)] &
-                                      0xFFFFFFu);
+                    *out = line[x] & 0xFFFFFFu;
             }
+        }
         return picture;
     }
     // The room's picture with what moves by itself marked (a clip that blinks, a marker that runs
@@ -299,9 +310,11 @@ protected:
         const std::vector<std::uint32_t> first = RoomPicture();
         Frames(kSteadyFrames);
         std::vector<std::uint32_t> second = RoomPicture();
-        for (std::size_t i = 0; i < first.size() && i < second.size(); ++i)
-            if (first[i] != second[i])
-                second[i] = kUnsteady;
+        const std::uint32_t* was = first.data();
+        std::uint32_t* is = second.data();
+        for (std::size_t i = 0, count = std::min(first.size(), second.size()); i < count; ++i)
+            if (was[i] != is[i])
+                is[i] = kUnsteady;
         return second;
     }
     static constexpr int kSteadyFrames = 20;
@@ -339,8 +352,11 @@ protected:
                 restless.facts.insert(key);
         const std::vector<std::uint32_t> later = RoomPicture();
         restless.points.resize(picture.size());
-        for (std::size_t i = 0; i < picture.size() && i < later.size(); ++i)
-            restless.points[i] = picture[i] != later[i];
+        const std::uint32_t* was = picture.data();
+        const std::uint32_t* is = later.data();
+        for (std::size_t i = 0, count = std::min(picture.size(), later.size()); i < count; ++i)
+            if (was[i] != is[i])
+                restless.points[i] = true;
         return restless;
     }
     static constexpr int kLeftAloneFrames = 30;
@@ -365,8 +381,10 @@ protected:
                             const Restless& restless)
     {
         std::size_t differing = 0;
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-            differing += a[i] != kUnsteady && b[i] != kUnsteady && a[i] != b[i] &&
+        const std::uint32_t* one = a.data();
+        const std::uint32_t* other = b.data();
+        for (std::size_t i = 0, count = std::min(a.size(), b.size()); i < count; ++i)
+            differing += one[i] != kUnsteady && other[i] != kUnsteady && one[i] != other[i] &&
                                  !(i < restless.points.size() && restless.points[i])
                              ? 1
                              : 0;

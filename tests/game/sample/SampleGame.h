@@ -11,6 +11,9 @@
 // so a puzzle's solver plays the puzzle here exactly as in its own test world. Puzzle rooms are
 // full scenes (1280x800, no miniscene frame), so there scene coordinates are screen coordinates.
 //
+// A tick draws its frame without filling pixels (see Frame): a check that reads the back buffer
+// draws the frame it reads first, by DrawFrame(), TextsOnScreen() or PixelFrame().
+//
 // A test of rooms: one file tests/game/sample/<Gallery>Test.cpp with a fixture derived from
 // SampleGame, registered by one line hx_sample_test(<Gallery>) in tests/game/sample/CMakeLists.txt.
 
@@ -46,6 +49,7 @@
 #include "tests/game/minigames/PuzzleInput.h"
 #include "tests/game/minigames/SceneLookup.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -706,13 +710,37 @@ public:
         return frame;
     }
 
+    // A tick of the game and its frame drawn as every frame is (each text passes the observer), but
+    // with the rasteriser's pixels discarded: filling them is most of a frame's cost in the
+    // software rasteriser, and only a check that reads the frame needs them. Every frame is drawn
+    // from scratch into the back buffer (nothing renders into a texture), so a frame with pixels,
+    // drawn after any number of these, is the frame a player sees. A check that reads the back
+    // buffer itself draws its frame first: DrawFrame(), TextsOnScreen(), or PixelFrame().
     static void Frame(double ms = 16)
     {
         if (s_CutOff)
             return;
         s_Now += ms;
         s_App->Tick();
+        DrawWithoutPixels();
+    }
+    // The frame drawn again with its pixels, for a check that reads the back buffer.
+    static void PixelFrame() { s_App->Draw(); }
+    static void DrawWithoutPixels()
+    {
+        using Toggle = void (*)(unsigned);
+        static const Toggle enable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glEnable"));
+        static const Toggle disable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glDisable"));
+        // Primitives and clears stop before rasterisation; vertices, textures and state go on.
+        constexpr unsigned kRasterizerDiscard = 0x8C89;
+        if (enable == nullptr || disable == nullptr || SDL_GL_GetCurrentContext() == nullptr)
+        {
+            s_App->Draw();
+            return;
+        }
+        enable(kRasterizerDiscard);
         s_App->Draw();
+        disable(kRasterizerDiscard);
     }
 
     static bool Observe(graphics::DrawnText& drawn)
