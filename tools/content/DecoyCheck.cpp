@@ -45,6 +45,20 @@ template <typename Visit> void ForEachChild(const core::CSettingsGroup& parent, 
         visit(*child);
 }
 
+// The decoys a picture draws: how many, and the kinds they name (a marked element's `kind`, else
+// that of the define a marked use draws), each kind once for each decoy of it.
+struct Decoys
+{
+    int count = 0;
+    std::vector<std::string> kinds;
+
+    void Add(const Decoys& more)
+    {
+        count += more.count;
+        kinds.insert(kinds.end(), more.kinds.begin(), more.kinds.end());
+    }
+};
+
 class CDecoyCounter
 {
 public:
@@ -58,42 +72,53 @@ public:
                      });
     }
 
-    int Image(const core::CSettingsGroup& image) const
+    Decoys Image(const core::CSettingsGroup& image) const
     {
-        int count = 0;
+        Decoys decoys;
         bool firstFrame = true;
         ForEachChild(image,
                      [&](const core::CSettingsGroup& child)
                      {
                          if (Name(child) != "frame")
-                             count += Shape(child, 0);
+                             Shape(child, 0, decoys);
                          else if (firstFrame)
                          {
                              firstFrame = false;
-                             count += Children(child, 0);
+                             Children(child, 0, decoys);
                          }
                      });
-        return count;
+        return decoys;
     }
 
 private:
-    int Children(const core::CSettingsGroup& parent, int depth) const
+    void Children(const core::CSettingsGroup& parent, int depth, Decoys& decoys) const
     {
-        int count = 0;
-        ForEachChild(parent, [&](const core::CSettingsGroup& child) { count += Shape(child, depth); });
-        return count;
+        ForEachChild(parent, [&](const core::CSettingsGroup& child) { Shape(child, depth, decoys); });
     }
 
-    int Shape(const core::CSettingsGroup& shape, int depth) const
+    void Shape(const core::CSettingsGroup& shape, int depth, Decoys& decoys) const
     {
         if (shape.GetAttribute("decoy") == "1")
-            return 1;
+        {
+            ++decoys.count;
+            std::string kind = shape.GetAttribute("kind");
+            if (kind.empty() && Name(shape) == "use")
+            {
+                const auto found = m_Defines.find(shape.GetAttribute("ref"));
+                if (found != m_Defines.end())
+                    kind = found->second->GetAttribute("kind");
+            }
+            if (!kind.empty())
+                decoys.kinds.push_back(kind);
+            return;
+        }
         if (Name(shape) == "g")
-            return Children(shape, depth);
+            return Children(shape, depth, decoys);
         if (Name(shape) != "use" || depth >= kMaxGroupDepth)
-            return 0;
+            return;
         const auto found = m_Defines.find(shape.GetAttribute("ref"));
-        return found != m_Defines.end() ? Children(*found->second, depth + 1) : 0;
+        if (found != m_Defines.end())
+            Children(*found->second, depth + 1, decoys);
     }
 
     std::map<std::string, const core::CSettingsGroup*> m_Defines;
@@ -158,9 +183,15 @@ void ForEachObject(const core::CSettingsGroup& parent,
                  });
 }
 
-int CountItems(const Scene& scene, const ItemRule& rule)
+// The scene's items as its class binds them, each with the `kind` its object names (empty without one).
+int CountItems(const Scene& scene, const ItemRule& rule, std::vector<std::string>& kinds)
 {
     int count = 0;
+    const auto item = [&](const core::CSettingsGroup& object)
+    {
+        ++count;
+        kinds.push_back(object.GetAttribute("kind"));
+    };
     if (rule.by == "list")
     {
         // The list scene's item ids hold "hog<index>_", the index its block's; a "*" marks a click shape.
@@ -170,8 +201,8 @@ int CountItems(const Scene& scene, const ItemRule& rule)
                      [&](const core::CSettingsGroup& object)
                      {
                          const std::string id = object.GetAttribute("id");
-                         count +=
-                             id.find(part) != std::string::npos && id.find('*') == std::string::npos ? 1 : 0;
+                         if (id.find(part) != std::string::npos && id.find('*') == std::string::npos)
+                             item(object);
                      });
         return std::min(count, kListEntries);
     }
@@ -183,11 +214,14 @@ int CountItems(const Scene& scene, const ItemRule& rule)
                          if (Name(group) != "group" || !StartsWith(group.GetAttribute("id"), rule.prefix))
                              return;
                          if (rule.child.empty())
-                             ++count;
+                             item(group);
                          else
-                             ForEachChild(
-                                 group, [&](const core::CSettingsGroup& child)
-                                 { count += StartsWith(child.GetAttribute("id"), rule.child) ? 1 : 0; });
+                             ForEachChild(group,
+                                          [&](const core::CSettingsGroup& child)
+                                          {
+                                              if (StartsWith(child.GetAttribute("id"), rule.child))
+                                                  item(child);
+                                          });
                      });
         return count;
     }
@@ -199,7 +233,7 @@ int CountItems(const Scene& scene, const ItemRule& rule)
                       const std::string id = object.GetAttribute("id");
                       if (Name(object) != "group" &&
                           (rule.by == "numbered" ? Numbered(id, prefix) : StartsWith(id, prefix)))
-                          ++count;
+                          item(object);
                   });
     return count;
 }
@@ -288,50 +322,50 @@ public:
             walk(*clips);
     }
 
-    int OfObject(const core::CSettingsGroup& object) const
+    Decoys OfObject(const core::CSettingsGroup& object) const
     {
-        const std::string kind = Name(object);
-        if (kind == "image")
+        const std::string type = Name(object);
+        if (type == "image")
             return OfImage(object.GetAttribute("image_id"));
-        if (kind == "clip")
+        if (type == "clip")
             return OfClip(object.GetAttribute("clip_id"), 0);
-        return 0;
+        return {};
     }
 
 private:
-    int OfImage(const std::string& id) const
+    Decoys OfImage(const std::string& id) const
     {
         const auto found = m_OfImage.find(id);
-        return found != m_OfImage.end() ? found->second : 0;
+        return found != m_OfImage.end() ? found->second : Decoys{};
     }
 
     // A clip's pictures, and those of the clips it holds.
-    int OfClip(const std::string& id, int depth) const
+    Decoys OfClip(const std::string& id, int depth) const
     {
         const auto found = m_Clips.find(id);
         if (found == m_Clips.end() || depth >= kMaxGroupDepth)
-            return 0;
-        int count = 0;
+            return {};
+        Decoys decoys;
         std::function<void(const core::CSettingsGroup&)> walk = [&](const core::CSettingsGroup& element)
         {
             if (Name(element) == "image")
-                count += OfImage(element.GetAttribute("i_id"));
+                decoys.Add(OfImage(element.GetAttribute("i_id")));
             else if (Name(element) == "clip")
-                count += OfClip(element.GetAttribute("clip_id"), depth + 1);
+                decoys.Add(OfClip(element.GetAttribute("clip_id"), depth + 1));
             ForEachChild(element, walk);
         };
         ForEachChild(*found->second, walk);
-        return count;
+        return decoys;
     }
 
-    std::map<std::string, int> m_OfImage;
+    std::map<std::string, Decoys> m_OfImage;
     std::map<std::string, const core::CSettingsGroup*> m_Clips;
 };
 } // namespace
 
 int CDecoyCheck::CountDecoys(const core::CSettingsGroup& description, const core::CSettingsGroup& image)
 {
-    return CDecoyCounter(description).Image(image);
+    return CDecoyCounter(description).Image(image).count;
 }
 
 void CDecoyCheck::Check(const core::CSettingsGroup& rule, const core::CSettingsGroup& rules,
@@ -374,14 +408,23 @@ void CDecoyCheck::Check(const core::CSettingsGroup& rule, const core::CSettingsG
                                "\" of scene \"" + scene.id + "\"");
             continue;
         }
-        int decoys = 0;
+        Decoys decoys;
         ForEachObject(*scene.objects,
-                      [&](const core::CSettingsGroup& object) { decoys += pictures.OfObject(object); });
-        const int count = CountItems(scene, items->second);
-        if (decoys < count)
+                      [&](const core::CSettingsGroup& object) { decoys.Add(pictures.OfObject(object)); });
+        std::vector<std::string> kinds;
+        const int count = CountItems(scene, items->second, kinds);
+        if (decoys.count < count)
             problems.push_back(file + ": scene \"" + scene.id + "\" (" + minigame +
-                               "): " + std::to_string(decoys) + " decoys for " + std::to_string(count) +
+                               "): " + std::to_string(decoys.count) + " decoys for " + std::to_string(count) +
                                " items; a hidden-object scene hides each item among decoys (decoy=\"1\")");
+        // A look-alike of a listed thing is a fair press that never counts: its kind may not be listed.
+        const std::set<std::string> listed(kinds.begin(), kinds.end());
+        std::set<std::string> named;
+        for (const std::string& kind : decoys.kinds)
+            if (listed.count(kind) != 0 && named.insert(kind).second)
+                problems.push_back(file + ": scene \"" + scene.id + "\" (" + minigame +
+                                   "): a decoy of the kind \"" + kind +
+                                   "\", which its items name; a listed thing is the only one of its kind");
     }
     for (const std::string& scene : named)
         problems.push_back("rules: decoys: \"" + scene + "\" is not a hidden-object scene");

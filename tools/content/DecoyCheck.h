@@ -18,14 +18,16 @@ namespace hx::tools
 // minigames (the `hog` list of `interface_areas`); the rule's `scenes` limits the check to the
 // scenes it names, and without it every such scene is checked. A scene's items are found as its
 // class binds them, by the rule's `items` elements (see the tool's notes): a checked scene whose
-// minigame has none is a problem of the rules.
+// minigame has none is a problem of the rules. Items and decoys may name what they are (`kind`: on
+// the item's object in the scene, on a marked element or on the define a marked use draws); a decoy
+// of a kind one of its scene's items names is a look-alike that would take a fair press for nothing.
 class CDecoyCheck
 {
 public:
     // rule: the `decoys` element; rules: the rules' top element; quest and clips: the top elements
     // of the quest and clip files; descriptions: every media description read, each with the path
     // the problems name. Adds one problem per scene with fewer decoys than items, naming the scene,
-    // its minigame and both counts.
+    // its minigame and both counts, and one per kind of decoy that the scene's items name.
     static void Check(const core::CSettingsGroup& rule, const core::CSettingsGroup& rules,
                       const core::CSettingsGroup& quest, const core::CSettingsGroup* clips,
                       const std::vector<const core::CSettingsGroup*>& descriptions,

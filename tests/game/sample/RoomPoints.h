@@ -34,8 +34,8 @@ inline qe::CSceneObject* RoomObject(const std::string& id)
     return object;
 }
 
-// Where a press reaches the object: the middle of an area's outline, anything else its position
-// (its centre).
+// Where a press reaches the object: the middle of an area's outline (or, for an outline that
+// bends away from its middle, its point nearest the middle), anything else its position (its centre).
 inline HogPoint ObjectPoint(const qe::CSceneObject* object)
 {
     if (object == nullptr)
@@ -43,7 +43,23 @@ inline HogPoint ObjectPoint(const qe::CSceneObject* object)
     if (const auto* area = dynamic_cast<const qe::CAreaObject*>(object))
     {
         const qe::CAreaObject::Bounds b = area->GetBounds();
-        return {(b.left + b.right) / 2.0f, (b.top + b.bottom) / 2.0f};
+        const HogPoint middle{(b.left + b.right) / 2.0f, (b.top + b.bottom) / 2.0f};
+        auto& shape = const_cast<qe::CAreaObject&>(*area);
+        if (shape.HitTest(std::int32_t(middle.x), std::int32_t(middle.y)))
+            return middle;
+        HogPoint nearest = middle;
+        float best = -1.0f;
+        for (float y = b.top; y <= b.bottom; y += 2.0f)
+            for (float x = b.left; x <= b.right; x += 2.0f)
+            {
+                const float d = (x - middle.x) * (x - middle.x) + (y - middle.y) * (y - middle.y);
+                if ((best < 0.0f || d < best) && shape.HitTest(std::int32_t(x), std::int32_t(y)))
+                {
+                    best = d;
+                    nearest = {x, y};
+                }
+            }
+        return nearest;
     }
     const FloatPoint at = object->GetPosition();
     return {at.x, at.y};

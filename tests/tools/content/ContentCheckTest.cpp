@@ -295,9 +295,10 @@ TEST_F(ContentCheck, AnObjectUnderTheInterfaceFailsNamingTheSceneAndTheObjectUnl
             "image_id=\"obj_brass_key\" color=\"-1\" offset=\"300 770\"");
     hx::test::ToolRun run = Check();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "hx_content: properties/quest.xml: scene \"workshop\" (plain room): image \"key\" at x "
-                       "255..345, y 750..790 lies under the inventory strip (\"inventory\", x 185..1095, y "
-                       "745..800)\n");
+    EXPECT_EQ(run.err,
+              "hx_content: properties/quest.xml: scene \"workshop\" (plain room): image \"key\" at x "
+              "255..345, y 750..790 lies under the inventory strip (\"inventory\", x 185..1095, y "
+              "745..800)\n");
 
     SetUp();
     Replace("copy/content/properties/quest.xml", key,
@@ -560,6 +561,64 @@ TEST_F(Decoys, TheItemsAreThoseTheSceneClassBinds)
             run.err.find(std::to_string(c.items - 1) + " decoys for " + std::to_string(c.items) + " items"),
             std::string::npos)
             << run.err;
+    }
+}
+
+// A decoy of a kind the scene's items name is refused, whichever way the item or the decoy gives
+// its kind; decoys of other kinds, and scenes that list none of them, pass.
+TEST_F(Decoys, ADecoyOfAListedKindIsRefused)
+{
+    std::ofstream("decoys/sources/rooms/room/kinds.xml") << kDeclaration << R"(<media pack="" group="room">
+  <define id="screw" kind="screw"><rect x="0" y="0" w="2" h="8"/></define>
+  <image id="pic_screws" path="f.png" w="20" h="10"><use ref="screw" decoy="1"/><use ref="screw" dx="5" decoy="1"/></image>
+  <image id="pic_marked" path="g.png" w="20" h="10"><g decoy="1" kind="pen"><rect x="0" y="0" w="9" h="2"/></g></image>
+  <image id="pic_other" path="h.png" w="20" h="10"><use ref="screw" decoy="1" kind="hex key"/><rect x="0" y="0" w="4" h="4" decoy="1" kind="bolt"/></image>
+</media>)";
+    WriteRules("");
+    const auto problem = [](const std::string& kind)
+    {
+        return "hx_content: properties/quest.xml: scene \"scene0\" (hog): a decoy of the kind \"" + kind +
+               "\", which its items name; a listed thing is the only one of its kind\n";
+    };
+    struct Case
+    {
+        const char* what;
+        Scene scene;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a look-alike through its define, named once for both",
+         {"hog", "",
+          "<image id=\"hog0_screw\" kind=\"screw\" image_id=\"pic_plain\"/>" + Image("a", "pic_screws")},
+         problem("screw")},
+        {"a marked group's own kind",
+         {"hog", "",
+          "<image id=\"hog0_pen\" kind=\"pen\" image_id=\"pic_plain\"/>" + Image("a", "pic_marked") +
+              Clutter(1)},
+         problem("pen")},
+        {"a use's own kind over its define's, other kinds",
+         {"hog", "",
+          "<image id=\"hog0_screw\" kind=\"screw\" image_id=\"pic_plain\"/>" + Image("a", "pic_other")},
+         ""},
+        {"a decoy of a kind no item names",
+         {"hog", "",
+          "<image id=\"hog0_nail\" kind=\"nail\" image_id=\"pic_plain\"/>" + Image("a", "pic_screws")},
+         ""},
+        {"an item without a kind",
+         {"hog", "", "<image id=\"hog0_screw\" image_id=\"pic_plain\"/>" + Image("a", "pic_screws")},
+         ""},
+        {"the kind of a group item",
+         {"panel", "", "<group id=\"hog_pen\" kind=\"pen\"/>" + Image("a", "pic_marked")},
+         "hx_content: properties/quest.xml: scene \"scene0\" (panel): a decoy of the kind \"pen\", which its "
+         "items name; a listed thing is the only one of its kind\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteQuest({c.scene});
+        const hx::test::ToolRun run = Check();
+        EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 1) << run.err;
+        EXPECT_EQ(run.err, c.err);
     }
 }
 
