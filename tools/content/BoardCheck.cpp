@@ -2,6 +2,7 @@
 
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/MediaValues.h"
+#include "tools/content/QuestRooms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -180,26 +181,9 @@ const core::CSettingsGroup* MinigameBlock(const core::CSettingsGroup& group)
 void CBoardCheck::Check(const core::CSettingsGroup& quest, const std::string& file,
                         std::vector<std::string>& problems)
 {
-    std::map<std::string, std::string> sceneOfGuid;
-    std::vector<const core::CSettingsGroup*> contents;
-    std::vector<const core::CSettingsGroup*> pending{&quest};
-    while (!pending.empty())
-    {
-        const core::CSettingsGroup* group = pending.back();
-        pending.pop_back();
-        const std::string name = KeyText(group->GetName());
-        if (name == "scene" && group->HasAttribute("guid"))
-            sceneOfGuid[group->GetAttribute("guid")] = group->GetAttribute("id");
-        if (name == "scene_content")
-        {
-            contents.push_back(group);
-            continue;
-        }
-        for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
-             child = child->GetNextSibling())
-            pending.push_back(child);
-    }
-    std::reverse(contents.begin(), contents.end());
+    const QuestRooms found = CollectQuestRooms(quest);
+    const std::map<std::string, std::string>& sceneOfGuid = found.sceneOfGuid;
+    const std::vector<const core::CSettingsGroup*>& contents = found.contents;
     std::vector<Room> rooms;
     for (const core::CSettingsGroup* content : contents)
     {

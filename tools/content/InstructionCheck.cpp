@@ -3,6 +3,7 @@
 #include "engine/core/SettingsGroup.h"
 #include "engine/misc/XmlReader.h"
 #include "tools/content/MediaValues.h"
+#include "tools/content/QuestRooms.h"
 
 #include <algorithm>
 #include <array>
@@ -233,21 +234,9 @@ void CInstructionCheck::Check(const std::set<std::string>& hogs, const core::CSe
     };
     collectClips(clips);
 
-    // The structure names the scenes; each scene's content, found by its guid, holds its objects
-    // and its blocks. Kept in the file's order, so that the problems read as the rooms do.
-    std::map<std::string, std::string> sceneOfGuid;
-    std::vector<const core::CSettingsGroup*> contents;
-    std::function<void(const core::CSettingsGroup&)> collectScenes = [&](const core::CSettingsGroup& group)
-    {
-        const std::string name = KeyText(group.GetName());
-        if (name == "scene" && group.HasAttribute("guid"))
-            sceneOfGuid[group.GetAttribute("guid")] = group.GetAttribute("id");
-        if (name == "scene_content")
-            contents.push_back(&group);
-        else
-            Children(group, collectScenes);
-    };
-    collectScenes(quest);
+    const QuestRooms rooms = CollectQuestRooms(quest);
+    const std::map<std::string, std::string>& sceneOfGuid = rooms.sceneOfGuid;
+    const std::vector<const core::CSettingsGroup*>& contents = rooms.contents;
 
     CRoomWalk walk(clipsById, languages, problems);
     for (const core::CSettingsGroup* content : contents)

@@ -2,6 +2,7 @@
 
 #include "engine/core/SettingsGroup.h"
 #include "tools/content/MediaValues.h"
+#include "tools/content/QuestRooms.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -251,29 +252,9 @@ void CInterfaceOverlapCheck::Check(const core::CSettingsGroup& areas, const core
         problems.push_back("rules: interface_areas: no backdrop size");
         return;
     }
-    // The structure names the scenes; each scene's content, found by its guid, holds its objects
-    // and its blocks.
-    std::map<std::string, std::string> sceneOfGuid;
-    std::vector<const core::CSettingsGroup*> contents;
-    std::vector<const core::CSettingsGroup*> pending{&quest};
-    while (!pending.empty())
-    {
-        const core::CSettingsGroup* group = pending.back();
-        pending.pop_back();
-        const std::string name = KeyText(group->GetName());
-        if (name == "scene" && group->HasAttribute("guid"))
-            sceneOfGuid[group->GetAttribute("guid")] = group->GetAttribute("id");
-        if (name == "scene_content")
-        {
-            contents.push_back(group);
-            continue;
-        }
-        for (const core::CSettingsGroup* child = group->GetFirstChildOrNull(); child != nullptr;
-             child = child->GetNextSibling())
-            pending.push_back(child);
-    }
-    // Kept in the file's order, so that the problems read as the rooms do.
-    std::reverse(contents.begin(), contents.end());
+    const QuestRooms rooms = CollectQuestRooms(quest);
+    const std::map<std::string, std::string>& sceneOfGuid = rooms.sceneOfGuid;
+    const std::vector<const core::CSettingsGroup*>& contents = rooms.contents;
     COverlapWalk walk(parts, backdrop, file, problems);
     for (const core::CSettingsGroup* content : contents)
     {
