@@ -87,12 +87,14 @@ template <typename Shown> bool IsTitle(const Shown& shown, const std::u16string&
     return shown.middle.y < 160.0f && shown.middle.x > 160.0f && shown.middle.x < 1120.0f;
 }
 
-// On the card or within a line's height of its top or foot, across its middle.
+// On the card or within a line's height of its top or foot, centred on it: a name stands under
+// its card's middle, so the label of a door that merely lies beside the card does not count.
 template <typename Shown> bool NamesCard(const Shown& shown, const FloatRect& card)
 {
     constexpr float kBeside = 50.0f;
-    return !shown.covered && !shown.text.empty() && shown.middle.x >= card.x &&
-           shown.middle.x <= card.x + card.width && shown.middle.y >= card.y - kBeside &&
+    const float quarter = card.width / 4.0f;
+    return !shown.covered && !shown.text.empty() && shown.middle.x >= card.x + quarter &&
+           shown.middle.x <= card.x + card.width - quarter && shown.middle.y >= card.y - kBeside &&
            shown.middle.y <= card.y + card.height + kBeside;
 }
 
