@@ -38,6 +38,7 @@ protected:
         std::string name;
         qe::CSceneObject* drawn = nullptr;
         qe::CSceneObject* press = nullptr;
+        qe::CSceneObject* group = nullptr; // the group it is shown with, if any
     };
 
     static bool StartsWith(std::string_view id, std::string_view prefix)
@@ -50,9 +51,9 @@ protected:
     }
 
     // The things the scene's classes bind by their names: a list's "hog<n>_" items (their "*" area
-    // when they have one), the panels' "hog_" groups (their "image" or "start", pressed on their
-    // "area" or "area_start"), the word list's "find_" pictures, the cave's "imgTake<n>" (pressed on
-    // "areaTake<n>").
+    // when they have one), the panels' and the carried tools' "hog_" groups (their "image", "start"
+    // or "imgFind", pressed on their "area" or "area_start"), the word list's "find_" pictures, the
+    // cave's carried "imgTake<n>" (pressed on "areaTake<n>").
     static std::vector<Thing> ThingsOf(qe::CScene& scene)
     {
         std::vector<Thing> things;
@@ -63,12 +64,13 @@ protected:
             {
                 if (!StartsWith(id, "hog_"))
                     continue;
-                qe::CSceneObject* drawn = Child(*object, "image");
-                drawn = drawn != nullptr ? drawn : Child(*object, "start");
+                qe::CSceneObject* drawn = nullptr;
+                for (const char* picture : {"image", "start", "imgFind"})
+                    drawn = drawn != nullptr ? drawn : Child(*object, picture);
                 qe::CSceneObject* area = Child(*object, "area");
                 area = area != nullptr ? area : Child(*object, "area_start");
                 if (drawn != nullptr)
-                    things.push_back({id, drawn, area != nullptr ? area : drawn});
+                    things.push_back({id, drawn, area != nullptr ? area : drawn, object.get()});
                 continue;
             }
             if (id.find('*') != std::string::npos)
@@ -145,15 +147,14 @@ protected:
                                : std::uint16_t(object.GetState() & ~bit));
     }
 
-    // Every object of the scene but the backdrop and the thing, groups' children too, that shows.
+    // Every object of the scene but the thing, groups' children too, that shows: the backdrop too,
+    // whose ground may share the colour of some of the thing's ink.
     static std::vector<qe::CSceneObject*> OthersShown(qe::CScene& scene, const Thing& thing)
     {
         std::vector<qe::CSceneObject*> others;
         const auto visit = [&](qe::CSceneObject& object)
         {
-            const FloatPoint size = object.GetSize();
-            const bool backdrop = size.x >= 1200 && size.y >= 700;
-            if (&object != thing.drawn && !backdrop && (object.GetState() & qe::CSceneObject::kHidden) == 0 &&
+            if (&object != thing.drawn && (object.GetState() & qe::CSceneObject::kHidden) == 0 &&
                 object.GetType() != qe::CSceneObject::kTypeGroup &&
                 object.GetType() != qe::CSceneObject::kTypeArea)
                 others.push_back(&object);
@@ -267,7 +268,9 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
                 Frames(2);
                 for (const Thing& thing : ThingsOf(*scene))
                 {
-                    if ((thing.drawn->GetState() & qe::CSceneObject::kHidden) != 0)
+                    const auto hidden = [](const qe::CSceneObject* object)
+                    { return object != nullptr && (object->GetState() & qe::CSceneObject::kHidden) != 0; };
+                    if (hidden(thing.drawn) || hidden(thing.group))
                         continue;
                     const std::string problem = CheckThing(*scene, thing);
                     EXPECT_EQ(problem, "") << "in " << id;
