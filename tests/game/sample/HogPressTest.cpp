@@ -13,6 +13,7 @@
 #include "tests/game/sample/SampleGame.h"
 
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -53,7 +54,21 @@ protected:
     // The things the scene's classes bind by their names: a list's "hog<n>_" items (their "*" area
     // when they have one), the panels' and the carried tools' "hog_" groups (their "image", "start"
     // or "imgFind", pressed on their "area" or "area_start"), the word list's "find_" pictures, the
-    // cave's carried "imgTake<n>" (pressed on "areaTake<n>").
+    // carried pieces and their places (below) of the scenes and the puzzles.
+    // The numbered pictures of things carried and of places they are put on, by the names their
+    // classes bind, with the areas that take their press (the picture itself where there is none).
+    static constexpr std::pair<const char*, const char*> kCarried[] = {
+        {"imgTake", "areaTake"}, {"ObjImg", "AreaTake"}, {"ObjTake", "AreaTake"},
+        {"ObjPic", "ObjArea"},   {"PicPut", "AreaPut"},
+    };
+    static bool Carried(std::string_view id)
+    {
+        for (const auto& [picture, press] : kCarried)
+            if (StartsWith(id, picture))
+                return true;
+        return false;
+    }
+
     static std::vector<Thing> ThingsOf(qe::CScene& scene)
     {
         std::vector<Thing> things;
@@ -85,9 +100,15 @@ protected:
             }
             else if (StartsWith(id, "find_"))
                 things.push_back({id, object.get(), object.get()});
-            else if (StartsWith(id, "imgTake"))
-                things.push_back(
-                    {id, object.get(), scene.FindObject(NameKey(("areaTake" + id.substr(7)).c_str()))});
+            else
+                for (const auto& [picture, press] : kCarried)
+                    if (StartsWith(id, picture) &&
+                        std::isdigit(static_cast<unsigned char>(id[std::strlen(picture)])) != 0)
+                    {
+                        const std::string number = id.substr(std::strlen(picture));
+                        qe::CSceneObject* area = scene.FindObject(NameKey((press + number).c_str()));
+                        things.push_back({id, object.get(), area != nullptr ? area : object.get()});
+                    }
         }
         return things;
     }
@@ -257,7 +278,11 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
             for (qe::scripts::CBlockBase* block : hall::BlocksOf(*scene))
                 if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
                     hiddenObject = hiddenObject || IsHiddenObjectScene(minigame->GetMinigameName().View());
-            if (!hiddenObject)
+            // A puzzle whose pieces are carried binds them by the same names as the cave's.
+            bool carried = false;
+            for (const auto& object : scene->GetObjects())
+                carried = carried || Carried(object->GetId().View());
+            if (!hiddenObject && !carried)
                 continue;
             const std::string id(scene->GetId().View());
             OpenScene(id.c_str());
