@@ -59,7 +59,7 @@ protected:
     // classes bind, with the areas that take their press (the picture itself where there is none).
     static constexpr std::pair<const char*, const char*> kCarried[] = {
         {"imgTake", "areaTake"}, {"ObjImg", "AreaTake"}, {"ObjTake", "AreaTake"},
-        {"ObjPic", "ObjArea"},   {"PicPut", "AreaPut"},
+        {"ObjPic", "ObjArea"},   {"PicPut", "AreaPut"},  {"obj_", ""},
     };
     static bool Carried(std::string_view id)
     {
@@ -77,6 +77,15 @@ protected:
             const std::string id(object->GetId().View());
             if (object->GetType() == qe::CSceneObject::kTypeGroup)
             {
+                // A flower bed's seeds, each pressed on its own picture.
+                if (StartsWith(id, "hogr_"))
+                    for (const auto& child : static_cast<qe::CGroupObject&>(*object).GetChildren())
+                    {
+                        const std::string name(child->GetId().View());
+                        if (StartsWith(name, "take") &&
+                            std::isdigit(static_cast<unsigned char>(name[4])) != 0)
+                            things.push_back({id + "." + name, child.get(), child.get(), object.get()});
+                    }
                 if (!StartsWith(id, "hog_"))
                     continue;
                 qe::CSceneObject* drawn = nullptr;
@@ -106,7 +115,8 @@ protected:
                         std::isdigit(static_cast<unsigned char>(id[std::strlen(picture)])) != 0)
                     {
                         const std::string number = id.substr(std::strlen(picture));
-                        qe::CSceneObject* area = scene.FindObject(NameKey((press + number).c_str()));
+                        qe::CSceneObject* area =
+                            *press != '\0' ? scene.FindObject(NameKey((press + number).c_str())) : nullptr;
                         things.push_back({id, object.get(), area != nullptr ? area : object.get()});
                     }
         }
