@@ -1,7 +1,8 @@
 // A press on what a hidden-object thing shows is a press on that thing. Every hidden-object scene of
 // every level is opened as the running level holds it (a scene with a minigame block the game's
-// table makes as a hidden-object scene), and every thing a player is to find there, as its scene names
-// it, is read from the real frame: the pixels it changes as it is drawn and not, with everything in
+// table makes as a hidden-object scene), and so is every puzzle with pieces to carry; every thing a
+// player is to find or carry there, and every place shown to put one on, as its scene names it, is
+// read from the real frame: the pixels it changes as it is drawn and not, with everything in
 // front of it drawn (what shows) and with nothing else drawn (all it draws). Each pixel that shows
 // takes the press, and the press shape reaches no pixel it does not draw, so a press beside it, on
 // clutter or on a decoy next to it does not take it.
@@ -51,24 +52,28 @@ protected:
         return static_cast<qe::CGroupObject&>(group).FindChild(NameKey(id));
     }
 
-    // The things the scene's classes bind by their names: a list's "hog<n>_" items (their "*" area
-    // when they have one), the panels' and the carried tools' "hog_" groups (their "image", "start"
-    // or "imgFind", pressed on their "area" or "area_start"), the word list's "find_" pictures, the
-    // carried pieces and their places (below) of the scenes and the puzzles.
     // The numbered pictures of things carried and of places they are put on, by the names their
     // classes bind, with the areas that take their press (the picture itself where there is none).
     static constexpr std::pair<const char*, const char*> kCarried[] = {
         {"imgTake", "areaTake"}, {"ObjImg", "AreaTake"}, {"ObjTake", "AreaTake"},
         {"ObjPic", "ObjArea"},   {"PicPut", "AreaPut"},  {"obj_", ""},
     };
+    static bool Numbered(std::string_view id, std::string_view prefix)
+    {
+        return StartsWith(id, prefix) && std::isdigit(static_cast<unsigned char>(id[prefix.size()])) != 0;
+    }
     static bool Carried(std::string_view id)
     {
         for (const auto& [picture, press] : kCarried)
-            if (StartsWith(id, picture))
+            if (Numbered(id, picture))
                 return true;
         return false;
     }
 
+    // The things the scene's classes bind by their names: a list's "hog<n>_" items (their "*" area
+    // when they have one), the panels' and the carried tools' "hog_" groups (their "image", "start"
+    // or "imgFind", pressed on their "area" or "area_start"), the word list's "find_" pictures, the
+    // carried pieces and their places of the scenes and the puzzles (above).
     static std::vector<Thing> ThingsOf(qe::CScene& scene)
     {
         std::vector<Thing> things;
@@ -82,8 +87,7 @@ protected:
                     for (const auto& child : static_cast<qe::CGroupObject&>(*object).GetChildren())
                     {
                         const std::string name(child->GetId().View());
-                        if (StartsWith(name, "take") &&
-                            std::isdigit(static_cast<unsigned char>(name[4])) != 0)
+                        if (Numbered(name, "take"))
                             things.push_back({id + "." + name, child.get(), child.get(), object.get()});
                     }
                 if (!StartsWith(id, "hog_"))
@@ -111,8 +115,7 @@ protected:
                 things.push_back({id, object.get(), object.get()});
             else
                 for (const auto& [picture, press] : kCarried)
-                    if (StartsWith(id, picture) &&
-                        std::isdigit(static_cast<unsigned char>(id[std::strlen(picture)])) != 0)
+                    if (Numbered(id, picture))
                     {
                         const std::string number = id.substr(std::strlen(picture));
                         qe::CSceneObject* area =
@@ -288,7 +291,7 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
             for (qe::scripts::CBlockBase* block : hall::BlocksOf(*scene))
                 if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
                     hiddenObject = hiddenObject || IsHiddenObjectScene(minigame->GetMinigameName().View());
-            // A puzzle whose pieces are carried binds them by the same names as the cave's.
+            // A puzzle whose pieces are carried binds them by the names the scenes' classes use.
             bool carried = false;
             for (const auto& object : scene->GetObjects())
                 carried = carried || Carried(object->GetId().View());
