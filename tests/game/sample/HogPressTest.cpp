@@ -41,6 +41,7 @@ protected:
         qe::CSceneObject* drawn = nullptr;
         qe::CSceneObject* press = nullptr;
         qe::CSceneObject* group = nullptr; // the group it is shown with, if any
+        bool place = false;                // a thing's picture on its place, shown once it is put
     };
 
     static bool StartsWith(std::string_view id, std::string_view prefix)
@@ -113,6 +114,13 @@ protected:
             }
             else if (StartsWith(id, "find_"))
                 things.push_back({id, object.get(), object.get()});
+            // The coach's things are put back where their pictures show them: each place takes the
+            // press on the picture its thing shows there.
+            else if (Numbered(id, "h") &&
+                     scene.FindObject(NameKey(("a" + id.substr(1)).c_str())) != nullptr &&
+                     object->GetType() == qe::CSceneObject::kTypeImage)
+                things.push_back({id, object.get(), scene.FindObject(NameKey(("a" + id.substr(1)).c_str())),
+                                  nullptr, true});
             else
                 for (const auto& [picture, press] : kCarried)
                     if (Numbered(id, picture))
@@ -308,9 +316,14 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
                 {
                     const auto hidden = [](const qe::CSceneObject* object)
                     { return object != nullptr && (object->GetState() & qe::CSceneObject::kHidden) != 0; };
+                    const bool shownForCheck = thing.place && hidden(thing.drawn);
+                    if (shownForCheck)
+                        SetHidden(*thing.drawn, false);
                     if (hidden(thing.drawn) || hidden(thing.group))
                         continue;
                     const std::string problem = CheckThing(*scene, thing);
+                    if (shownForCheck)
+                        SetHidden(*thing.drawn, true);
                     EXPECT_EQ(problem, "") << "in " << id;
                 }
             }
