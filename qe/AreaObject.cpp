@@ -81,13 +81,19 @@ bool CAreaObject::HitTest(std::int32_t x, std::int32_t y)
     const hx::FloatPoint lineEnd{px + kTestLineReach, py};
     int left = 0;
     int right = 0;
-    float previousY = p[n - 1].y;
+    // The side a vertex on the line is reached from is that of the last vertex off the line: a flat
+    // edge lying on the line would otherwise hide the side the outline came from, and a crossing
+    // through it would be lost.
+    float previousY = py;
+    for (std::uint32_t i = n; i-- > 0 && previousY == py;)
+        previousY = p[i].y;
     for (std::uint32_t i = 0; i < n; ++i)
     {
         const hx::FloatPoint a{p[i].x, p[i].y};
         const hx::FloatPoint b{p[(i + 1) % n].x, p[(i + 1) % n].y};
         const float beforeY = previousY;
-        previousY = a.y;
+        if (a.y != py)
+            previousY = a.y;
         if (a.y == py && b.y == py)
             continue;
         hx::FloatPoint crossing{0.0f, 0.0f};

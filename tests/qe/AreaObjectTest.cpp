@@ -46,6 +46,30 @@ TEST(AreaObjectTest, AVertexOnTheTestLineCountsOnlyBetweenOppositeNeighbours)
     EXPECT_TRUE(triangle.HitTest(10, 5));
 }
 
+TEST(AreaObjectTest, AFlatEdgeOnTheTestLineKeepsTheCrossingThroughIt)
+{
+    // A step: the outline comes down the right side, runs flat along y = 5, then goes on down. The
+    // row y = 5 crosses it once on the right, whichever point of the flat run the outline starts at.
+    const std::vector<std::uint8_t> outlines[] = {
+        test::AreaRecord("s", 1, 0, {{0, 0}, {10, 0}, {10, 5}, {20, 5}, {20, 10}, {0, 10}}),
+        test::AreaRecord("s", 1, 0, {{20, 5}, {20, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}),
+        test::AreaRecord("s", 1, 0, {{10, 5}, {20, 5}, {20, 10}, {0, 10}, {0, 0}, {10, 0}}),
+        // The same step walked the other way round.
+        test::AreaRecord("s", 1, 0, {{0, 10}, {20, 10}, {20, 5}, {10, 5}, {10, 0}, {0, 0}}),
+    };
+    const AreaHit cases[] = {
+        {5, 5, true},   {1, 5, true},   {15, 6, true}, {25, 5, false},
+        {-5, 5, false}, {15, 4, false}, {5, 4, true},  {5, 10, false},
+    };
+    for (std::size_t o = 0; o < std::size(outlines); ++o)
+    {
+        CAreaObject area(nullptr);
+        area.LoadFromRecord(test::AsRecord(outlines[o]));
+        for (const AreaHit& c : cases)
+            EXPECT_EQ(area.HitTest(c.x, c.y), c.inside) << "outline " << o << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST(AreaObjectTest, FewerThanThreePointsAreNeverHit)
 {
     const auto line = test::AreaRecord("l", 1, 0, {{0, 0}, {10, 10}});

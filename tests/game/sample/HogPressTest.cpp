@@ -1,7 +1,8 @@
 // A press on what a hidden-object thing shows is a press on that thing. Every hidden-object scene of
 // every level is opened as the running level holds it (a scene with a minigame block the game's
-// table makes as a hidden-object scene), and every thing a player is to find there, as its scene names
-// it, is read from the real frame: the pixels it changes as it is drawn and not, with everything in
+// table makes as a hidden-object scene), and so is every puzzle with pieces to carry; every thing a
+// player is to find or carry there, and every place shown to put one on, as its scene names it, is
+// read from the real frame: the pixels it changes as it is drawn and not, with everything in
 // front of it drawn (what shows) and with nothing else drawn (all it draws). Each pixel that shows
 // takes the press, and the press shape reaches no pixel it does not draw, so a press beside it, on
 // clutter or on a decoy next to it does not take it.
@@ -13,6 +14,7 @@
 #include "tests/game/sample/SampleGame.h"
 
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -38,6 +40,8 @@ protected:
         std::string name;
         qe::CSceneObject* drawn = nullptr;
         qe::CSceneObject* press = nullptr;
+        qe::CSceneObject* group = nullptr; // the group it is shown with, if any
+        bool place = false;                // a thing's picture on its place, shown once it is put
     };
 
     static bool StartsWith(std::string_view id, std::string_view prefix)
@@ -49,10 +53,28 @@ protected:
         return static_cast<qe::CGroupObject&>(group).FindChild(NameKey(id));
     }
 
+    // The numbered pictures of things carried and of places they are put on, by the names their
+    // classes bind, with the areas that take their press (the picture itself where there is none).
+    static constexpr std::pair<const char*, const char*> kCarried[] = {
+        {"imgTake", "areaTake"}, {"ObjImg", "AreaTake"}, {"ObjTake", "AreaTake"},
+        {"ObjPic", "ObjArea"},   {"PicPut", "AreaPut"},  {"obj_", ""},
+    };
+    static bool Numbered(std::string_view id, std::string_view prefix)
+    {
+        return StartsWith(id, prefix) && std::isdigit(static_cast<unsigned char>(id[prefix.size()])) != 0;
+    }
+    static bool Carried(std::string_view id)
+    {
+        for (const auto& [picture, press] : kCarried)
+            if (Numbered(id, picture))
+                return true;
+        return false;
+    }
+
     // The things the scene's classes bind by their names: a list's "hog<n>_" items (their "*" area
-    // when they have one), the panels' "hog_" groups (their "image" or "start", pressed on their
-    // "area" or "area_start"), the word list's "find_" pictures, the cave's "imgTake<n>" (pressed on
-    // "areaTake<n>").
+    // when they have one), the panels' and the carried tools' "hog_" groups (their "image", "start"
+    // or "imgFind", pressed on their "area" or "area_start"), the word list's "find_" pictures, the
+    // carried pieces and their places of the scenes and the puzzles (above).
     static std::vector<Thing> ThingsOf(qe::CScene& scene)
     {
         std::vector<Thing> things;
@@ -61,14 +83,23 @@ protected:
             const std::string id(object->GetId().View());
             if (object->GetType() == qe::CSceneObject::kTypeGroup)
             {
+                // A flower bed's seeds, each pressed on its own picture.
+                if (StartsWith(id, "hogr_"))
+                    for (const auto& child : static_cast<qe::CGroupObject&>(*object).GetChildren())
+                    {
+                        const std::string name(child->GetId().View());
+                        if (Numbered(name, "take"))
+                            things.push_back({id + "." + name, child.get(), child.get(), object.get()});
+                    }
                 if (!StartsWith(id, "hog_"))
                     continue;
-                qe::CSceneObject* drawn = Child(*object, "image");
-                drawn = drawn != nullptr ? drawn : Child(*object, "start");
+                qe::CSceneObject* drawn = nullptr;
+                for (const char* picture : {"image", "start", "imgFind"})
+                    drawn = drawn != nullptr ? drawn : Child(*object, picture);
                 qe::CSceneObject* area = Child(*object, "area");
                 area = area != nullptr ? area : Child(*object, "area_start");
                 if (drawn != nullptr)
-                    things.push_back({id, drawn, area != nullptr ? area : drawn});
+                    things.push_back({id, drawn, area != nullptr ? area : drawn, object.get()});
                 continue;
             }
             if (id.find('*') != std::string::npos)
@@ -83,9 +114,22 @@ protected:
             }
             else if (StartsWith(id, "find_"))
                 things.push_back({id, object.get(), object.get()});
-            else if (StartsWith(id, "imgTake"))
-                things.push_back(
-                    {id, object.get(), scene.FindObject(NameKey(("areaTake" + id.substr(7)).c_str()))});
+            // The coach's things are put back where their pictures show them: each place takes the
+            // press on the picture its thing shows there.
+            else if (Numbered(id, "h") &&
+                     scene.FindObject(NameKey(("a" + id.substr(1)).c_str())) != nullptr &&
+                     object->GetType() == qe::CSceneObject::kTypeImage)
+                things.push_back({id, object.get(), scene.FindObject(NameKey(("a" + id.substr(1)).c_str())),
+                                  nullptr, true});
+            else
+                for (const auto& [picture, press] : kCarried)
+                    if (Numbered(id, picture))
+                    {
+                        const std::string number = id.substr(std::strlen(picture));
+                        qe::CSceneObject* area =
+                            *press != '\0' ? scene.FindObject(NameKey((press + number).c_str())) : nullptr;
+                        things.push_back({id, object.get(), area != nullptr ? area : object.get()});
+                    }
         }
         return things;
     }
@@ -145,15 +189,14 @@ protected:
                                : std::uint16_t(object.GetState() & ~bit));
     }
 
-    // Every object of the scene but the backdrop and the thing, groups' children too, that shows.
+    // Every object of the scene but the thing, groups' children too, that shows: the backdrop too,
+    // whose ground may share the colour of some of the thing's ink.
     static std::vector<qe::CSceneObject*> OthersShown(qe::CScene& scene, const Thing& thing)
     {
         std::vector<qe::CSceneObject*> others;
         const auto visit = [&](qe::CSceneObject& object)
         {
-            const FloatPoint size = object.GetSize();
-            const bool backdrop = size.x >= 1200 && size.y >= 700;
-            if (&object != thing.drawn && !backdrop && (object.GetState() & qe::CSceneObject::kHidden) == 0 &&
+            if (&object != thing.drawn && (object.GetState() & qe::CSceneObject::kHidden) == 0 &&
                 object.GetType() != qe::CSceneObject::kTypeGroup &&
                 object.GetType() != qe::CSceneObject::kTypeArea)
                 others.push_back(&object);
@@ -256,7 +299,11 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
             for (qe::scripts::CBlockBase* block : hall::BlocksOf(*scene))
                 if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
                     hiddenObject = hiddenObject || IsHiddenObjectScene(minigame->GetMinigameName().View());
-            if (!hiddenObject)
+            // A puzzle whose pieces are carried binds them by the names the scenes' classes use.
+            bool carried = false;
+            for (const auto& object : scene->GetObjects())
+                carried = carried || Carried(object->GetId().View());
+            if (!hiddenObject && !carried)
                 continue;
             const std::string id(scene->GetId().View());
             OpenScene(id.c_str());
@@ -267,9 +314,16 @@ TEST_F(HogPress, EveryThingToFindTakesThePressOnWhatItShowsAndNowhereElse)
                 Frames(2);
                 for (const Thing& thing : ThingsOf(*scene))
                 {
-                    if ((thing.drawn->GetState() & qe::CSceneObject::kHidden) != 0)
+                    const auto hidden = [](const qe::CSceneObject* object)
+                    { return object != nullptr && (object->GetState() & qe::CSceneObject::kHidden) != 0; };
+                    const bool shownForCheck = thing.place && hidden(thing.drawn);
+                    if (shownForCheck)
+                        SetHidden(*thing.drawn, false);
+                    if (hidden(thing.drawn) || hidden(thing.group))
                         continue;
                     const std::string problem = CheckThing(*scene, thing);
+                    if (shownForCheck)
+                        SetHidden(*thing.drawn, true);
                     EXPECT_EQ(problem, "") << "in " << id;
                 }
             }

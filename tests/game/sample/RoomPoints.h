@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace hx::game::test
@@ -49,16 +50,28 @@ inline HogPoint ObjectPoint(const qe::CSceneObject* object)
             return middle;
         HogPoint nearest = middle;
         float best = -1.0f;
-        for (float y = b.top; y <= b.bottom; y += 2.0f)
-            for (float x = b.left; x <= b.right; x += 2.0f)
+        // A point a few pixels inside the rim, so that a press rounded to a pixel still lands in it.
+        // A thin outline has no such point: any point of it then.
+        for (const std::int32_t rim : {3, 0})
+        {
+            const auto within = [&](std::int32_t x, std::int32_t y)
             {
-                const float d = (x - middle.x) * (x - middle.x) + (y - middle.y) * (y - middle.y);
-                if ((best < 0.0f || d < best) && shape.HitTest(std::int32_t(x), std::int32_t(y)))
+                return shape.HitTest(x, y) && shape.HitTest(x - rim, y) && shape.HitTest(x + rim, y) &&
+                       shape.HitTest(x, y - rim) && shape.HitTest(x, y + rim);
+            };
+            for (float y = std::floor(b.top); y <= b.bottom; y += 2.0f)
+                for (float x = std::floor(b.left); x <= b.right; x += 2.0f)
                 {
-                    best = d;
-                    nearest = {x, y};
+                    const float d = (x - middle.x) * (x - middle.x) + (y - middle.y) * (y - middle.y);
+                    if ((best < 0.0f || d < best) && within(std::int32_t(x), std::int32_t(y)))
+                    {
+                        best = d;
+                        nearest = {x, y};
+                    }
                 }
-            }
+            if (best >= 0.0f)
+                break;
+        }
         return nearest;
     }
     const FloatPoint at = object->GetPosition();
