@@ -8,6 +8,8 @@
 // backdrop is left out, as is an object its scene marks with the interface parts it may lie under
 // (the content's "interface_overlap"; its word "screen" lets the object run over the screen's edge,
 // as a chain hanging from above does), and so is one wholly off the screen, parked there unseen.
+// Where asked, the say band counts too while it shows a line: right after a solve its message
+// stays up until the next press, over whatever room the solve went back to.
 
 #include "game/GameWindow.h"
 #include "game/interface/HintButton.h"
@@ -43,7 +45,7 @@ public:
 
     // Adds a failure per object and part it has pixels under, and per object the screen's edge
     // cuts; when names the state of the room.
-    void Expect(CGameWindow& window, const std::string& when) const
+    void Expect(CGameWindow& window, const std::string& when, bool sayBand = false) const
     {
         const qe::CSceneView* view = window.GetSceneStack().GetTopView();
         if (view == nullptr || view->GetScene() == nullptr)
@@ -51,6 +53,8 @@ public:
         const qe::CScene& scene = *view->GetScene();
         // The interface stands on the screen; a close-up's objects stand in its zoomed scene.
         std::vector<Part> parts = PartsShown(window.GetInterface());
+        if (sayBand && !window.GetInterface().GetSayBox().GetSayText().empty())
+            parts.push_back({"say_band", "the say band", window.GetInterface().GetSayBox().GetSayBandRect()});
         for (Part& part : parts)
             part.box = InScene(*view, part.box);
         const FloatRect screen = InScene(*view, FloatRect{0, 0, kWidth, kHeight});

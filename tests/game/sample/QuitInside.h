@@ -9,7 +9,8 @@
 // it was left (that state, every object, the picture of its room), one that keeps none whole, as
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name. On entering, after the presses and in the room
-// the solved minigame goes back to, what the room shows must lie clear of the interface drawn then.
+// the solved minigame goes back to, what the room shows must lie clear of the interface drawn then,
+// and in that last room of the say band with the solve's message.
 
 #include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
@@ -96,11 +97,12 @@ protected:
     }
     bool m_Drawn = false;
 
-    // The room clear of the interface as it stands now.
-    void ExpectClear(const std::string& when)
+    // The room clear of the interface as it stands now; sayBand: of the say band too, while it
+    // shows a line.
+    void ExpectClear(const std::string& when, bool sayBand = false)
     {
         if (Window() != nullptr)
-            Clear().Expect(*Window(), when);
+            Clear().Expect(*Window(), when, sayBand);
     }
     std::set<std::string> m_RoomsLookedAt;
     static const InterfaceClear& Clear()
@@ -547,7 +549,8 @@ protected:
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300));
         }
         SettleScript();
-        ExpectClear(TopScene() + " after " + puzzle.minigame + " is solved");
+        // The solve's message shows over the room it went back to until the next press.
+        ExpectClear(TopScene() + " after " + puzzle.minigame + " is solved", true);
         const qe::scripts::CMinigameBlock* block = BlockOf(puzzle);
         ASSERT_NE(block, nullptr);
         EXPECT_TRUE(block->IsDone()) << puzzle.minigame << " is done";
