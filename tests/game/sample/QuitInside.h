@@ -10,21 +10,25 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name. On entering, after the presses and in the room
 // the solved minigame goes back to, what the room shows must lie clear of the interface drawn then,
-// and in that last room of the say band with the solve's message.
+// and in that last room of the say band with the solve's message. A gallery's card, drawn on the
+// way in, must not show the board its room shows once solved.
 
 #include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
 #include "game/interface/SidePanel.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "qe/scripts/SceneBlock.h"
+#include "tests/game/sample/CardPicture.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/InterfaceClear.h"
 #include "tests/game/sample/SaveContinue.h"
+#include "tests/game/sample/ScreenTitles.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -186,6 +190,8 @@ protected:
                 // The room the way leads through, once, as it stands when the way is taken.
                 if (m_RoomsLookedAt.insert(room).second)
                     ExpectClear(room + " on the way to " + puzzle.minigame);
+                if (titles::IsGallery(*scene) && !m_Cards.contains(puzzle.scene))
+                    m_Cards[puzzle.scene] = {picture, CardPicture(kit::ObjectRect(door->GetObject()))};
                 ClickUntilOpen(picture.c_str(), puzzle.scene.c_str());
                 if (TopScene() == puzzle.scene)
                     return;
@@ -393,6 +399,56 @@ protected:
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
+    // A gallery's card as drawn, by the scene its door opens, taken on the way in.
+    struct Card
+    {
+        std::string id;
+        card::Picture picture;
+    };
+    std::map<std::string, Card> m_Cards;
+    // The points of the design's box, every second pixel, as the frame draws them.
+    static card::Picture CardPicture(const FloatRect& box)
+    {
+        CCursorManager& cursor = CCursorManager::Instance();
+        const bool hidden = cursor.IsCursorHidden();
+        cursor.SetCursorHidden(true);
+        const DrawnFrame frame = DrawFrame();
+        cursor.SetCursorHidden(hidden);
+        card::Picture picture;
+        for (int y = int(box.y); y < int(box.y + box.height); y += 2, ++picture.height)
+        {
+            picture.width = 0;
+            for (int x = int(box.x); x < int(box.x + box.width); x += 2, ++picture.width)
+                picture.points.push_back(frame.At(x, y));
+        }
+        return picture;
+    }
+    // The puzzle's card, if a gallery shows one, against the room as entered and as solved.
+    void ExpectCardShowsStart(const Puzzle& puzzle, const std::vector<std::uint32_t>& entered,
+                              const std::vector<std::uint32_t>& solved, const Restless& restless)
+    {
+        const auto card = m_Cards.find(puzzle.scene);
+        if (card == m_Cards.end())
+            return;
+        const std::size_t width = std::size_t(kDesignWidth / 2);
+        card::Picture start{entered, width, entered.size() / width};
+        card::Picture end{solved, width, solved.size() / width};
+        // What moves by itself tells nothing of the board.
+        for (std::size_t i = 0; i < restless.points.size() && i < start.points.size(); ++i)
+            if (restless.points[i])
+                start.points[i] = kUnsteady;
+        const card::Likeness likeness = card::Compare(card->second.picture, start, end);
+        std::printf("card %s of %s: %.1f from its start, %.1f from solved (%.2f of the way), the two %.1f "
+                    "apart, spread %.1f\n",
+                    card->second.id.c_str(), puzzle.minigame.c_str(), double(likeness.toStart),
+                    double(likeness.toSolved), double(likeness.along), double(likeness.apart),
+                    double(likeness.spread));
+        EXPECT_FALSE(likeness.ShowsSolved())
+            << "the card " << card->second.id << " shows " << puzzle.minigame << " in " << puzzle.scene
+            << " solved: " << likeness.toSolved << " from the solved board, " << likeness.toStart
+            << " from its start";
+    }
+
     // Every minigame of the level, in the order of its scenes, each through its round.
     void QuitInsideEvery(int level, const std::vector<PuzzlePlay>& plays)
     {
@@ -527,11 +583,17 @@ protected:
             ExpectWorthItsToken(puzzle, play, presses);
         // The board solved is not the board as it was entered: where the room still shows after
         // the last press, its picture differs from the one entered, outside the say band.
-        if (play.ends && !play.clearedWhenSolved && TopScene() == puzzle.scene)
+        if (play.ends && TopScene() == puzzle.scene)
         {
-            const double changed = Differing(enteredPicture, BelowTheSayBand(RoomPicture()), restless);
-            std::printf("solved picture of %s differs in %.4f of the room\n", puzzle.minigame.c_str(), changed);
-            EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
+            const std::vector<std::uint32_t> solvedPicture = BelowTheSayBand(RoomPicture());
+            if (!play.clearedWhenSolved)
+            {
+                const double changed = Differing(enteredPicture, solvedPicture, restless);
+                std::printf("solved picture of %s differs in %.4f of the room\n", puzzle.minigame.c_str(),
+                            changed);
+                EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
+            }
+            ExpectCardShowsStart(puzzle, enteredPicture, solvedPicture, restless);
         }
         if (!play.ends)
         {
