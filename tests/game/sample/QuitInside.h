@@ -351,20 +351,30 @@ protected:
             return seen;
         }
     };
+    // Looked at every frame, and its picture twice, since what wanders may come back where it was
+    // (a glow fading up and down again) by the last look.
     Restless LeftAlone(const std::string& scene, const Seen& seen, const std::vector<std::uint32_t>& picture)
     {
-        Frames(kLeftAloneFrames);
         Restless restless;
-        for (const auto& [key, value] : Noted(scene))
-            if (const auto was = seen.find(key); was == seen.end() || was->second != value)
-                restless.facts.insert(key);
-        const std::vector<std::uint32_t> later = RoomPicture();
         restless.points.resize(picture.size());
-        const std::uint32_t* was = picture.data();
-        const std::uint32_t* is = later.data();
-        for (std::size_t i = 0, count = std::min(picture.size(), later.size()); i < count; ++i)
-            if (was[i] != is[i])
-                restless.points[i] = true;
+        const auto noteChanged = [&](const std::vector<std::uint32_t>& later)
+        {
+            const std::uint32_t* was = picture.data();
+            const std::uint32_t* is = later.data();
+            for (std::size_t i = 0, count = std::min(picture.size(), later.size()); i < count; ++i)
+                if (was[i] != is[i])
+                    restless.points[i] = true;
+        };
+        for (int frame = 0; frame < kLeftAloneFrames; ++frame)
+        {
+            Frames(1);
+            for (const auto& [key, value] : Noted(scene))
+                if (const auto was = seen.find(key); was == seen.end() || was->second != value)
+                    restless.facts.insert(key);
+            if (frame == kLeftAloneFrames / 2)
+                noteChanged(RoomPicture());
+        }
+        noteChanged(RoomPicture());
         return restless;
     }
     static constexpr int kLeftAloneFrames = 30;
