@@ -14,6 +14,7 @@
 #include "game/interface/Tutorial.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/HintMarks.h"
 #include "tests/game/sample/MapMarks.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -160,11 +161,93 @@ public:
     bool m_CheckMapMarks = false;
     void CheckMapMarks(const char* step, const char* what)
     {
-        if (!m_CheckMapMarks || Window() == nullptr || Window()->GetLevel() == nullptr)
+        if (Window() == nullptr || Window()->GetLevel() == nullptr)
             return;
         const std::string when = LevelName() + ", in " + TopScene() + ", " + step + " " + what;
-        mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
-                                  when.c_str());
+        if (m_CheckMapMarks)
+            mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
+                                      when.c_str());
+        if (m_CheckHints)
+            CheckHint(when);
+    }
+
+    // With the check on, every step also asks the hint button what it would light, and holds the
+    // glow in the real frame against the drawn pixels of what the next step needs (HintMarks.h).
+    // The hint is taken back after: it costs no recharge and leaves the path as it was.
+    bool m_CheckHints = false;
+    int m_HintsChecked = 0;
+    void CheckHint(const std::string& when)
+    {
+        CHintButton& button = Hud().GetHintButton();
+        qe::CScene* top = Top();
+        // A hint in a miniscene with nothing left closes it, which would change the path.
+        constexpr std::uint32_t kMinigameScene = 2;
+        if (top == nullptr || top->HasFlag(kMinigameScene) || Hud().GetMode() != CInterface::kModePlay ||
+            !Hud().GetActiveObject().IsEmpty() || Hud().IsScriptRunning() || !button.IsEnabled())
+            return;
+        const std::set<std::string> carried = hintmarks::Carried(Inventory());
+        button.CancelHint();
+        const bool lit = button.UseHint();
+        qe::CSceneObject* target = button.GetTarget();
+        struct TakeBack
+        {
+            CHintButton& button;
+            ~TakeBack() { button.CancelHint(); }
+        } takeBack{button};
+        if (target == nullptr)
+        {
+            const std::string step = mapmarks::StepLeft(*top, carried);
+            EXPECT_TRUE(step.empty()) << when << ": the hint shows nothing, and left here is " << step;
+            return;
+        }
+        ++m_HintsChecked;
+        const std::string id(target->GetId().View());
+        const std::string need = hintmarks::Need(*Window()->GetLevel(), *top, *target, carried);
+        EXPECT_FALSE(need.empty()) << when << ": the hint lights " << id << ", which no step left needs";
+        // The glow's clip past its first frames, as a player sees it.
+        Frames(10);
+        const FloatPoint centre = button.GetTargetGlow().GetPosition();
+        const FloatRect keepOut = Inventory().GetPanelRect();
+        const FloatRect none{0, 0, 0, 0};
+        const DrawnFrame glowing = DrawFrame();
+        button.SetEnabled(false);
+        const DrawnFrame plain = DrawFrame();
+        // A group's children are drawn by the scene on their own: each is hidden with it.
+        std::vector<std::pair<qe::CSceneObject*, std::uint16_t>> shown;
+        const auto hide = [&](auto& self, qe::CSceneObject& object) -> void
+        {
+            shown.push_back({&object, object.GetState()});
+            object.SetState(std::uint16_t(object.GetState() | qe::CSceneObject::kHidden));
+            if (object.GetType() == qe::CSceneObject::kTypeGroup)
+                for (const auto& child : static_cast<qe::CGroupObject&>(object).GetChildren())
+                    self(self, *child);
+        };
+        hide(hide, *target);
+        const DrawnFrame without = DrawFrame();
+        for (const auto& [object, state] : shown)
+            object->SetState(state);
+        hintmarks::Changed thing =
+            target->GetType() == qe::CSceneObject::kTypeArea
+                ? hintmarks::AreaPoints(*target, centre, 160,
+                                        [&](FloatPoint screen) { return TopView()->ScreenToScene(screen); })
+                : hintmarks::Difference(plain, without, centre, 160, none);
+        if (!lit)
+        {
+            // A way to another room lights by its arrow: the arrows drawn and not count too.
+            Hud().PushMode(CInterface::kModePlayNoArrows);
+            const DrawnFrame bare = DrawFrame();
+            Hud().PopModeWithHint(false);
+            const hintmarks::Changed arrow = hintmarks::Difference(plain, bare, centre, 160, none);
+            thing.points.insert(thing.points.end(), arrow.points.begin(), arrow.points.end());
+        }
+        button.SetEnabled(true);
+        const hintmarks::Changed glow =
+            hintmarks::Difference(glowing, plain, centre, 110, lit ? none : keepOut);
+        const hintmarks::Overlap overlap = hintmarks::Measure(glow, thing, centre);
+        EXPECT_GT(overlap.glow, 0) << when << ": the hint's glow on " << id << " is not drawn";
+        EXPECT_GT(overlap.under, 0) << when << ": the hint's glow at " << centre.x << "," << centre.y
+                                    << " misses " << id << " (" << need << "): of its " << overlap.thing
+                                    << " drawn points near it, none under the glow's " << overlap.glow;
     }
 
     // A conversation clicked through to its end, the answers taken in turn.
