@@ -230,6 +230,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     Frames(2);
     ClickWidget("yes_button");
     EXPECT_TRUE(s_System->IsQuitRequested());
+    EXPECT_GT(m_HintsChecked, 0) << "the hint was asked for on the way";
     EXPECT_TRUE(fs::exists(Saves() / "settings.xml"));
     EXPECT_TRUE(Shown().empty());
 }
