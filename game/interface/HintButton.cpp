@@ -12,6 +12,7 @@
 #include "game/interface/HudAssets.h"
 #include "game/interface/Interface.h"
 #include "qe/AreaObject.h"
+#include "qe/GroupObject.h"
 #include "qe/Level.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -405,6 +406,35 @@ void CHintButton::ShowGlow(misc::anim::CClipInstance& glow, float x, float y)
     glow.Play();
 }
 
+namespace
+{
+// Where the player sees the object: a group stands where its first drawn child does (at the
+// scene's origin, or on a child still hidden, its glow would lie on nothing to press); a group
+// with nothing drawn, where its first child is.
+bool ShownPoint(const qe::CSceneObject& object, FloatPoint& point)
+{
+    constexpr std::uint16_t kNotDrawn = 2 | 4;
+    if ((object.GetState() & kNotDrawn) != 0)
+        return false;
+    if (object.GetType() != qe::CSceneObject::kTypeGroup)
+    {
+        point = object.GetPosition();
+        return true;
+    }
+    for (const auto& child : static_cast<const qe::CGroupObject&>(object).GetChildren())
+        if (child != nullptr && ShownPoint(*child, point))
+            return true;
+    return false;
+}
+
+FloatPoint ShownPosition(const qe::CSceneObject& object)
+{
+    FloatPoint point = object.GetPosition();
+    ShownPoint(object, point);
+    return point;
+}
+} // namespace
+
 qe::CSceneObject* CHintButton::Search(qe::CScene& scene, bool& transition, qe::CScene*& nearest)
 {
     CInventoryPanel& inventory = m_Hud->GetInventory();
@@ -456,9 +486,7 @@ qe::CSceneObject* CHintButton::Search(qe::CScene& scene, bool& transition, qe::C
 FloatPoint CHintButton::TargetPoint(const qe::CSceneObject& target, bool transition,
                                     const qe::CScene* nearest) const
 {
-    FloatPoint point{0.0f, 0.0f};
-    if (target.GetType() != qe::CSceneObject::kTypeGroup)
-        point = target.GetPosition();
+    FloatPoint point = ShownPosition(target);
     if (!transition)
         return point;
     const CNavigationArrows& arrows = m_Hud->GetArrows();

@@ -53,10 +53,11 @@ void DeclareGlowClip()
 // here: a bell to ring. use: a key lies about and a lock wants it. way: a gate to the far scene,
 // whose chime keeps the script busy for twenty seconds. empty: nothing. box: a close-up with
 // nothing in it. HOG_Drovosek: a log to put down on its place. MG_HogPlot2: a lens its own
-// minigame shows.
+// minigame shows. cart: a cart to push, a group whose first child (its load) is still hidden.
 std::string SearchQuest()
 {
-    const std::string scenes[] = {"here", "use", "way", "far", "empty", "box", "HOG_Drovosek", "MG_HogPlot2"};
+    const std::string scenes[] = {"here", "use",          "way",         "far", "empty",
+                                  "box",  "HOG_Drovosek", "MG_HogPlot2", "cart"};
     std::string structure = "<Structure><level id=\"Block_0\">";
     for (std::size_t i = 0; i < std::size(scenes); ++i)
     {
@@ -84,7 +85,12 @@ std::string SearchQuest()
                 Picture("imgTake1", "O7", "item_small", 100, 100, 40, 40) +
                     Square("areaPut1", "O8", 600, 200, 60),
                 "") +
-        content(7, Square("lens", "O9", 400, 200, 60), Action("lens", "A4", "<hide object=\"lens\"/>")));
+        content(7, Square("lens", "O9", 400, 200, 60), Action("lens", "A4", "<hide object=\"lens\"/>")) +
+        content(8,
+                "<group id=\"cart\" guid=\"OA\"><image id=\"load\" guid=\"OB\" image_id=\"item_small\" "
+                "offset=\"200 200\" size=\"40 40\" object_flags=\"2\"/>" +
+                    Picture("body", "OC", "item_small", 600, 300, 60, 60) + "</group>",
+                Action("cart", "A5", "<hide object=\"cart\"/>")));
 }
 
 class HintSearch : public HudAppWorld
@@ -155,6 +161,8 @@ TEST_F(HintSearch, EachSituationGlowsOnItsTarget)
         // The way on glows on the arrow towards it and costs no recharge.
         {"way", false, "way/gate", 1000, 400, CHintButton::State::kReady, false},
         {"empty", false, nullptr, 0, 0, CHintButton::State::kReady, false},
+        // A group glows where its first drawn child stands, not on one still hidden.
+        {"cart", false, "cart/cart", 600, 300, CHintButton::State::kUsing, false},
     };
     for (const Case& c : cases)
     {

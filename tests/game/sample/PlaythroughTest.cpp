@@ -8,8 +8,9 @@
 // main menu in the middle of a level and a continue that finds the same state, the end of the game
 // with its credits, and the quit. After each level the save and the profile are on disk, and no
 // message box shows at any point; at every step the diary map's marks say "something to do"
-// exactly where the level still has a step left (MapMarks.h). A room whose script or puzzle no longer completes stops the run
-// there, named.
+// exactly where the level still has a step left (MapMarks.h), and the hint's glow lies on the drawn
+// pixels of what the next step needs (HintMarks.h). A room whose script or puzzle no longer completes stops
+// the run there, named.
 #include "game/Authors.h"
 #include "game/Branch.h"
 #include "game/ProfileStore.h"
@@ -198,6 +199,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     ASSERT_NO_FATAL_FAILURE(MakeProfile(u"Ada"));
     m_KeepTutorial = true;
     m_CheckMapMarks = true;
+    m_CheckHints = true;
     ClickWidget("play_button");
     ASSERT_TRUE(StepUntil([&] { return Window() != nullptr && Window()->GetLevel() != nullptr; }, 60));
     Frames(10);
@@ -228,6 +230,7 @@ TEST_F(Playthrough, FromTheLogosToTheCredits)
     Frames(2);
     ClickWidget("yes_button");
     EXPECT_TRUE(s_System->IsQuitRequested());
+    EXPECT_GT(m_HintsChecked, 0) << "the hint was asked for on the way";
     EXPECT_TRUE(fs::exists(Saves() / "settings.xml"));
     EXPECT_TRUE(Shown().empty());
 }

@@ -14,6 +14,7 @@
 #include "game/interface/Tutorial.h"
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/HintMarks.h"
 #include "tests/game/sample/MapMarks.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -160,11 +161,141 @@ public:
     bool m_CheckMapMarks = false;
     void CheckMapMarks(const char* step, const char* what)
     {
-        if (!m_CheckMapMarks || Window() == nullptr || Window()->GetLevel() == nullptr)
+        if (Window() == nullptr || Window()->GetLevel() == nullptr)
             return;
         const std::string when = LevelName() + ", in " + TopScene() + ", " + step + " " + what;
-        mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
-                                  when.c_str());
+        if (m_CheckMapMarks)
+            mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
+                                      when.c_str());
+        if (m_CheckHints)
+            CheckHint(when);
+    }
+
+    // With the check on, every step also asks the hint button what it would light, and holds the
+    // glow in the real frame against the drawn pixels of what the next step needs (HintMarks.h).
+    // The hint is taken back after: it costs no recharge and leaves the path as it was.
+    bool m_CheckHints = false;
+    int m_HintsChecked = 0;
+    void CheckHint(const std::string& when)
+    {
+        CHintButton& button = Hud().GetHintButton();
+        qe::CScene* top = Top();
+        // A hidden-object list with something left to find answers the hint itself, in its mode.
+        const CHog* hog = Running<CHog>();
+        const HogItemList* list =
+            hog != nullptr && !hog->GetList().IsPanelShown() ? &hog->GetList() : nullptr;
+        bool listOpen = false;
+        for (std::int32_t k = 0; list != nullptr && k < list->GetEntryCount(); ++k)
+            listOpen = listOpen || !list->IsFound(k);
+        const std::int32_t mode = Hud().GetMode();
+        // A hint in a miniscene with nothing left closes it, which would change the path.
+        constexpr std::uint32_t kMinigameScene = 2;
+        const bool play = mode == CInterface::kModePlay && top != nullptr && !top->HasFlag(kMinigameScene);
+        if (top == nullptr || !(play || (listOpen && mode == CInterface::kModeMinigame)) ||
+            !Hud().GetActiveObject().IsEmpty() || Hud().IsScriptRunning() || !button.IsEnabled())
+            return;
+        const std::set<std::string> carried = hintmarks::Carried(Inventory());
+        button.CancelHint();
+        const bool lit = button.UseHint();
+        qe::CSceneObject* target = button.GetTarget();
+        struct TakeBack
+        {
+            CHintButton& button;
+            ~TakeBack() { button.CancelHint(); }
+        } takeBack{button};
+        if (target == nullptr)
+        {
+            const std::string step = mapmarks::StepLeft(*top, carried);
+            EXPECT_TRUE(step.empty()) << when << ": the hint shows nothing, and left here is " << step;
+            return;
+        }
+        const std::string id(target->GetId().View());
+        std::string need = hintmarks::Need(*Window()->GetLevel(), *top, *target, carried);
+        for (std::int32_t k = 0; !play && need.empty() && k < list->GetEntryCount(); ++k)
+            if (!list->IsFound(k) && hintmarks::IsOrHolds(list->GetItem(k), *target))
+                need = "an item of the list";
+        EXPECT_FALSE(need.empty()) << when << ": the hint lights " << id << ", which no step left needs";
+        // The glow's clip past its first frames, as a player sees it.
+        Frames(10);
+        ++m_HintsChecked;
+        const FloatPoint centre = button.GetTargetGlow().GetPosition();
+        // The same glow on the same thing of the same room, found by a step before, is not drawn
+        // again: most steps of a gallery leave its hint as it was, and each check draws frames.
+        const std::string seen =
+            TopScene() + "/" + id + "@" + std::to_string(int(centre.x)) + "," + std::to_string(int(centre.y));
+        if (!m_HintsSeen.insert(seen).second)
+            return;
+        const FloatRect keepOut = Inventory().GetPanelRect();
+        const FloatRect none{0, 0, 0, 0};
+        const DrawnFrame glowing = DrawAround(centre, kHintReach);
+        button.SetEnabled(false);
+        const DrawnFrame plain = DrawAround(centre, kHintReach);
+        // A group's children are drawn by the scene on their own: each is hidden with it.
+        std::vector<std::pair<qe::CSceneObject*, std::uint16_t>> shown;
+        const auto hide = [&](auto& self, qe::CSceneObject& object) -> void
+        {
+            shown.push_back({&object, object.GetState()});
+            object.SetState(std::uint16_t(object.GetState() | qe::CSceneObject::kHidden));
+            if (object.GetType() == qe::CSceneObject::kTypeGroup)
+                for (const auto& child : static_cast<qe::CGroupObject&>(object).GetChildren())
+                    self(self, *child);
+        };
+        hintmarks::Changed thing;
+        if (target->GetType() == qe::CSceneObject::kTypeArea)
+            thing =
+                hintmarks::AreaPoints(*target, centre, kHintReach,
+                                      [&](FloatPoint screen) { return TopView()->ScreenToScene(screen); });
+        else
+        {
+            hide(hide, *target);
+            const DrawnFrame without = DrawAround(centre, kHintReach);
+            for (const auto& [object, state] : shown)
+                object->SetState(state);
+            thing = hintmarks::Difference(plain, without, centre, kHintReach, none);
+        }
+        if (!lit)
+        {
+            // A way to another room lights by its arrow: the arrows drawn and not count too.
+            Hud().PushMode(CInterface::kModePlayNoArrows);
+            const DrawnFrame bare = DrawAround(centre, kHintReach);
+            Hud().PopModeWithHint(false);
+            const hintmarks::Changed arrow = hintmarks::Difference(plain, bare, centre, kHintReach, none);
+            thing.points.insert(thing.points.end(), arrow.points.begin(), arrow.points.end());
+        }
+        button.SetEnabled(true);
+        const hintmarks::Changed glow =
+            hintmarks::Difference(glowing, plain, centre, 110, lit ? none : keepOut);
+        const hintmarks::Overlap overlap = hintmarks::Measure(glow, thing, centre);
+        EXPECT_GT(overlap.glow, 0) << when << ": the hint's glow on " << id << " is not drawn";
+        EXPECT_GT(overlap.under, 0) << when << ": the hint's glow at " << centre.x << "," << centre.y
+                                    << " misses " << id << " (" << need << "): of its " << overlap.thing
+                                    << " drawn points near it, none under the glow's " << overlap.glow;
+    }
+    std::set<std::string> m_HintsSeen;
+    // Only the glow's neighbourhood is read, so only it is filled: the rest of the frame is
+    // discarded by the scissor, which costs the software rasteriser a tenth of a whole frame.
+    static constexpr int kHintReach = 160;
+    static DrawnFrame DrawAround(FloatPoint centre, int reach)
+    {
+        using Toggle = void (*)(unsigned);
+        using Box = void (*)(int, int, int, int);
+        static const Toggle enable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glEnable"));
+        static const Toggle disable = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glDisable"));
+        static const Box scissor = reinterpret_cast<Box>(SDL_GL_GetProcAddress("glScissor"));
+        constexpr unsigned kScissorTest = 0x0C11;
+        int width = 0;
+        int height = 0;
+        if (SDL_GL_GetCurrentWindow() != nullptr)
+            SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+        if (enable == nullptr || disable == nullptr || scissor == nullptr || width <= 0 || height <= 0)
+            return DrawFrame();
+        const platform::Point low = ToWindow(int(centre.x) - reach - 4, int(centre.y) - reach - 4);
+        const platform::Point high = ToWindow(int(centre.x) + reach + 4, int(centre.y) + reach + 4);
+        scissor(low.x, height - high.y, high.x - low.x, high.y - low.y);
+        enable(kScissorTest);
+        DrawnFrame frame = DrawFrame();
+        disable(kScissorTest);
+        return frame;
     }
 
     // A conversation clicked through to its end, the answers taken in turn.
@@ -248,6 +379,8 @@ public:
         for (int k = 0; k < hog->GetList().GetEntryCount() && count > 0; ++k)
             if (!hog->GetList().IsFound(k))
             {
+                if (m_CheckHints)
+                    CheckHint(LevelName() + ", in " + TopScene() + ", before a find");
                 const FloatPoint at =
                     HitPoint(std::string(hog->GetList().GetItem(k)->GetId().View()).c_str());
                 Click(at.x, at.y);
