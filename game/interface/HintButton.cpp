@@ -413,7 +413,7 @@ namespace
 // with nothing drawn, where its first child is.
 bool ShownPoint(const qe::CSceneObject& object, FloatPoint& point)
 {
-    constexpr std::uint16_t kNotDrawn = 2 | 4;
+    constexpr std::uint16_t kNotDrawn = qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled;
     if ((object.GetState() & kNotDrawn) != 0)
         return false;
     if (object.GetType() != qe::CSceneObject::kTypeGroup)
