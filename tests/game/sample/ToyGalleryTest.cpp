@@ -9,6 +9,8 @@
 #include "game/interface/SayBoxPanel.h"
 #include "game/minigames/MG_Avtomat9.h"
 #include "game/minigames/MG_Krugi.h"
+#include "game/minigames/VavevoKorridorShkafPapka.h"
+#include "qe/scripts/ActionBlock.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 #include "tests/game/sample/ToyRooms.h"
@@ -52,6 +54,34 @@ public:
         EXPECT_FALSE(Hidden((std::string("mark_") + name).c_str()));
         hall::ExpectTokenAsPuzzlesStand(*Window()->GetLevel(), *Top());
     }
+    // The folder's look-alike cards are the room's, not the puzzle's: a press on each, wherever the
+    // room's script answers one, says a line and sends no card of the set anywhere.
+    void ExpectStraysRefused()
+    {
+        const auto* cards = Running<CVavevoKorridorShkafPapka>();
+        ASSERT_NE(cards, nullptr);
+        CSayBoxPanel& say = Window()->GetInterface().GetSayBox();
+        int strays = 0;
+        for (qe::scripts::CBlockBase* block : hall::BlocksOf(*Top()))
+        {
+            const auto* action = dynamic_cast<qe::scripts::CActionBlock*>(block);
+            if (action == nullptr || action->GetObject() == nullptr)
+                continue;
+            const std::string id(action->GetObject()->GetId().View());
+            SCOPED_TRACE(id);
+            ++strays;
+            say.SetText(WStringView());
+            ClickObject(id.c_str());
+            Frames(10);
+            EXPECT_FALSE(say.GetSayText().empty()) << "a stray refused without a word";
+            EXPECT_FALSE(cards->IsMoving());
+            EXPECT_EQ(cards->GetArrivedCount(), 0);
+            for (std::int32_t card = 0; card < CVavevoKorridorShkafPapka::kCardCount; ++card)
+                EXPECT_TRUE(cards->IsAvailable(card))
+                    << CVavevoKorridorShkafPapka::kCardNames[std::size_t(card)];
+        }
+        EXPECT_GT(strays, 0) << "no card of the room lies there to be refused";
+    }
 };
 
 TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
@@ -62,7 +92,12 @@ TEST_F(ToyGallery, EveryToyPuzzleIsPlayedToItsEnd)
     Solve("stencils", [&] { PlayStencils(*this, RoomStencils(*this)); });
     Solve("folders", [&] { PlayFolderPairs(*this, kRoomFolders); });
     Solve("buttons", [&] { EXPECT_TRUE(PlayCorridorButtons(*this, kRoomButtons)); });
-    Solve("cards", [&] { EXPECT_TRUE(PlayFolderCards(*this, RoomCards())); });
+    Solve("cards",
+          [&]
+          {
+              ExpectStraysRefused();
+              EXPECT_TRUE(PlayFolderCards(*this, RoomCards()));
+          });
     // The machine has no end of its own: with the six solved the token is on its plaque, and a
     // press takes it.
     const std::int32_t items = Window()->GetInterface().GetInventory().GetCount();

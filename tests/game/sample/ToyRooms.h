@@ -43,11 +43,14 @@ inline constexpr FolderGrid kRoomFolders = {225, 135, 104, 150};
 inline constexpr ButtonPlaces kRoomButtons = {
     {{240, 400}, {400, 400}, {560, 400}, {720, 400}, {880, 400}, {1040, 400}}};
 
+// The twelve cards of the set where the open room lays them, among its strays.
 inline CardPlaces RoomCards()
 {
     CardPlaces places{};
     for (std::size_t i = 0; i < places.size(); ++i)
-        places[i] = {110 + 96 * float(i), i % 2 == 0 ? 220.0f : 300.0f};
+        if (const qe::CSceneObject* card =
+                RoomObject(std::string("s_") + CVavevoKorridorShkafPapka::kCardNames[i]))
+            places[i] = card->GetPosition();
     return places;
 }
 // The stencil room's controls where its own areas take the pointer.
