@@ -585,7 +585,14 @@ protected:
 
         m_Drawn = play.drawn;
         const int before = s_Presses;
+        // Every state the solver passes through, as the player sees it when making the next move.
+        s_BeforePress = [&]
+        {
+            if (TopScene() == puzzle.scene)
+                ExpectClear(puzzle.minigame + " before its press " + std::to_string(s_Presses - before + 1));
+        };
         play.play(*this);
+        s_BeforePress = nullptr;
         // A kept state was reached by the first presses; a fresh one is played whole again.
         const int presses = s_Presses - before + (keeps ? m_MadeMoves : 0);
         m_Drawn = false;
@@ -595,6 +602,7 @@ protected:
         // the last press, its picture differs from the one entered, outside the say band.
         if (play.ends && TopScene() == puzzle.scene)
         {
+            ExpectClear(puzzle.minigame + " solved, before its room closes");
             const std::vector<std::uint32_t> solvedPicture = BelowTheSayBand(RoomPicture());
             if (!play.clearedWhenSolved)
             {

@@ -472,6 +472,8 @@ public:
     static inline bool s_CutOff = false;
     // Every left or right press sent, cut-off ones not: a solver's decisions are counted by it.
     static inline int s_Presses = 0;
+    // Called before every press is sent, with the room as the player sees it when pressing.
+    static inline std::function<void()> s_BeforePress;
 
     static CGameWindow* Window() { return CGameWindow::Instance(); }
     qe::CSceneView* TopView() const { return Window()->GetSceneStack().GetTopView(); }
@@ -670,7 +672,11 @@ public:
             --s_PressesLeft;
         }
         if (message == platform::msg::LButtonDown || message == platform::msg::RButtonDown)
+        {
+            if (s_BeforePress)
+                s_BeforePress();
             ++s_Presses;
+        }
         return s_System->HandleMessage(s_System->GetWindowHandle(), message, wParam, lParam);
     }
 

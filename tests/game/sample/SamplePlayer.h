@@ -15,6 +15,7 @@
 #include "tests/game/minigames/CauldronSolver.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/HintMarks.h"
+#include "tests/game/sample/InterfaceClear.h"
 #include "tests/game/sample/MapMarks.h"
 #include "tests/game/sample/SampleGame.h"
 
@@ -165,8 +166,13 @@ public:
             return;
         const std::string when = LevelName() + ", in " + TopScene() + ", " + step + " " + what;
         if (m_CheckMapMarks)
+        {
             mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
                                       when.c_str());
+            // Every room in every state the story brings it to, clear of the interface.
+            static const InterfaceClear clear(kContent / "properties" / "quest.xml");
+            clear.Expect(*Window(), when);
+        }
         if (m_CheckHints)
             CheckHint(when);
     }
