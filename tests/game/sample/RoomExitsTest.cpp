@@ -81,7 +81,11 @@ protected:
         if (InMinigameMode() && Hud().GetMinigamePanel().IsShown())
             rects.push_back(Hud().GetMinigamePanel().GetPanelRect());
         if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows)
+        {
             rects.push_back(Hud().GetInventory().GetPanelRect());
+            // The task button stands above the strip's top edge.
+            rects.push_back(Hud().GetInventory().GetTaskRect());
+        }
         return rects;
     }
     bool UnderInterface(FloatPoint at) const { return Under(InterfaceRects(), at); }
@@ -238,6 +242,7 @@ protected:
         int points = 0;
         int outline = 0;
         int edges = 0;
+        std::string cut; // a text the press shape's outline runs through, if any
         bool Seen() const { return points > 0 && edges >= kFewestEdges && edges * 4 >= outline; }
         std::string Describe() const
         {
@@ -333,16 +338,41 @@ protected:
                 sight.outline += rim ? 1 : 0;
                 sight.edges += sharp ? 1 : 0;
             }
+        // A text wholly on the shape labels it and one wholly beside it is another's; a text
+        // the outline runs through is partly covered by the way's art, or half of it takes a
+        // press it does not name. What lies under the interface is the interface's.
+        for (const Recorded& text : s_Texts)
+        {
+            const FloatRect box = DesignBox(text);
+            int on = 0;
+            int off = 0;
+            for (float y = box.y + kGrid / 2.0f; y < box.y + box.height; y += kGrid)
+                for (float x = box.x + kGrid / 2.0f; x < box.x + box.width; x += kGrid)
+                    if (!Under(hud, {x, y}))
+                    {
+                        const int c = (int(x) - x0) / kGrid;
+                        const int r = (int(y) - y0) / kGrid;
+                        (int(x) >= x0 && int(y) >= y0 && in(c, r) ? on : off) += 1;
+                    }
+            if (on > 0 && off > 0 && sight.cut.empty())
+                sight.cut = WideToUtf8(text.text);
+        }
         return sight;
     }
 
     // The room as it stands, the pointer left out: it lies where the last press took it.
+    // The texts that frame drew, where they lie on the screen.
+    static inline std::vector<Recorded> s_Texts;
     static DrawnFrame RoomFrame()
     {
         CCursorManager& cursor = CCursorManager::Instance();
         const bool hidden = cursor.IsCursorHidden();
         cursor.SetCursorHidden(true);
+        s_Recorded.clear();
+        s_Record = true;
         DrawnFrame frame = DrawFrame();
+        s_Record = false;
+        s_Texts = s_Recorded;
         cursor.SetCursorHidden(hidden);
         return frame;
     }
@@ -356,6 +386,8 @@ protected:
         EXPECT_TRUE(sight.Seen()) << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state
                                   << "): " << way.what
                                   << " is not drawn where it takes the press: " << sight.Describe();
+        EXPECT_EQ(sight.cut, "") << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state
+                                 << "): the press shape of " << way.what << " runs through a text";
     }
     // The places a carried thing is put on, as the puzzles' and scenes' classes bind them by name:
     // a tool's "area_end", a piece's or a picture's "areaPut<n>" ("AreaPut<n>", "areaPutLamp"), a
@@ -379,6 +411,13 @@ protected:
     static constexpr float kSmallestPlace = 8.0f;
     void ExpectPlacesDrawn(const DrawnFrame& frame, const std::string& room, const std::string& state)
     {
+        // Once its puzzle is over nothing is put anywhere, and its closing words may stand there.
+        bool playing = false;
+        for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*Top()))
+            if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
+                playing = playing || !minigame->IsDone();
+        if (!playing)
+            return;
         constexpr std::uint16_t kOff =
             qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled | qe::CSceneObject::kInactive;
         const auto place = [&](qe::CSceneObject& object, const std::string& path)
@@ -393,6 +432,8 @@ protected:
             EXPECT_TRUE(sight.Seen())
                 << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state << "): the place "
                 << path << " is not drawn: " << sight.Describe();
+            EXPECT_EQ(sight.cut, "") << Window()->GetLevel()->GetName().View() << ": " << room << " ("
+                                     << state << "): the place " << path << " runs through a text";
         };
         for (const auto& object : Top()->GetObjects())
         {
