@@ -12,7 +12,7 @@
 // and whichever way took the player out, must show a drawn thing where it takes the press (the
 // interface draws its own arrows and buttons), and so must every place a carried thing is put on
 // that the room's classes bind by name. A press shape over a flat or gradient patch of backdrop,
-// with nothing drawn there, fails.
+// with nothing drawn there, fails, and so does one whose outline runs through a text.
 #include "engine/core/CursorManager.h"
 #include "game/MinisceneView.h"
 #include "game/SceneViewStack.h"
@@ -253,11 +253,25 @@ protected:
     static constexpr int kGrid = 2;
     static constexpr int kSharp = 24; // a channel's step between neighbours a filtered gradient never makes
     static constexpr int kFewestEdges = 8;
-    Sight Sighted(const DrawnFrame& frame, qe::CSceneObject& object) const
+
+    // The grid points of the screen where an object takes the press, clear of the interface.
+    struct Shape
     {
-        Sight sight;
+        int x0 = 0, y0 = 0, columns = 0, rows = 0;
+        std::vector<char> inside;
+        bool In(int c, int r) const
+        {
+            return c >= 0 && r >= 0 && c < columns && r < rows && inside[std::size_t(r * columns + c)] != 0;
+        }
+        bool InAt(float x, float y) const
+        {
+            return int(x) >= x0 && int(y) >= y0 && In((int(x) - x0) / kGrid, (int(y) - y0) / kGrid);
+        }
+    };
+    Shape ShapeOnScreen(qe::CSceneObject& object, const std::vector<FloatRect>& hud) const
+    {
         const qe::CSceneView& view = *TopView();
-        // The object's box on the screen, however it is turned.
+        // The object's box, however it is turned.
         float left = 0, top = 0, right = 0, bottom = 0;
         if (const auto* area = dynamic_cast<const qe::CAreaObject*>(&object))
         {
@@ -276,15 +290,33 @@ protected:
         }
         const FloatPoint a = view.SceneToScreen({left, top});
         const FloatPoint b = view.SceneToScreen({right, bottom});
-        const int x0 = std::max(0, int(std::min(a.x, b.x)) / kGrid * kGrid - kGrid);
-        const int y0 = std::max(0, int(std::min(a.y, b.y)) / kGrid * kGrid - kGrid);
+        Shape shape;
+        shape.x0 = std::max(0, int(std::min(a.x, b.x)) / kGrid * kGrid - kGrid);
+        shape.y0 = std::max(0, int(std::min(a.y, b.y)) / kGrid * kGrid - kGrid);
         const int x1 = std::min(1280, int(std::max(a.x, b.x)) + 2 * kGrid);
         const int y1 = std::min(800, int(std::max(a.y, b.y)) + 2 * kGrid);
-        const int columns = (x1 - x0) / kGrid + 1;
-        const int rows = (y1 - y0) / kGrid + 1;
-        if (columns <= 2 || rows <= 2)
-            return sight;
+        shape.columns = std::max(0, (x1 - shape.x0) / kGrid + 1);
+        shape.rows = std::max(0, (y1 - shape.y0) / kGrid + 1);
+        shape.inside.assign(std::size_t(shape.columns * shape.rows), 0);
+        for (int r = 0; r < shape.rows; ++r)
+            for (int c = 0; c < shape.columns; ++c)
+            {
+                const FloatPoint screen{float(shape.x0 + c * kGrid), float(shape.y0 + r * kGrid)};
+                const FloatPoint scene = view.ScreenToScene(screen);
+                shape.inside[std::size_t(r * shape.columns + c)] =
+                    object.HitTest(std::int32_t(std::lround(scene.x)), std::int32_t(std::lround(scene.y))) &&
+                            !Under(hud, screen)
+                        ? 1
+                        : 0;
+            }
+        return shape;
+    }
+
+    Sight Sighted(const DrawnFrame& frame, qe::CSceneObject& object) const
+    {
+        Sight sight;
         const std::vector<FloatRect> hud = InterfaceRects();
+        const Shape shape = ShapeOnScreen(object, hud);
         // The design maps onto the window linearly; the search DrawnFrame::At makes for the pixel
         // a press lands on costs far more than the walk can spend on each point.
         const gui::ViewRect& window = s_App->GetGuiManager().GetViewRect();
@@ -296,20 +328,6 @@ protected:
                        ? frame.pixels[std::size_t(py) * frame.width + std::size_t(px)] & 0xFFFFFFu
                        : DrawnFrame::kOutside;
         };
-        std::vector<char> inside(std::size_t(columns * rows), 0);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-            {
-                const FloatPoint screen{float(x0 + c * kGrid), float(y0 + r * kGrid)};
-                const FloatPoint scene = view.ScreenToScene(screen);
-                inside[std::size_t(r * columns + c)] =
-                    object.HitTest(std::int32_t(std::lround(scene.x)), std::int32_t(std::lround(scene.y))) &&
-                            !Under(hud, screen)
-                        ? 1
-                        : 0;
-            }
-        const auto in = [&](int c, int r)
-        { return c >= 0 && r >= 0 && c < columns && r < rows && inside[std::size_t(r * columns + c)] != 0; };
         const auto step = [](std::uint32_t p, std::uint32_t q)
         {
             int most = 0;
@@ -317,30 +335,36 @@ protected:
                 most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
             return most;
         };
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < shape.rows; ++r)
+            for (int c = 0; c < shape.columns; ++c)
             {
-                if (!in(c, r))
+                if (!shape.In(c, r))
                     continue;
                 ++sight.points;
-                const int x = x0 + c * kGrid;
-                const int y = y0 + r * kGrid;
+                const int x = shape.x0 + c * kGrid;
+                const int y = shape.y0 + r * kGrid;
                 const std::uint32_t here = pixel(x, y);
                 bool rim = false;
                 bool sharp = false;
                 for (const auto& [dc, dr] :
                      {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                 {
-                    rim = rim || !in(c + dc, r + dr);
+                    rim = rim || !shape.In(c + dc, r + dr);
                     const std::uint32_t there = pixel(x + dc * kGrid, y + dr * kGrid);
                     sharp = sharp || (there != DrawnFrame::kOutside && step(here, there) >= kSharp);
                 }
                 sight.outline += rim ? 1 : 0;
                 sight.edges += sharp ? 1 : 0;
             }
-        // A text wholly on the shape labels it and one wholly beside it is another's; a text
-        // the outline runs through is partly covered by the way's art, or half of it takes a
-        // press it does not name. What lies under the interface is the interface's.
+        sight.cut = CutText(shape, hud);
+        return sight;
+    }
+
+    // A text wholly on the shape labels it and one wholly beside it is another's; a text the
+    // outline runs through is partly covered by the way's art, or half of it takes a press it does
+    // not name. What lies under the interface is the interface's.
+    static std::string CutText(const Shape& shape, const std::vector<FloatRect>& hud)
+    {
         for (const Recorded& text : s_Texts)
         {
             const FloatRect box = DesignBox(text);
@@ -349,20 +373,16 @@ protected:
             for (float y = box.y + kGrid / 2.0f; y < box.y + box.height; y += kGrid)
                 for (float x = box.x + kGrid / 2.0f; x < box.x + box.width; x += kGrid)
                     if (!Under(hud, {x, y}))
-                    {
-                        const int c = (int(x) - x0) / kGrid;
-                        const int r = (int(y) - y0) / kGrid;
-                        (int(x) >= x0 && int(y) >= y0 && in(c, r) ? on : off) += 1;
-                    }
-            if (on > 0 && off > 0 && sight.cut.empty())
-                sight.cut = WideToUtf8(text.text);
+                        (shape.InAt(x, y) ? on : off) += 1;
+            if (on > 0 && off > 0)
+                return WideToUtf8(text.text);
         }
-        return sight;
+        return {};
     }
 
-    // The room as it stands, the pointer left out: it lies where the last press took it.
-    // The texts that frame drew, where they lie on the screen.
+    // The texts the room's frame drew, where they lie on the screen.
     static inline std::vector<Recorded> s_Texts;
+    // The room as it stands, the pointer left out: it lies where the last press took it.
     static DrawnFrame RoomFrame()
     {
         CCursorManager& cursor = CCursorManager::Instance();
@@ -391,7 +411,7 @@ protected:
     }
     // The places a carried thing is put on, as the puzzles' and scenes' classes bind them by name:
     // a tool's "area_end", a piece's or a picture's "areaPut<n>" ("AreaPut<n>", "areaPutLamp"), a
-    // shelf's "put_<n>". Where no object with pixels stands there, the backdrop's art must show it.
+    // shelf's "put_<n>". Something must show each: what stands there, or the backdrop's art.
     static bool IsPlace(std::string_view id)
     {
         const auto starts = [&](std::string_view prefix)
