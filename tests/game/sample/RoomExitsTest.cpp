@@ -7,6 +7,13 @@
 // through the window at a point where it is drawn clear of the interface, and the first that takes
 // the player elsewhere is the room's way out. A room that none of them leaves is named with its
 // state and what each of its ways did.
+//
+// Each room's frame as it is entered is drawn once, the pointer hidden: every passage it offers,
+// and whichever way took the player out, must show a drawn thing where it takes the press (the
+// interface draws its own arrows and buttons), and so must every place a carried thing is put on
+// that the room's classes bind by name. A press shape over a flat or gradient patch of backdrop,
+// with nothing drawn there, fails, and so does one whose outline runs through a text.
+#include "engine/core/CursorManager.h"
 #include "game/MinisceneView.h"
 #include "game/SceneViewStack.h"
 #include "game/hog/Hog.h"
@@ -15,13 +22,16 @@
 #include "game/interface/MinigamePanel.h"
 #include "game/interface/NavigationArrows.h"
 #include "game/interface/SidePanel.h"
+#include "qe/AreaObject.h"
 #include "qe/GroupObject.h"
 #include "tests/game/sample/HallToken.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hx::game::test
@@ -33,14 +43,16 @@ struct Way
 {
     std::string what;
     bool pressable = false;
-    FloatPoint at{};     // design-space screen point
-    std::string problem; // why it cannot be pressed, when it cannot
+    FloatPoint at{};                    // design-space screen point
+    std::string problem;                // why it cannot be pressed, when it cannot
+    qe::CSceneObject* object = nullptr; // what the room draws for it; none for the interface's own
+    bool passage = false;               // a scene block's: a way out whether pressed or not
 };
 
 class RoomExits : public SampleGame
 {
 protected:
-    // The walk reads no pixels: its frames are ticked, not drawn.
+    // The walk's frames are ticked, not drawn: a room's one frame read is drawn on its own.
     void Step(double ms = 16) override
     {
         s_Now += ms;
@@ -69,12 +81,17 @@ protected:
         if (InMinigameMode() && Hud().GetMinigamePanel().IsShown())
             rects.push_back(Hud().GetMinigamePanel().GetPanelRect());
         if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows)
+        {
             rects.push_back(Hud().GetInventory().GetPanelRect());
+            // The task button stands above the strip's top edge.
+            rects.push_back(Hud().GetInventory().GetTaskRect());
+        }
         return rects;
     }
-    bool UnderInterface(FloatPoint at) const
+    bool UnderInterface(FloatPoint at) const { return Under(InterfaceRects(), at); }
+    static bool Under(const std::vector<FloatRect>& rects, FloatPoint at)
     {
-        for (const FloatRect& box : InterfaceRects())
+        for (const FloatRect& box : rects)
             if (box.width > 0 && box.height > 0 && at.x >= box.x && at.x < box.x + box.width &&
                 at.y >= box.y && at.y < box.y + box.height)
                 return true;
@@ -100,6 +117,7 @@ protected:
         if (object->GetType() == qe::CSceneObject::kTypeGroup)
             if (qe::CSceneObject* image = static_cast<qe::CGroupObject*>(object)->FindChild(NameKey("image")))
                 object = image;
+        way.object = object;
         // The grid covers the object's box however it is turned, or the whole scene for one
         // without a size.
         const qe::CScene::Size size = Top()->GetSize();
@@ -158,9 +176,12 @@ protected:
         for (const qe::scripts::CBlockBase* block : blocks)
             if (const auto* door = dynamic_cast<const qe::scripts::CSceneBlock*>(block))
                 if (door->IsActive() && here != door->GetTargetSceneName() && door->GetObject() != nullptr)
+                {
                     ways.push_back(ObjectWay("the passage " + std::string(door->GetObject()->GetId().View()) +
                                                  " to " + door->GetTargetSceneName(),
                                              door->GetObject()));
+                    ways.back().passage = true;
+                }
         const CNavigationArrows& arrows = Hud().GetArrows();
         for (std::int32_t i = 0; i < arrows.GetArrowCount(); ++i)
         {
@@ -208,6 +229,240 @@ protected:
                         ObjectWay("the action on " + std::string(action->GetObject()->GetId().View()),
                                   action->GetObject()));
         return ways;
+    }
+
+    // How plainly the frame shows something on an object's press shape: the points of it, on a
+    // grid of a window pixel of the small screen, clear of the interface (what lies under the
+    // interface is the interface's picture), those of its outline, and those where the picture
+    // changes sharply from a neighbour. A flat or gradient patch of backdrop has no sharp change;
+    // a drawn thing has them along its rim and its marks, whether the shape lies within it or
+    // around it.
+    struct Sight
+    {
+        int points = 0;
+        int outline = 0;
+        int edges = 0;
+        std::string cut; // a text the press shape's outline runs through, if any
+        bool Seen() const { return points > 0 && edges >= kFewestEdges && edges * 4 >= outline; }
+        std::string Describe() const
+        {
+            return std::to_string(edges) + " sharp points on its " + std::to_string(points) +
+                   " points (outline " + std::to_string(outline) + ")";
+        }
+    };
+    static constexpr int kGrid = 2;
+    static constexpr int kSharp = 24; // a channel's step between neighbours a filtered gradient never makes
+    static constexpr int kFewestEdges = 8;
+
+    // The grid points of the screen where an object takes the press, clear of the interface.
+    struct Shape
+    {
+        int x0 = 0, y0 = 0, columns = 0, rows = 0;
+        std::vector<char> inside;
+        bool In(int c, int r) const
+        {
+            return c >= 0 && r >= 0 && c < columns && r < rows && inside[std::size_t(r * columns + c)] != 0;
+        }
+        bool InAt(float x, float y) const
+        {
+            return int(x) >= x0 && int(y) >= y0 && In((int(x) - x0) / kGrid, (int(y) - y0) / kGrid);
+        }
+    };
+    Shape ShapeOnScreen(qe::CSceneObject& object, const std::vector<FloatRect>& hud) const
+    {
+        const qe::CSceneView& view = *TopView();
+        // The object's box, however it is turned.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        if (const auto* area = dynamic_cast<const qe::CAreaObject*>(&object))
+        {
+            const qe::CAreaObject::Bounds b = area->GetBounds();
+            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+        }
+        else
+        {
+            const FloatPoint at = object.GetPosition();
+            const FloatPoint size = object.GetSize();
+            const float c = std::fabs(std::cos(object.GetAngle()));
+            const float s = std::fabs(std::sin(object.GetAngle()));
+            const float halfW = (size.x * c + size.y * s) / 2;
+            const float halfH = (size.x * s + size.y * c) / 2;
+            left = at.x - halfW, top = at.y - halfH, right = at.x + halfW, bottom = at.y + halfH;
+        }
+        const FloatPoint a = view.SceneToScreen({left, top});
+        const FloatPoint b = view.SceneToScreen({right, bottom});
+        Shape shape;
+        shape.x0 = std::max(0, int(std::min(a.x, b.x)) / kGrid * kGrid - kGrid);
+        shape.y0 = std::max(0, int(std::min(a.y, b.y)) / kGrid * kGrid - kGrid);
+        const int x1 = std::min(1280, int(std::max(a.x, b.x)) + 2 * kGrid);
+        const int y1 = std::min(800, int(std::max(a.y, b.y)) + 2 * kGrid);
+        shape.columns = std::max(0, (x1 - shape.x0) / kGrid + 1);
+        shape.rows = std::max(0, (y1 - shape.y0) / kGrid + 1);
+        shape.inside.assign(std::size_t(shape.columns * shape.rows), 0);
+        for (int r = 0; r < shape.rows; ++r)
+            for (int c = 0; c < shape.columns; ++c)
+            {
+                const FloatPoint screen{float(shape.x0 + c * kGrid), float(shape.y0 + r * kGrid)};
+                const FloatPoint scene = view.ScreenToScene(screen);
+                shape.inside[std::size_t(r * shape.columns + c)] =
+                    object.HitTest(std::int32_t(std::lround(scene.x)), std::int32_t(std::lround(scene.y))) &&
+                            !Under(hud, screen)
+                        ? 1
+                        : 0;
+            }
+        return shape;
+    }
+
+    Sight Sighted(const DrawnFrame& frame, qe::CSceneObject& object) const
+    {
+        Sight sight;
+        const std::vector<FloatRect> hud = InterfaceRects();
+        const Shape shape = ShapeOnScreen(object, hud);
+        // The design maps onto the window linearly; the search DrawnFrame::At makes for the pixel
+        // a press lands on costs far more than the walk can spend on each point.
+        const gui::ViewRect& window = s_App->GetGuiManager().GetViewRect();
+        const auto pixel = [&](int x, int y)
+        {
+            const int px = int(std::floor(window.x + float(x) * window.width / 1280.0f));
+            const int py = int(std::floor(window.y + float(y) * window.height / 800.0f));
+            return px >= 0 && py >= 0 && std::uint32_t(px) < frame.width && std::uint32_t(py) < frame.height
+                       ? frame.pixels[std::size_t(py) * frame.width + std::size_t(px)] & 0xFFFFFFu
+                       : DrawnFrame::kOutside;
+        };
+        const auto step = [](std::uint32_t p, std::uint32_t q)
+        {
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+            return most;
+        };
+        for (int r = 0; r < shape.rows; ++r)
+            for (int c = 0; c < shape.columns; ++c)
+            {
+                if (!shape.In(c, r))
+                    continue;
+                ++sight.points;
+                const int x = shape.x0 + c * kGrid;
+                const int y = shape.y0 + r * kGrid;
+                const std::uint32_t here = pixel(x, y);
+                bool rim = false;
+                bool sharp = false;
+                for (const auto& [dc, dr] :
+                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                {
+                    rim = rim || !shape.In(c + dc, r + dr);
+                    const std::uint32_t there = pixel(x + dc * kGrid, y + dr * kGrid);
+                    sharp = sharp || (there != DrawnFrame::kOutside && step(here, there) >= kSharp);
+                }
+                sight.outline += rim ? 1 : 0;
+                sight.edges += sharp ? 1 : 0;
+            }
+        sight.cut = CutText(shape, hud);
+        return sight;
+    }
+
+    // A text wholly on the shape labels it and one wholly beside it is another's; a text the
+    // outline runs through is partly covered by the way's art, or half of it takes a press it does
+    // not name. What lies under the interface is the interface's.
+    static std::string CutText(const Shape& shape, const std::vector<FloatRect>& hud)
+    {
+        for (const Recorded& text : s_Texts)
+        {
+            const FloatRect box = DesignBox(text);
+            int on = 0;
+            int off = 0;
+            for (float y = box.y + kGrid / 2.0f; y < box.y + box.height; y += kGrid)
+                for (float x = box.x + kGrid / 2.0f; x < box.x + box.width; x += kGrid)
+                    if (!Under(hud, {x, y}))
+                        (shape.InAt(x, y) ? on : off) += 1;
+            if (on > 0 && off > 0)
+                return WideToUtf8(text.text);
+        }
+        return {};
+    }
+
+    // The texts the room's frame drew, where they lie on the screen.
+    static inline std::vector<Recorded> s_Texts;
+    // The room as it stands, the pointer left out: it lies where the last press took it.
+    static DrawnFrame RoomFrame()
+    {
+        CCursorManager& cursor = CCursorManager::Instance();
+        const bool hidden = cursor.IsCursorHidden();
+        cursor.SetCursorHidden(true);
+        s_Recorded.clear();
+        s_Record = true;
+        DrawnFrame frame = DrawFrame();
+        s_Record = false;
+        s_Texts = s_Recorded;
+        cursor.SetCursorHidden(hidden);
+        return frame;
+    }
+    // A way the room draws (the interface draws its own) shows something where it takes the press.
+    void ExpectDrawn(const DrawnFrame& frame, const Way& way, const std::string& room,
+                     const std::string& state)
+    {
+        if (!way.pressable || way.object == nullptr)
+            return;
+        const Sight sight = Sighted(frame, *way.object);
+        EXPECT_TRUE(sight.Seen()) << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state
+                                  << "): " << way.what
+                                  << " is not drawn where it takes the press: " << sight.Describe();
+        EXPECT_EQ(sight.cut, "") << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state
+                                 << "): the press shape of " << way.what << " runs through a text";
+    }
+    // The places a carried thing is put on, as the puzzles' and scenes' classes bind them by name:
+    // a tool's "area_end", a piece's or a picture's "areaPut<n>" ("AreaPut<n>", "areaPutLamp"), a
+    // shelf's "put_<n>". Something must show each: what stands there, or the backdrop's art.
+    static bool IsPlace(std::string_view id)
+    {
+        const auto starts = [&](std::string_view prefix)
+        {
+            if (id.size() < prefix.size())
+                return false;
+            for (std::size_t i = 0; i < prefix.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(id[i])) != prefix[i])
+                    return false;
+            return true;
+        };
+        return id == "area_end" || starts("areaput") ||
+               (starts("put_") && id.size() > 4 && std::isdigit(static_cast<unsigned char>(id[4])) != 0);
+    }
+    // An area smaller than this either way marks a point (where a picture is shown), not a place
+    // a player aims at.
+    static constexpr float kSmallestPlace = 8.0f;
+    void ExpectPlacesDrawn(const DrawnFrame& frame, const std::string& room, const std::string& state)
+    {
+        // Once its puzzle is over nothing is put anywhere, and its closing words may stand there.
+        bool playing = false;
+        for (const qe::scripts::CBlockBase* block : hall::BlocksOf(*Top()))
+            if (const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block))
+                playing = playing || !minigame->IsDone();
+        if (!playing)
+            return;
+        constexpr std::uint16_t kOff =
+            qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled | qe::CSceneObject::kInactive;
+        const auto place = [&](qe::CSceneObject& object, const std::string& path)
+        {
+            const auto* area = dynamic_cast<const qe::CAreaObject*>(&object);
+            if (area == nullptr || (object.GetState() & kOff) != 0 || !IsPlace(object.GetId().View()))
+                return;
+            const qe::CAreaObject::Bounds b = area->GetBounds();
+            if (b.right - b.left < kSmallestPlace || b.bottom - b.top < kSmallestPlace)
+                return;
+            const Sight sight = Sighted(frame, object);
+            EXPECT_TRUE(sight.Seen())
+                << Window()->GetLevel()->GetName().View() << ": " << room << " (" << state << "): the place "
+                << path << " is not drawn: " << sight.Describe();
+            EXPECT_EQ(sight.cut, "") << Window()->GetLevel()->GetName().View() << ": " << room << " ("
+                                     << state << "): the place " << path << " runs through a text";
+        };
+        for (const auto& object : Top()->GetObjects())
+        {
+            const std::string id(object->GetId().View());
+            place(*object, id);
+            if (object->GetType() == qe::CSceneObject::kTypeGroup && (object->GetState() & kOff) == 0)
+                for (const auto& child : static_cast<qe::CGroupObject&>(*object).GetChildren())
+                    place(*child, id + "." + std::string(child->GetId().View()));
+        }
     }
 
     // A press on the way, through the window; true when it took the player out of the room. The
@@ -268,9 +523,15 @@ protected:
             if (!Enter(room))
                 continue;
             const std::uint32_t miniscenes = Window()->GetSceneStack().GetMinisceneCount();
+            const DrawnFrame frame = RoomFrame();
+            const std::vector<Way> ways = WaysOut();
+            for (const Way& way : ways)
+                if (way.passage)
+                    ExpectDrawn(frame, way, room, state);
+            ExpectPlacesDrawn(frame, room, state);
             std::string tried;
             bool out = false;
-            for (const Way& way : WaysOut())
+            for (const Way& way : ways)
             {
                 if (TopScene() != room)
                     break;
@@ -281,6 +542,8 @@ protected:
                 }
                 if (Leaves(way, room, miniscenes))
                 {
+                    if (!way.passage)
+                        ExpectDrawn(frame, way, room, state);
                     out = true;
                     break;
                 }
