@@ -9,13 +9,18 @@
 // (the content's "interface_overlap"; its word "screen" lets the object run over the screen's edge,
 // as a chain hanging from above does), and so is one wholly off the screen, parked there unseen.
 // Where asked, the say band counts too while it shows a line: right after a solve its message
-// stays up until the next press, over whatever room the solve went back to.
+// stays up until the next press, over whatever room the solve went back to. Where the interface
+// offers the inventory, the band counts always: a held item pressed on nothing gets a line there,
+// at any time, as tall as the tallest of those lines lays out.
 
+#include "engine/graphics/StringTable.h"
 #include "game/GameWindow.h"
+#include "game/SceneViewStack.h"
 #include "game/interface/HintButton.h"
 #include "game/interface/Interface.h"
 #include "game/interface/InventoryPanel.h"
 #include "game/interface/MinigamePanel.h"
+#include "game/interface/SayBoxPanel.h"
 #include "game/interface/SidePanel.h"
 #include "qe/AreaObject.h"
 #include "qe/GroupObject.h"
@@ -47,19 +52,37 @@ public:
     // cuts; when names the state of the room.
     void Expect(CGameWindow& window, const std::string& when, bool sayBand = false) const
     {
+        for (const std::string& finding : Findings(window, when, sayBand))
+            ADD_FAILURE() << finding;
+    }
+    // The same, as the failures' messages, for a check made where failures are not heard.
+    std::vector<std::string> Findings(CGameWindow& window, const std::string& when, bool sayBand) const
+    {
+        std::vector<std::string> findings;
         const qe::CSceneView* view = window.GetSceneStack().GetTopView();
         if (view == nullptr || view->GetScene() == nullptr)
-            return;
+            return findings;
         const qe::CScene& scene = *view->GetScene();
         // The interface stands on the screen; a close-up's objects stand in its zoomed scene.
-        std::vector<Part> parts = PartsShown(window.GetInterface());
-        if (sayBand && !window.GetInterface().GetSayBox().GetSayText().empty())
-            parts.push_back({"say_band", "the say band", window.GetInterface().GetSayBox().GetSayBandRect()});
+        CInterface& hud = window.GetInterface();
+        std::vector<Part> parts = PartsShown(hud);
+        const CSayBoxPanel& say = hud.GetSayBox();
+        FloatRect band{};
+        if (sayBand && !say.GetSayText().empty())
+            band = say.GetSayBandRect();
+        const std::int32_t mode = hud.GetMode();
+        if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows ||
+            mode == CInterface::kModeMinigameInventory)
+            if (const FloatRect held = HeldItemBand(hud.GetSayBox()); held.height > band.height)
+                band = held;
+        if (band.height > 0)
+            parts.push_back({"say_band", "the say band", band});
         for (Part& part : parts)
             part.box = InScene(*view, part.box);
         const FloatRect screen = InScene(*view, FloatRect{0, 0, kWidth, kHeight});
         for (const auto& object : scene.GetObjects())
-            Object(*object, std::string(scene.GetId().View()), {}, parts, screen, when);
+            Object(*object, std::string(scene.GetId().View()), {}, parts, screen, when, findings);
+        return findings;
     }
 
     // The design screen.
@@ -114,8 +137,26 @@ private:
         return parts;
     }
 
+    // The band of the tallest line a held item pressed on nothing gets, laid out by the band
+    // itself; what it shows is put back.
+    static FloatRect HeldItemBand(CSayBoxPanel& say)
+    {
+        const std::u16string shown(say.GetSayText());
+        FloatRect tallest{};
+        for (const std::int32_t id : CSceneViewStack::kNothingHappensTexts)
+            if (const WChar* text = CStringTable::Instance().GetString(id))
+            {
+                say.SetText(WStringView(text));
+                if (say.GetSayBandRect().height > tallest.height)
+                    tallest = say.GetSayBandRect();
+            }
+        say.SetText(shown);
+        return tallest;
+    }
+
     void Object(const qe::CSceneObject& object, const std::string& scene, std::set<std::string> allowed,
-                const std::vector<Part>& parts, const FloatRect& screen, const std::string& when) const
+                const std::vector<Part>& parts, const FloatRect& screen, const std::string& when,
+                std::vector<std::string>& findings) const
     {
         if (object.GetState() &
             (qe::CSceneObject::kInactive | qe::CSceneObject::kHidden | qe::CSceneObject::kDisabled))
@@ -126,7 +167,7 @@ private:
         if (const auto* group = dynamic_cast<const qe::CGroupObject*>(&object))
         {
             for (const auto& child : group->GetChildren())
-                Object(*child, scene, allowed, parts, screen, when);
+                Object(*child, scene, allowed, parts, screen, when, findings);
             return;
         }
         if (object.GetType() == qe::CSceneObject::kTypeVideo)
@@ -148,8 +189,8 @@ private:
                             std::min(box.bottom, part.box.y + part.box.height)};
             Box drawn;
             if (Pixels(hit, under, drawn))
-                ADD_FAILURE() << when << ": " << path << " has pixels under " << part.name << " at "
-                              << Describe(drawn) << " (" << part.name << ": " << Describe(part.box) << ")";
+                findings.push_back(when + ": " + path + " has pixels under " + part.name + " at " +
+                                   Describe(drawn) + " (" + part.name + ": " + Describe(part.box) + ")");
         }
         if (allowed.count("screen") != 0)
             return;
@@ -165,8 +206,7 @@ private:
             Box drawn;
             if (Pixels(hit, strip, drawn))
             {
-                ADD_FAILURE() << when << ": " << path << " is cut by the screen's edge at "
-                              << Describe(drawn);
+                findings.push_back(when + ": " + path + " is cut by the screen's edge at " + Describe(drawn));
                 break;
             }
         }

@@ -10,7 +10,8 @@
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
 // play, or that does neither, fails with its name. On entering, after the presses and in the room
 // the solved minigame goes back to, what the room shows must lie clear of the interface drawn then,
-// and in that last room of the say band with the solve's message. A gallery's card, drawn on the
+// and in that last room of the say band with the solve's message; so must a puzzle's room whenever
+// the band shows a line over it, and where the interface offers the inventory, always. A gallery's card, drawn on the
 // way in, must not show the board its room shows once solved.
 
 #include "engine/core/CursorManager.h"
@@ -93,13 +94,62 @@ protected:
     void Step(double ms = 16) override
     {
         if (m_Drawn)
-            return SampleGame::Step(ms);
-        if (s_CutOff)
+            SampleGame::Step(ms);
+        else if (s_CutOff)
             return;
-        s_Now += ms;
-        s_App->Tick();
+        else
+        {
+            s_Now += ms;
+            s_App->Tick();
+        }
+        LookUnderLine();
     }
     bool m_Drawn = false;
+    bool Down(int x, int y) override
+    {
+        SampleGame::Down(x, y);
+        LookUnderLine();
+        return true;
+    }
+
+    // A line the say band shows over a puzzle's room (a refusal, the minigame's own word, a line
+    // of the room's script) has the room clear of the band, looked at once per room and line, as
+    // it shows: after every frame and press of the walk. A line a running script says is looked at
+    // once the script is through, if the room is still on top: one said on the way out (a solve's
+    // message before its room goes) is read over the room it goes to. The first presses are played
+    // where failures are not heard: what is found then is told after them.
+    void LookUnderLine()
+    {
+        if (Window() == nullptr)
+            return;
+        const WStringView line = Window()->GetInterface().GetSayBox().GetSayText();
+        const qe::CScene* top = Top();
+        if (line.empty() || top == nullptr || (top == m_LineRoom && line == m_Line) ||
+            Window()->IsScriptRunning())
+            return;
+        m_LineRoom = top;
+        m_Line.assign(line);
+        const std::string room(top->GetId().View());
+        const std::string said = WideToUtf8(line);
+        if (!m_PuzzleRooms.contains(room) || !m_LinesLookedAt.insert(room + "\n" + said).second)
+            return;
+        for (std::string& finding : Clear().Findings(*Window(), room + " saying \"" + said + "\"", true))
+            m_LineFindings.push_back(std::move(finding));
+        if (!m_Unheard)
+            TellLineFindings();
+    }
+    void TellLineFindings()
+    {
+        for (const std::string& finding : m_LineFindings)
+            ADD_FAILURE() << finding;
+        m_LineFindings.clear();
+    }
+    std::set<std::string> m_PuzzleRooms;
+    std::set<std::string> m_LinesLookedAt;
+    const qe::CScene* m_LineRoom = nullptr;
+    std::u16string m_Line;
+    std::vector<std::string> m_LineFindings;
+    bool m_Unheard = false;
 
     // The room clear of the interface as it stands now; sayBand: of the say band too, while it
     // shows a line.
@@ -209,11 +259,14 @@ protected:
             s_PressesLeft = play.presses;
             s_CutOff = false;
             m_Drawn = play.drawn;
+            m_Unheard = true;
             const int before = s_Presses;
             play.play(*this);
             m_MadeMoves = s_Presses - before;
             m_Drawn = false;
+            m_Unheard = false;
         }
+        TellLineFindings();
         s_PressesLeft = -1;
         s_CutOff = false;
     }
@@ -466,6 +519,8 @@ protected:
         CloseSayBoxAt(640, 20);
         const std::vector<Puzzle> puzzles = PuzzlesOf(*Window()->GetLevel());
         ASSERT_FALSE(puzzles.empty());
+        for (const Puzzle& puzzle : puzzles)
+            m_PuzzleRooms.insert(puzzle.scene);
         for (const PuzzlePlay& play : plays)
             EXPECT_TRUE(std::any_of(puzzles.begin(), puzzles.end(),
                                     [&](const Puzzle& p) { return p.minigame == play.minigame; }))
