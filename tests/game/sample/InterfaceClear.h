@@ -10,8 +10,8 @@
 // as a chain hanging from above does), and so is one wholly off the screen, parked there unseen.
 // Where asked, the say band counts too while it shows a line: right after a solve its message
 // stays up until the next press, over whatever room the solve went back to. Where the interface
-// offers the inventory, the band counts always: a held item pressed on nothing gets a line there,
-// at any time, as tall as the tallest of those lines lays out.
+// offers the inventory, the band counts always but while a script runs: a held item pressed on
+// nothing gets a line there, at any time, as tall as the tallest of those lines lays out.
 
 #include "engine/graphics/StringTable.h"
 #include "game/GameWindow.h"
@@ -70,9 +70,11 @@ public:
         FloatRect band{};
         if (sayBand && !say.GetSayText().empty())
             band = say.GetSayBandRect();
+        // While a script runs the player's presses wait, so no held item's line can come.
         const std::int32_t mode = hud.GetMode();
-        if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows ||
-            mode == CInterface::kModeMinigameInventory)
+        if (!window.IsScriptRunning() &&
+            (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows ||
+             mode == CInterface::kModeMinigameInventory))
             if (const FloatRect held = HeldItemBand(hud.GetSayBox()); held.height > band.height)
                 band = held;
         if (band.height > 0)

@@ -657,7 +657,7 @@ protected:
         // the last press, its picture differs from the one entered, outside the say band.
         if (play.ends && TopScene() == puzzle.scene)
         {
-            ExpectClear(puzzle.minigame + " solved, before its room closes");
+            ExpectClear(puzzle.minigame + " solved, before its room closes", true);
             const std::vector<std::uint32_t> solvedPicture = BelowTheSayBand(RoomPicture());
             if (!play.clearedWhenSolved)
             {
