@@ -123,9 +123,15 @@ private:
         {
             parts.push_back({"bar", "the minigame bar", hud.GetMinigamePanel().GetPanelRect()});
             parts.push_back({"bar", "the minigame bar's skip", hud.GetMinigamePanel().GetSkipRect()});
+            // A minigame that lets the inventory be used shows the strip with its task button.
+            if (mode == CInterface::kModeMinigameInventory)
+                parts.push_back({"inventory", "the inventory's task button", hud.GetInventory().GetTaskRect()});
         }
         else if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows)
+        {
             parts.push_back({"inventory", "the inventory strip", hud.GetInventory().GetPanelRect()});
+            parts.push_back({"inventory", "the inventory's task button", hud.GetInventory().GetTaskRect()});
+        }
         const CHintButton& hint = hud.GetHintButton();
         if (hint.IsEnabled())
         {
