@@ -86,6 +86,7 @@ protected:
     bool RightDown(int x, int y) override
     {
         RightClick(x, y);
+        NoteSolved();
         return true;
     }
 
@@ -93,13 +94,28 @@ protected:
     void Step(double ms = 16) override
     {
         if (m_Drawn)
-            return SampleGame::Step(ms);
-        if (s_CutOff)
-            return;
-        s_Now += ms;
-        s_App->Tick();
+            SampleGame::Step(ms);
+        else if (!s_CutOff)
+        {
+            s_Now += ms;
+            s_App->Tick();
+        }
+        NoteSolved();
     }
     bool m_Drawn = false;
+    // The solve is looked at after every press and frame: see m_Solving.
+    bool Down(int x, int y) override
+    {
+        SampleGame::Down(x, y);
+        NoteSolved();
+        return true;
+    }
+    bool Up(int x, int y) override
+    {
+        SampleGame::Up(x, y);
+        NoteSolved();
+        return true;
+    }
 
     // The room clear of the interface as it stands now; sayBand: of the say band too, while it
     // shows a line.
@@ -409,6 +425,29 @@ protected:
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
+    // The room as it stands in the first look at it solved (the minigame has reported its end,
+    // the room is still on top and settled), for a puzzle whose card is judged: a solve may close
+    // its room in the frame after the press that ends it, as the gallery opens at once.
+    struct Solving
+    {
+        const qe::scripts::CMinigameBlock* block = nullptr;
+        std::string scene;
+        std::vector<std::uint32_t> picture;
+    };
+    Solving m_Solving;
+    static bool Solved(const qe::scripts::CMinigameBlock* block)
+    {
+        using Block = qe::scripts::CMinigameBlock;
+        return block != nullptr && (block->GetState() & (Block::kCompleted | Block::kDone)) != 0;
+    }
+    void NoteSolved()
+    {
+        if (m_Solving.block == nullptr || !m_Solving.picture.empty() || !Solved(m_Solving.block) ||
+            TopScene() != m_Solving.scene || !Window()->GetSceneStack().IsZoomSettled())
+            return;
+        m_Solving.picture = BelowTheSayBand(RoomPicture());
+    }
+
     // A gallery's card as drawn, by the scene its door opens, taken on the way in.
     struct Card
     {
@@ -449,14 +488,16 @@ protected:
                 start.points[i] = kUnsteady;
         const card::Likeness likeness = card::Compare(card->second.picture, start, end);
         std::printf("card %s of %s: %.1f from its start, %.1f from solved (%.2f of the way), the two %.1f "
-                    "apart, spread %.1f\n",
+                    "apart, spread %.1f; laid best %.1f from its start, %.1f from solved (toward %+.2f)\n",
                     card->second.id.c_str(), puzzle.minigame.c_str(), double(likeness.toStart),
                     double(likeness.toSolved), double(likeness.along), double(likeness.apart),
-                    double(likeness.spread));
+                    double(likeness.spread), double(likeness.laid.toStart), double(likeness.laid.toSolved),
+                    double(likeness.laid.toward));
         EXPECT_FALSE(likeness.ShowsSolved())
             << "the card " << card->second.id << " shows " << puzzle.minigame << " in " << puzzle.scene
             << " solved: " << likeness.toSolved << " from the solved board, " << likeness.toStart
-            << " from its start";
+            << " from its start; laid where it lies best, " << likeness.laid.toSolved << " and "
+            << likeness.laid.toStart;
     }
 
     // Every minigame of the level, in the order of its scenes, each through its round.
@@ -585,17 +626,30 @@ protected:
 
         m_Drawn = play.drawn;
         const int before = s_Presses;
+        if (play.ends && m_Cards.contains(puzzle.scene))
+            m_Solving = {BlockOf(puzzle), puzzle.scene, {}};
+        // A round cut off by a failure leaves no block behind that the level may since have freed.
+        const struct Forget
+        {
+            Solving& solving;
+            ~Forget() { solving = {}; }
+        } forget{m_Solving};
         play.play(*this);
         // A kept state was reached by the first presses; a fresh one is played whole again.
         const int presses = s_Presses - before + (keeps ? m_MadeMoves : 0);
         m_Drawn = false;
         if (play.ends)
             ExpectWorthItsToken(puzzle, play, presses);
+        // The card is compared with the room solved as the play leaves it, if it has ended there
+        // and still shows it; else with the first look at it solved.
+        std::vector<std::uint32_t> cardSolved;
         // The board solved is not the board as it was entered: where the room still shows after
         // the last press, its picture differs from the one entered, outside the say band.
         if (play.ends && TopScene() == puzzle.scene)
         {
             const std::vector<std::uint32_t> solvedPicture = BelowTheSayBand(RoomPicture());
+            if (Solved(BlockOf(puzzle)))
+                cardSolved = solvedPicture;
             if (!play.clearedWhenSolved)
             {
                 const double changed = Differing(enteredPicture, solvedPicture, restless);
@@ -603,7 +657,6 @@ protected:
                             changed);
                 EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
             }
-            ExpectCardShowsStart(puzzle, enteredPicture, solvedPicture, restless);
         }
         if (!play.ends)
         {
@@ -620,6 +673,11 @@ protected:
             ClickObject("end_press");
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300));
         }
+        if (cardSolved.empty())
+            cardSolved = std::move(m_Solving.picture);
+        m_Solving = {};
+        if (!cardSolved.empty())
+            ExpectCardShowsStart(puzzle, enteredPicture, cardSolved, restless);
         SettleScript();
         // The solve's message shows over the room it went back to until the next press.
         ExpectClear(TopScene() + " after " + puzzle.minigame + " is solved", true);
