@@ -40,9 +40,11 @@ struct Box
 };
 
 constexpr std::size_t kCells = 6;
+// Cell by cell, its three colours in a row; the loops over cells go through plain pointers, since
+// the sanitized tree runs them for every way a card is laid on its room.
 struct Thumbnail
 {
-    std::array<std::array<float, 3>, kCells * kCells> colour{};
+    std::array<float, kCells * kCells * 3> colour{};
     std::array<bool, kCells * kCells> known{};
 };
 
@@ -50,35 +52,42 @@ struct Thumbnail
 // point, so that any box's mean costs four look-ups: a card is laid on many boxes of its room.
 struct Sums
 {
-    std::vector<std::array<double, 4>> at; // (width + 1) x (height + 1), the first row and column 0
+    std::vector<double> at; // red, green, blue, count for (width + 1) x (height + 1) corners
     std::size_t width = 0;
-    std::array<double, 4> Over(const Box& box) const
+    void Over(const Box& box, double* sum) const
     {
-        const auto& a = at[box.top * (width + 1) + box.left];
-        const auto& b = at[box.top * (width + 1) + box.right];
-        const auto& c = at[box.bottom * (width + 1) + box.left];
-        const auto& d = at[box.bottom * (width + 1) + box.right];
-        return {d[0] - b[0] - c[0] + a[0], d[1] - b[1] - c[1] + a[1], d[2] - b[2] - c[2] + a[2],
-                d[3] - b[3] - c[3] + a[3]};
+        const std::size_t stride = (width + 1) * 4;
+        const double* a = at.data() + box.top * stride + box.left * 4;
+        const double* b = at.data() + box.top * stride + box.right * 4;
+        const double* c = at.data() + box.bottom * stride + box.left * 4;
+        const double* d = at.data() + box.bottom * stride + box.right * 4;
+        for (int k = 0; k < 4; ++k)
+            sum[k] = d[k] - b[k] - c[k] + a[k];
     }
 };
 inline Sums Summed(const Picture& picture)
 {
     Sums sums;
     sums.width = picture.width;
-    sums.at.assign((picture.width + 1) * (picture.height + 1), {0, 0, 0, 0});
+    const std::size_t stride = (picture.width + 1) * 4;
+    sums.at.assign(stride * (picture.height + 1), 0.0);
+    const std::uint32_t* point = picture.points.data();
     for (std::size_t y = 0; y < picture.height; ++y)
     {
-        std::array<double, 4> row{0, 0, 0, 0};
-        for (std::size_t x = 0; x < picture.width; ++x)
+        double row[4] = {0, 0, 0, 0};
+        const double* above = sums.at.data() + y * stride + 4;
+        double* out = sums.at.data() + (y + 1) * stride + 4;
+        for (std::size_t x = 0; x < picture.width; ++x, ++point, above += 4, out += 4)
         {
-            const std::uint32_t p = picture.At(x, y);
-            if (IsColour(p))
-                row = {row[0] + double((p >> 16) & 0xFF), row[1] + double((p >> 8) & 0xFF),
-                       row[2] + double(p & 0xFF), row[3] + 1};
-            const auto& above = sums.at[y * (picture.width + 1) + x + 1];
-            sums.at[(y + 1) * (picture.width + 1) + x + 1] = {above[0] + row[0], above[1] + row[1],
-                                                              above[2] + row[2], above[3] + row[3]};
+            if (IsColour(*point))
+            {
+                row[0] += double((*point >> 16) & 0xFF);
+                row[1] += double((*point >> 8) & 0xFF);
+                row[2] += double(*point & 0xFF);
+                row[3] += 1;
+            }
+            for (int k = 0; k < 4; ++k)
+                out[k] = above[k] + row[k];
         }
     }
     return sums;
@@ -93,13 +102,14 @@ inline Thumbnail Shrink(const Sums& sums, const Box& box)
     for (std::size_t cy = 0; cy < kCells; ++cy)
         for (std::size_t cx = 0; cx < kCells; ++cx)
         {
-            const std::array<double, 4> sum =
-                sums.Over({box.left + w * cx / kCells, box.top + h * cy / kCells,
-                           box.left + w * (cx + 1) / kCells, box.top + h * (cy + 1) / kCells});
+            double sum[4];
+            sums.Over({box.left + w * cx / kCells, box.top + h * cy / kCells,
+                       box.left + w * (cx + 1) / kCells, box.top + h * (cy + 1) / kCells},
+                      sum);
             const std::size_t cell = cy * kCells + cx;
             thumbnail.known[cell] = sum[3] > 0;
             for (std::size_t c = 0; c < 3; ++c)
-                thumbnail.colour[cell][c] = sum[3] > 0 ? float(sum[c] / sum[3]) : 0.0f;
+                thumbnail.colour[cell * 3 + c] = sum[3] > 0 ? float(sum[c] / sum[3]) : 0.0f;
         }
     return thumbnail;
 }
@@ -108,28 +118,59 @@ inline Thumbnail Shrink(const Picture& picture, const Box& box)
     return Shrink(Summed(picture), box);
 }
 
-// The mean distance of the colours of the cells both know; the largest there is where none does.
-inline float Colour(const std::array<float, 3>& a, const std::array<float, 3>& b)
+inline float Colour(const float* a, const float* b)
 {
-    double squares = 0;
-    for (std::size_t c = 0; c < 3; ++c)
-        squares += double(a[c] - b[c]) * double(a[c] - b[c]);
-    return float(std::sqrt(squares));
+    const float red = a[0] - b[0];
+    const float green = a[1] - b[1];
+    const float blue = a[2] - b[2];
+    return std::sqrt(red * red + green * green + blue * blue);
 }
+// The mean distance of the colours of the cells both know; the largest there is where none does.
 inline float Distance(const Thumbnail& a, const Thumbnail& b)
 {
-    double sum = 0;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < kCells * kCells; ++i)
-        if (a.known[i] && b.known[i])
+    const float* p = a.colour.data();
+    const float* q = b.colour.data();
+    const bool* x = a.known.data();
+    const bool* y = b.known.data();
+    float sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < kCells * kCells; ++i, p += 3, q += 3)
+        if (x[i] && y[i])
         {
-            double squares = 0;
-            for (std::size_t c = 0; c < 3; ++c)
-                squares += double(a.colour[i][c] - b.colour[i][c]) * double(a.colour[i][c] - b.colour[i][c]);
-            sum += std::sqrt(squares);
+            sum += Colour(p, q);
             ++count;
         }
-    return count == 0 ? 442.0f : float(sum / double(count));
+    return count == 0 ? 442.0f : sum / float(count);
+}
+// The distances of a card from two thumbnails in one pass, as Distance each.
+inline void Distances(const Thumbnail& card, const Thumbnail& a, const Thumbnail& b, float& toA, float& toB)
+{
+    const float* c = card.colour.data();
+    const float* p = a.colour.data();
+    const float* q = b.colour.data();
+    const bool* k = card.known.data();
+    const bool* x = a.known.data();
+    const bool* y = b.known.data();
+    float sumA = 0;
+    float sumB = 0;
+    int countA = 0;
+    int countB = 0;
+    for (std::size_t i = 0; i < kCells * kCells; ++i, c += 3, p += 3, q += 3)
+        if (k[i])
+        {
+            if (x[i])
+            {
+                sumA += Colour(c, p);
+                ++countA;
+            }
+            if (y[i])
+            {
+                sumB += Colour(c, q);
+                ++countB;
+            }
+        }
+    toA = countA == 0 ? 442.0f : sumA / float(countA);
+    toB = countB == 0 ? 442.0f : sumB / float(countB);
 }
 
 // The box of the points that differ between two pictures of one room, both their own there.
@@ -161,7 +202,7 @@ inline float Spread(const Thumbnail& thumbnail)
         if (thumbnail.known[i])
         {
             for (std::size_t c = 0; c < 3; ++c)
-                mean[c] += double(thumbnail.colour[i][c]);
+                mean[c] += double(thumbnail.colour[i * 3 + c]);
             ++count;
         }
     if (count == 0)
@@ -173,7 +214,7 @@ inline float Spread(const Thumbnail& thumbnail)
             double squares = 0;
             for (std::size_t c = 0; c < 3; ++c)
             {
-                const double d = double(thumbnail.colour[i][c]) - mean[c] / double(count);
+                const double d = double(thumbnail.colour[i * 3 + c]) - mean[c] / double(count);
                 squares += d * d;
             }
             spread += std::sqrt(squares);
@@ -192,8 +233,8 @@ inline float Along(const Thumbnail& card, const Thumbnail& start, const Thumbnai
         if (card.known[i] && start.known[i] && solved.known[i])
             for (std::size_t c = 0; c < 3; ++c)
             {
-                const double way = double(solved.colour[i][c] - start.colour[i][c]);
-                along += way * double(card.colour[i][c] - start.colour[i][c]);
+                const double way = double(solved.colour[i * 3 + c] - start.colour[i * 3 + c]);
+                along += way * double(card.colour[i * 3 + c] - start.colour[i * 3 + c]);
                 length += way * way;
             }
     return length > 0 ? float(along / length) : 0.5f;
@@ -209,9 +250,11 @@ inline float Toward(const Thumbnail& card, const Thumbnail& start, const Thumbna
     for (std::size_t i = 0; i < kCells * kCells; ++i)
         if (card.known[i] && start.known[i] && solved.known[i])
         {
-            toward +=
-                double(Colour(card.colour[i], start.colour[i]) - Colour(card.colour[i], solved.colour[i]));
-            apart += double(Colour(start.colour[i], solved.colour[i]));
+            const float* c = card.colour.data() + i * 3;
+            const float* from = start.colour.data() + i * 3;
+            const float* to = solved.colour.data() + i * 3;
+            toward += double(Colour(c, from) - Colour(c, to));
+            apart += double(Colour(from, to));
         }
     return apart > 0 ? float(toward / apart) : 0.0f;
 }
@@ -308,8 +351,9 @@ inline Likeness Compare(const Picture& card, const Picture& start, const Picture
                     const Thumbnail to = Shrink(solvedSums, part);
                     for (const Thumbnail& thumbnail : cards)
                     {
-                        const float toStart = Distance(thumbnail, from);
-                        const float toSolved = Distance(thumbnail, to);
+                        float toStart = 0;
+                        float toSolved = 0;
+                        Distances(thumbnail, from, to, toStart, toSolved);
                         if (std::min(toStart, toSolved) >= nearest)
                             continue;
                         nearest = std::min(toStart, toSolved);
