@@ -113,10 +113,6 @@ inline Thumbnail Shrink(const Sums& sums, const Box& box)
         }
     return thumbnail;
 }
-inline Thumbnail Shrink(const Picture& picture, const Box& box)
-{
-    return Shrink(Summed(picture), box);
-}
 
 inline float Colour(const float* a, const float* b)
 {
