@@ -8,11 +8,12 @@
 // the game menu's main menu) and continued: a minigame that keeps a saved state must come back as
 // it was left (that state, every object, the picture of its room), one that keeps none whole, as
 // it was entered. Its solver then plays it to the end from there. A minigame of the level without a
-// play, or that does neither, fails with its name. On entering, after the presses and in the room
-// the solved minigame goes back to, what the room shows must lie clear of the interface drawn then,
-// and in that last room of the say band with the solve's message; so must a puzzle's room whenever
-// the band shows a line over it, and where the interface offers the inventory, always. A gallery's card, drawn on the
-// way in, must not show the board its room shows once solved.
+// play, or that does neither, fails with its name. On entering, after the presses, before every
+// press of its solver, once solved while its room still shows, and in the room the solved minigame
+// goes back to, what the room shows must lie clear of the interface drawn then, and in that last
+// room of the say band with the solve's message; so must a puzzle's room whenever the band shows a
+// line over it, and where the interface offers the inventory, always. A gallery's card, drawn on
+// the way in, must not show the board its room shows once solved.
 
 #include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
@@ -87,6 +88,7 @@ protected:
     bool RightDown(int x, int y) override
     {
         RightClick(x, y);
+        NoteSolved();
         return true;
     }
 
@@ -103,12 +105,21 @@ protected:
             s_App->Tick();
         }
         LookUnderLine();
+        NoteSolved();
     }
     bool m_Drawn = false;
+    // The solve is looked at after every press and frame: see m_Solving.
     bool Down(int x, int y) override
     {
         SampleGame::Down(x, y);
         LookUnderLine();
+        NoteSolved();
+        return true;
+    }
+    bool Up(int x, int y) override
+    {
+        SampleGame::Up(x, y);
+        NoteSolved();
         return true;
     }
 
@@ -462,6 +473,29 @@ protected:
         return a.empty() ? 1.0 : double(differing) / double(a.size());
     }
 
+    // The room as it stands in the first look at it solved (the minigame has reported its end,
+    // the room is still on top and settled), for a puzzle whose card is judged: a solve may close
+    // its room in the frame after the press that ends it, as the gallery opens at once.
+    struct Solving
+    {
+        const qe::scripts::CMinigameBlock* block = nullptr;
+        std::string scene;
+        std::vector<std::uint32_t> picture;
+    };
+    Solving m_Solving;
+    static bool Solved(const qe::scripts::CMinigameBlock* block)
+    {
+        using Block = qe::scripts::CMinigameBlock;
+        return block != nullptr && (block->GetState() & (Block::kCompleted | Block::kDone)) != 0;
+    }
+    void NoteSolved()
+    {
+        if (m_Solving.block == nullptr || !m_Solving.picture.empty() || !Solved(m_Solving.block) ||
+            TopScene() != m_Solving.scene || !Window()->GetSceneStack().IsZoomSettled())
+            return;
+        m_Solving.picture = BelowTheSayBand(RoomPicture());
+    }
+
     // A gallery's card as drawn, by the scene its door opens, taken on the way in.
     struct Card
     {
@@ -502,14 +536,16 @@ protected:
                 start.points[i] = kUnsteady;
         const card::Likeness likeness = card::Compare(card->second.picture, start, end);
         std::printf("card %s of %s: %.1f from its start, %.1f from solved (%.2f of the way), the two %.1f "
-                    "apart, spread %.1f\n",
+                    "apart, spread %.1f; laid best %.1f from its start, %.1f from solved (toward %+.2f)\n",
                     card->second.id.c_str(), puzzle.minigame.c_str(), double(likeness.toStart),
                     double(likeness.toSolved), double(likeness.along), double(likeness.apart),
-                    double(likeness.spread));
+                    double(likeness.spread), double(likeness.laid.toStart), double(likeness.laid.toSolved),
+                    double(likeness.laid.toward));
         EXPECT_FALSE(likeness.ShowsSolved())
             << "the card " << card->second.id << " shows " << puzzle.minigame << " in " << puzzle.scene
             << " solved: " << likeness.toSolved << " from the solved board, " << likeness.toStart
-            << " from its start";
+            << " from its start; laid where it lies best, " << likeness.laid.toSolved << " and "
+            << likeness.laid.toStart;
     }
 
     // Every minigame of the level, in the order of its scenes, each through its round.
@@ -646,6 +682,19 @@ protected:
             if (TopScene() == puzzle.scene)
                 ExpectClear(puzzle.minigame + " before its press " + std::to_string(s_Presses - before + 1));
         };
+        if (play.ends && m_Cards.contains(puzzle.scene))
+            m_Solving = {BlockOf(puzzle), puzzle.scene, {}};
+        // A round cut off by a failure leaves no block or look behind that the level may since
+        // have freed.
+        const struct Forget
+        {
+            Solving& solving;
+            ~Forget()
+            {
+                solving = {};
+                s_BeforePress = nullptr;
+            }
+        } forget{m_Solving};
         play.play(*this);
         s_BeforePress = nullptr;
         // A kept state was reached by the first presses; a fresh one is played whole again.
@@ -653,12 +702,17 @@ protected:
         m_Drawn = false;
         if (play.ends)
             ExpectWorthItsToken(puzzle, play, presses);
+        // The card is compared with the room solved as the play leaves it, if it has ended there
+        // and still shows it; else with the first look at it solved.
+        std::vector<std::uint32_t> cardSolved;
         // The board solved is not the board as it was entered: where the room still shows after
         // the last press, its picture differs from the one entered, outside the say band.
         if (play.ends && TopScene() == puzzle.scene)
         {
             ExpectClear(puzzle.minigame + " solved, before its room closes", true);
             const std::vector<std::uint32_t> solvedPicture = BelowTheSayBand(RoomPicture());
+            if (Solved(BlockOf(puzzle)))
+                cardSolved = solvedPicture;
             if (!play.clearedWhenSolved)
             {
                 const double changed = Differing(enteredPicture, solvedPicture, restless);
@@ -666,7 +720,6 @@ protected:
                             changed);
                 EXPECT_GT(changed, 0.0) << puzzle.minigame << ": its room looks solved as it is entered";
             }
-            ExpectCardShowsStart(puzzle, enteredPicture, solvedPicture, restless);
         }
         if (!play.ends)
         {
@@ -683,6 +736,11 @@ protected:
             ClickObject("end_press");
             ASSERT_TRUE(StepUntil([&] { return TopScene() != puzzle.scene; }, 300));
         }
+        if (cardSolved.empty())
+            cardSolved = std::move(m_Solving.picture);
+        m_Solving = {};
+        if (!cardSolved.empty())
+            ExpectCardShowsStart(puzzle, enteredPicture, cardSolved, restless);
         SettleScript();
         // The solve's message shows over the room it went back to until the next press.
         ExpectClear(TopScene() + " after " + puzzle.minigame + " is solved", true);
