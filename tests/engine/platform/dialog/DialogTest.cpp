@@ -133,8 +133,9 @@ TEST(Dialog, TheBoxEndsWithTheProgram)
             ShowMessageDialog("Error", "Cannot load the game.");
             _exit(g_Ended != 0 ? 7 : 1);
         }
+        // A loaded machine (two cores under the sanitizers) can take seconds to start the box.
         std::vector<pid_t> boxes;
-        for (int i = 0; i < 500 && boxes.empty(); ++i)
+        for (int i = 0; i < 3000 && boxes.empty(); ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             boxes = ChildrenOf(program);
