@@ -87,6 +87,27 @@ public:
         return findings;
     }
 
+    struct Box
+    {
+        float left, top, right, bottom;
+    };
+    // The box the object can draw in: its place, size and turn as play has left them.
+    static Box Around(const qe::CSceneObject& object)
+    {
+        if (const auto* area = dynamic_cast<const qe::CAreaObject*>(&object))
+        {
+            const qe::CAreaObject::Bounds b = area->GetBounds();
+            return {b.left, b.top, b.right, b.bottom};
+        }
+        const FloatPoint at = object.GetPosition();
+        const FloatPoint size = object.GetSize();
+        const float c = std::fabs(std::cos(object.GetAngle()));
+        const float s = std::fabs(std::sin(object.GetAngle()));
+        const float halfW = (size.x * c + size.y * s) / 2;
+        const float halfH = (size.x * s + size.y * c) / 2;
+        return {at.x - halfW, at.y - halfH, at.x + halfW, at.y + halfH};
+    }
+
     // The design screen.
     static constexpr float kWidth = 1280.0f;
     static constexpr float kHeight = 800.0f;
@@ -101,10 +122,6 @@ private:
         std::string id; // as the content's "interface_overlap" names it
         std::string name;
         FloatRect box;
-    };
-    struct Box
-    {
-        float left, top, right, bottom;
     };
 
     static std::vector<Part> PartsShown(CInterface& hud)
@@ -125,7 +142,8 @@ private:
             parts.push_back({"bar", "the minigame bar's skip", hud.GetMinigamePanel().GetSkipRect()});
             // A minigame that lets the inventory be used shows the strip with its task button.
             if (mode == CInterface::kModeMinigameInventory)
-                parts.push_back({"inventory", "the inventory's task button", hud.GetInventory().GetTaskRect()});
+                parts.push_back(
+                    {"inventory", "the inventory's task button", hud.GetInventory().GetTaskRect()});
         }
         else if (mode == CInterface::kModePlay || mode == CInterface::kModePlayNoArrows)
         {
@@ -225,23 +243,6 @@ private:
         const FloatPoint a = view.ScreenToScene({box.x, box.y});
         const FloatPoint b = view.ScreenToScene({box.x + box.width, box.y + box.height});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    }
-
-    // The box the object can draw in: its place, size and turn as play has left them.
-    static Box Around(const qe::CSceneObject& object)
-    {
-        if (const auto* area = dynamic_cast<const qe::CAreaObject*>(&object))
-        {
-            const qe::CAreaObject::Bounds b = area->GetBounds();
-            return {b.left, b.top, b.right, b.bottom};
-        }
-        const FloatPoint at = object.GetPosition();
-        const FloatPoint size = object.GetSize();
-        const float c = std::fabs(std::cos(object.GetAngle()));
-        const float s = std::fabs(std::sin(object.GetAngle()));
-        const float halfW = (size.x * c + size.y * s) / 2;
-        const float halfH = (size.x * s + size.y * c) / 2;
-        return {at.x - halfW, at.y - halfH, at.x + halfW, at.y + halfH};
     }
 
     // The bounds of the points of the box the object takes a press on; false for none.

@@ -15,7 +15,6 @@
 // line over it, and where the interface offers the inventory, always. A gallery's card, drawn on
 // the way in, must not show the board its room shows once solved.
 
-#include "engine/core/CursorManager.h"
 #include "game/interface/HintButton.h"
 #include "game/interface/SidePanel.h"
 #include "qe/scripts/MinigameBlock.h"
@@ -170,11 +169,6 @@ protected:
             Clear().Expect(*Window(), when, sayBand);
     }
     std::set<std::string> m_RoomsLookedAt;
-    static const InterfaceClear& Clear()
-    {
-        static const InterfaceClear clear(kContent / "properties" / "quest.xml");
-        return clear;
-    }
     // Frames for a room's opening motions (a fade-in, a board laid out) to run out before it is
     // looked at, on entering as on a continue.
     static constexpr int kSettleFrames = 30;
@@ -323,12 +317,7 @@ protected:
     // onto the window axis by axis, so each column's and each row's pixel is found once.
     static std::vector<std::uint32_t> RoomPicture()
     {
-        // The pointer goes where the presses took it: what the room shows lies under it.
-        CCursorManager& cursor = CCursorManager::Instance();
-        const bool hidden = cursor.IsCursorHidden();
-        cursor.SetCursorHidden(true);
-        const DrawnFrame frame = DrawFrame();
-        cursor.SetCursorHidden(hidden);
+        const DrawnFrame frame = DrawFrameWithoutPointer();
         std::vector<int> columns;
         for (int x = 0; x < kDesignWidth; x += 2)
             columns.push_back(ToWindow(x, 0).x);
@@ -506,11 +495,7 @@ protected:
     // The points of the design's box, every second pixel, as the frame draws them.
     static card::Picture CardPicture(const FloatRect& box)
     {
-        CCursorManager& cursor = CCursorManager::Instance();
-        const bool hidden = cursor.IsCursorHidden();
-        cursor.SetCursorHidden(true);
-        const DrawnFrame frame = DrawFrame();
-        cursor.SetCursorHidden(hidden);
+        const DrawnFrame frame = DrawFrameWithoutPointer();
         card::Picture picture;
         for (int y = int(box.y); y < int(box.y + box.height); y += 2, ++picture.height)
         {

@@ -13,7 +13,6 @@
 // interface draws its own arrows and buttons), and so must every place a carried thing is put on
 // that the room's classes bind by name. A press shape over a flat or gradient patch of backdrop,
 // with nothing drawn there, fails, and so does one whose outline runs through a text.
-#include "engine/core/CursorManager.h"
 #include "game/MinisceneView.h"
 #include "game/SceneViewStack.h"
 #include "game/hog/Hog.h"
@@ -25,6 +24,7 @@
 #include "qe/AreaObject.h"
 #include "qe/GroupObject.h"
 #include "tests/game/sample/HallToken.h"
+#include "tests/game/sample/InterfaceClear.h"
 #include "tests/game/sample/SampleGame.h"
 
 #include <algorithm>
@@ -271,25 +271,9 @@ protected:
     Shape ShapeOnScreen(qe::CSceneObject& object, const std::vector<FloatRect>& hud) const
     {
         const qe::CSceneView& view = *TopView();
-        // The object's box, however it is turned.
-        float left = 0, top = 0, right = 0, bottom = 0;
-        if (const auto* area = dynamic_cast<const qe::CAreaObject*>(&object))
-        {
-            const qe::CAreaObject::Bounds b = area->GetBounds();
-            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
-        }
-        else
-        {
-            const FloatPoint at = object.GetPosition();
-            const FloatPoint size = object.GetSize();
-            const float c = std::fabs(std::cos(object.GetAngle()));
-            const float s = std::fabs(std::sin(object.GetAngle()));
-            const float halfW = (size.x * c + size.y * s) / 2;
-            const float halfH = (size.x * s + size.y * c) / 2;
-            left = at.x - halfW, top = at.y - halfH, right = at.x + halfW, bottom = at.y + halfH;
-        }
-        const FloatPoint a = view.SceneToScreen({left, top});
-        const FloatPoint b = view.SceneToScreen({right, bottom});
+        const InterfaceClear::Box box = InterfaceClear::Around(object);
+        const FloatPoint a = view.SceneToScreen({box.left, box.top});
+        const FloatPoint b = view.SceneToScreen({box.right, box.bottom});
         Shape shape;
         shape.x0 = std::max(0, int(std::min(a.x, b.x)) / kGrid * kGrid - kGrid);
         shape.y0 = std::max(0, int(std::min(a.y, b.y)) / kGrid * kGrid - kGrid);
@@ -385,15 +369,11 @@ protected:
     // The room as it stands, the pointer left out: it lies where the last press took it.
     static DrawnFrame RoomFrame()
     {
-        CCursorManager& cursor = CCursorManager::Instance();
-        const bool hidden = cursor.IsCursorHidden();
-        cursor.SetCursorHidden(true);
         s_Recorded.clear();
         s_Record = true;
-        DrawnFrame frame = DrawFrame();
+        DrawnFrame frame = DrawFrameWithoutPointer();
         s_Record = false;
         s_Texts = s_Recorded;
-        cursor.SetCursorHidden(hidden);
         return frame;
     }
     // A way the room draws (the interface draws its own) shows something where it takes the press.

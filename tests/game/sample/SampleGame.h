@@ -17,6 +17,7 @@
 // A test of rooms: one file tests/game/sample/<Gallery>Test.cpp with a fixture derived from
 // SampleGame, registered by one line hx_sample_test(<Gallery>) in tests/game/sample/CMakeLists.txt.
 
+#include "engine/core/CursorManager.h"
 #include "engine/core/GuiManager.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/StandaloneApplicationWindows.h"
@@ -707,6 +708,17 @@ public:
         }
         static constexpr std::uint32_t kOutside = 0xDEAD;
     };
+    // The frame with the pointer left out: it stands where the last press took it, over what the
+    // room shows.
+    static DrawnFrame DrawFrameWithoutPointer()
+    {
+        CCursorManager& cursor = CCursorManager::Instance();
+        const bool hidden = cursor.IsCursorHidden();
+        cursor.SetCursorHidden(true);
+        DrawnFrame frame = DrawFrame();
+        cursor.SetCursorHidden(hidden);
+        return frame;
+    }
     static DrawnFrame DrawFrame()
     {
         s_App->Draw();

@@ -170,11 +170,16 @@ public:
             mapmarks::ExpectMarksTrue(*Window()->GetLevel(), Hud().GetNotepad().GetMap(), Inventory(), Top(),
                                       when.c_str());
             // Every room in every state the story brings it to, clear of the interface.
-            static const InterfaceClear clear(kContent / "properties" / "quest.xml");
-            clear.Expect(*Window(), when);
+            Clear().Expect(*Window(), when);
         }
         if (m_CheckHints)
             CheckHint(when);
+    }
+    // The interface check with the marks of the sample's built quest, read once.
+    static const InterfaceClear& Clear()
+    {
+        static const InterfaceClear clear(kContent / "properties" / "quest.xml");
+        return clear;
     }
 
     // With the check on, every step also asks the hint button what it would light, and holds the
